@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian machine, builds Sheetwright and starts it under Wine.
+# Without a DISPLAY it runs on a private Xvfb screen.
+# Arguments are passed to Sheetwright (the path of the exchange file).
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${SHEET_BUILD_DIR:-$ROOT/build}"
+
+bash "$ROOT/scripts/setup.sh"
+bash "$ROOT/scripts/configure.sh"
+cmake --build "$BUILD" -j "$(nproc)"
+
+EXE="$BUILD/Sheetwright.exe"
+if [ ! -f "$EXE" ]; then
+  echo "Sheetwright cannot be started yet: the program's entry point is not built in this version."
+  echo "The libraries and tests are built; run scripts/test.sh to test them."
+  exit 1
+fi
+. "$ROOT/scripts/wine-env.sh"
+trap sheet_wine_down EXIT
+sheet_wine_up "$BUILD/wineprefix-run"
+cd "$BUILD"
+/usr/lib/wine/wine64 "$EXE" "$@"

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets up everything a fresh Debian machine lacks, builds Sheetwright,
+# Sheetpress and the tests, and runs every test under Wine.
+# Arguments are passed to ctest (for example -R '^model$').
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${SHEET_BUILD_DIR:-$ROOT/build}"
+
+bash "$ROOT/scripts/setup.sh"
+bash "$ROOT/scripts/configure.sh"
+cmake --build "$BUILD" -j "$(nproc)"
+
+. "$ROOT/scripts/wine-env.sh"
+trap sheet_wine_down EXIT
+sheet_wine_up "$BUILD/wineprefix"
+cd "$BUILD"
+ctest --output-on-failure -j "$(nproc)" "$@"

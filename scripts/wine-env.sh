@@ -1,0 +1,71 @@
+# Sourced by the run and test scripts: an X display and a prepared Wine
+# prefix inside the build tree, with a running wineserver.
+#   sheet_wine_up PREFIX    starts Xvfb if no display is set, prepares PREFIX
+#   sheet_wine_down         stops the wineserver and the Xvfb it started
+
+SHEET_XVFB_PID=""
+
+sheet_wine_up() {
+  mkdir -p "$1"
+  WINEPREFIX="$(cd "$1" && pwd)"   # Wine wants an absolute path
+  export WINEPREFIX
+  export WINEDEBUG=-all
+  export WINELOADER=/usr/lib/wine/wine64
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  if [ -z "${DISPLAY:-}" ]; then
+    local n
+    for n in $(seq 90 120); do
+      [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+      SHEET_XVFB_PID=$!
+      export DISPLAY=":$n"
+      local i
+      for i in $(seq 1 50); do
+        [ -e "/tmp/.X11-unix/X$n" ] && break
+        sleep 0.1
+      done
+      if kill -0 "$SHEET_XVFB_PID" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then break; fi
+      SHEET_XVFB_PID=""; unset DISPLAY
+    done
+    [ -n "${DISPLAY:-}" ] || { echo "error: could not start Xvfb" >&2; return 1; }
+  fi
+  # A prefix is usable only when its set-up finished (stamp) and it still
+  # starts; anything else is made again from scratch.
+  local stamp="$WINEPREFIX/.sheet-prefix-ready"
+  if [ -f "$stamp" ]; then
+    wineserver -p </dev/null >/dev/null 2>&1 || true
+    if ! timeout 60 /usr/lib/wine/wine64 cmd /c exit </dev/null >/dev/null 2>&1; then
+      echo "[wine] the prefix $WINEPREFIX does not start; making it again"
+      wineserver -k </dev/null >/dev/null 2>&1 || true
+      rm -rf "$WINEPREFIX"
+    fi
+  else
+    wineserver -k </dev/null >/dev/null 2>&1 || true
+    rm -rf "$WINEPREFIX"
+  fi
+  if [ ! -f "$stamp" ]; then
+    echo "[wine] preparing the prefix $WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    timeout 300 /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1 || { echo "error: wineboot failed" >&2; return 1; }
+    local reg=/usr/lib/wine/wine64
+    # No window manager on Xvfb: unmanaged windows close without a 2 s wait.
+    $reg reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+    $reg reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f </dev/null >/dev/null 2>&1
+    $reg reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /d 'Liberation Serif' /f </dev/null >/dev/null 2>&1
+    $reg reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /d 'Liberation Mono' /f </dev/null >/dev/null 2>&1
+    wineserver -w </dev/null >/dev/null 2>&1 || true
+    touch "$stamp"
+  fi
+  # The server runs detached from our pipes, or ctest would wait on it.
+  wineserver -p </dev/null >/dev/null 2>&1 || true
+  /usr/lib/wine/wine64 cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+sheet_wine_down() {
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+  if [ -n "$SHEET_XVFB_PID" ]; then
+    kill "$SHEET_XVFB_PID" 2>/dev/null || true
+    wait "$SHEET_XVFB_PID" 2>/dev/null || true
+    SHEET_XVFB_PID=""
+  fi
+}

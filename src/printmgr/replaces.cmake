@@ -1,0 +1,5 @@
+# Sources, relative to the project root, whose functions the print manager
+# build replaces with its own from src/printmgr. Sheetwright links them;
+# Sheetpress links src/printmgr instead.
+set(SHEETPRESS_REPLACED_SOURCES
+)

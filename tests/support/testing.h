@@ -1,0 +1,31 @@
+// Small helpers shared by the test executables.
+#ifndef SHEET_TESTS_TESTING_H
+#define SHEET_TESTS_TESTING_H
+
+#include <string>
+#include <vector>
+#include <cstdint>
+
+namespace testing_support {
+
+// A fresh, empty folder under the test's working directory, removed with
+// everything in it when the object goes out of scope.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "\\" + name; }
+private:
+    std::string path_;
+};
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path);
+bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+bool FileExists(const std::string& path);
+
+}  // namespace testing_support
+
+#endif
