@@ -1,0 +1,114 @@
+// Application frame and commands: start-up and shut-down, the design
+// settings, the language module and text translation, the windows of the
+// frame and the command handler.
+#ifndef SHEET_APP_APP_H
+#define SHEET_APP_APP_H
+
+#include <windows.h>
+#include <cstdint>
+
+#include "model/settings.h"
+
+struct DesignDocument;
+
+// ---- program-wide globals --------------------------------------------------
+
+// The active design: switched when a design window is activated; null when
+// there is none.
+extern DesignDocument* gCurrentDesign;
+// The program caption (the translation of "Talvo! Sheetwright").
+extern const char* gCaption;
+// The active plan surface ("MainClass"); null when there is none.
+extern HWND gPlanWindow;
+// 1 from InvalidatePlanView, and during a paint of the plan surface, until
+// the paint ends.
+extern uint8_t gPlanRepaintPending;
+
+// The program directory without a trailing backslash (a heap string; null
+// until start-up sets it). The exchange file reader replaces it with the
+// host's directory.
+extern char* gAppDirectory;
+// The module that menus, dialogs, bitmaps, cursors and strings are loaded
+// from: the language resource module, or the program itself.
+extern HINSTANCE gResourceInstance;
+
+// ---- design settings -------------------------------------------------------
+
+// A new zero-filled record with every default, or null when memory runs out.
+// The caller releases it with free().
+DesignSettings* NewDesignSettings();
+// Writes every default into the record.
+void SetDefaultDesignSettings(DesignSettings* settings);
+// Turn the line-weight command (96), the line-style command (106) and the
+// display-precision command (138) into their bits of displayFlags.
+void SetLineWeightFlags(DesignSettings* settings);
+void SetLineStyleFlags(DesignSettings* settings);
+void SetDisplayPrecision(DesignSettings* settings);
+// Forces a terminating zero at the end of every text field of the record.
+// Every reader of a settings block from a file calls it after the read.
+void TerminateSettingsTexts(DesignSettings* settings);
+// Called after colour commands, and after text, font and object-style
+// changes; both do nothing.
+void EmptyPaintHook();
+void EmptyChangeHook();
+
+// ---- language module and text translation ----------------------------------
+
+// One translation: zero-terminated heap strings.
+struct TranslationPair {
+    char* key;      // the English text
+    char* value;    // its translation
+};
+
+// A growable array of pairs, in the order of the string file.
+struct TranslationBucket {
+    TranslationPair* pairs;
+    int32_t count;
+    int32_t capacity;
+};
+
+enum : int32_t {
+    kTranslationBucketCount = 130,   // keys of length 0..128, then all longer
+    kTranslationLongKeyBucket = 129
+};
+
+struct TranslationTable {
+    TranslationBucket buckets[kTranslationBucketCount];
+    int32_t   languageNumber;        // 0: no translation
+    int32_t   pairCount;             // pairs read from the string file
+    HINSTANCE programInstance;       // the program's own module
+    HMODULE   resourceModule;        // the loaded language module, or null
+};
+
+extern TranslationTable gTranslationTable;
+
+// The folder of the language files below the program directory and the
+// base names of the resource module and the string file.
+#define SHEET_LANGUAGE_FOLDER "%s\\PlugIns\\Sheetwright"
+#define SHEET_RESOURCE_BASE "layoutres"
+#define SHEET_STRING_BASE "layoutstr"
+
+// The language number from "<folder>\local\lang.id"; 0 when it cannot be read.
+int32_t ReadLanguageNumber(const char* folder);
+// Loads the language of "<folder>\local": the module to load resources from
+// (the language module, or the program instance when there is no
+// translation); null when an argument is null.
+HINSTANCE LoadLanguageModule(HINSTANCE instance, const char* folder,
+                             const char* resourceBase, const char* stringBase);
+// LoadLanguageModule with the program's own folder (SHEET_LANGUAGE_FOLDER
+// formed with gAppDirectory) and base names.
+HINSTANCE LoadProgramLanguageModule(HINSTANCE instance);
+// Reads the pairs of an open string file into the table; false for an
+// invalid handle, a malformed or short file, or when memory runs out.
+bool ReadLanguageStringFile(HANDLE file);
+// The translation of the text, or the text itself; "" for a null text.
+// The result is never freed by the caller.
+const char* TranslateText(const char* text);
+// Frees every key and value (the entries stay, with null strings) and
+// unloads the language module when one is loaded.
+void FreeLanguageModule();
+// Frees the buckets and leaves the table empty with no translation; runs
+// at exit.
+void DestroyTranslationTable();
+
+#endif
