@@ -1,0 +1,332 @@
+// Design objects and segments: starting values, unique segment ids, the
+// straight-edge rule and freeing an object with everything it owns.
+#include "model/model.h"
+#include "app/app.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+// Blocks in use on the C runtime heap; the same before and after a build and
+// free of a structure means that nothing of it was left behind.
+struct HeapUse {
+    long blocks = 0;
+    size_t bytes = 0;
+    bool operator==(const HeapUse& o) const { return blocks == o.blocks && bytes == o.bytes; }
+};
+
+HeapUse MeasureHeap()
+{
+    HeapUse use;
+    _HEAPINFO info;
+    info._pentry = nullptr;
+    int status;
+    while ((status = _heapwalk(&info)) == _HEAPOK) {
+        if (info._useflag == _USEDENTRY) {
+            use.blocks++;
+            use.bytes += info._size;
+        }
+    }
+    if (status != _HEAPEND) use.blocks = -1;
+    return use;
+}
+
+class RecordsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings_ = (DesignSettings*)calloc(1, sizeof(DesignSettings));
+        ASSERT_NE(settings_, nullptr);
+        settings_->growthProjectionAge = 18.0f;
+        settings_->workingElevation = 7.5f;
+        design_ = (DesignDocument*)calloc(1, sizeof(DesignDocument));
+        ASSERT_NE(design_, nullptr);
+        design_->settings = settings_;
+        gCurrentDesign = design_;
+    }
+    void TearDown() override
+    {
+        gCurrentDesign = nullptr;
+        free(design_);
+        free(settings_);
+    }
+
+    DesignObject* NewObject(int16_t kind)
+    {
+        const uint16_t black[3] = { 0, 0, 0 };
+        const float box[4] = { 32000.0f, 32000.0f, -32000.0f, -32000.0f };
+        return CreateDesignObject(kind, 0, 1, black, black, 1.0f, 6, 0, box, nullptr, nullptr,
+                                  nullptr, nullptr, nullptr);
+    }
+    ObjectSegment* AddPoint(DesignObject* object, float x, float z)
+    {
+        ObjectSegment* s = NewObjectSegment(1, 0, 0, 0, 0, 0, x, 0, z, 0, 0, 0, 0, 0, 0, object);
+        ObjectSegment** link = &object->firstSegment;
+        ObjectSegment* prev = nullptr;
+        while (*link) {
+            prev = *link;
+            link = &(*link)->next;
+        }
+        *link = s;
+        s->prev = prev;
+        object->segmentCount++;
+        return s;
+    }
+
+    DesignSettings* settings_ = nullptr;
+    DesignDocument* design_ = nullptr;
+};
+
+TEST_F(RecordsTest, NewObjectTakesArgumentsAndStartingValues)
+{
+    const uint16_t pen[3] = { 257, 514, 771 };
+    const uint16_t fill[3] = { 65535, 0, 12850 };
+    const float box[4] = { -10.0f, -20.0f, 30.0f, 40.0f };
+    ObjectSegment marker = {};
+    DesignObject child = {};
+    DesignObject owner = {};
+    FloorLayer floor = {};
+    int kindRecord = 0;
+
+    DesignObject* o = CreateDesignObject(kKindWall, 1, 1, pen, fill, 2.5f, 6, 3, box, &marker,
+                                         &child, &owner, &floor, &kindRecord);
+    ASSERT_NE(o, nullptr);
+
+    EXPECT_EQ(o->kind, kKindWall);
+    EXPECT_EQ(o->closed, 1);
+    EXPECT_EQ(o->shown, 1);
+    EXPECT_EQ(0, memcmp(o->penColor, pen, sizeof pen));
+    EXPECT_EQ(0, memcmp(o->fillColor, fill, sizeof fill));
+    EXPECT_EQ(o->lineWidth, 2.5f);
+    EXPECT_EQ(o->lineStyle, 6);
+    EXPECT_EQ(o->fillPattern, 3);
+    EXPECT_EQ(0, memcmp(o->viewBox, box, sizeof box));
+    EXPECT_EQ(o->firstSegment, &marker);
+    EXPECT_EQ(o->firstChild, &child);
+    EXPECT_EQ(o->owner, &owner);
+    EXPECT_EQ(o->floor, &floor);
+    EXPECT_EQ(o->kindData, &kindRecord);
+
+    // Starting values that no argument gives.
+    EXPECT_EQ(o->prev, nullptr);
+    EXPECT_EQ(o->next, nullptr);
+    EXPECT_EQ(o->firstPart, nullptr);
+    for (uint16_t c : o->secondColor) EXPECT_EQ(c, 0);
+    for (float v : o->worldBox) EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(o->segmentCount, 0);
+    EXPECT_EQ(o->contourCount, 1);
+    EXPECT_EQ(o->faceFlag, 1);
+    EXPECT_EQ(o->facing, 0);
+    EXPECT_EQ(o->material, 0);
+    for (float v : o->textureExtentsA) EXPECT_EQ(v, 0.0f);
+    for (float v : o->textureExtentsB) EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(o->textureAxis, 2);
+    EXPECT_EQ(o->surfacesStale, 1);
+    EXPECT_EQ(o->plantAge, 18.0f);
+    EXPECT_EQ(o->elevation, 7.5f);
+    EXPECT_EQ(o->image, nullptr);
+    EXPECT_EQ(o->plantInfo, nullptr);
+    EXPECT_EQ(o->subkind, 0);
+    EXPECT_EQ(o->floatAboveTopography, 0);
+    for (int16_t p : o->percent) EXPECT_EQ(p, 100);
+    EXPECT_EQ(o->planMask, 0);
+    EXPECT_EQ(o->rotation, 0.0f);
+    for (float v : o->dims) EXPECT_EQ(v, 0.0f);
+    EXPECT_EQ(o->auxValue, 0);
+    EXPECT_EQ(o->name, nullptr);
+    EXPECT_EQ(o->nameBlock, nullptr);
+    EXPECT_EQ(o->identifier, 0);
+    free(o);
+}
+
+TEST_F(RecordsTest, PlantAgeAndElevationFollowTheCurrentSettings)
+{
+    settings_->growthProjectionAge = 35.0f;
+    settings_->workingElevation = -12.0f;
+    DesignObject* o = NewObject(kKindPlant);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->plantAge, 35.0f);
+    EXPECT_EQ(o->elevation, -12.0f);
+    free(o);
+}
+
+TEST_F(RecordsTest, NoObjectWithoutCurrentDesign)
+{
+    gCurrentDesign = nullptr;
+    EXPECT_EQ(NewObject(kKindLine), nullptr);
+}
+
+TEST_F(RecordsTest, NoObjectForADesignWithoutSettingsAfterTellingTheUser)
+{
+    design_->settings = nullptr;
+    std::atomic<bool> stop{ false };
+    std::string shown;
+    std::thread closer([&] {
+        for (int i = 0; i < 500 && !stop; i++) {
+            HWND box = FindWindowA("#32770", gCaption);
+            if (box) {
+                char text[256] = "";
+                GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+                shown = text;
+                PostMessageA(box, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            Sleep(10);
+        }
+    });
+    DesignObject* o = NewObject(kKindLine);
+    stop = true;
+    closer.join();
+    EXPECT_EQ(o, nullptr);
+    EXPECT_EQ(shown, "Cannot create the object - this document is not initialized.");
+}
+
+TEST_F(RecordsTest, NewSegmentStartingValuesAndConsecutiveIds)
+{
+    DesignObject owner = {};
+    ObjectSegment* a = NewObjectSegment(4, 1, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, &owner);
+    ObjectSegment* b = NewObjectSegment(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+
+    EXPECT_EQ(a->kind, 4);
+    EXPECT_EQ(a->selected, 1);
+    EXPECT_EQ(a->pinned, 1);
+    const float in[3] = { 1, 2, 3 }, pt[3] = { 4, 5, 6 }, out[3] = { 7, 8, 9 }, ex[3] = { 10, 11, 12 };
+    EXPECT_EQ(0, memcmp(a->inTangent, in, sizeof in));
+    EXPECT_EQ(0, memcmp(a->point, pt, sizeof pt));
+    EXPECT_EQ(0, memcmp(a->outTangent, out, sizeof out));
+    EXPECT_EQ(0, memcmp(a->extra, ex, sizeof ex));
+    EXPECT_EQ(a->owner, &owner);
+
+    EXPECT_EQ(b->selectable, 1);
+    EXPECT_EQ(b->scaleU, 1.0f);
+    EXPECT_EQ(b->scaleV, 1.0f);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(b->colorA[i], -1);
+        EXPECT_EQ(b->colorB[i], -1);
+    }
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(b->percentA[i], 100);
+        EXPECT_EQ(b->percentB[i], 100);
+    }
+    EXPECT_EQ(b->materialA, 0);
+    EXPECT_EQ(b->materialB, 0);
+    EXPECT_EQ(b->u, 0.0f);
+    EXPECT_EQ(b->v, 0.0f);
+    EXPECT_EQ(b->baseElevation, 0.0f);
+    EXPECT_EQ(b->segmentFlags, 0);
+    EXPECT_EQ(b->sideA, nullptr);
+    EXPECT_EQ(b->sideB, nullptr);
+    EXPECT_EQ(b->prev, nullptr);
+    EXPECT_EQ(b->next, nullptr);
+
+    EXPECT_EQ(b->id, a->id + 1);
+    EXPECT_EQ(gNextSegmentId, b->id + 1);
+    free(a);
+    free(b);
+}
+
+TEST(EdgeRule, StraightOnlyWhenBothFacingTangentsAreZero)
+{
+    struct Case {
+        float pIn, pOut, qIn, qOut;
+        bool straight;
+    } cases[] = {
+        { 0, 0, 0, 0, true },
+        { 5, 0, 0, 5, true },   // curved elsewhere: P's in-tangent, Q's out-tangent
+        { 0, 3, 0, 0, false },  // P's out-tangent
+        { 0, 0, -2, 0, false }, // Q's in-tangent
+    };
+    for (const Case& c : cases) {
+        ObjectSegment p = {}, q = {};
+        p.inTangent[2] = c.pIn;
+        p.outTangent[1] = c.pOut;
+        q.inTangent[0] = c.qIn;
+        q.outTangent[2] = c.qOut;
+        EXPECT_EQ(IsStraightEdge(&p, &q), c.straight)
+            << c.pIn << " " << c.pOut << " " << c.qIn << " " << c.qOut;
+    }
+}
+
+// A wall with two attachments, side records holding attached objects, a
+// generated part, a name, a name block and plant information; a text object
+// with its font block; a group with a nested child. Freeing the layer that
+// holds them gives back every block.
+TEST_F(RecordsTest, FreeingALayerReleasesEverythingItsObjectsOwn)
+{
+    FloorLayer* layer = NewFloorLayer("First Floor", 1, 1, nullptr);
+    ASSERT_NE(layer, nullptr);
+    HeapUse before = MeasureHeap();
+    ASSERT_GE(before.blocks, 0);
+
+    DesignObject* wall = NewObject(kKindWall);
+    AddPoint(wall, 0, 0);
+    ObjectSegment* s = AddPoint(wall, 100, 0);
+    AddPoint(wall, 100, 100);
+    s->sideA = (WallSideRecord*)calloc(1, sizeof(WallSideRecord));
+    s->sideA->objectA = NewObject(kKindCadShape);
+    AddPoint(s->sideA->objectA, 1, 1);
+    s->sideA->objectB = NewObject(kKindCadShape);
+    s->sideB = (WallSideRecord*)calloc(1, sizeof(WallSideRecord));
+    for (int16_t kind : { kKindDoor, kKindWindow }) {
+        DesignObject* attachment = NewObject(kind);
+        AddPoint(attachment, 5, 0);
+        attachment->owner = wall;
+        attachment->next = wall->firstChild;
+        if (wall->firstChild) wall->firstChild->prev = attachment;
+        wall->firstChild = attachment;
+    }
+    wall->firstPart = NewObject(kKindWall);
+    AddPoint(wall->firstPart, 0, 0);
+    wall->name = _strdup("north wall");
+    wall->nameBlock = calloc(1, 40);
+    wall->plantInfo = (PlantInfo*)calloc(1, 64);
+    AddObjectToLayer(wall, layer);
+
+    DesignObject* text = NewObject(kKindText);
+    AddPoint(text, 3, 3);
+    text->kindData = _strdup("Kitchen");
+    text->auxValue = (intptr_t)calloc(1, sizeof(LOGFONTA));
+    AddObjectToLayer(text, layer);
+
+    DesignObject* group = NewObject(kKindGroup);
+    DesignObject* member = NewObject(kKindCircle);
+    AddPoint(member, 2, 2);
+    DesignObject* nested = NewObject(kKindLine);
+    AddPoint(nested, 4, 4);
+    nested->owner = member;
+    member->firstChild = nested;
+    member->owner = group;
+    group->firstChild = member;
+    AddObjectToLayer(group, layer);
+
+    HeapUse built = MeasureHeap();
+    FreeLayerObjects(layer);
+    HeapUse after = MeasureHeap();
+
+    EXPECT_GT(built.blocks, before.blocks + 20);
+    EXPECT_EQ(layer->firstObject, nullptr);
+    EXPECT_TRUE(after == before) << "blocks " << before.blocks << " -> " << after.blocks
+                                 << ", bytes " << before.bytes << " -> " << after.bytes;
+    free(layer);
+}
+
+TEST(KindCodes, LibrarySymbolKinds)
+{
+    for (int kind : { 55, 65, 80, 99, 109, 110, 118, 124 })
+        EXPECT_TRUE(IsLibrarySymbolKind(kind)) << kind;
+    for (int kind : { 54, 56, 64, 100, 108, 111, 117, 125 })
+        EXPECT_FALSE(IsLibrarySymbolKind(kind)) << kind;
+}
+
+}  // namespace
