@@ -56,6 +56,120 @@ void SetObjectSelected(DesignObject* object, int8_t mode, uint8_t redraw);
 
 // ---- geometry and curve math, projection, vertex arrays -------------------
 
+#include "model/mesh.h"
+
+// Angles are radians; an angle a is the direction (cos a, -sin a) because the
+// second coordinate grows downward on the screen. Lines are held in slope form.
+const float kVerticalSlope = 1234567.0f;   // slope of a vertical line
+const float kNoIntersection = 32000.0f;    // both coordinates when lines do not meet
+
+float Distance2D(float x1, float y1, float x2, float y2);
+float Distance3D(float x1, float y1, float z1, float x2, float y2, float z2);
+float DistanceAndAngle(float x1, float y1, float x2, float y2, float* length);
+void PolarOffset(float angle, float length, float* du, float* dv);
+int16_t RadiansToCompassDegrees(float angle, int16_t* degrees);
+int TestPolygonOrientation(DesignObject* object);
+float LineSlope(float x1, float y1, float x2, float y2);
+float LineSlopeRounded(float x1, float y1, float x2, float y2);
+float LineIntercept(float x, float y, float slope);
+void IntersectLines(float x1, float y1, float x2, float y2,
+                    float x3, float y3, float x4, float y4, float* x, float* y);
+void IntersectLinesRounded(float x1, float y1, float x2, float y2,
+                           float x3, float y3, float x4, float y4, float* x, float* y);
+void ProjectPointOnLine(float x1, float y1, float x2, float y2,
+                        float px, float py, float* x, float* y);
+void ProjectPointOnLineRounded(float x1, float y1, float x2, float y2,
+                               float px, float py, float* x, float* y);
+
+// Cubic Hermite spans and bicubic patches. Matrices are 16 floats, row order.
+int CurveStepCount();
+void ComputeCubicCoefficients(float p0, float t0, float p1, float t1,
+                              float* a3, float* a2, float* a1, float* a0);
+void ComputeCubicCoefficientsPQ(float p0, float p1, float t0, float t1,
+                                float* a3, float* a2, float* a1, float* a0);
+float EvaluateCubic(float a3, float a2, float a1, float a0, float t, float t2, float t3);
+float EvaluateCubicSlope(float a3, float a2, float a1, float t, float t2);
+void ScaledDifference(float a, float b, float k, float* out);
+void ArcToCubicTangents(float angle, float radius,
+                        float* p0x, float* t0x, float* t1x, float* p1x,
+                        float* p0y, float* t0y, float* t1y, float* p1y);
+void EvaluateCurvedSegment(ObjectSegment* p, ObjectSegment* q, float t,
+                           float* x, float* y, float* z);
+float MeasureSpanLength(DesignObject* object, ObjectSegment* p, ObjectSegment* q);
+float MeasureObjectLength(DesignObject* object);
+void SpanControlRectInView(float px, float pOutX, float qInX, float qx,
+                           float py, float pOutY, float qInY, float qy,
+                           float pz, float pOutZ, float qInZ, float qz, RECT* rect);
+float* SetHermiteBasis(float* m);
+float* SetHermiteBasisTransposed(float* m);
+void MultiplyMatrix4(const float* a, const float* b, float* out);
+void RowTimesMatrix4(const float* row, const float* m, float* out);
+float Dot4(const float* a, const float* b);
+void SetPatchParameters(float* u, float* v, float s, float t);
+void LoadPatchGeometryLoop(float* gx, float* gy, float* gz, ObjectSegment* s0,
+                           ObjectSegment* s1, ObjectSegment* s2, ObjectSegment* s3);
+void LoadPatchGeometryGrid(float* gx, float* gy, float* gz, ObjectSegment* s0,
+                           ObjectSegment* s1, ObjectSegment* s2, ObjectSegment* s3);
+void BuildHermitePatchMatrices(float* gx, float* gy, float* gz, const float* m,
+                               const float* mt, float* work, float* kx, float* ky, float* kz,
+                               ObjectSegment* s0, ObjectSegment* s1, ObjectSegment* s2,
+                               ObjectSegment* s3, int grid);
+void EvaluateHermitePatch(const float* kx, const float* ky, const float* kz, float* u,
+                          float* v, float s, float t, float* x, float* y, float* z);
+void HermitePatchPartials(const float* k, float s, float t, float* ds, float* dt);
+void HermitePatchNormal(const float* kx, const float* ky, const float* kz, float s, float t,
+                        float* nx, float* ny, float* nz);
+void CrossToView(const float* a, const float* b, float* n);
+void VectorToView(float* x, float* y, float* z);
+
+// The plan window's view camera (world x across, y up, z down the plan;
+// view x right, y down, z the depth).
+extern float gViewTiltCos, gViewTiltSin, gViewTurnCos, gViewTurnSin;
+extern float gViewEye[3];
+extern uint8_t gViewPerspective;
+extern float gPerspectiveDistance;
+extern float gPerspectiveScale;
+extern float gViewPlane[4];
+
+void SetUpViewCamera(float tilt, float turn, float* tiltCos, float* tiltSin,
+                     float* turnCos, float* turnSin, uint8_t perspective);
+void TransformToCamera(float* x, float* y, float* z, float ct, float st, float cn, float sn,
+                       float ex, float ey, float ez);
+void TransformPointToView(float* x, float* y, float* z, float ct, float st, float cn,
+                          float sn, float ex, float ey, float ez, uint8_t zoom);
+void TransformFromCamera(float* x, float* y, float* z, float ct, float st, float cn,
+                         float sn, float ex, float ey, float ez);
+void ProjectionHook(float* x1, float* y1, float* z1, float* x2, float* y2, float* z2);
+void ProjectSegmentToView(float* x1, float* y1, float* z1, float* x2, float* y2, float* z2,
+                          uint8_t perspective);
+void ApplyPerspective(float* x, float* y, float* z, float d, float ox, float oy, float oz);
+void RemovePerspective(float* x, float* y, float* z, float d, float ox, float oy, float oz);
+void PlaneFromThreePoints(float x1, float y1, float z1, float x2, float y2, float z2,
+                          float x3, float y3, float z3, float* a, float* b, float* c, float* d);
+float SolvePlaneForCoordinate(float u, float v, float a, float b, float c, float d);
+float SolveViewPlaneDepth(float u, float v, float height);
+void SetFrustumFromFieldOfView(double fieldOfView, double aspect, double nearPlane,
+                               double farPlane, double pixelJitterX, double pixelJitterY,
+                               double eyeJitterX, double eyeJitterY, double focus);
+void SetJitteredFrustum(double left, double right, double bottom, double top,
+                        double nearPlane, double farPlane, double pixelJitterX,
+                        double pixelJitterY, double eyeJitterX, double eyeJitterY,
+                        double focus);
+
+// Vertex arrays: one heap block of MeshVertex records; the owner keeps its
+// size in bytes (a multiple of kMeshVertexBytes) and frees it with FreeBlock.
+extern uint8_t gPickingPass;
+
+int AppendMeshVertex(MeshVertex** array, float x, float y, float z, int32_t* byteSize,
+                     int16_t flag, float u, float v);
+void AppendEdgeVertices(MeshVertex** array, ObjectSegment* p, ObjectSegment* q,
+                        int32_t* byteSize, int32_t* added);
+MeshVertex* BuildOutlineVertices(ObjectSegment* first, int32_t* count);
+MeshVertex* BuildOutlineVerticesReverse(ObjectSegment* first, int32_t* count);
+void AppendProjectedVertex(MeshVertex** array, float x, float y, float z, int32_t* byteSize,
+                           uint8_t project, int16_t flag);
+void FreeBlock(void* block);
+
 // ---- measurement units, length formats, page lengths and zoom --------------
 
 #endif

@@ -1,0 +1,196 @@
+// Plane and space formulas: distances, direction angles, polar offsets,
+// compass bearings, outline orientation and lines in slope form.
+//
+// Everything is single precision: the stored result of every step is a float,
+// so that results agree with the rest of the program bit for bit.
+#include "model/model.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+const float kTwoPi = 6.2831855f;
+
+// Truncates toward zero into an int32 the way the processor does: a value
+// outside the int32 range (or NaN) gives INT32_MIN.
+int32_t TruncateToInt32(float v)
+{
+    if (!(v > -2147483648.0f && v < 2147483648.0f)) return INT32_MIN;
+    return (int32_t)v;
+}
+
+// The slope-form intersection shared by the exact and the rounded twins.
+void IntersectWithSlopes(float m1, float m2, bool parallel, float x1, float y1,
+                         float x3, float y3, float* x, float* y)
+{
+    if (parallel) {
+        *x = kNoIntersection;
+        *y = kNoIntersection;
+        return;
+    }
+    if (m1 == kVerticalSlope) {
+        float b2 = LineIntercept(x3, y3, m2);
+        *x = x1;
+        *y = m2 * x1 + b2;
+        return;
+    }
+    if (m2 == kVerticalSlope) {
+        float b1 = LineIntercept(x1, y1, m1);
+        *x = x3;
+        *y = m1 * x3 + b1;
+        return;
+    }
+    float b1 = LineIntercept(x1, y1, m1);
+    float b2 = LineIntercept(x3, y3, m2);
+    float ix = (b2 - b1) / (m1 - m2);
+    *x = ix;
+    *y = m1 * ix + b1;
+}
+
+// Foot of the perpendicular from (px, py) to the line through (x1, y1) with slope m.
+void FootWithSlope(float m, float x1, float y1, float px, float py, float* x, float* y)
+{
+    if (m == kVerticalSlope) {
+        *x = x1;
+        *y = py;
+        return;
+    }
+    if (m == 0.0f) {
+        *x = px;
+        *y = y1;
+        return;
+    }
+    float mp = -1.0f / m;
+    float b = LineIntercept(x1, y1, m);
+    float bp = LineIntercept(px, py, mp);
+    float fx = (bp - b) / (m - mp);
+    *x = fx;
+    *y = m * fx + b;
+}
+
+}  // namespace
+
+float Distance2D(float x1, float y1, float x2, float y2)
+{
+    float dx = x2 - x1;
+    float dy = y2 - y1;
+    return sqrtf(dx * dx + dy * dy);
+}
+
+float Distance3D(float x1, float y1, float z1, float x2, float y2, float z2)
+{
+    float dx = x2 - x1;
+    float dy = y2 - y1;
+    float dz = z2 - z1;
+    return sqrtf(dx * dx + dy * dy + dz * dz);
+}
+
+float DistanceAndAngle(float x1, float y1, float x2, float y2, float* length)
+{
+    if (!length) return 0.0f;
+    float len = Distance2D(x1, y1, x2, y2);
+    *length = len;
+    if (len == 0.0f) return 0.0f;
+    float ratio = (x2 - x1) / len;
+    // A length that lost bits to underflow can leave the ratio just past 1.
+    if (ratio > 1.0f) ratio = 1.0f;
+    if (ratio < -1.0f) ratio = -1.0f;
+    float a = acosf(ratio);
+    if (y2 > y1) {
+        // A point a hair below the horizontal gives a = 0; the direction is
+        // then 0, not 2 pi, so that angles stay in [0, 2 pi).
+        float angle = kTwoPi - a;
+        return angle >= kTwoPi ? 0.0f : angle;
+    }
+    return a;
+}
+
+void PolarOffset(float angle, float length, float* du, float* dv)
+{
+    if (!du || !dv) return;
+    *du = cosf(angle) * length;
+    *dv = -(length * sinf(angle));
+}
+
+int16_t RadiansToCompassDegrees(float angle, int16_t* degrees)
+{
+    if (!degrees) return 0;
+    float deg = (float)(angle * 57.29577951308232);
+    if (deg < 0.0f) deg += 360.0f;
+    float c = 90.0f - deg;
+    if (c < 0.0f) c += 360.0f;
+    int16_t d = (int16_t)TruncateToInt32(c + 0.5f);
+    *degrees = d;
+    return d;
+}
+
+int TestPolygonOrientation(DesignObject* object)
+{
+    if (!object) return 0;
+    ObjectSegment* first = object->firstSegment;
+    if (!first) return 1;
+    float sum = 0.0f;
+    for (ObjectSegment* s = first; s; s = s->next) {
+        // The point after the last one is the first: the chain is closed.
+        ObjectSegment* n = s->next ? s->next : first;
+        float term = s->point[0] * n->point[2] - s->point[2] * n->point[0];
+        sum += term;
+    }
+    return sum >= 0.0f ? 1 : 0;
+}
+
+float LineSlope(float x1, float y1, float x2, float y2)
+{
+    float dx = x2 - x1;
+    if (dx == 0.0f) return kVerticalSlope;
+    return (y2 - y1) / dx;
+}
+
+float LineSlopeRounded(float x1, float y1, float x2, float y2)
+{
+    float dx = x2 - x1;
+    // Rounded into a 16-bit integer: differences in (-1.5, 0.5), and multiples
+    // of 65536 through the wrap, count as vertical.
+    int16_t rounded = (int16_t)TruncateToInt32(dx + 0.5f);
+    if (rounded == 0) return kVerticalSlope;
+    return (y2 - y1) / dx;
+}
+
+float LineIntercept(float x, float y, float slope)
+{
+    return y - x * slope;
+}
+
+void IntersectLines(float x1, float y1, float x2, float y2,
+                    float x3, float y3, float x4, float y4, float* x, float* y)
+{
+    if (!x || !y) return;
+    float m1 = LineSlope(x1, y1, x2, y2);
+    float m2 = LineSlope(x3, y3, x4, y4);
+    IntersectWithSlopes(m1, m2, m1 == m2, x1, y1, x3, y3, x, y);
+}
+
+void IntersectLinesRounded(float x1, float y1, float x2, float y2,
+                           float x3, float y3, float x4, float y4, float* x, float* y)
+{
+    if (!x || !y) return;
+    float m1 = LineSlopeRounded(x1, y1, x2, y2);
+    float m2 = LineSlopeRounded(x3, y3, x4, y4);
+    float diff = m1 - m2;
+    IntersectWithSlopes(m1, m2, diff > -0.001f && diff < 0.001f, x1, y1, x3, y3, x, y);
+}
+
+void ProjectPointOnLine(float x1, float y1, float x2, float y2,
+                        float px, float py, float* x, float* y)
+{
+    if (!x || !y) return;
+    FootWithSlope(LineSlope(x1, y1, x2, y2), x1, y1, px, py, x, y);
+}
+
+void ProjectPointOnLineRounded(float x1, float y1, float x2, float y2,
+                               float px, float py, float* x, float* y)
+{
+    if (!x || !y) return;
+    FootWithSlope(LineSlopeRounded(x1, y1, x2, y2), x1, y1, px, py, x, y);
+}

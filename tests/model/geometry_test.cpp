@@ -1,0 +1,231 @@
+// Distances, direction angles, compass bearings, outline orientation and
+// lines in slope form with their sentinels.
+#include <gtest/gtest.h>
+
+#include "model/model.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const float kPi = 3.14159265f;
+
+TEST(Geometry, DistanceAndAngleFollowsTheScreenConvention)
+{
+    struct Case { float x2, y2, angle, length; } cases[] = {
+        { 10, 0, 0.0f, 10 },            // right
+        { 0, -10, kPi / 2, 10 },        // up: the second coordinate grows downward
+        { -10, 0, kPi, 10 },            // left
+        { 0, 10, 3 * kPi / 2, 10 },     // down
+        { 3, -4, acosf(0.6f), 5 },
+        { 3, 4, 2 * kPi - acosf(0.6f), 5 },
+        { 0, 0, 0.0f, 0 },              // same point
+    };
+    for (const Case& c : cases) {
+        float len = -1;
+        float a = DistanceAndAngle(0, 0, c.x2, c.y2, &len);
+        EXPECT_NEAR(a, c.angle, 1e-5) << c.x2 << "," << c.y2;
+        EXPECT_FLOAT_EQ(len, c.length) << c.x2 << "," << c.y2;
+    }
+    EXPECT_EQ(DistanceAndAngle(0, 0, 10, 0, nullptr), 0.0f);
+}
+
+TEST(Geometry, DistanceAndAngleStaysBelowTwoPi)
+{
+    // A point a hair below the horizontal: the arc cosine is exactly 0, and
+    // the direction must come out as 0, never as 2 pi.
+    float len = 0;
+    float a = DistanceAndAngle(0, 0, 10, 1e-6f, &len);
+    EXPECT_EQ(a, 0.0f);
+    EXPECT_FLOAT_EQ(len, 10.0f);
+    // A distance whose square underflows comes out shorter than its x
+    // difference; the direction is still 0, not NaN.
+    EXPECT_EQ(DistanceAndAngle(0, 0, 4.5e-23f, 0, &len), 0.0f);
+    EXPECT_FLOAT_EQ(DistanceAndAngle(0, 0, -4.5e-23f, 0, &len), kPi);
+}
+
+TEST(Geometry, PolarOffsetInvertsDistanceAndAngle)
+{
+    float du = 0, dv = 0;
+    PolarOffset(kPi / 2, 10, &du, &dv);
+    EXPECT_NEAR(du, 0.0f, 1e-5);
+    EXPECT_FLOAT_EQ(dv, -10.0f);
+
+    const float points[][2] = { { 7, 2 }, { -3, 5 }, { -4, -9 }, { 6, -1 }, { 0, 12 } };
+    for (const auto& p : points) {
+        float len;
+        float a = DistanceAndAngle(1, 1, p[0], p[1], &len);
+        PolarOffset(a, len, &du, &dv);
+        EXPECT_NEAR(1 + du, p[0], 1e-4);
+        EXPECT_NEAR(1 + dv, p[1], 1e-4);
+    }
+
+    du = dv = 5;
+    PolarOffset(1, 1, &du, nullptr);
+    PolarOffset(1, 1, nullptr, &dv);
+    EXPECT_EQ(du, 5.0f);
+    EXPECT_EQ(dv, 5.0f);
+}
+
+TEST(Geometry, Distance3DCountsEveryAxis)
+{
+    EXPECT_FLOAT_EQ(Distance3D(1, 2, 3, 3, 5, 9), 7.0f);
+    EXPECT_FLOAT_EQ(Distance2D(1, 1, 4, 5), 5.0f);
+}
+
+TEST(Geometry, CompassBearings)
+{
+    struct Case { float radians; int16_t degrees; } cases[] = {
+        { kPi / 2, 0 },          // up is north
+        { 0, 90 },               // right is east
+        { 3 * kPi / 2, 180 },
+        { kPi, 270 },
+        { -kPi / 2, 180 },       // negative angles wrap
+        { 1.5708f, 360 },        // a little above pi/2 rounds up to 360
+        { kPi / 4, 45 },
+    };
+    for (const Case& c : cases) {
+        int16_t out = -1;
+        EXPECT_EQ(RadiansToCompassDegrees(c.radians, &out), c.degrees) << c.radians;
+        EXPECT_EQ(out, c.degrees) << c.radians;
+    }
+    EXPECT_EQ(RadiansToCompassDegrees(1, nullptr), 0);
+}
+
+// An object whose outline is the given (x, z) points, as one chain.
+struct Outline {
+    DesignObject object{};
+    std::vector<ObjectSegment> segments;
+    explicit Outline(std::vector<std::pair<float, float>> pts) : segments(pts.size())
+    {
+        for (size_t i = 0; i < pts.size(); i++) {
+            segments[i].point[0] = pts[i].first;
+            segments[i].point[2] = pts[i].second;
+            segments[i].owner = &object;
+            segments[i].prev = i ? &segments[i - 1] : nullptr;
+            segments[i].next = i + 1 < pts.size() ? &segments[i + 1] : nullptr;
+        }
+        object.firstSegment = pts.empty() ? nullptr : &segments[0];
+        object.segmentCount = (int32_t)pts.size();
+    }
+};
+
+TEST(Geometry, PolygonOrientation)
+{
+    Outline clockwise({ { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 } });
+    Outline counter({ { 0, 10 }, { 10, 10 }, { 10, 0 }, { 0, 0 } });
+    Outline flat({ { 0, 0 }, { 5, 5 }, { 10, 10 } });
+    Outline empty({});
+    EXPECT_TRUE(TestPolygonOrientation(&clockwise.object));
+    EXPECT_FALSE(TestPolygonOrientation(&counter.object));
+    EXPECT_TRUE(TestPolygonOrientation(&flat.object));   // no area
+    EXPECT_TRUE(TestPolygonOrientation(&empty.object));
+    EXPECT_FALSE(TestPolygonOrientation(nullptr));
+}
+
+TEST(Geometry, SlopesAndTheVerticalSentinel)
+{
+    struct Case { float x2, y2, exact, rounded; } cases[] = {
+        { 0.2f, 5, 25.0f, kVerticalSlope },          // rounded: dx + 0.5 truncates to 0
+        { -1.4f, 5, 5 / -1.4f, kVerticalSlope },
+        { -1.6f, 5, -3.125f, -3.125f },
+        { 0.5f, 5, 10.0f, 10.0f },                  // 0.5 is not vertical
+        { -1.5f, 6, -4.0f, -4.0f },                 // nor is -1.5
+        { 0, 5, kVerticalSlope, kVerticalSlope },
+        { 65536.0f, 65536.0f, 1.0f, kVerticalSlope }, // the 16-bit wrap
+        { 4, 2, 0.5f, 0.5f },
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(LineSlope(0, 0, c.x2, c.y2), c.exact) << c.x2;
+        EXPECT_FLOAT_EQ(LineSlopeRounded(0, 0, c.x2, c.y2), c.rounded) << c.x2;
+    }
+    EXPECT_FLOAT_EQ(LineIntercept(2, 7, 3), 1.0f);
+}
+
+TEST(Geometry, IntersectionsOfLines)
+{
+    struct Case {
+        const char* what;
+        float l1[4], l2[4];
+        float ex, ey;     // IntersectLines
+        float rx, ry;     // IntersectLinesRounded
+    } cases[] = {
+        { "x axis and vertical", { 0, 0, 10, 0 }, { 3, 0, 3, 7 }, 3, 0, 3, 0 },
+        { "vertical and x axis", { 3, 0, 3, 7 }, { 0, 0, 10, 0 }, 3, 0, 3, 0 },
+        { "crossing diagonals", { 0, 0, 10, 10 }, { 0, 10, 10, 0 }, 5, 5, 5, 5 },
+        { "parallel", { 0, 0, 10, 0 }, { 0, 5, 10, 5 }, 32000, 32000, 32000, 32000 },
+        { "coincident", { 0, 0, 10, 10 }, { 2, 2, 7, 7 }, 32000, 32000, 32000, 32000 },
+        { "both vertical", { 1, 0, 1, 5 }, { 4, 0, 4, 5 }, 32000, 32000, 32000, 32000 },
+        { "zero-length first", { 2, 3, 2, 3 }, { 0, 1, 10, 1 }, 2, 1, 2, 1 },
+        // Rounded: a line with an x difference inside (-1.5, 0.5) is vertical.
+        { "nearly vertical", { 0, 0, 0.25f, 10 }, { -5, 4, 5, 4 }, 0.1f, 4, 0, 4 },
+    };
+    for (const Case& c : cases) {
+        float x = 0, y = 0;
+        IntersectLines(c.l1[0], c.l1[1], c.l1[2], c.l1[3], c.l2[0], c.l2[1], c.l2[2], c.l2[3], &x, &y);
+        EXPECT_NEAR(x, c.ex, 1e-4) << c.what;
+        EXPECT_NEAR(y, c.ey, 1e-4) << c.what;
+        IntersectLinesRounded(c.l1[0], c.l1[1], c.l1[2], c.l1[3], c.l2[0], c.l2[1], c.l2[2],
+                              c.l2[3], &x, &y);
+        EXPECT_NEAR(x, c.rx, 1e-4) << c.what;
+        EXPECT_NEAR(y, c.ry, 1e-4) << c.what;
+    }
+}
+
+TEST(Geometry, RoundedIntersectionTreatsNearSlopesAsParallel)
+{
+    // Slopes 1.0 and 1.0005: the exact twin finds the far crossing.
+    float x = 0, y = 0;
+    IntersectLines(0, 0, 1000, 1000, 0, 1, 1000, 1001.5f, &x, &y);
+    EXPECT_NEAR(x, -2000.0f, 1.0f);
+    EXPECT_NEAR(y, -2000.0f, 1.0f);
+    IntersectLinesRounded(0, 0, 1000, 1000, 0, 1, 1000, 1001.5f, &x, &y);
+    EXPECT_EQ(x, kNoIntersection);
+    EXPECT_EQ(y, kNoIntersection);
+
+    x = y = 7;
+    IntersectLines(0, 0, 1, 1, 0, 1, 1, 0, nullptr, &y);
+    IntersectLinesRounded(0, 0, 1, 1, 0, 1, 1, 0, &x, nullptr);
+    EXPECT_EQ(x, 7.0f);
+    EXPECT_EQ(y, 7.0f);
+}
+
+TEST(Geometry, FeetOfPerpendiculars)
+{
+    struct Case {
+        const char* what;
+        float line[4], p[2];
+        float ex, ey, rx, ry;
+    } cases[] = {
+        { "horizontal", { 0, 0, 10, 0 }, { 5, 5 }, 5, 0, 5, 0 },
+        { "vertical", { 2, 0, 2, 9 }, { 5, 5 }, 2, 5, 2, 5 },
+        { "diagonal", { 0, 0, 10, 10 }, { 10, 0 }, 5, 5, 5, 5 },
+        { "zero length", { 3, 4, 3, 4 }, { 8, 1 }, 3, 1, 3, 1 },
+        { "nearly vertical", { 0, 0, 0.2f, 5 }, { 5, 5 }, 0, 0, 0, 5 },  // exact foot below
+    };
+    for (const Case& c : cases) {
+        float x = 0, y = 0;
+        ProjectPointOnLineRounded(c.line[0], c.line[1], c.line[2], c.line[3], c.p[0], c.p[1], &x, &y);
+        EXPECT_NEAR(x, c.rx, 1e-4) << c.what;
+        EXPECT_NEAR(y, c.ry, 1e-4) << c.what;
+        if (c.what[0] == 'n') continue;  // the exact foot is checked below
+        ProjectPointOnLine(c.line[0], c.line[1], c.line[2], c.line[3], c.p[0], c.p[1], &x, &y);
+        EXPECT_NEAR(x, c.ex, 1e-4) << c.what;
+        EXPECT_NEAR(y, c.ey, 1e-4) << c.what;
+    }
+    // The exact twin sees (0, 0)-(0.2, 5) as a steep line: the foot lies on it.
+    float x = 0, y = 0;
+    ProjectPointOnLine(0, 0, 0.2f, 5, 5, 5, &x, &y);
+    EXPECT_NEAR(y, 25.0f * x, 1e-3);
+    EXPECT_NEAR((x - 5) * 0.2f + (y - 5) * 5.0f, 0.0f, 1e-3);  // perpendicular
+
+    x = y = 7;
+    ProjectPointOnLine(0, 0, 1, 1, 3, 3, nullptr, &y);
+    ProjectPointOnLineRounded(0, 0, 1, 1, 3, 3, &x, nullptr);
+    EXPECT_EQ(x, 7.0f);
+    EXPECT_EQ(y, 7.0f);
+}
+
+}  // namespace
