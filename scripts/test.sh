@@ -6,6 +6,12 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${SHEET_BUILD_DIR:-$ROOT/build}"
 
+# One build and test run at a time per build tree: a second run waits here
+# rather than racing the first one's compiler and Wine server.
+mkdir -p "$BUILD"
+exec 9>"$BUILD/.test.lock"
+flock 9
+
 bash "$ROOT/scripts/setup.sh"
 bash "$ROOT/scripts/configure.sh"
 cmake --build "$BUILD" -j "$(nproc)"
