@@ -123,3 +123,34 @@ void SetObjectSelected(DesignObject* object, int8_t mode, uint8_t redraw)
     for (DesignObject* child = object->firstChild; child; child = child->next)
         SetObjectSelected(child, select ? 1 : 2, redraw);
 }
+
+// The style entries take the settings' values with their `valid` bytes
+// clear; the fill pattern is the pattern strip's starting pattern 0 and the
+// text alignment command its starting command 41.
+void FillStyleChangeFromSettings(const DesignSettings* settings, StyleChange* record)
+{
+    if (!settings || !record) return;
+    StyleChange style = {};
+    style.first = 1;
+    style.fillPattern = 0;
+    for (int i = 0; i < 3; i++) {
+        style.color1[i] = settings->foregroundColor[i];
+        style.color2[i] = settings->shapeFillColor[i];
+    }
+    style.lineWidth = settings->shapeLineWidth;
+    style.lineStyle = settings->shapeLineStyle;
+    style.flag80 = (settings->displayFlags & kDisplayStyleFlag80) ? 1 : 0;
+    style.lineWeightCommand = settings->lineWeightCommand;
+    style.flag100 = (settings->displayFlags & kDisplayStyleFlag100) ? 1 : 0;
+    style.lineStyleCommand = settings->lineStyleCommand;
+    style.textAlignCommand = 41;
+    *record = style;
+}
+
+void FillElevationFromSettings(const DesignSettings* settings, MergedElevation* record)
+{
+    if (!settings || !record) return;
+    record->first = 1;
+    record->valid = 1;
+    record->elevation = settings->workingElevation;
+}

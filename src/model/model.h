@@ -53,6 +53,10 @@ void MoveAnnotationsToViewLayer(FloorLayer* floor, int command);
 DesignObject* UnlinkObject(DesignObject* object);
 void FreeDesignObject(DesignObject* object);
 void SetObjectSelected(DesignObject* object, int8_t mode, uint8_t redraw);
+// The drawing style and the elevation of the selection, started from the
+// settings before the selected objects are merged into them.
+void FillStyleChangeFromSettings(const DesignSettings* settings, StyleChange* record);
+void FillElevationFromSettings(const DesignSettings* settings, MergedElevation* record);
 
 // ---- geometry and curve math, projection, vertex arrays -------------------
 
