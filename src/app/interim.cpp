@@ -3,5 +3,7 @@
 #include "app/app.h"
 
 DesignDocument* gCurrentDesign = nullptr;
+HWND gPlanWindow = nullptr;
+uint8_t gPlanRepaintPending = 0;
 
 const char* gCaption = "Talvo! Sheetwright";

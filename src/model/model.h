@@ -175,5 +175,76 @@ void AppendProjectedVertex(MeshVertex** array, float x, float y, float z, int32_
 void FreeBlock(void* block);
 
 // ---- measurement units, length formats, page lengths and zoom --------------
+#include <windows.h>
+#include <stddef.h>
+
+struct DesignSettings;
+struct ObjectSegment;
+
+// One of the eighteen English text forms (0..17) condensed from the design's
+// imperial format word, and the metric unit (0 m, 1 cm, 2 mm).
+typedef short LengthFormatCode;
+typedef short MetricUnitCode;
+
+// Size assumed for a length, angle or pitch text buffer when the caller does
+// not pass one; every text is cut to fit the size it is given.
+enum { kLengthTextSize = 64 };
+
+LengthFormatCode GetLengthFormatCode(void);
+MetricUnitCode GetMetricUnitCode(void);
+void FormatLength(float inches, char* text, size_t size = kLengthTextSize);
+void FormatFeetInches(float inches, char* text, LengthFormatCode code, size_t size = kLengthTextSize);
+void FormatMetricLength(float inches, char* text, MetricUnitCode unit, size_t size = kLengthTextSize);
+void FormatAngle(float degrees, char* text, size_t size = kLengthTextSize);
+void FormatPitch(float rise, char* text, size_t size = kLengthTextSize);
+void FormatPitchImperial(float rise, char* text, LengthFormatCode code, size_t size = kLengthTextSize);
+void FormatPitchMetric(float rise, char* text, size_t size = kLengthTextSize);
+void TrimTrailingZeros(char* text);
+void RoundToHalves(double fraction, int* whole, int* numerator, int* denominator);
+void RoundToQuarters(double fraction, int* whole, int* numerator, int* denominator);
+void RoundToEighths(double fraction, int* whole, int* numerator, int* denominator);
+void RoundToSixteenths(double fraction, int* whole, int* numerator, int* denominator);
+void ReduceFraction(int stepDenominator, int* whole, int* numerator, int* denominator);
+float FractionToFloat(int numerator, int denominator);
+void RoundToLengthPrecision(float* value);
+float AngleToPitch(float degrees);
+float PitchToAngle(float rise);
+void ClampToPrecisionRange(float* value, float minimum, float maximum);
+float MillimetresToInches(float value);
+float InchesToMillimetres(float value);
+float CentimetresToInches(float value);
+float InchesToCentimetres(float value);
+float DecimetresToInches(float value);
+float InchesToDecimetres(float value);
+float MetresToInches(float value);
+float InchesToMetres(float value);
+float FeetToInches(float value);
+float InchesToFeet(float value);
+float YardsToInches(float value);
+float InchesToYards(float value);
+float MilesToInches(float value);
+float InchesToMiles(float value);
+float InchesToPoints(float value);
+
+// Page lengths (72 units per inch of paper at the plan scale) and the plan
+// window's zoom. A zoom below kMinimumViewZoom (0, negative or not a number,
+// as a damaged file may hold) is taken as kMinimumViewZoom.
+#define kMinimumViewZoom 0.04f
+float DesignToPageLength(float value, const DesignSettings* settings, unsigned char applyZoom);
+float PageToDesignLength(float value, const DesignSettings* settings, unsigned char applyZoom);
+float ZoomFloat(float value);
+int ZoomInt(int value);
+float UnzoomFloat(float value);
+int UnzoomInt(int value);
+void ZoomRectShort(RECT* rect);
+void ZoomRectInt(RECT* rect);
+void ZoomRectFloat(float* rect);
+void UnzoomRectFloat(float* rect);
+void ZoomSegmentPoint(ObjectSegment* segment);
+void ScrollPlanTo(HWND window, DesignSettings* settings, int x, int y, unsigned char centre);
+void ZoomPlanAt(DesignSettings* settings, int x, int y, unsigned char centre);
+void ResetPlanView(HWND window, DesignSettings* settings);
+void FitPlanToWindow(HWND window, DesignSettings* settings);
+unsigned char ClampZoomToLot(DesignSettings* settings);
 
 #endif
