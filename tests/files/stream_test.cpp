@@ -1,0 +1,398 @@
+// The design stream: byte order, round trips through files and memory, reads
+// that would pass the end of the data, and files replaced only after a
+// complete write.
+#include "files/files.h"
+#include "support/testing.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using testing_support::FileExists;
+using testing_support::ReadFileBytes;
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+
+namespace {
+
+typedef std::vector<uint8_t> Bytes;
+
+class StreamTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+
+    static void Reset() {
+        DiscardStreamFile();
+        FreeStreamBuffer();
+        gDesignStream.memoryMode = 0;
+    }
+
+    static Bytes MemoryBytes() {
+        if (!gDesignStream.memoryBuffer) return Bytes();
+        return Bytes(gDesignStream.memoryBuffer,
+                     gDesignStream.memoryBuffer + gDesignStream.memorySize);
+    }
+
+    // Writes bytes to a memory stream and leaves it open for reading.
+    static void StartMemoryRead(const Bytes& bytes) {
+        BeginMemoryWrite();
+        if (!bytes.empty()) WriteStreamBytes(bytes.data(), (int32_t)bytes.size());
+        ASSERT_EQ(EndMemoryWrite(), 1);
+        BeginMemoryRead();
+    }
+
+    // Names of the files in a folder, to see that no temporary file is left.
+    static std::vector<std::string> FilesIn(const std::string& dir) {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA fd;
+        HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
+        if (h == INVALID_HANDLE_VALUE) return names;
+        do {
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(fd.cFileName);
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+        return names;
+    }
+};
+
+// ---- byte order -------------------------------------------------------------
+
+TEST_F(StreamTest, TypedValuesAreBigEndianAndRawBlocksAreNot) {
+    BeginMemoryWrite();
+    WriteShortBE(0x1234);
+    WriteShortBE(-2);
+    WriteLongBE(1);
+    WriteLongBE(-123456789);  // 0xF8A432EB
+    WriteFloatBE(1.0f);
+    WriteFloatBE(-2.5f);      // 0xC0200000
+    const uint8_t raw[] = {0x01, 0x02, 0x03};
+    WriteStreamBytes(raw, 3);
+    const uint16_t rawShort = 0xABCD;  // native order: CD AB
+    WriteStreamBytes(&rawShort, 2);
+    ASSERT_EQ(EndMemoryWrite(), 1);
+
+    const Bytes expected = {0x12, 0x34, 0xFF, 0xFE, 0x00, 0x00, 0x00, 0x01,
+                            0xF8, 0xA4, 0x32, 0xEB, 0x3F, 0x80, 0x00, 0x00,
+                            0xC0, 0x20, 0x00, 0x00, 0x01, 0x02, 0x03, 0xCD, 0xAB};
+    EXPECT_EQ(MemoryBytes(), expected);
+    EXPECT_EQ(gDesignStream.memoryMode, 0);
+    EXPECT_EQ(gDesignStream.memoryOffset, 0);
+
+    EXPECT_EQ(SwapShortBytes(0x1234), 0x3412);
+    EXPECT_EQ(SwapLongBytes(0x11223344), 0x44332211);
+    EXPECT_EQ(SwapFloatBytes(0x0000803Fu), 1.0f);
+}
+
+TEST_F(StreamTest, MemoryBufferHoldsExactlyTheBytesWritten) {
+    BeginMemoryWrite();
+    WriteShortBE(1);
+    WriteShortBE(2);
+    WriteLongBE(3);
+    EXPECT_EQ(gDesignStream.memoryOffset, 8);
+    ASSERT_EQ(EndMemoryWrite(), 1);
+    EXPECT_EQ(gDesignStream.memorySize, 8);
+    EXPECT_EQ(MemoryBytes(), (Bytes{0, 1, 0, 2, 0, 0, 0, 3}));
+}
+
+TEST_F(StreamTest, HeaderIsVersionThenTwo) {
+    TempDir dir;
+    const std::string path = dir.file("header.tld");
+    gDesignStream.writeVersion = 10500;  // 0x2904
+    ASSERT_EQ(OpenStreamForWriting(path.c_str()), 1);
+    WriteDesignFileHeader();
+    ASSERT_EQ(CloseStream(), 1);
+    EXPECT_EQ(ReadFileBytes(path), (Bytes{0x00, 0x00, 0x29, 0x04, 0x00, 0x02}));
+
+    WriteFileBytes(path, Bytes{0x00, 0x00, 0x2A, 0x30, 0x00, 0x07});
+    gDesignStream.readVersion = 0;
+    gDesignStream.headerWord = 0;
+    ASSERT_EQ(OpenStreamForReading(path.c_str()), 1);
+    ReadDesignFileHeader();
+    CloseStream();
+    EXPECT_EQ(gDesignStream.readVersion, 10800);
+    EXPECT_EQ(gDesignStream.headerWord, 7);
+}
+
+// ---- round trips --------------------------------------------------------------
+
+struct Sample {
+    int16_t shorts[4];
+    int32_t longs[4];
+    float floats[5];
+    uint8_t block[40];
+};
+
+static Sample MakeSample() {
+    Sample s = {{0, 1, -1, INT16_MIN}, {0, 0x7FFFFFFF, INT32_MIN, -77}, {0.0f, -0.0f, 3.25f, -1e30f, 1e-30f}, {}};
+    for (int i = 0; i < 40; ++i) s.block[i] = (uint8_t)(i * 37 + 5);
+    return s;
+}
+
+static void WriteSample(const Sample& s) {
+    for (int16_t v : s.shorts) WriteShortBE(v);
+    for (int32_t v : s.longs) WriteLongBE(v);
+    for (float v : s.floats) WriteFloatBE(v);
+    WriteStreamBytes(s.block, sizeof s.block);
+    WriteShortBE(kStreamEndTag);
+}
+
+static void ExpectSampleReadBack(const Sample& s) {
+    for (int16_t v : s.shorts) {
+        int16_t got = 99;
+        ReadShortBE(&got);
+        EXPECT_EQ(got, v);
+    }
+    for (int32_t v : s.longs) {
+        int32_t got = 99;
+        ReadLongBE(&got);
+        EXPECT_EQ(got, v);
+    }
+    for (float v : s.floats) {
+        float got = 99.0f;
+        ReadFloatBE(&got);
+        EXPECT_EQ(memcmp(&got, &v, 4), 0) << v;
+    }
+    uint8_t block[40] = {};
+    EXPECT_EQ(ReadStreamBytes(block, sizeof block), 40);
+    EXPECT_EQ(memcmp(block, s.block, sizeof block), 0);
+    EXPECT_EQ(ReadRecordTag(), kStreamEndTag);
+    EXPECT_EQ(gDesignStream.atEnd, 0);
+}
+
+TEST_F(StreamTest, EveryValueRoundTripsThroughAFile) {
+    TempDir dir;
+    const std::string path = dir.file("round.dat");
+    const Sample sample = MakeSample();
+    ASSERT_EQ(OpenStreamForWriting(path.c_str()), 1);
+    WriteSample(sample);
+    ASSERT_EQ(CloseStream(), 1);
+    EXPECT_EQ(ReadFileBytes(path).size(), 8u + 16u + 20u + 40u + 2u);
+    EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"round.dat"});
+
+    ASSERT_EQ(OpenStreamForReading(path.c_str()), 1);
+    EXPECT_EQ(StreamFileLength(gDesignStream.fileHandle), 86);
+    ExpectSampleReadBack(sample);
+    EXPECT_EQ(StreamFilePosition(gDesignStream.fileHandle), 86);
+    EXPECT_EQ(CloseStream(), 1);
+}
+
+TEST_F(StreamTest, EveryValueRoundTripsThroughMemoryAndPastesTwice) {
+    const Sample sample = MakeSample();
+    BeginMemoryWrite();
+    WriteSample(sample);
+    ASSERT_EQ(EndMemoryWrite(), 1);
+    EXPECT_EQ(gDesignStream.memorySize, 86);
+    for (int paste = 0; paste < 2; ++paste) {
+        ASSERT_EQ(BeginMemoryRead(), 1);
+        ExpectSampleReadBack(sample);
+        EndMemoryRead();
+    }
+}
+
+TEST_F(StreamTest, NullDestinationConsumesNothing) {
+    StartMemoryRead(Bytes{0x00, 0x05, 0x00, 0x00, 0x00, 0x06});
+    ReadLongBE(nullptr);
+    ReadFloatBE(nullptr);
+    ReadShortBE(nullptr);
+    int16_t s = 0;
+    ReadShortBE(&s);
+    EXPECT_EQ(s, 5);
+    int32_t l = 0;
+    ReadLongBE(&l);
+    EXPECT_EQ(l, 6);
+}
+
+TEST_F(StreamTest, FileLengthLeavesThePositionAlone) {
+    TempDir dir;
+    const std::string path = dir.file("len.dat");
+    ASSERT_TRUE(WriteFileBytes(path, Bytes(10, 0x11)));
+    ASSERT_EQ(OpenStreamForReading(path.c_str()), 1);
+    uint8_t b[3];
+    ASSERT_EQ(ReadStreamBytes(b, 3), 3);
+    EXPECT_EQ(StreamFileLength(gDesignStream.fileHandle), 10);
+    EXPECT_EQ(StreamFilePosition(gDesignStream.fileHandle), 3);
+    CloseStream();
+}
+
+// ---- reading past the end -------------------------------------------------------
+
+TEST_F(StreamTest, MemoryReadPastTheEndStopsAndEndsTheRecordLoop) {
+    // One record tag and two bytes of a body that should have had four.
+    StartMemoryRead(Bytes{0x00, 0xC8, 0xAA, 0xBB});
+    EXPECT_EQ(ReadRecordTag(), 200);
+    int32_t value = 42;
+    ReadLongBE(&value);
+    EXPECT_EQ(value, 42);
+    EXPECT_EQ(gDesignStream.atEnd, 1);
+    EXPECT_EQ(gDesignStream.memoryOffset, 4);
+
+    // A loop that reads tags until 400 stops at once.
+    int tags = 0;
+    while (ReadRecordTag() != kStreamEndTag && tags < 10) ++tags;
+    EXPECT_EQ(tags, 0);
+    EndMemoryRead();
+}
+
+TEST_F(StreamTest, MemoryReadWithoutABufferReadsNothing) {
+    EXPECT_EQ(BeginMemoryRead(), 0);
+    int16_t value = 7;
+    ReadShortBE(&value);
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(ReadRecordTag(), kStreamEndTag);
+    EndMemoryRead();
+}
+
+TEST_F(StreamTest, FileReadPastTheEndStopsAtTheEnd) {
+    TempDir dir;
+    const std::string path = dir.file("short.dat");
+    // A tag 200 followed by a truncated float, with no end tag.
+    ASSERT_TRUE(WriteFileBytes(path, Bytes{0x00, 0xC8, 0x3F, 0x80, 0x00}));
+    ASSERT_EQ(OpenStreamForReading(path.c_str()), 1);
+    const int32_t length = StreamFileLength(gDesignStream.fileHandle);
+    EXPECT_EQ(ReadRecordTag(), 200);
+    float f = 9.0f;
+    ReadFloatBE(&f);
+    EXPECT_EQ(f, 9.0f);
+    EXPECT_EQ(gDesignStream.atEnd, 1);
+    EXPECT_GE(StreamFilePosition(gDesignStream.fileHandle), length);
+
+    uint8_t block[8];
+    memset(block, 0x5A, sizeof block);
+    EXPECT_EQ(ReadStreamBytes(block, 8), 0);
+    EXPECT_EQ(block[0], 0x5A);
+    EXPECT_EQ(ReadRecordTag(), kStreamEndTag);
+    CloseStream();
+}
+
+TEST_F(StreamTest, NegativeLengthsAreRefused) {
+    StartMemoryRead(Bytes{1, 2, 3, 4});
+    uint8_t b[4] = {};
+    EXPECT_EQ(ReadStreamBytes(b, -1), 0);
+    EXPECT_EQ(gDesignStream.atEnd, 1);
+    EndMemoryRead();
+}
+
+// ---- failed memory writes -------------------------------------------------------
+
+TEST_F(StreamTest, AMemoryWriteThatCannotGrowDropsTheWholeBuffer) {
+    BeginMemoryWrite();
+    WriteLongBE(1);
+    static const uint8_t scratch[4] = {};
+    // Grows past the largest size the stream can count: nothing is stored,
+    // the partial copy is dropped and later writes store nothing either.
+    EXPECT_EQ(WriteStreamBytes(scratch, INT32_MAX), 0);
+    WriteShortBE(2);
+    EXPECT_EQ(EndMemoryWrite(), 0);
+    EXPECT_EQ(gDesignStream.memoryBuffer, nullptr);
+    EXPECT_EQ(BeginMemoryRead(), 0);
+    EXPECT_EQ(ReadRecordTag(), kStreamEndTag);
+    EndMemoryRead();
+
+    // The next copy starts afresh.
+    BeginMemoryWrite();
+    WriteShortBE(3);
+    EXPECT_EQ(EndMemoryWrite(), 1);
+    EXPECT_EQ(MemoryBytes(), (Bytes{0, 3}));
+}
+
+// ---- writing files ----------------------------------------------------------------
+
+TEST_F(StreamTest, WritingOverALongerFileLeavesOnlyTheNewBytes) {
+    TempDir dir;
+    const std::string path = dir.file("layout.tld");
+    ASSERT_TRUE(WriteFileBytes(path, Bytes(100, 0xEE)));
+    ASSERT_EQ(OpenStreamForWriting(path.c_str()), 1);
+    WriteLongBE(10500);
+    WriteShortBE(2);
+    WriteShortBE(kStreamEndTag);
+    ASSERT_EQ(CloseStream(), 1);
+    EXPECT_EQ(ReadFileBytes(path), (Bytes{0x00, 0x00, 0x29, 0x04, 0x00, 0x02, 0x01, 0x90}));
+    EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"layout.tld"});
+}
+
+TEST_F(StreamTest, AFailedWriteKeepsTheOldFile) {
+    TempDir dir;
+    const std::string path = dir.file("layout.tld");
+    const std::string other = dir.file("other.bin");
+    const Bytes old = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    ASSERT_TRUE(WriteFileBytes(path, old));
+    ASSERT_TRUE(WriteFileBytes(other, Bytes{0}));
+
+    ASSERT_EQ(OpenStreamForWriting(path.c_str()), 1);
+    WriteLongBE(10500);
+    // The device refuses the next write: a handle that cannot be written.
+    HANDLE writable = gDesignStream.fileHandle;
+    HANDLE readOnly = CreateFileA(other.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(readOnly, INVALID_HANDLE_VALUE);
+    gDesignStream.fileHandle = readOnly;
+    EXPECT_EQ(WriteStreamBytes("abcd", 4), 0);
+    gDesignStream.fileHandle = writable;
+    CloseHandle(readOnly);
+    WriteShortBE(kStreamEndTag);  // later writes cannot mend the file
+    EXPECT_EQ(CloseStream(), 0);
+
+    EXPECT_EQ(ReadFileBytes(path), old);
+    std::vector<std::string> left = FilesIn(dir.path());
+    EXPECT_EQ(left.size(), 2u);  // the file and other.bin, no temporary file
+}
+
+TEST_F(StreamTest, AFailedWriteOfANewFileCreatesNothing) {
+    TempDir dir;
+    const std::string path = dir.file("new.tld");
+    ASSERT_EQ(OpenStreamForWriting(path.c_str()), 1);
+    WriteLongBE(1);
+    gDesignStream.writeFailed = 1;  // as a full disk leaves it
+    EXPECT_EQ(CloseStream(), 0);
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_TRUE(FilesIn(dir.path()).empty());
+}
+
+TEST_F(StreamTest, ADiscardedWriteKeepsTheOldFile) {
+    TempDir dir;
+    const std::string path = dir.file("T!Cabinet.TMP");
+    const Bytes old = {9, 8, 7};
+    ASSERT_TRUE(WriteFileBytes(path, old));
+    ASSERT_EQ(OpenStreamForWriting(path.c_str()), 1);
+    WriteLongBE(10450);
+    DiscardStreamFile();
+    EXPECT_EQ(gDesignStream.fileHandle, nullptr);
+    EXPECT_EQ(ReadFileBytes(path), old);
+    EXPECT_EQ(FilesIn(dir.path()).size(), 1u);
+}
+
+TEST_F(StreamTest, AFileThatCannotBeOverwrittenRefusesToOpen) {
+    TempDir dir;
+    const std::string readOnly = dir.file("locked.tld");
+    const Bytes old = {4, 5, 6};
+    ASSERT_TRUE(WriteFileBytes(readOnly, old));
+    ASSERT_TRUE(SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(OpenStreamForWriting(readOnly.c_str()), 0);
+    EXPECT_EQ(gDesignStream.fileHandle, nullptr);
+    SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadFileBytes(readOnly), old);
+
+    // Held open by another reader, as the print manager holds its file.
+    HANDLE held = CreateFileA(readOnly.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(OpenStreamForWriting(readOnly.c_str()), 0);
+    CloseHandle(held);
+
+    EXPECT_EQ(OpenStreamForWriting(dir.file("missing\\x.tld").c_str()), 0);
+    EXPECT_EQ(FilesIn(dir.path()).size(), 1u);
+}
+
+TEST_F(StreamTest, AMissingFileDoesNotOpen) {
+    EXPECT_EQ(OpenStreamForReading("no such file.tld"), 0);
+    EXPECT_EQ(gDesignStream.fileHandle, nullptr);
+    EXPECT_EQ(CloseStream(), 0);
+}
+
+}  // namespace
