@@ -118,4 +118,8 @@ int32_t StreamFilePosition(HANDLE handle);
 void WriteDesignFileHeader();
 void ReadDesignFileHeader();
 
+// ---- design file format -------------------------------------------------
+
+// ---- object record --------------------------------------------------------
+
 #endif
