@@ -20,6 +20,8 @@ extern DesignDocument* gCurrentDesign;
 extern const char* gCaption;
 // The active plan surface ("MainClass"); null when there is none.
 extern HWND gPlanWindow;
+// The frame window ("FrameClass"); null until it is created.
+extern HWND gFrameWindow;
 // 1 from InvalidatePlanView, and during a paint of the plan surface, until
 // the paint ends.
 extern uint8_t gPlanRepaintPending;
@@ -110,5 +112,21 @@ void FreeLanguageModule();
 // Frees the buckets and leaves the table empty with no translation; runs
 // at exit.
 void DestroyTranslationTable();
+
+// ---- preferences file --------------------------------------------------------
+
+// The preferences file name that is appended to a folder ("\T!PREFS.INI").
+extern const char* gPrefsFileName;
+
+// Reads the plan colours (sections "ForegroundColor", "BackgroundColor" and
+// "InactiveColor", keys "Red", "Green", "Blue") of the preferences file in
+// gAppDirectory into the current design's settings; missing values take
+// the defaults of a new design. Nothing without a current design, its
+// settings or gAppDirectory.
+void ReadColorPreferences();
+// Records the undo slot in force (-1 after a clean exit) as "Rescue" in
+// section "State" of the preferences file in the plug-in folder. 1 when the
+// value was written; 0 when it was not, or without gAppDirectory.
+int WriteRescueState(int32_t slot);
 
 #endif

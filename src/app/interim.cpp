@@ -5,5 +5,6 @@
 DesignDocument* gCurrentDesign = nullptr;
 HWND gPlanWindow = nullptr;
 uint8_t gPlanRepaintPending = 0;
+HWND gFrameWindow = nullptr;
 
 const char* gCaption = "Talvo! Sheetwright";

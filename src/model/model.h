@@ -247,4 +247,34 @@ void ResetPlanView(HWND window, DesignSettings* settings);
 void FitPlanToWindow(HWND window, DesignSettings* settings);
 unsigned char ClampZoomToLot(DesignSettings* settings);
 
+// ---- view snapshots ----
+
+#include "model/snapshot.h"
+
+// The snapshots of the current design (gCurrentDesign), in its list
+// DesignDocument::viewSnapshots.
+
+// A new snapshot filled from the current settings, with an empty name,
+// appended at the end of the list; null without a current design, without
+// settings or when memory runs out.
+ViewSnapshot* NewViewSnapshot();
+// Frees every snapshot and empties the list (only with a current design
+// that has settings).
+void FreeViewSnapshots();
+// Unlinks the snapshot from the list (the head moves on when it was first)
+// and frees it; nothing without a current design.
+void FreeViewSnapshot(ViewSnapshot* snapshot);
+// The first snapshot whose name equals `name` exactly; null without a
+// current design or settings.
+ViewSnapshot* FindViewSnapshot(const char* name);
+// The number of snapshots; 0 without a current design.
+int32_t CountViewSnapshots();
+// Copies the n-th snapshot (1-based) into the settings, its name into the
+// settings' viewName, and repaints the frame with all its children.
+// 0 when there is no n-th snapshot (nothing changes), else 1.
+int ApplyViewSnapshot(int32_t n);
+// Copies the settings into the snapshot named by the settings' viewName;
+// 0 when there is none (nothing changes), else 1.
+int StoreViewSnapshot();
+
 #endif

@@ -1,0 +1,71 @@
+// The preferences file: the user's plan colours, read from the copy in the
+// program directory into each design received, and the rescue state (the
+// undo slot of the last change, -1 after a clean exit) written to the copy
+// in the plug-in folder so that an unclean end can be recognised.
+#include "app/app.h"
+#include "model/records.h"
+
+#include <cstdio>
+#include <cstring>
+
+const char* gPrefsFileName = "\\T!PREFS.INI";
+
+namespace {
+
+// The plug-in folder below the program directory that holds the rescue
+// state's copy of the preferences file.
+const char kPlugInFolder[] = "\\Plugins\\Sheetwright";
+
+struct ColorPreference {
+    const char* section;
+    const char* key;
+    int defaultValue;
+    size_t offset;          // of the channel in DesignSettings
+};
+
+const ColorPreference kColorPreferences[] = {
+    { "ForegroundColor", "Red",   0,     offsetof(DesignSettings, foregroundColor) + 0 },
+    { "ForegroundColor", "Green", 16448, offsetof(DesignSettings, foregroundColor) + 2 },
+    { "ForegroundColor", "Blue",  34952, offsetof(DesignSettings, foregroundColor) + 4 },
+    { "BackgroundColor", "Red",   63736, offsetof(DesignSettings, backgroundColor) + 0 },
+    { "BackgroundColor", "Green", 63736, offsetof(DesignSettings, backgroundColor) + 2 },
+    { "BackgroundColor", "Blue",  65535, offsetof(DesignSettings, backgroundColor) + 4 },
+    { "InactiveColor",   "Red",   53456, offsetof(DesignSettings, inactiveColor) + 0 },
+    { "InactiveColor",   "Green", 59624, offsetof(DesignSettings, inactiveColor) + 2 },
+    { "InactiveColor",   "Blue",  65535, offsetof(DesignSettings, inactiveColor) + 4 },
+};
+
+// The path of the preferences file in `folder` below the program directory
+// ("" for the program directory itself). False without a program directory
+// or when the path does not fit: a cut path would name another file.
+bool PrefsFilePath(char* path, size_t size, const char* folder)
+{
+    if (!gAppDirectory || !gAppDirectory[0] || !gPrefsFileName) return false;
+    int n = snprintf(path, size, "%s%s%s", gAppDirectory, folder, gPrefsFileName);
+    return n > 0 && (size_t)n < size;
+}
+
+}  // namespace
+
+void ReadColorPreferences()
+{
+    if (!gCurrentDesign || !gCurrentDesign->settings) return;
+    char path[MAX_PATH];
+    if (!PrefsFilePath(path, sizeof(path), "")) return;
+
+    uint8_t* settings = (uint8_t*)gCurrentDesign->settings;
+    for (const ColorPreference& p : kColorPreferences) {
+        UINT value = GetPrivateProfileIntA(p.section, p.key, p.defaultValue, path);
+        uint16_t channel = (uint16_t)(value & 0xFFFF);
+        memcpy(settings + p.offset, &channel, sizeof(channel));
+    }
+}
+
+int WriteRescueState(int32_t slot)
+{
+    char path[MAX_PATH];
+    if (!PrefsFilePath(path, sizeof(path), kPlugInFolder)) return 0;
+    char value[16];
+    snprintf(value, sizeof(value), "%ld", (long)slot);
+    return WritePrivateProfileStringA("State", "Rescue", value, path) ? 1 : 0;
+}
