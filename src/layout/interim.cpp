@@ -1,0 +1,130 @@
+// Provisional forms of layout sheet and host hand-over services that the
+// application frame calls until the layout sheets are built.
+#include "layout/layout.h"
+#include "files/files.h"
+#include "model/model.h"
+#include "app/app.h"
+
+#include <cstdio>
+#include <cstring>
+
+int32_t gExchangeNumber = 0;
+int32_t gExchangeVersion = 0;
+UINT gMsgHubRequestClose = 0;
+UINT gMsgPlugInClosingUpdate = 0;
+UINT gMsgPlugInClosingNoUpdate = 0;
+UINT gMsgPlugInNotifyOpen = 0;
+uint8_t gPaperSizeKnown = 0;
+
+namespace {
+
+UINT RegisterNumberedMessage(const char* prefix, const char* number)
+{
+    char name[96];
+    snprintf(name, sizeof(name), "%s%s", prefix, number);
+    return RegisterWindowMessageA(name);
+}
+
+// The exchange file is little-endian throughout.
+void WriteShortLE(int16_t value)
+{
+    uint8_t bytes[2] = { (uint8_t)value, (uint8_t)((uint16_t)value >> 8) };
+    WriteStreamBytes(bytes, 2);
+}
+
+void WriteLongLE(int32_t value)
+{
+    uint8_t bytes[4];
+    for (int i = 0; i < 4; i++) bytes[i] = (uint8_t)((uint32_t)value >> (8 * i));
+    WriteStreamBytes(bytes, 4);
+}
+
+void WriteFloatLE(float value)
+{
+    int32_t pattern;
+    memcpy(&pattern, &value, 4);
+    WriteLongLE(pattern);
+}
+
+void WriteByte(uint8_t value)
+{
+    WriteStreamBytes(&value, 1);
+}
+
+// Objects of the layout sheet (identifier -1) on "First Floor" and the
+// layers after it.
+bool HasSheetObjects(const DesignDocument* design)
+{
+    const FloorLayer* layer = design->firstLayer;
+    while (layer && strncmp(layer->name, kFirstFloorName, sizeof(layer->name)) != 0)
+        layer = layer->next;
+    for (; layer; layer = layer->next)
+        for (const DesignObject* object = layer->firstObject; object; object = object->next)
+            if (object->identifier == -1) return true;
+    return false;
+}
+
+}  // namespace
+
+void RegisterHandOverMessages(int32_t number)
+{
+    char text[16];
+    snprintf(text, sizeof(text), "%ld", (long)number);
+    gExchangeNumber = number;
+    gMsgHubRequestClose = RegisterNumberedMessage("HUB REQUEST CLOSE #", text);
+    gMsgPlugInClosingUpdate = RegisterNumberedMessage("PLUGIN NOTIFY CLOSING UPDATE #", text);
+    gMsgPlugInClosingNoUpdate = RegisterNumberedMessage("PLUGIN NOTIFY CLOSING NO UPDATE #", text);
+    gMsgPlugInNotifyOpen = RegisterNumberedMessage("PLUGIN NOTIFY OPEN #", text);
+}
+
+// Writes the header, the end of an empty floors section and an objects
+// section that holds the page values only. Layout boxes do not exist yet;
+// a sheet that holds objects is refused rather than handed back without
+// them.
+int WriteHostExchangeFile(const char* path)
+{
+    gDesignStream.writeVersion = gExchangeVersion;
+    gFileWriteOpen = 1;
+    DesignDocument* design = gCurrentDesign;
+    if (!design || HasSheetObjects(design)) return 0;
+    if (!OpenStreamForWriting(path)) return 0;
+
+    WriteLongLE(104);
+    WriteLongLE(gExchangeVersion);
+    WriteShortLE(gDesignStream.headerWord);
+    WriteShortLE(500);
+    if (const DesignSettings* settings = design->settings) {
+        const int32_t kPageValuesBytes = 32;
+        WriteShortLE(600);
+        WriteLongLE(kPageValuesBytes + 2);
+        WriteShortLE(602);
+        WriteShortLE(605);
+        WriteByte(3);
+        WriteLongLE(8000);
+        WriteByte(gPaperSizeKnown);
+        for (int i = 0; i < 4; i++) WriteFloatLE(settings->lotRect[i]);
+        WriteFloatLE(settings->lotWidth);
+        WriteFloatLE(settings->lotDepth);
+        WriteShortLE(601);
+    }
+    if (!CloseStream()) return 0;
+    gFileWriteOpen = 0;
+    return 1;
+}
+
+// No layout box can exist until the layout sheet is built, so there is
+// nothing to act on.
+void ApplyLayoutBoxCommand(intptr_t, int, DesignSettings*)
+{
+}
+
+// The plug-in list and its entries are never shown by this program.
+LRESULT CALLBACK PlugInListWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK PlugInEntryWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}

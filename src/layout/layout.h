@@ -1,0 +1,61 @@
+// Layout sheets, printing and host hand-over: the layout boxes of the sheet,
+// layout templates, paper size, printing through the print manager, images,
+// the host exchange file and its hand-over messages, and the plug-in list.
+#ifndef SHEET_LAYOUT_LAYOUT_H
+#define SHEET_LAYOUT_LAYOUT_H
+
+#include <windows.h>
+
+#include <cstdint>
+
+struct DesignSettings;
+
+// ---- host hand-over ----------------------------------------------------------
+
+// The number that names the hand-over messages: the tick count taken when
+// the frame registers them, replaced by the number in the exchange file's
+// header once that file is read.
+extern int32_t gExchangeNumber;
+// The exchange file's version as read; the writer writes it back.
+extern int32_t gExchangeVersion;
+// The message numbers of "HUB REQUEST CLOSE #", "PLUGIN NOTIFY CLOSING
+// UPDATE #", "PLUGIN NOTIFY CLOSING NO UPDATE #" and "PLUGIN NOTIFY OPEN #",
+// each followed by the exchange number in decimal; 0 until registered.
+extern UINT gMsgHubRequestClose;
+extern UINT gMsgPlugInClosingUpdate;
+extern UINT gMsgPlugInClosingNoUpdate;
+extern UINT gMsgPlugInNotifyOpen;
+
+// Makes `number` the exchange number and registers the four hand-over
+// messages under it (a new number replaces the old message numbers).
+void RegisterHandOverMessages(int32_t number);
+
+// Writes the current design's sheet back into the host exchange file at
+// `path`. gFileWriteOpen is set at the start and cleared only after the
+// whole file was stored, so a flag still set afterwards means the write
+// failed. 1 after a complete write, 0 otherwise.
+int WriteHostExchangeFile(const char* path);
+
+// ---- layout boxes -------------------------------------------------------------
+
+// 0 until the first paper size was read from the print manager.
+extern uint8_t gPaperSizeKnown;
+
+// Codes of ApplyLayoutBoxCommand besides the nudge and select commands.
+enum : int {
+    kLayoutBoxesBeforeClose = 8100,   // capture the 3D views before the design window closes
+    kLayoutBoxesAfterClose = 8101,    // the design window has closed
+    kLayoutBoxesDeselect = 8102,      // deselect every box, closing a live 3D view box
+};
+
+// Carries out a command on the layout boxes of the sheet; `value` is not
+// read. Nothing without boxes or without a current design.
+void ApplyLayoutBoxCommand(intptr_t value, int command, DesignSettings* settings);
+
+// ---- plug-in list ---------------------------------------------------------------
+
+// The window procedures of "PlugInListClass" and "PlugInEntryClass".
+LRESULT CALLBACK PlugInListWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK PlugInEntryWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+#endif
