@@ -10,6 +10,7 @@
 #include "model/settings.h"
 
 struct DesignDocument;
+struct DesignObject;
 
 // ---- program-wide globals --------------------------------------------------
 
@@ -25,6 +26,11 @@ extern HWND gFrameWindow;
 // 1 from InvalidatePlanView, and during a paint of the plan surface, until
 // the paint ends.
 extern uint8_t gPlanRepaintPending;
+// The objects handed to the workshop and to the cabinet program for
+// modification; null when none is out, or when the program was started for
+// a new object. Freeing the object clears the reference.
+extern DesignObject* gObjectOutForEditing;
+extern DesignObject* gCabinetOutForEditing;
 
 // The program directory without a trailing backslash (a heap string; null
 // until start-up sets it). The exchange file reader replaces it with the

@@ -6,5 +6,7 @@ DesignDocument* gCurrentDesign = nullptr;
 HWND gPlanWindow = nullptr;
 uint8_t gPlanRepaintPending = 0;
 HWND gFrameWindow = nullptr;
+DesignObject* gObjectOutForEditing = nullptr;
+DesignObject* gCabinetOutForEditing = nullptr;
 
 const char* gCaption = "Talvo! Sheetwright";

@@ -1,112 +1,9 @@
-// Provisional forms of the object lifecycle and selection services until
-// their full forms are built: unlinking, freeing an object with everything it
-// owns, and whole-object selection.
+// Provisional forms of design model services until their full forms are
+// built: whole-object selection and the mirror of the selected points.
 #include "model/model.h"
+#include "app/app.h"
 
 #include <cstdlib>
-
-namespace {
-
-void FreeWallSide(WallSideRecord* side)
-{
-    if (!side) return;
-    DesignObject* attached[2] = { side->objectA, side->objectB };
-    for (DesignObject* object : attached) {
-        if (!object) continue;
-        object->floor = nullptr;
-        FreeDesignObject(object);
-    }
-    free(side);
-}
-
-void FreeSegments(DesignObject* object)
-{
-    ObjectSegment* segment = object->firstSegment;
-    while (segment) {
-        ObjectSegment* next = segment->next;
-        if (object->kind == kKindWall) {
-            FreeWallSide(segment->sideA);
-            FreeWallSide(segment->sideB);
-        }
-        free(segment);
-        segment = next;
-    }
-    object->firstSegment = nullptr;
-    object->segmentCount = 0;
-}
-
-// The kind records whose release needs nothing beyond the record itself.
-void FreeSimpleKindData(DesignObject* object)
-{
-    switch (object->kind) {
-    case kKindPlant:
-        free(object->kindData);
-        object->kindData = nullptr;
-        break;
-    case kKindText:
-    case kKindText145:
-        free(object->kindData);
-        object->kindData = nullptr;
-        free((void*)object->auxValue);
-        object->auxValue = 0;
-        break;
-    case kKindGroup:
-        if (object->subkind == kSubkindCabinetGroup) {
-            free(object->kindData);
-            object->kindData = nullptr;
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void FreeObjectList(DesignObject* object)
-{
-    while (object) {
-        DesignObject* next = object->next;
-        FreeDesignObject(object);
-        object = next;
-    }
-}
-
-}  // namespace
-
-DesignObject* UnlinkObject(DesignObject* object)
-{
-    if (!object) return nullptr;
-    if (object->prev) {
-        object->prev->next = object->next;
-    } else if (object->owner) {
-        object->owner->firstChild = object->next;
-    } else if (object->floor && object->floor->firstObject == object) {
-        object->floor->firstObject = object->next;
-    }
-    if (object->next) object->next->prev = object->prev;
-    object->prev = nullptr;
-    object->next = nullptr;
-    object->floor = nullptr;
-    return object;
-}
-
-void FreeDesignObject(DesignObject* object)
-{
-    if (!object) return;
-    free(object->nameBlock);
-    object->nameBlock = nullptr;
-    object->image = nullptr;
-    UnlinkObject(object);
-    FreeSimpleKindData(object);
-    FreeSegments(object);
-    free(object->plantInfo);
-    object->plantInfo = nullptr;
-    free(object->name);
-    object->name = nullptr;
-    if (object->kind == kKindPhotoImage && object->image) free(object->image);
-    FreeObjectList(object->firstChild);
-    FreeObjectList(object->firstPart);
-    free(object);
-}
 
 void SetObjectSelected(DesignObject* object, int8_t mode, uint8_t redraw)
 {
@@ -153,4 +50,31 @@ void FillElevationFromSettings(const DesignSettings* settings, MergedElevation* 
     record->first = 1;
     record->valid = 1;
     record->elevation = settings->workingElevation;
+}
+
+float gMirrorCentre[2] = { 0.0f, 0.0f };
+
+void MirrorSelectedSegments(DesignObject* object, uint8_t horizontal)
+{
+    if (!object) return;
+    int16_t orientation = 2;
+    if (gCurrentDesign && gCurrentDesign->settings)
+        orientation = gCurrentDesign->settings->viewKind;
+    // The coordinate mirrored: x, y or z, by the view pair and the direction.
+    int axis;
+    float centre;
+    if (horizontal) {
+        axis = orientation == 3 ? 2 : 0;
+        centre = gMirrorCentre[0];
+    } else {
+        axis = orientation == 2 ? 2 : 1;
+        centre = gMirrorCentre[1];
+    }
+    for (ObjectSegment* s = object->firstSegment; s; s = s->next) {
+        if (!s->selected) continue;
+        s->point[axis] = 2.0f * centre - s->point[axis];
+        s->inTangent[axis] = -s->inTangent[axis];
+        s->outTangent[axis] = -s->outTangent[axis];
+    }
+    UpdateObjectBounds(object);
 }

@@ -49,14 +49,94 @@ FloorLayer* GetViewLayerForCommand(int command);
 FloorLayer* ActivateViewLayer(FloorLayer* layer);
 void MoveAnnotationsToViewLayer(FloorLayer* floor, int command);
 
-// Object lifecycle and selection (provisional forms in model/interim.cpp).
-DesignObject* UnlinkObject(DesignObject* object);
-void FreeDesignObject(DesignObject* object);
+// Selection (provisional form in model/interim.cpp).
 void SetObjectSelected(DesignObject* object, int8_t mode, uint8_t redraw);
 // The drawing style and the elevation of the selection, started from the
 // settings before the selected objects are merged into them.
 void FillStyleChangeFromSettings(const DesignSettings* settings, StyleChange* record);
 void FillElevationFromSettings(const DesignSettings* settings, MergedElevation* record);
+
+// ---- object lifecycle, duplicating and grouping ----------------------------
+
+// Outline lists. AppendSegment links the segment last (or as the head of an
+// empty list), makes the object its owner and returns the new segment count;
+// 0 for a null argument. InsertSegment links it after `after`, or first when
+// `after` is null.
+int32_t AppendSegment(ObjectSegment* segment, DesignObject* object);
+void InsertSegment(ObjectSegment* segment, DesignObject* object, ObjectSegment* after);
+// Takes the object out of the list that holds it (its floor's, its owner's
+// children or parts) and returns it; prev, next and floor become null, the
+// owner stays.
+DesignObject* UnlinkObject(DesignObject* object);
+// Frees every segment (a wall's with their side records and the objects on
+// them); the object keeps an empty list.
+void FreeSegmentList(DesignObject* object);
+// Appends to the target a copy of every source segment, moved by offset[0]
+// in x and offset[1] in z, with the given selected flag; wall side records
+// are copied with their objects.
+void CopySegmentList(DesignObject* source, DesignObject* target, const float* offset,
+                     uint8_t selected);
+// The user's Clear of one object: a wall with only some points selected loses
+// the span between its two selected points (and may split in two); any other
+// object is freed whole.
+void DeleteDesignObject(DesignObject* object);
+// Frees the object and everything it owns: segments, children, generated
+// parts, kind data, name, name block, plant information.
+void FreeDesignObject(DesignObject* object);
+// After a wall's points changed: attachments whose anchor is gone, or that
+// sit after the last point of an open wall, are freed; the others take the
+// next point as their second anchor.
+void RemoveDetachedAttachments(DesignObject* wall);
+// True for null, for objects that are not walls and for walls whose every
+// point is selected.
+bool IsWholeWallSelected(DesignObject* object);
+// The two selected points of a wall (exactly two); false, after telling the
+// user, when an attachment sits on the span between them.
+bool FindSelectedWallSpan(DesignObject* wall, ObjectSegment** first, ObjectSegment** second);
+bool HasAttachmentOnSpan(DesignObject* wall, ObjectSegment* first, ObjectSegment* second);
+// The centre of the object's view box; nothing is written for null.
+void GetObjectCentre(DesignObject* object, float* x, float* y);
+// The n-th (from 1) top-level object with a selected segment over the
+// current design's layers; null when there are fewer.
+DesignObject* FindSelectedObjectByIndex(int n);
+void FreeSegmentAttachments(DesignObject* wall, ObjectSegment* segment);
+
+// The command that chooses what DuplicateObject does besides copying.
+enum : int {
+    kDuplicateCopy = 5006,              // copies not selected, children copied
+    kDuplicateMirrorHorizontal = 5008,  // copies selected, then mirrored horizontally
+    kDuplicateMirrorVertical = 5138,    // copies selected, then mirrored vertically
+    kDuplicateWithoutChildren = 5329,   // copies selected, children not copied
+};
+
+// The group the group command is filling.
+extern DesignObject* gPendingGroup;
+
+// A deep copy with every point moved by the offset (dx, dz; null for none).
+// The copy is linked after `after` (before its former successor), or as the
+// first child of `newOwner`, or, with addToFloor, last on the source's floor;
+// otherwise it is in no list.
+DesignObject* DuplicateObject(DesignObject* source, DesignObject* newOwner, DesignObject* after,
+                              const float* offset, uint8_t addToFloor, int command);
+// Gives the copy its own copy of the source's kind data (and of a text's
+// font block, a photo's image name).
+void CopyObjectKindData(DesignObject* source, DesignObject* copy);
+// Releases the object's kind data and what it owns.
+void FreeObjectKindData(DesignObject* object);
+// The object itself when it has no owner, else the last owner up the chain.
+DesignObject* FindOutermostOwner(DesignObject* object);
+// A group member or a group; not a wall with attachments or an attachment.
+bool IsGroupedObject(const DesignObject* object);
+// Moves the object to the end of gPendingGroup's members; returns the group.
+DesignObject* AddToPendingGroup(DesignObject* object);
+// Frees the group (kind 1000) and puts its members last on its floor,
+// deselected, with their boxes recomputed.
+void Ungroup(DesignObject* object);
+
+// The centre (u, v of the view pair) about which MirrorSelectedSegments
+// mirrors the selected points (provisional form in model/interim.cpp).
+extern float gMirrorCentre[2];
+void MirrorSelectedSegments(DesignObject* object, uint8_t horizontal);
 
 // ---- geometry and curve math, projection, vertex arrays -------------------
 

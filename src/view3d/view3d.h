@@ -7,4 +7,13 @@
 // transform of the current 3D view mode on top of the current matrices.
 void SetCameraProjection(double a, double b, double c, double d, double e);
 
+struct DesignObject;
+
+// Removes from the 3D scene and frees every surface group made from the
+// object.
+void FreeObjectSurfaces(DesignObject* object);
+// Rebuilds the object's 3D surfaces while the 3D view is visible, else marks
+// the scene stale.
+void RefreshObject3D(DesignObject* object);
+
 #endif

@@ -1,0 +1,117 @@
+// Kind-specific records that several subsystems share: the door and window
+// record of wall and deck attachments, the value record of dimensions and
+// their labels, the metafile picture record and the plant information.
+//
+// They live in memory only; the design file reads and writes them field by
+// field in its own layouts.
+#ifndef SHEET_MODEL_KIND_RECORDS_H
+#define SHEET_MODEL_KIND_RECORDS_H
+
+#include <windows.h>
+
+#include <cstdint>
+
+struct DesignObject;
+struct ObjectSegment;
+
+// The kind data of doors (16), windows (17), deck steps (53), tub and shower
+// components (56) and wall-hung components (157); zero-filled at creation and
+// owned by the object. Its two anchors are the host wall's segments at the
+// start and the end of the span the object sits in. The model chain and the
+// seven part lists are chains of objects linked through their own prev and
+// next, owned by the record and in no floor's list.
+struct DoorWindowType {
+    int16_t kind;                  // the owner's kind; kind-56 components: their subkind
+    int16_t style;                 // DoorStyle 500..512 or WindowStyle 600..626
+    ObjectSegment* startSegment;   // first anchor: the span's start
+    ObjectSegment* endSegment;     // second anchor: the span's end
+    float centreOffset;
+    float endOffset;
+    float width;
+    float height;
+    float elevation;
+    DesignObject* model;           // head of the generated model chain
+    DoorWindowType* prevOpening;   // the openings of one wall edge, never stored
+    DoorWindowType* nextOpening;
+    uint8_t flipped;
+    float swingAngle;              // radians
+    int16_t swingFlags;
+    int16_t verticalBars;
+    int16_t horizontalBars;
+    float trimWidth;               // inches
+    DesignObject* outlineParts;    // custom component parts
+    DesignObject* frameParts;
+    DesignObject* paneParts;
+    DesignObject* extraParts[4];
+    uint8_t trimAPresent;
+    int32_t trimAMaterial;         // MaterialCode
+    int16_t trimAValues[5];        // texture width and height, then a colour
+    DesignObject* trimAObject;
+    uint8_t trimBPresent;
+    int32_t trimBMaterial;
+    int16_t trimBValues[5];
+    DesignObject* trimBObject;
+};
+
+const int kDoorWindowPartLists = 7;
+
+// The seven custom part lists of a record, in record order.
+inline DesignObject** DoorWindowPartList(DoorWindowType* record, int index)
+{
+    switch (index) {
+    case 0: return &record->outlineParts;
+    case 1: return &record->frameParts;
+    case 2: return &record->paneParts;
+    default: return &record->extraParts[index - 3];
+    }
+}
+
+// The value record of a dimension (kinds 100..108) and of a dimension label
+// (kind 201): three small values, the label's font and the object the record
+// belongs with (the label of a dimension, the dimension or host of a label).
+enum : int16_t {
+    kKindFirstDimension = 100,     // kinds 100..108 are dimensions
+    kKindLastDimension = 108,
+    kKindMetafilePicture = 302,
+};
+
+struct DimensionValueRecord {
+    int16_t value1;
+    int16_t value2;
+    uint8_t value3;
+    uint8_t value3High;
+    LOGFONTA font;
+    DesignObject* associated;
+};
+
+// The kind data of a metafile picture object (kind 302).
+struct MetafileRecord {
+    int16_t value1;
+    int32_t values[4];
+    int16_t value2;
+    HMETAFILE metafile;            // owned
+};
+
+// The kind data of a cabinet group (kind 1000, subkind 136): a block the
+// cabinet exchange fills; copies take all of it.
+const int kCabinetGroupRecordBytes = 158;
+
+// The description of a plant (kind 28), read from the plant's info file.
+// A plant of this subkind shows a picture file, whose path is its kind data.
+const int32_t kSubkindPhotoPlant = 153;
+
+// Zero-filled at creation; owned by the plant.
+struct PlantInfo {
+    char CommonName[64];
+    char BotanicalName[64];
+    int16_t Type;
+    int16_t Propagation;
+    int16_t Water;
+    int16_t SunLight;
+    int16_t MaximumGrowthHeight;   // inches
+    int16_t SoilType;
+    uint8_t Zone[10];              // Zone1 .. Zone10: 1 when it grows in that zone
+    float AnnualGrowthRate;        // percent per year
+};
+
+#endif
