@@ -11,5 +11,8 @@ struct DesignObject;
 void RebuildWall(DesignObject* wall);
 // Fits every attachment of the wall to its wall section.
 void FitWallAttachments(DesignObject* wall);
+// Frees and re-creates the parts of a component (kinds 68 to 123) from the
+// symbol libraries (provisional form in elements/interim.cpp).
+void RebuildComponentSymbol(DesignObject* component);
 
 #endif

@@ -11,3 +11,9 @@ void RebuildWall(DesignObject*)
 void FitWallAttachments(DesignObject*)
 {
 }
+
+// The symbol libraries are not read yet, so a component has no parts to
+// re-create.
+void RebuildComponentSymbol(DesignObject*)
+{
+}

@@ -120,6 +120,139 @@ void ReadDesignFileHeader();
 
 // ---- design file format -------------------------------------------------
 
+// Every design-family file: the 6-byte header, for some kinds of file a
+// settings block (int32 length, then the raw DesignSettings bytes), the
+// tagged records, the end tag 400 and, in layout files only, the 24-byte
+// page trailer. The copy buffer holds the records alone.
+struct FloorLayer;
+struct LayoutBox;
+
+// The format versions; all are read, 10450, 10500 and 10800 are written.
+typedef int32_t DesignFileVersion;
+enum : int32_t {
+    kDesignVersion10000 = 10000,
+    kDesignVersion10300 = 10300,
+    kDesignVersion10350 = 10350,
+    kDesignVersion10351 = 10351,
+    kDesignVersion10400 = 10400,
+    kDesignVersion10410 = 10410,
+    kDesignVersion10450 = 10450,   // the cabinet exchange file
+    kDesignVersion10500 = 10500,   // layout files, templates, undo, copy buffer
+    kDesignVersion10700 = 10700,
+    kDesignVersion10701 = 10701,
+    kDesignVersion10750 = 10750,
+    kDesignVersion10800 = 10800,   // the print hand-over file
+};
+
+// The int16 tags of the records (the end tag is kStreamEndTag).
+typedef int16_t DesignRecordTag;
+enum : int16_t {
+    kRecordTagFloor = 100,
+    kRecordTagObject = 200,
+    kRecordTagWallAttachment = 201,
+    kRecordTagGroupOpen = 202,
+    kRecordTagGroupClose = 203,
+    kRecordTagDeckAttachment = 204,
+    kRecordTagCabinetGroupOpen = 206,
+    kRecordTagCabinetGroupClose = 207,
+    kRecordTagEmbeddedPairOpen = 208,
+    kRecordTagEmbeddedPairClose = 209,
+    kRecordTagEmbeddedObjectsOpen = 210,
+    kRecordTagEmbeddedObjectsClose = 211,
+    kRecordTagComponentsOpen = 212,
+    kRecordTagComponentsClose = 213,
+    kRecordTagDimensionLabel = 300,
+    kRecordTagPlugInBlob = 600,
+    kRecordTagPlugInBlobsEnd = 601,
+    kRecordTagLayoutBox = 604,
+};
+
+// Bytes of a floor record after its tag, of the page trailer, and of the
+// settings block that the writer stores.
+const int32_t kFloorRecordBytes = 262;
+const int32_t kPageTrailerBytes = 24;
+const int32_t kSettingsBlockBytes = 3650;
+
+// Everything below works on the current design (gCurrentDesign) and does
+// nothing (returning 0 or null) when there is none or it has no settings.
+// Readers return 0 when the data ends early or is not a valid record; the
+// caller then reports the damaged file with its own message.
+
+// Writes the records of the design and the end tag: per layer a floor
+// record (not in template or memory mode) and its objects (in template mode
+// only the sheet's objects, identifier -1; in memory mode only objects with
+// a selected segment); then, in template or print-file mode, every layout
+// box. 0 when a write failed.
+int WriteRecordList();
+// Reads records up to the end tag. Nothing reaches the design until the
+// whole read has succeeded: floors, objects and layout boxes are read into
+// fresh records and added to the design (floors appended, objects appended
+// to their floors, boxes to the sheet) only once the end tag is reached, and
+// the view camera follows the last floor record read. On failure (data
+// ending before the end tag, a record that does not fit, an object with no
+// floor to go to, an unknown record tag in a file) everything read is freed
+// and the design is left as it was; 0.
+int ReadDesignRecords();
+
+// Floor record: tag 100, 256 name bytes (zero-filled after the name),
+// shown, editable, height (float BE).
+void WriteFloorRecord(FloorLayer* floor);
+// Reads the body of a floor record into a new floor that is not yet part of
+// the design (the record reader appends it once the whole read succeeded,
+// except in merge mode). The name is terminated, "X_TOP" becomes
+// "X_TOP_FIRST_FLOOR" and the floor is shown whatever the file held. Null
+// when the record is cut short or memory runs out.
+FloorLayer* ReadFloorRecord();
+// Reads the 262 bytes of a floor record and drops them; 0 when cut short.
+int SkipFloorRecord();
+
+// Settings block: int32 3650, then the 3650 bytes of the design's settings.
+int WriteSettingsBlock();
+// The bytes of the settings block that the design reader takes for a
+// version, and that the symbol and template readers skip (0: the version
+// is not accepted).
+int32_t DesignSettingsBytes(int32_t version);
+int32_t SkippedSettingsBytes(int32_t version);
+// The stored length is read and ignored; the bytes are read over a new
+// defaulted record, repaired by version and its texts terminated; it then
+// replaces the design's settings. When the block is cut short the design
+// keeps its settings; 0. ReadSettingsBlock takes 3650 bytes (10800, undo
+// snapshots); ReadOldSettingsBlock the size of an older version (0 for
+// 10800 and unknown versions).
+int ReadSettingsBlock();
+int ReadOldSettingsBlock(int32_t version);
+// Reads the stored length and `bytes` bytes (at most 3650) and drops them.
+int SkipSettingsBlock(int32_t bytes);
+
+// Page trailer: the lot rectangle and the paper width and height of the
+// settings, raw. With keep the bytes read replace those fields.
+int WritePageTrailer();
+int ReadPageTrailer(uint8_t keep);
+
+// Layout box record (tag 604). The writer adds the box's captured image
+// after the selection flags in print-file mode for 3D view boxes. The reader
+// takes the record after its kind (which the record loop reads) and never
+// reads the image; the image path is terminated.
+void WriteLayoutBoxRecord(LayoutBox* box);
+int ReadLayoutBoxRecord(LayoutBox* box);
+// The captured image of a 3D view box as the print hand-over file carries
+// it: int32 n, then n bits, the 40-byte header and the 4-byte colour entry.
+// The box's old image is replaced; when memory runs out the bytes are
+// skipped and the box keeps no image. 0 for a negative length or one
+// beyond the data.
+int ReadLayoutBoxImage(LayoutBox* box);
+
+// The header of a cabinet group record (tag 206): int32 length, then the
+// 158-byte header, returned as a new block (provisional form in
+// files/interim.cpp); null when cut short.
+void* ReadCabinetHeader();
+
+// Plug-in data blocks (tag 600: key, size, bytes; tag 601 ends them); no
+// file kind holds them. The reader files each block under its key in the
+// design's plug-in data list once all were read.
+int WritePlugInBlobs();
+int ReadPlugInBlobs();
+
 // ---- object record --------------------------------------------------------
 
 #endif

@@ -4,8 +4,10 @@
 #include "files/files.h"
 #include "model/model.h"
 #include "app/app.h"
+#include "model/pluginblob.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 int32_t gExchangeNumber = 0;
@@ -15,6 +17,7 @@ UINT gMsgPlugInClosingUpdate = 0;
 UINT gMsgPlugInClosingNoUpdate = 0;
 UINT gMsgPlugInNotifyOpen = 0;
 uint8_t gPaperSizeKnown = 0;
+LayoutBox* gLayoutBoxes = nullptr;
 
 namespace {
 
@@ -127,4 +130,83 @@ LRESULT CALLBACK PlugInListWndProc(HWND window, UINT message, WPARAM wParam, LPA
 LRESULT CALLBACK PlugInEntryWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+namespace {
+
+// The view snapshot a new box takes of the design's settings; the values
+// kept by the 3D view itself stay 0 until the 3D view exists.
+void CopyViewFromSettings(LayoutBox* box, const DesignSettings* s)
+{
+    box->viewHeading = s->cameraHeading;
+    box->viewCameraX = s->cameraX;
+    box->viewCameraZ = s->cameraZ;
+    box->viewCutAwayPosition = s->cutAwayDepth;
+    box->viewCutAwayDirection = s->cutAwayShown;
+    box->viewPitch = s->flyPitch;
+    box->viewOrbitHeading = s->flyHeading;
+    box->viewLightMode = s->lightingValue;
+    box->viewRenderPasses = s->renderPasses;
+    box->viewFinalQuality = s->previewOption;
+    box->viewRenderMode = s->renderMode;
+    box->viewShadows = s->shadowsOn;
+    box->viewSeeThrough = s->glassviewOn;
+    box->viewLightValue = s->lightingRange;
+    box->viewShadowQuality = s->shadowQuality;
+    box->viewAlpha = s->spaceviewSetting;
+    box->viewMoveSpeed = s->textureMode;
+    box->viewCategoryFilter = s->categoryFilter;
+    box->viewCameraMode = s->cameraMode;
+    box->viewOtherZoom = s->otherViewZoom;
+}
+
+}  // namespace
+
+LayoutBox* CreateLayoutBox(int16_t kind, float frameWidth, int16_t frameStyle,
+                           const float* rect)
+{
+    LayoutBox* box = (LayoutBox*)calloc(1, sizeof(LayoutBox));
+    if (!box) return nullptr;
+    box->kind = kind;
+    if (!gCurrentDesign) return box;
+    const DesignSettings* settings = gCurrentDesign->settings;
+    if (!settings) {
+        MessageBoxA(nullptr,
+                    TranslateText("Cannot create the object - this document is not initialized."),
+                    gCaption, MB_OK);
+        return box;
+    }
+    box->showFirstFloor = box->showSecondFloor = box->showThirdFloor = 1;
+    box->activeFloor = 1;
+    box->visiblePlans = kPlanFloor;
+    box->reservedShort = 1;
+    for (int i = 0; i < 3; i++) box->frameColor[i] = settings->foregroundColor[i];
+    box->frameWidth = frameWidth;
+    box->frameStyle = frameStyle;
+    if (rect) {
+        for (int i = 0; i < 4; i++) box->rect[i] = rect[i];
+    }
+    box->selected = box->wholeBoxHit = 1;
+    box->cornerTopLeft = box->cornerTopRight = 1;
+    box->cornerBottomLeft = box->cornerBottomRight = 1;
+    CopyViewFromSettings(box, settings);
+
+    LayoutBox* last = gLayoutBoxes;
+    while (last && last->next) last = last->next;
+    box->prev = last;
+    if (last) last->next = box;
+    else gLayoutBoxes = box;
+    return box;
+}
+
+void StorePlugInBlob(void* data, int32_t size, int32_t key)
+{
+    if (!gCurrentDesign || !data || size <= 0) return;
+    for (PlugInBlob* node = gCurrentDesign->plugInData; node; node = node->next) {
+        if (node->key != key) continue;
+        if (node->data != data) free(node->data);
+        node->data = data;
+        node->size = size;
+        return;
+    }
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "model/layoutbox.h"
+
 struct DesignSettings;
 
 // ---- host hand-over ----------------------------------------------------------
@@ -41,6 +43,17 @@ int WriteHostExchangeFile(const char* path);
 // 0 until the first paper size was read from the print manager.
 extern uint8_t gPaperSizeKnown;
 
+// Head of the sheet's box list, walked in list order.
+extern LayoutBox* gLayoutBoxes;
+
+// A new box of the kind with the given frame and rectangle (four floats,
+// top, left, bottom, right; null for an empty one) and the defaults of a new
+// box, appended at the tail of gLayoutBoxes. Without a current design the
+// zeroed box is returned unlinked; without its settings the user is told and
+// the zeroed box is returned unlinked. Null when memory runs out.
+LayoutBox* CreateLayoutBox(int16_t kind, float frameWidth, int16_t frameStyle,
+                           const float* rect);
+
 // Codes of ApplyLayoutBoxCommand besides the nudge and select commands.
 enum : int {
     kLayoutBoxesBeforeClose = 8100,   // capture the 3D views before the design window closes
@@ -51,6 +64,14 @@ enum : int {
 // Carries out a command on the layout boxes of the sheet; `value` is not
 // read. Nothing without boxes or without a current design.
 void ApplyLayoutBoxCommand(intptr_t value, int command, DesignSettings* settings);
+
+// ---- plug-in data ----------------------------------------------------------------
+
+// Stores the block under the key in the current design's plug-in data list,
+// freeing the block the node held. Nothing without a design or data, or for
+// a size of 0 or less; when no node has the key the block is not stored and
+// stays the caller's.
+void StorePlugInBlob(void* data, int32_t size, int32_t key);
 
 // ---- plug-in list ---------------------------------------------------------------
 

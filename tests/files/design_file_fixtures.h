@@ -1,0 +1,254 @@
+// Shared pieces of the design file tests: a scratch design made current for
+// each test, a byte builder for file fixtures, and a picture of the design
+// that tells whether a failed read left it as it was.
+#ifndef SHEET_TESTS_FILES_DESIGN_FILE_FIXTURES_H
+#define SHEET_TESTS_FILES_DESIGN_FILE_FIXTURES_H
+
+#include "app/app.h"
+#include "files/files.h"
+#include "layout/layout.h"
+#include "model/layoutbox.h"
+#include "model/model.h"
+#include "support/testing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace design_file_fixtures {
+
+typedef std::vector<uint8_t> Bytes;
+
+// Big-endian numbers and raw blocks, as the design stream lays them out.
+struct Builder {
+    Bytes bytes;
+    Builder& u8(uint8_t v) { bytes.push_back(v); return *this; }
+    Builder& be16(int16_t v) {
+        uint16_t u = (uint16_t)v;
+        bytes.push_back((uint8_t)(u >> 8));
+        bytes.push_back((uint8_t)u);
+        return *this;
+    }
+    Builder& be32(int32_t v) {
+        uint32_t u = (uint32_t)v;
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back((uint8_t)(u >> shift));
+        return *this;
+    }
+    Builder& beF(float f) {
+        int32_t v;
+        memcpy(&v, &f, 4);
+        return be32(v);
+    }
+    Builder& raw(const void* p, size_t n) {
+        const uint8_t* b = (const uint8_t*)p;
+        bytes.insert(bytes.end(), b, b + n);
+        return *this;
+    }
+    Builder& fill(size_t n, uint8_t v) { bytes.insert(bytes.end(), n, v); return *this; }
+    Builder& text(const char* s, size_t width) {
+        size_t n = strlen(s);
+        raw(s, n);
+        return fill(width - n, 0);
+    }
+    Builder& header(int32_t version) { return be32(version).be16(2); }
+    Builder& floor(const char* name, uint8_t shown, uint8_t editable, float height) {
+        return be16(100).text(name, 256).u8(shown).u8(editable).beF(height);
+    }
+    // The body of a version-10500 object record (after its tag) with no
+    // segments and no kind data: kinds 1 (rectangle) and 1000 (group).
+    Builder& object10500(int16_t kind, int32_t identifier) {
+        be16(kind).u8(1).u8(1);                    // kind, closed, shown
+        for (int i = 0; i < 9; i++) be16(0);        // pen, second and fill colours
+        beF(1.0f).be16(6).be16(0);                  // line width, style, fill pattern
+        be16(1).be32(0).u8(1).be16(1);              // contours, segments, face flag, facing
+        be32(0).fill(32, 0).be16(2).beF(0.0f);      // material, extents, axis, plant age
+        be32(0).be32(0).be32(0);                    // subkind, material2, material3
+        for (int i = 0; i < 6; i++) be16(0);        // color2, color3
+        beF(0.0f).u8(0).be32(0);                    // elevation, float above, material4
+        for (int i = 0; i < 3; i++) be16(0);        // color4
+        be32(0);                                    // material5
+        for (int i = 0; i < 13; i++) be16(i < 3 ? 0 : 100);  // color5, percent
+        be32(2).beF(0.0f);                          // plan mask, rotation
+        for (int i = 0; i < 4; i++) beF(0.0f);      // dims
+        be32(0).be32(0).be32(identifier);           // alignment, aux value, identifier
+        return be32(0);                             // no segments
+    }
+};
+
+inline int Count(const DesignObject* object)
+{
+    int n = 0;
+    for (; object; object = object->next) n++;
+    return n;
+}
+
+inline int CountBoxes()
+{
+    int n = 0;
+    for (LayoutBox* box = gLayoutBoxes; box; box = box->next) n++;
+    return n;
+}
+
+inline void FreeBoxes()
+{
+    LayoutBox* box = gLayoutBoxes;
+    while (box) {
+        LayoutBox* next = box->next;
+        free(box->imageBits);
+        free(box->imageInfo);
+        free(box);
+        box = next;
+    }
+    gLayoutBoxes = nullptr;
+}
+
+// What a failed read must leave unchanged: the layers and their fields, the
+// objects of each layer with their first child and segments, the boxes, and
+// the settings record with its bytes.
+struct DesignPicture {
+    struct Layer {
+        FloorLayer* layer;
+        std::string name;
+        uint8_t shown, editable;
+        float height;
+        std::vector<DesignObject*> objects;
+        std::vector<DesignObject*> children;
+        std::vector<ObjectSegment*> segments;
+    };
+    std::vector<Layer> layers;
+    std::vector<LayoutBox*> boxes;
+    DesignSettings* settings = nullptr;
+    Bytes settingsBytes;
+    FloorLayer* workingFloor = nullptr;
+
+    static DesignPicture Take() {
+        DesignPicture p;
+        DesignDocument* d = gCurrentDesign;
+        for (FloorLayer* f = d->firstLayer; f; f = f->next) {
+            Layer l;
+            l.layer = f;
+            l.name = f->name;
+            l.shown = f->shown;
+            l.editable = f->editable;
+            l.height = f->height;
+            for (DesignObject* o = f->firstObject; o; o = o->next) {
+                l.objects.push_back(o);
+                l.children.push_back(o->firstChild);
+                l.segments.push_back(o->firstSegment);
+            }
+            p.layers.push_back(l);
+        }
+        for (LayoutBox* b = gLayoutBoxes; b; b = b->next) p.boxes.push_back(b);
+        p.settings = d->settings;
+        const uint8_t* s = (const uint8_t*)d->settings;
+        p.settingsBytes.assign(s, s + sizeof(DesignSettings));
+        p.workingFloor = d->workingFloor;
+        return p;
+    }
+
+    bool operator==(const DesignPicture& o) const {
+        if (layers.size() != o.layers.size()) return false;
+        for (size_t i = 0; i < layers.size(); i++) {
+            const Layer& a = layers[i];
+            const Layer& b = o.layers[i];
+            if (a.layer != b.layer || a.name != b.name || a.shown != b.shown
+                || a.editable != b.editable || a.height != b.height || a.objects != b.objects
+                || a.children != b.children || a.segments != b.segments)
+                return false;
+        }
+        return boxes == o.boxes && settings == o.settings && settingsBytes == o.settingsBytes
+            && workingFloor == o.workingFloor;
+    }
+};
+
+// A current design with settings and no layers; freed with everything it
+// holds at the end of the test, with the layout boxes and the stream.
+class DesignFileTestBase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetModes();
+        design = (DesignDocument*)calloc(1, sizeof(DesignDocument));
+        design->settings = NewDesignSettings();
+        gCurrentDesign = design;
+        gLayoutBoxes = nullptr;
+    }
+
+    void TearDown() override {
+        DiscardStreamFile();
+        FreeStreamBuffer();
+        gDesignStream.memoryMode = 0;
+        gDesignStream.memoryOffset = 0;
+        ResetModes();
+        FreeDesign(design);
+        gCurrentDesign = nullptr;
+        FreeBoxes();
+    }
+
+    static void ResetModes() {
+        gTemplateMode = gPrintFileMode = gMergeMode = 0;
+        gTopographyImport = gCabinetImport = 0;
+    }
+
+    static void FreeDesign(DesignDocument* d) {
+        if (!d) return;
+        DesignDocument* saved = gCurrentDesign;
+        gCurrentDesign = d;
+        FloorLayer* f = d->firstLayer;
+        while (f) {
+            FloorLayer* next = f->next;
+            FreeLayerObjects(f);
+            free(f);
+            f = next;
+        }
+        free(d->settings);
+        free(d);
+        gCurrentDesign = saved == d ? nullptr : saved;
+    }
+
+    FloorLayer* AddFloor(const char* name) {
+        FloorLayer* f = NewFloorLayer(name, 1, 1, nullptr);
+        AppendFloorLayer(f);
+        return f;
+    }
+
+    DesignObject* AddObject(FloorLayer* floor, int16_t kind, int32_t identifier) {
+        DesignObject* o = CreateDesignObject(kind, 1, 1, nullptr, nullptr, 1.0f, 6, 0, nullptr,
+                                             nullptr, nullptr, nullptr, floor, nullptr);
+        o->identifier = identifier;
+        o->planMask = kPlanFloor;
+        AddObjectToLayer(o, floor);
+        return o;
+    }
+
+    std::string WriteFixture(const Bytes& bytes, const char* name = "fixture.tld") {
+        std::string path = dir.file(name);
+        EXPECT_TRUE(testing_support::WriteFileBytes(path, bytes));
+        return path;
+    }
+
+    // Opens the bytes as a file and reads its header.
+    void OpenFixture(const Bytes& bytes) {
+        ASSERT_EQ(OpenStreamForReading(WriteFixture(bytes).c_str()), 1);
+        ReadDesignFileHeader();
+    }
+
+    // Runs `write` on a fresh stream over a file and returns what it wrote.
+    template <class F> Bytes WrittenBytes(F write) {
+        std::string path = dir.file("written.bin");
+        DeleteFileA(path.c_str());
+        EXPECT_EQ(OpenStreamForWriting(path.c_str()), 1);
+        write();
+        EXPECT_EQ(CloseStream(), 1);
+        return testing_support::ReadFileBytes(path);
+    }
+
+    DesignDocument* design = nullptr;
+    testing_support::TempDir dir;
+};
+
+}  // namespace design_file_fixtures
+
+#endif
