@@ -5,12 +5,31 @@
 #define SHEET_ELEMENTS_ELEMENTS_H
 
 struct DesignObject;
+struct ObjectSegment;
 
 // Frees and regenerates the wall's derived pieces (its outline object, kept
 // as the wall's kind data).
 void RebuildWall(DesignObject* wall);
 // Fits every attachment of the wall to its wall section.
 void FitWallAttachments(DesignObject* wall);
+// Rebuilds of one object of their kind (segments, kind data and attachments
+// complete): each frees and regenerates the object's derived pieces.
+// Floors also serve floor cut-outs (48) and cabinets (136); RebuildDeck
+// returns the deck. Provisional forms in elements/interim.cpp.
+void RebuildFloor(DesignObject* object);
+void RebuildRoofPieces(DesignObject* roof);
+void RebuildPathway(DesignObject* pathway);
+void RebuildEdging(DesignObject* edging);
+void RebuildFence(DesignObject* fence);
+void RebuildStaircase(DesignObject* staircase);
+void RebuildRailing(DesignObject* railing);
+DesignObject* RebuildDeck(DesignObject* deck);
+void RebuildFreehandRoof(DesignObject* roof);
+void RebuildExcavation(DesignObject* excavation);
+// Adds a deck-steps object (kind 53) on the deck side between the two
+// segments as the deck's last child (provisional form in
+// elements/interim.cpp).
+void InsertDeckSteps(DesignObject* deck, ObjectSegment* segment, ObjectSegment* next);
 // Frees and re-creates the parts of a component (kinds 68 to 123) from the
 // symbol libraries (provisional form in elements/interim.cpp).
 void RebuildComponentSymbol(DesignObject* component);

@@ -12,6 +12,54 @@ void FitWallAttachments(DesignObject*)
 {
 }
 
+// Until the element builders exist no object has derived pieces to free or
+// regenerate; the object read or edited stays as it is.
+void RebuildFloor(DesignObject*)
+{
+}
+
+void RebuildRoofPieces(DesignObject*)
+{
+}
+
+void RebuildPathway(DesignObject*)
+{
+}
+
+void RebuildEdging(DesignObject*)
+{
+}
+
+void RebuildFence(DesignObject*)
+{
+}
+
+void RebuildStaircase(DesignObject*)
+{
+}
+
+void RebuildRailing(DesignObject*)
+{
+}
+
+DesignObject* RebuildDeck(DesignObject* deck)
+{
+    return deck;
+}
+
+void RebuildFreehandRoof(DesignObject*)
+{
+}
+
+void RebuildExcavation(DesignObject*)
+{
+}
+
+// The deck builder is not built yet, so there are no deck steps to add.
+void InsertDeckSteps(DesignObject*, ObjectSegment*, ObjectSegment*)
+{
+}
+
 // The symbol libraries are not read yet, so a component has no parts to
 // re-create.
 void RebuildComponentSymbol(DesignObject*)

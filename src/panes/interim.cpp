@@ -2,6 +2,7 @@
 // until the panes and libraries are built.
 #include "panes/panes.h"
 #include "model/kind_records.h"
+#include "files/files.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -19,4 +20,125 @@ PlantInfo* CopyPlantInfo(const PlantInfo* info)
 void FreePlantInfo(PlantInfo* info)
 {
     free(info);
+}
+
+// The plant library is not built yet: a texture number gives an empty
+// description.
+PlantInfo* NewPlantInfo(int32_t)
+{
+    return (PlantInfo*)calloc(1, sizeof(PlantInfo));
+}
+
+PlantInfo* NewPlantInfoFromFile(const char* imagePath)
+{
+    if (!imagePath) return nullptr;
+    PlantInfo* info = (PlantInfo*)calloc(1, sizeof(PlantInfo));
+    if (!info) return nullptr;
+    char path[MAX_PATH];
+    size_t length = strlen(imagePath);
+    if (length < 3 || length >= sizeof path) return info;
+    memcpy(path, imagePath, length + 1);
+    memcpy(path + length - 3, "tti", 3);
+    const char* section = "Description";
+    GetPrivateProfileStringA(section, "CommonName", "", info->CommonName,
+                             sizeof info->CommonName, path);
+    GetPrivateProfileStringA(section, "BotanicalName", "", info->BotanicalName,
+                             sizeof info->BotanicalName, path);
+    info->Type = (int16_t)GetPrivateProfileIntA(section, "Type", 0, path);
+    info->Propagation = (int16_t)GetPrivateProfileIntA(section, "Propagation", 0, path);
+    info->Water = (int16_t)GetPrivateProfileIntA(section, "Water", 0, path);
+    info->SunLight = (int16_t)GetPrivateProfileIntA(section, "SunLight", 0, path);
+    int height = (int)GetPrivateProfileIntA(section, "MaximumGrowthHeight", 0, path);
+    info->MaximumGrowthHeight = (int16_t)(height > 0 && height <= 32767 ? height : 24);
+    info->SoilType = (int16_t)GetPrivateProfileIntA(section, "SoilType", 0, path);
+    for (int i = 0; i < 10; i++) {
+        char key[8];
+        wsprintfA(key, "Zone%d", i + 1);
+        info->Zone[i] = (uint8_t)GetPrivateProfileIntA(section, key, 0, path);
+    }
+    char rate[32];
+    GetPrivateProfileStringA(section, "AnnualGrowthRate", "0", rate, sizeof rate, path);
+    info->AnnualGrowthRate = (float)atof(rate);
+    return info;
+}
+
+// ---- custom texture names on the design stream ----------------------------
+
+namespace {
+
+// The custom textures named so far: ids from 20000 up with their file names.
+struct CustomTextureName {
+    int32_t id;
+    char* name;
+    CustomTextureName* next;
+};
+
+CustomTextureName* gCustomTextureNames = nullptr;
+
+const char* CustomTextureFileName(int32_t id)
+{
+    for (CustomTextureName* entry = gCustomTextureNames; entry; entry = entry->next)
+        if (entry->id == id) return entry->name;
+    return nullptr;
+}
+
+int32_t RegisterCustomTextureName(const char* name)
+{
+    for (CustomTextureName* entry = gCustomTextureNames; entry; entry = entry->next)
+        if (strcmp(entry->name, name) == 0) return entry->id;
+    CustomTextureName* entry = (CustomTextureName*)calloc(1, sizeof(CustomTextureName));
+    char* copy = (char*)malloc(strlen(name) + 1);
+    if (!entry || !copy) {
+        free(entry);
+        free(copy);
+        return 0;
+    }
+    strcpy(copy, name);
+    entry->id = gNextCustomTextureId++;
+    entry->name = copy;
+    entry->next = gCustomTextureNames;
+    gCustomTextureNames = entry;
+    return entry->id;
+}
+
+}  // namespace
+
+int32_t ReadMaterialCode()
+{
+    int32_t code = 0;
+    ReadLongBE(&code);
+    if (code != -1) return code;
+    int32_t length = 0;
+    ReadLongBE(&length);
+    if (length <= 0) return 0;
+    // A texture's file name is a path; longer names are read and cut.
+    char name[MAX_PATH];
+    int32_t kept = length < (int32_t)sizeof name - 1 ? length : (int32_t)sizeof name - 1;
+    if (ReadStreamBytes(name, kept) != kept) return 0;
+    name[kept] = '\0';
+    for (int32_t left = length - kept; left > 0;) {
+        char scratch[256];
+        int32_t step = left < (int32_t)sizeof scratch ? left : (int32_t)sizeof scratch;
+        if (ReadStreamBytes(scratch, step) != step) return 0;
+        left -= step;
+    }
+    return RegisterCustomTextureName(name);
+}
+
+void WriteMaterialCode(int32_t code)
+{
+    if (code < 20000) {
+        WriteLongBE(code);
+        return;
+    }
+    const char* name = CustomTextureFileName(code);
+    size_t length = name ? strlen(name) : 0;
+    WriteLongBE(-1);
+    WriteLongBE((int32_t)length);
+    if (length) WriteStreamBytes(name, (int32_t)length);
+}
+
+// The 3D view of photo images is not built yet.
+void RebuildSnapviewImage3D(DesignObject*)
+{
 }

@@ -1,0 +1,52 @@
+// Provisional forms of the cabinet exchange services that the object record
+// calls until the cabinet exchange file is built.
+#include "files/files.h"
+
+#include "app/app.h"
+#include "elements/elements.h"
+#include "model/kind_records.h"
+#include "model/records.h"
+
+#include <cstdlib>
+#include <cstring>
+
+void WriteCabinetHeader(const void* header)
+{
+    if (!header) return;
+    WriteLongBE(kCabinetGroupRecordBytes);
+    WriteStreamBytes(header, kCabinetGroupRecordBytes);
+}
+
+// Version-10350 decks kept their steps as flags of the deck's sides; a side
+// whose step flag (0x02) is set gets a deck-steps object.
+void AddDeckStepsFromSegment(DesignObject* deck, ObjectSegment* segment, ObjectSegment* next)
+{
+    if (!gCurrentDesign || !gCurrentDesign->settings || !segment) return;
+    if (!(segment->segmentFlags & kDeckStepsSegmentFlag)) return;
+    InsertDeckSteps(deck, segment, next);
+}
+
+// The header block of a cabinet group: the stored length (not used) and the
+// 158 bytes. A merge that modifies no cabinet puts the new cabinet at the
+// design's working elevation. Null when the bytes end early; when memory
+// runs out the bytes are passed over so the stream stays in step.
+void* ReadCabinetHeader()
+{
+    int32_t storedLength = 0;
+    ReadLongBE(&storedLength);
+    uint8_t* header = (uint8_t*)calloc(1, kCabinetGroupRecordBytes);
+    if (!header) {
+        uint8_t scratch[kCabinetGroupRecordBytes];
+        ReadStreamBytes(scratch, kCabinetGroupRecordBytes);
+        return nullptr;
+    }
+    if (ReadStreamBytes(header, kCabinetGroupRecordBytes) != kCabinetGroupRecordBytes) {
+        free(header);
+        return nullptr;
+    }
+    const DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    if (gMergeMode && !gCabinetOutForEditing && settings)
+        memcpy(header + kCabinetGroupRecordBytes - sizeof(float), &settings->workingElevation,
+               sizeof(float));
+    return header;
+}

@@ -1,0 +1,1322 @@
+// The object record: its byte layout in every version (fixtures built byte by
+// byte from the record tables), round trips that give the same bytes when
+// written again, the upgrades of older versions, attachments, embedded
+// objects, texts and dimensions, and records from damaged files, which are
+// refused without a crash, a hang or a leak.
+#include "app/app.h"
+#include "files/files.h"
+#include "model/kind_records.h"
+#include "model/model.h"
+#include "panes/panes.h"
+#include "support/testing.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <malloc.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+typedef std::vector<uint8_t> Bytes;
+
+// ---- fixtures built from the record tables ---------------------------------
+
+struct Builder {
+    Bytes bytes;
+    Builder& u8(uint8_t v) { bytes.push_back(v); return *this; }
+    Builder& be16(int v) {
+        uint16_t u = (uint16_t)v;
+        bytes.push_back((uint8_t)(u >> 8));
+        bytes.push_back((uint8_t)u);
+        return *this;
+    }
+    Builder& be32(int32_t v) {
+        uint32_t u = (uint32_t)v;
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back((uint8_t)(u >> shift));
+        return *this;
+    }
+    Builder& beF(float f) {
+        int32_t v;
+        memcpy(&v, &f, 4);
+        return be32(v);
+    }
+    Builder& raw(const void* p, size_t n) {
+        const uint8_t* b = (const uint8_t*)p;
+        bytes.insert(bytes.end(), b, b + n);
+        return *this;
+    }
+    Builder& str(const char* s) { return be32((int32_t)strlen(s)).raw(s, strlen(s)); }
+    Builder& add(const Bytes& more) { return raw(more.data(), more.size()); }
+};
+
+// The values the sample objects and segments carry.
+const uint16_t kPen[3] = { 257, 514, 771 };
+const uint16_t kSecond[3] = { 1, 2, 3 };
+const uint16_t kFill[3] = { 4, 5, 6 };
+const float kExtentsA[4] = { 0.1f, 0.2f, 0.3f, 0.4f };
+const float kExtentsB[4] = { 1.0f, 2.0f, 3.0f, 4.0f };
+const uint16_t kColor2[3] = { 7, 8, 9 };
+const uint16_t kColor3[3] = { 10, 11, 12 };
+const uint16_t kColor4[3] = { 13, 14, 15 };
+const uint16_t kColor5[3] = { 16, 17, 18 };
+const int16_t kPercent[10] = { 100, 99, 98, 97, 96, 95, 94, 93, 92, 91 };
+const float kDims[4] = { 16.0f, 0.5f, 12.0f, 4.0f };
+const int16_t kColorA[3] = { -1, -1, -1 };
+const int16_t kColorB[3] = { 21, 22, 23 };
+
+// Where the subkind lies in a record body: after the kind, the two flags,
+// three colours, width, style, pattern, contours, count, face flag, facing,
+// material, both extents, axis and plant age.
+const size_t kSubkindOffset = 2 + 2 + 18 + 4 + 2 + 2 + 2 + 4 + 1 + 2 + 4 + 32 + 2 + 4;
+
+// Header and version fields of a sample object, laid out by the tables.
+void SampleHeader(Builder& b, int version, int16_t kind, int32_t segmentCount,
+                  const char* name = "Sample")
+{
+    b.be16(kind);
+    if (version >= 10700 && kind == kKindGroup) b.be32(77);   // groupValue
+    b.u8(1).u8(1);                                            // closed, shown
+    for (uint16_t c : kPen) b.be16(c);
+    for (uint16_t c : kSecond) b.be16(c);
+    for (uint16_t c : kFill) b.be16(c);
+    b.beF(1.5f).be16(6).be16(2);                              // width, style, pattern
+    b.be16(1).be32(segmentCount).u8(1).be16(-1);              // contours, count, face
+    b.be32(5);                                                // material
+    b.raw(kExtentsA, 16).raw(kExtentsB, 16);
+    b.be16(2).beF(18.0f);                                     // axis, plant age
+    if (version < 10300) return;
+    b.be32(54).be32(11).be32(12);                             // subkind, material2, 3
+    for (uint16_t c : kColor2) b.be16(c);
+    for (uint16_t c : kColor3) b.be16(c);
+    if (version >= 10400) {
+        b.beF(3.5f).u8(1).be32(13);                           // elevation, float, material4
+        for (uint16_t c : kColor4) b.be16(c);
+    }
+    if (version >= 10450) {
+        b.be32(14);                                           // material5
+        for (uint16_t c : kColor5) b.be16(c);
+        for (int16_t p : kPercent) b.be16(p);
+    }
+    if (version >= 10400) b.be32(kPlanElectrical);
+    b.beF(96.0f);                                             // rotation
+    for (int i = 0; i < (version >= 10400 ? 4 : 3); i++) b.beF(kDims[i]);
+    b.be32(1).be32(63);                                       // alignment, aux value
+    if (version >= 10800) b.str(name);
+    if (version >= 10500) b.be32(-1);                         // identifier
+}
+
+// One sample segment; `refA` and `refB` are written as given, each followed
+// by its embedded pair when one is given.
+void SampleSegment(Builder& b, int version, int i, int32_t refA = 0, int32_t refB = 0,
+                   const Bytes& pairA = Bytes(), const Bytes& pairB = Bytes())
+{
+    b.be16(1).u8(0).u8(1).u8(0);
+    float values[12] = { 0, 0, 0, 10.0f * i, 0, 5.0f * i, 0, 0, 0, 1, 2, 3 };
+    for (float v : values) b.beF(v);
+    b.be32(31).be32(32);                                      // materialA, materialB
+    b.beF(0.5f).beF(0.25f).beF(1.0f).beF(2.0f);
+    b.raw(kColorA, 6).raw(kColorB, 6);
+    if (version < 10300) return;
+    if (version >= 10400) b.beF(0.0f).be32(5).be16(1).be16(0);
+    b.be32(0x3);                                              // flags
+    b.be32(refA).add(pairA).beF(96.0f).beF(10.0f);
+    if (version >= 10350) {
+        b.be32(refB).add(pairB).beF(10.0f);
+        if (version >= 10400) b.beF(120.0f);
+    }
+    if (version >= 10400) b.beF(168.0f);
+    if (version >= 10450) b.be16(100).be16(90).be16(80).be16(70);
+    if (version >= 10500) b.be32(1000 + i);
+}
+
+// A complete sample record body of a kind without kind data.
+Bytes SampleBody(int version, int16_t kind, int segments)
+{
+    Builder b;
+    SampleHeader(b, version, kind, segments);
+    b.be32(segments);
+    for (int i = 0; i < segments; i++) SampleSegment(b, version, i);
+    return b.bytes;
+}
+
+// Sets the three channels of an object colour to "no colour".
+void SetNoColor(uint16_t* color)
+{
+    color[0] = color[1] = color[2] = 0xFFFF;
+}
+
+void AppendChildForTest(DesignObject* owner, DesignObject* child)
+{
+    DesignObject* last = owner->firstChild;
+    while (last && last->next) last = last->next;
+    child->prev = last;
+    child->next = nullptr;
+    if (last) last->next = child;
+    else owner->firstChild = child;
+    child->owner = owner;
+}
+
+// ---- heap use ------------------------------------------------------------------
+
+struct HeapUse {
+    long blocks = 0;
+    size_t bytes = 0;
+    bool operator==(const HeapUse& o) const { return blocks == o.blocks && bytes == o.bytes; }
+};
+
+HeapUse MeasureHeap()
+{
+    HeapUse use;
+    _HEAPINFO info;
+    info._pentry = nullptr;
+    int status;
+    while ((status = _heapwalk(&info)) == _HEAPOK) {
+        if (info._useflag == _USEDENTRY) {
+            use.blocks++;
+            use.bytes += info._size;
+        }
+    }
+    if (status != _HEAPEND) use.blocks = -1;
+    return use;
+}
+
+// ---- the test design -------------------------------------------------------------
+
+class ObjectRecordTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gTemplateMode = gPrintFileMode = gMergeMode = gTopographyImport = gCabinetImport = 0;
+        SetDefaultFonts();
+        design = (DesignDocument*)calloc(1, sizeof(DesignDocument));
+        design->settings = NewDesignSettings();
+        gCurrentDesign = design;
+        floor = NewFloorLayer(kFirstFloorName, 1, 1, nullptr);
+        AppendFloorLayer(floor);
+        floor->height = 108.0f;
+        design->workingFloor = floor;
+    }
+
+    void TearDown() override {
+        DiscardStreamFile();
+        FreeStreamBuffer();
+        gDesignStream.memoryMode = 0;
+        gDesignStream.memoryOffset = 0;
+        gCabinetImport = gMergeMode = 0;
+        if (gPlanWindow) DestroyWindow(gPlanWindow);
+        gPlanWindow = nullptr;
+        FloorLayer* f = design->firstLayer;
+        while (f) {
+            FloorLayer* next = f->next;
+            FreeLayerObjects(f);
+            free(f);
+            f = next;
+        }
+        free(design->settings);
+        free(design);
+        gCurrentDesign = nullptr;
+    }
+
+    // A sample object with the values of SampleHeader and `segments`
+    // sample segments, not on any floor's list.
+    DesignObject* MakeSample(int16_t kind, int segments) {
+        DesignObject* o = CreateDesignObject(kind, 1, 1, kPen, kFill, 1.5f, 6, 2, nullptr,
+                                             nullptr, nullptr, nullptr, floor, nullptr);
+        memcpy(o->secondColor, kSecond, 6);
+        o->facing = -1;
+        o->material = 5;
+        memcpy(o->textureExtentsA, kExtentsA, 16);
+        memcpy(o->textureExtentsB, kExtentsB, 16);
+        o->plantAge = 18.0f;
+        o->groupValue = 77;
+        o->subkind = 54;
+        o->material2 = 11;
+        o->material3 = 12;
+        memcpy(o->color2, kColor2, 6);
+        memcpy(o->color3, kColor3, 6);
+        o->elevation = 3.5f;
+        o->floatAboveTopography = 1;
+        o->material4 = 13;
+        memcpy(o->color4, kColor4, 6);
+        o->material5 = 14;
+        memcpy(o->color5, kColor5, 6);
+        memcpy(o->percent, kPercent, sizeof kPercent);
+        o->planMask = kPlanElectrical;
+        o->rotation = 96.0f;
+        memcpy(o->dims, kDims, sizeof kDims);
+        o->alignment = 1;
+        o->auxValue = 63;
+        o->name = (char*)calloc(16, 1);
+        strcpy(o->name, "Sample");
+        o->identifier = -1;
+        for (int i = 0; i < segments; i++) {
+            ObjectSegment* s = NewObjectSegment(1, 0, 0, 0, 0, 0, 10.0f * i, 0, 5.0f * i, 0, 0, 0,
+                                                1, 2, 3, o);
+            s->materialA = 31;
+            s->materialB = 32;
+            s->u = 0.5f;
+            s->v = 0.25f;
+            s->scaleV = 2.0f;
+            memcpy(s->colorB, kColorB, 6);
+            s->segmentValue = 5;
+            s->dimensionReference = 1;
+            s->segmentFlags = 0x3;
+            s->offsetsA[0] = 96.0f;
+            s->offsetsA[1] = 10.0f;
+            s->offsetsB[0] = 10.0f;
+            s->offsetsB[1] = 120.0f;
+            s->segmentFloat = 168.0f;
+            s->percentA[1] = 90;
+            s->percentB[0] = 80;
+            s->percentB[1] = 70;
+            s->id = 1000 + i;
+            AppendSegment(s, o);
+        }
+        UpdateObjectBounds(o);
+        return o;
+    }
+
+    // What `write` puts on a stream of the version over a file.
+    Bytes Written(int version, const std::function<void()>& write) {
+        std::string path = dir.file("written.bin");
+        DeleteFileA(path.c_str());
+        EXPECT_EQ(OpenStreamForWriting(path.c_str()), 1);
+        gDesignStream.writeVersion = version;
+        write();
+        EXPECT_EQ(CloseStream(), 1);
+        return testing_support::ReadFileBytes(path);
+    }
+
+    Bytes WrittenRecord(int version, DesignObject* object) {
+        return Written(version, [&] { WriteObjectRecord(object); });
+    }
+
+    // Opens the bytes as a stream of the version for reading.
+    void Open(int version, const Bytes& bytes) {
+        std::string path = dir.file("fixture.bin");
+        ASSERT_TRUE(testing_support::WriteFileBytes(path, bytes));
+        ASSERT_EQ(OpenStreamForReading(path.c_str()), 1);
+        gDesignStream.readVersion = version;
+    }
+
+    // Reads one record body (after its tag) from the bytes.
+    DesignObject* Read(int version, const Bytes& body, uint8_t addToFloor = 1) {
+        Open(version, body);
+        DesignObject* object = ReadObjectRecord(floor, addToFloor);
+        return object;
+    }
+
+    // The written record without its leading tag 200.
+    static Bytes Body(const Bytes& record) {
+        EXPECT_GE(record.size(), 2u);
+        EXPECT_EQ(record[0], 0);
+        EXPECT_EQ(record[1], 200);
+        return Bytes(record.begin() + 2, record.end());
+    }
+
+    // Writes the object, reads the record back, writes the copy again; the
+    // copy is returned (on the floor) and both writes must be the same bytes.
+    DesignObject* RoundTrip(int version, DesignObject* object) {
+        Bytes first = WrittenRecord(version, object);
+        DesignObject* copy = Read(version, Body(first));
+        EXPECT_FALSE(gDesignStream.atEnd);
+        DiscardStreamFile();
+        if (!copy) return nullptr;
+        Bytes second = WrittenRecord(version, copy);
+        EXPECT_EQ(first, second) << "version " << version << " kind " << object->kind;
+        return copy;
+    }
+
+    static int Count(const DesignObject* o) {
+        int n = 0;
+        for (; o; o = o->next) n++;
+        return n;
+    }
+
+    DesignDocument* design = nullptr;
+    FloorLayer* floor = nullptr;
+    testing_support::TempDir dir;
+};
+
+// ---- layout and round trips ----------------------------------------------------
+
+TEST_F(ObjectRecordTest, WritesTheRecordLayoutOfEachWrittenVersion)
+{
+    for (int version : { 10450, 10500, 10800 }) {
+        SCOPED_TRACE(version);
+        DesignObject* object = MakeSample(kKindClosedPolygon, 2);
+        Builder expected;
+        expected.be16(200).add(SampleBody(version, kKindClosedPolygon, 2));
+        EXPECT_EQ(WrittenRecord(version, object), expected.bytes);
+        FreeDesignObject(object);
+    }
+}
+
+TEST_F(ObjectRecordTest, ReadsTheFieldsOfEveryVersion)
+{
+    const int versions[] = { 10000, 10300, 10350, 10351, 10400, 10410, 10450,
+                             10500, 10700, 10701, 10750, 10800 };
+    for (int version : versions) {
+        SCOPED_TRACE(version);
+        Builder b;
+        b.add(SampleBody(version, kKindClosedPolygon, 2)).be16(400);
+        DesignObject* o = Read(version, b.bytes);
+        ASSERT_NE(o, nullptr);
+        // The whole record was taken: the end tag follows.
+        EXPECT_EQ(ReadRecordTag(), 400);
+        EXPECT_FALSE(gDesignStream.atEnd);
+        DiscardStreamFile();
+
+        EXPECT_EQ(o->kind, kKindClosedPolygon);
+        EXPECT_EQ(memcmp(o->penColor, kPen, 6), 0);
+        EXPECT_EQ(memcmp(o->fillColor, kFill, 6), 0);
+        EXPECT_EQ(o->lineWidth, 1.5f);
+        EXPECT_EQ(o->facing, -1);
+        EXPECT_EQ(o->material, 5);
+        EXPECT_EQ(memcmp(o->textureExtentsB, kExtentsB, 16), 0);
+        EXPECT_EQ(o->segmentCount, 2);
+        EXPECT_EQ(o->floor, floor);
+        EXPECT_EQ(floor->firstObject, o);
+        ObjectSegment* s = o->firstSegment->next;
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->point[0], 10.0f);
+        EXPECT_EQ(s->point[2], 5.0f);
+        EXPECT_EQ(s->extra[2], 3.0f);
+        EXPECT_EQ(s->scaleV, 2.0f);
+        EXPECT_EQ(s->materialA, 31);
+        // Before 10450 a side with a material has no colour.
+        if (version < 10450) {
+            EXPECT_EQ(s->colorB[0], -1);
+        } else {
+            EXPECT_EQ(memcmp(s->colorB, kColorB, 6), 0);
+        }
+
+        if (version >= 10300) {
+            EXPECT_EQ(o->subkind, 54);
+            EXPECT_EQ(o->rotation, 96.0f);
+            EXPECT_EQ(o->dims[2], 12.0f);
+            EXPECT_EQ(o->auxValue, 63);
+            EXPECT_EQ(s->segmentFlags, 0x3);
+            EXPECT_EQ(s->offsetsA[0], 96.0f);
+            // Textured slots of older versions lose their colours.
+            if (version < 10450) {
+                EXPECT_EQ(o->color2[0], 0xFFFF);
+            } else {
+                EXPECT_EQ(memcmp(o->color2, kColor2, 6), 0);
+            }
+        } else {
+            EXPECT_EQ(o->subkind, 0);
+            EXPECT_EQ(s->segmentFlags, 0);
+        }
+        EXPECT_EQ(s->offsetsB[0], version >= 10350 ? 10.0f : 0.0f);
+        EXPECT_EQ(s->offsetsB[1], version >= 10400 ? 120.0f : 0.0f);
+        if (version >= 10400) {
+            EXPECT_EQ(o->elevation, 3.5f);
+            EXPECT_EQ(o->planMask, kPlanElectrical);
+            EXPECT_EQ(o->dims[3], 4.0f);
+            EXPECT_EQ(s->segmentValue, 5);
+            EXPECT_EQ(s->segmentFloat, 168.0f);
+        } else {
+            // Older versions: no elevation, plans by kind.
+            EXPECT_EQ(o->elevation, 0.0f);
+            EXPECT_EQ(o->planMask, kPlanFloor);
+            EXPECT_EQ(o->dims[3], 0.0f);
+        }
+        if (version >= 10450) {
+            EXPECT_EQ(o->material5, 14);
+            EXPECT_EQ(o->percent[9], 91);
+            EXPECT_EQ(s->percentB[1], 70);
+        } else {
+            EXPECT_EQ(o->percent[9], 100);
+            EXPECT_EQ(s->percentB[1], 100);
+        }
+        if (version >= 10500) {
+            // A file restores the stored identifier and segment ids.
+            EXPECT_EQ(o->identifier, -1);
+            EXPECT_EQ(s->id, 1001);
+        } else {
+            EXPECT_EQ(o->identifier, 0);
+        }
+        if (version >= 10800) {
+            ASSERT_NE(o->name, nullptr);
+            EXPECT_STREQ(o->name, "Sample");
+        } else {
+            EXPECT_EQ(o->name, nullptr);
+        }
+        FreeDesignObject(o);
+    }
+}
+
+TEST_F(ObjectRecordTest, EveryKindReadsBackToTheSameBytes)
+{
+    struct Case {
+        int16_t kind;
+        int32_t subkind;
+        int segments;
+    };
+    const Case cases[] = {
+        { kKindRectangle, 0, 4 },       { kKindWall, 54, 3 },       { kKindFloor, 0, 4 },
+        { kKindPathway, 0, 3 },         { kKindRailing, 0, 2 },     { kKindDeck, 0, 4 },
+        { kKindStaircase, 0, 2 },       { kKindPlant, 0, 1 },       { kKindCadShape, 3, 2 },
+        { kKindText145, 0, 4 },         { kKindGroup, 0, 0 },       { kKindDimension, 0, 4 },
+        { kKindFreehandRoof, 0, 3 },    { kKindExcavation, 0, 4 },  { kKindLibrarySymbol, 0, 1 },
+    };
+    for (int version : { 10450, 10500, 10800 }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "version " << version << " kind " << c.kind);
+            DesignObject* o = MakeSample(c.kind, c.segments);
+            o->subkind = c.subkind;
+            if (c.kind == kKindFreehandRoof) {
+                // Already as the upgrade of 10450 and 10500 roofs leaves it.
+                o->material4 = 0;
+                SetNoColor(o->color4);
+                o->percent[4] = o->percent[5] = 100;
+            }
+            if (c.kind == kKindDimension) o->subkind = kKindDimension;
+            if (c.kind == kKindText145) {
+                o->kindData = calloc(16, 1);
+                strcpy((char*)o->kindData, "Label");
+                LOGFONTA* font = (LOGFONTA*)calloc(1, sizeof(LOGFONTA) + 5);
+                *font = gFirstDefaultFont;
+                font->lfHeight = -20;
+                o->auxValue = (intptr_t)font;
+                o->dims[0] = fabsf(o->worldBox[kWorldMaxX] - o->worldBox[kWorldMinX]);
+                o->dims[1] = fabsf(o->worldBox[kWorldMaxZ] - o->worldBox[kWorldMinZ]);
+            }
+            DesignObject* copy = RoundTrip(version, o);
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->kind, c.kind);
+            if (c.kind == kKindText145) {
+                EXPECT_STREQ((const char*)copy->kindData, "Label");
+                ASSERT_NE(copy->auxValue, 0);
+                EXPECT_EQ(((LOGFONTA*)copy->auxValue)->lfHeight, -20);
+            }
+            if (c.kind == kKindPlant) {
+                EXPECT_NE(copy->plantInfo, nullptr);
+            }
+            FreeDesignObject(o);
+            FreeDesignObject(copy);
+        }
+    }
+}
+
+
+// ---- walls: sides, attachments, parts and trims ----------------------------
+
+// A door and window record on the heap with the given anchors.
+DoorWindowType* NewDoorRecord(int16_t style, ObjectSegment* start, ObjectSegment* end)
+{
+    DoorWindowType* r = (DoorWindowType*)calloc(1, sizeof(DoorWindowType));
+    r->kind = kKindDoor;
+    r->style = style;
+    r->startSegment = start;
+    r->endSegment = end;
+    r->centreOffset = 1.0f;
+    r->endOffset = 2.0f;
+    r->width = 36.0f;
+    r->height = 80.0f;
+    r->elevation = 5.0f;
+    r->flipped = 1;
+    r->swingAngle = 0.5f;
+    r->swingFlags = 4;
+    r->verticalBars = 2;
+    r->horizontalBars = 3;
+    r->trimWidth = 2.5f;
+    return r;
+}
+
+ObjectSegment* NthSegment(DesignObject* o, int n)
+{
+    ObjectSegment* s = o->firstSegment;
+    while (s && n-- > 0) s = s->next;
+    return s;
+}
+
+TEST_F(ObjectRecordTest, WallsKeepTheirSidesAttachmentsPartsAndTrims)
+{
+    for (int version : { 10500, 10800 }) {
+        SCOPED_TRACE(version);
+        DesignObject* wall = MakeSample(kKindWall, 3);
+        // Side A of the first span holds an object, side B a plain reference.
+        WallSideRecord* side = (WallSideRecord*)calloc(1, sizeof(WallSideRecord));
+        side->referenceA = 0x10000;
+        side->objectA = MakeSample(kKindRectangle, 1);
+        side->objectA->floor = nullptr;
+        side->referenceB = 5;
+        wall->firstSegment->sideA = side;
+        // A custom door on the second span with one part in each of three
+        // lists and a trim object.
+        DesignObject* door = MakeSample(kKindDoor, 2);
+        DoorWindowType* record = NewDoorRecord(512, NthSegment(wall, 1), NthSegment(wall, 2));
+        const int16_t partKinds[3] = { 61, kKindRectangle, kKindGlassPiece };
+        for (int i = 0; i < 3; i++) {
+            DesignObject* part = MakeSample(partKinds[i], 1);
+            part->floor = nullptr;
+            part->owner = door;
+            *DoorWindowPartList(record, i) = part;
+        }
+        record->trimAPresent = 1;
+        record->trimAMaterial = 850;
+        record->trimAObject = MakeSample(kKindRectangle, 2);
+        record->trimAObject->floor = nullptr;
+        record->trimBPresent = 1;   // no object: written as absent
+        door->kindData = record;
+        door->owner = wall;
+        wall->firstChild = door;
+
+        DesignObject* copy = RoundTrip(version, wall);
+        ASSERT_NE(copy, nullptr);
+        ObjectSegment* first = copy->firstSegment;
+        ASSERT_NE(first->sideA, nullptr);
+        DesignObject* copyDoor = copy->firstChild;
+        ASSERT_NE(copyDoor, nullptr);
+        EXPECT_EQ(copyDoor->owner, copy);
+        EXPECT_EQ(copyDoor->next, nullptr);
+        DoorWindowType* r = (DoorWindowType*)copyDoor->kindData;
+        ASSERT_NE(r, nullptr);
+        // Anchors name the copy's own segments.
+        EXPECT_EQ(r->startSegment, NthSegment(copy, 1));
+        EXPECT_EQ(r->endSegment, NthSegment(copy, 2));
+        EXPECT_EQ(r->style, 512);
+        EXPECT_EQ(r->width, 36.0f);
+        EXPECT_EQ(r->trimWidth, 2.5f);
+        if (version == 10800) {
+            EXPECT_EQ(first->sideA->referenceA, 0x10000);
+            EXPECT_EQ(first->sideA->referenceB, 5);
+            ASSERT_NE(first->sideA->objectA, nullptr);
+            EXPECT_EQ(first->sideA->objectA->kind, kKindRectangle);
+            EXPECT_EQ(first->sideA->objectA->floor, nullptr);
+            for (int i = 0; i < 3; i++) {
+                DesignObject* part = *DoorWindowPartList(r, i);
+                ASSERT_NE(part, nullptr);
+                EXPECT_EQ(part->kind, partKinds[i]);
+                EXPECT_EQ(part->owner, copyDoor);
+                EXPECT_EQ(part->floor, nullptr);
+            }
+            ASSERT_NE(r->trimAObject, nullptr);
+            EXPECT_EQ(r->trimAObject->segmentCount, 2);
+            EXPECT_EQ(r->trimAMaterial, 850);
+            EXPECT_EQ(r->trimBPresent, 0);
+            // A side without its pair has no record.
+            EXPECT_EQ(first->sideB, nullptr);
+        } else {
+            // Before 10800 a side is its first value alone.
+            EXPECT_EQ(first->sideA->referenceA, 0x10000);
+            EXPECT_EQ(first->sideA->objectA, nullptr);
+            EXPECT_EQ(*DoorWindowPartList(r, 0), nullptr);
+            // Older records give the trims the door's own colour and percentages.
+            EXPECT_EQ(r->trimAValues[0], kPercent[8]);
+            EXPECT_EQ(r->trimBValues[1], kPercent[9]);
+            EXPECT_EQ(r->trimAValues[2], (int16_t)kFill[0]);
+            EXPECT_EQ(r->trimBMaterial, 5);
+        }
+        FreeDesignObject(wall);
+        FreeDesignObject(copy);
+    }
+}
+
+TEST_F(ObjectRecordTest, SideReferenceOfAnOlderWallTravelsAlone)
+{
+    DesignObject* wall = MakeSample(kKindWall, 1);
+    wall->firstSegment->sideA = (WallSideRecord*)calloc(1, sizeof(WallSideRecord));
+    wall->firstSegment->sideA->referenceA = 7;
+    Builder expected;
+    expected.be16(200);
+    SampleHeader(expected, 10500, kKindWall, 1);
+    expected.be32(1);
+    SampleSegment(expected, 10500, 0, 7, 0);
+    expected.be32(0);   // no attachments
+    EXPECT_EQ(WrittenRecord(10500, wall), expected.bytes);
+    DesignObject* copy = RoundTrip(10500, wall);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->firstSegment->sideA, nullptr);
+    EXPECT_EQ(copy->firstSegment->sideA->referenceA, 7);
+    EXPECT_EQ(copy->firstSegment->sideA->objectA, nullptr);
+    FreeDesignObject(wall);
+    FreeDesignObject(copy);
+}
+
+TEST_F(ObjectRecordTest, AttachmentIndicesBecomeTheWallsSegments)
+{
+    // A 10500 wall of three points: an entry with a foreign tag (nothing
+    // follows it), then a door whose anchors are indices 5 (beyond the wall)
+    // and 1.
+    Builder b;
+    SampleHeader(b, 10500, kKindWall, 3);
+    b.be32(3);
+    for (int i = 0; i < 3; i++) SampleSegment(b, 10500, i);
+    b.be32(2).be16(999).be16(201);
+    SampleHeader(b, 10500, kKindDoor, 0);
+    b.be32(0);
+    uint8_t old[60] = {};
+    int16_t kind = kKindDoor, style = 500;
+    int32_t start = 5, end = 1;
+    float width = 30.0f;
+    memcpy(old + 0, &kind, 2);
+    memcpy(old + 2, &style, 2);
+    memcpy(old + 4, &start, 4);
+    memcpy(old + 8, &end, 4);
+    memcpy(old + 20, &width, 4);
+    memset(old + 32, 0xEE, 12);   // references of the writing program
+    b.raw(old, 60).be16(400);
+    DesignObject* wall = Read(10500, b.bytes);
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(ReadRecordTag(), 400);
+    ASSERT_EQ(Count(wall->firstChild), 1);
+    DoorWindowType* r = (DoorWindowType*)wall->firstChild->kindData;
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->startSegment, wall->firstSegment);
+    EXPECT_EQ(r->endSegment, NthSegment(wall, 1));
+    EXPECT_EQ(r->width, 30.0f);
+    EXPECT_EQ(r->model, nullptr);
+    EXPECT_EQ(r->prevOpening, nullptr);
+    EXPECT_EQ(r->nextOpening, nullptr);
+    // Only the wall is on the floor; its door is its child.
+    EXPECT_EQ(Count(floor->firstObject), 1);
+    EXPECT_EQ(wall->firstChild->owner, wall);
+}
+
+// ---- dimensions, texts, roof pieces ------------------------------------------
+
+TEST_F(ObjectRecordTest, DimensionsTravelWithoutKindData)
+{
+    DesignObject* dimension = MakeSample(kKindDimension, 2);
+    dimension->subkind = 0;
+    dimension->kindData = calloc(1, sizeof(DimensionValueRecord));
+    Bytes written = WrittenRecord(10500, dimension);
+    EXPECT_EQ(dimension->subkind, kKindDimension);
+    EXPECT_EQ(dimension->kindData, nullptr);
+    // The header carries the new subkind; nothing follows the segments.
+    Builder expected;
+    expected.be16(200).add(SampleBody(10500, kKindDimension, 2));
+    expected.bytes[kSubkindOffset + 2 + 3] = (uint8_t)kKindDimension;
+    EXPECT_EQ(written, expected.bytes);
+    DesignObject* copy = RoundTrip(10500, dimension);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->subkind, kKindDimension);
+    EXPECT_EQ(copy->kindData, nullptr);
+    FreeDesignObject(dimension);
+}
+
+TEST_F(ObjectRecordTest, OldDimensionLabelJoinsItsDimensionInAGroup)
+{
+    // Selection needs a plan window.
+    gPlanWindow = CreateWindowA("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    Builder b;
+    SampleHeader(b, 10500, kKindDimension, 2);   // subkind 54: an older writer
+    b.be32(2);
+    for (int i = 0; i < 2; i++) SampleSegment(b, 10500, i);
+    b.be16(300);
+    SampleHeader(b, 10500, kKindValueDimension, 1);
+    b.be32(1);
+    SampleSegment(b, 10500, 0);
+    LOGFONTA font = gTextFontDefault;
+    memset(font.lfFaceName, 'A', sizeof font.lfFaceName);   // unterminated
+    b.be16(3).be16(4).u8(1).u8(0).raw(&font, 60).be32(0x1234);
+    b.be32(9).beF(1.0f).beF(2.0f).be16(400);
+
+    DesignObject* dimension = Read(10500, b.bytes);
+    ASSERT_NE(dimension, nullptr);
+    EXPECT_EQ(ReadRecordTag(), 400);
+    EXPECT_EQ(dimension->subkind, kKindDimension);
+    EXPECT_EQ(dimension->kindData, nullptr);
+    // The dimension and its label form a group on the floor.
+    DesignObject* group = floor->firstObject;
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->kind, kKindGroup);
+    EXPECT_EQ(group->next, nullptr);
+    ASSERT_EQ(Count(group->firstChild), 2);
+    EXPECT_EQ(group->firstChild, dimension);
+    DesignObject* label = dimension->next;
+    EXPECT_EQ(label->kind, kKindValueDimension);
+    DimensionValueRecord* value = (DimensionValueRecord*)label->kindData;
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->value1, 3);
+    EXPECT_EQ(value->value2, 4);
+    EXPECT_EQ(value->associated, dimension);
+    EXPECT_EQ(value->font.lfFaceName[LF_FACESIZE - 1], '\0');
+    DiscardStreamFile();
+
+    // Another tag means no label; the old values still follow.
+    Builder plain;
+    SampleHeader(plain, 10500, kKindDimension, 0);
+    plain.be32(0).be16(301).be32(9).beF(1.0f).beF(2.0f).be16(400);
+    DesignObject* second = Read(10500, plain.bytes, 0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(ReadRecordTag(), 400);
+    EXPECT_EQ(second->subkind, kKindDimension);
+    FreeDesignObject(second);
+}
+
+TEST_F(ObjectRecordTest, TextsAndTextBoxesBecomeTexts)
+{
+    // A text without text reads as "(empty)" in the dimension font.
+    Builder empty;
+    SampleHeader(empty, 10500, kKindText, 0);
+    LOGFONTA font = gFirstDefaultFont;
+    font.lfHeight = -40;
+    empty.be32(0).be32(0).raw(&font, 60).be16(400);
+    DesignObject* text = Read(10500, empty.bytes);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(ReadRecordTag(), 400);
+    EXPECT_STREQ((const char*)text->kindData, "(empty)");
+    ASSERT_NE(text->auxValue, 0);
+    EXPECT_EQ(((LOGFONTA*)text->auxValue)->lfHeight, gTextFontDefault.lfHeight);
+    DiscardStreamFile();
+
+    // Text boxes: the text with its zero, a skipped block, the alignment.
+    const struct {
+        int16_t stored;
+        int32_t alignment;
+    } alignments[] = { { 1, 1 }, { -1, 2 }, { 0, 0 }, { 7, 0 } };
+    for (const auto& a : alignments) {
+        SCOPED_TRACE(a.stored);
+        Builder b;
+        SampleHeader(b, 10500, kKindTextBox, 0);
+        b.be32(0).be32(3).raw("Hi", 3).be32(4).be32(0x55555555).be16(a.stored);
+        b.raw(&font, 60).be16(400);
+        DesignObject* box = Read(10500, b.bytes);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(ReadRecordTag(), 400);
+        EXPECT_EQ(box->kind, kKindText145);
+        EXPECT_EQ(box->rotation, 0.0f);
+        EXPECT_EQ(box->alignment, a.alignment);
+        EXPECT_STREQ((const char*)box->kindData, "Hi");
+        EXPECT_EQ(((LOGFONTA*)box->auxValue)->lfHeight, -40);
+        DiscardStreamFile();
+    }
+
+    // Writing a text box takes the text, alignment and font of its window.
+    DesignObject* box = MakeSample(kKindTextBox, 0);
+    HWND edit = CreateWindowA("EDIT", "Note", ES_CENTER | ES_MULTILINE, 0, 0, 100, 40, nullptr,
+                              nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    box->kindData = edit;
+    Builder expected;
+    expected.be16(200);
+    SampleHeader(expected, 10500, kKindTextBox, 0);
+    const size_t auxAt = expected.bytes.size() - 8;
+    memset(&expected.bytes[auxAt], 0, 4);   // a text box keeps no value there
+    expected.be32(0).be32(5).raw("Note", 5).be32(0).be16(1).raw(&gFirstDefaultFont, 60);
+    EXPECT_EQ(WrittenRecord(10500, box), expected.bytes);
+    FreeDesignObject(box);
+    EXPECT_FALSE(IsWindow(edit));
+}
+
+TEST_F(ObjectRecordTest, RoofPiecesNeverReachTheDesign)
+{
+    Builder b;
+    b.add(SampleBody(10800, kKindRoofPiece, 2)).be16(400);
+    EXPECT_EQ(Read(10800, b.bytes), nullptr);
+    EXPECT_FALSE(gDesignStream.atEnd);
+    EXPECT_EQ(ReadRecordTag(), 400);
+    EXPECT_EQ(floor->firstObject, nullptr);
+}
+
+// ---- copy buffer, groups, cabinets, pictures ----------------------------------
+
+TEST_F(ObjectRecordTest, CopyBufferKeepsNewIdentifiersAndWritesOnlyTheSelection)
+{
+    Bytes body = SampleBody(10500, kKindClosedPolygon, 2);
+    BeginMemoryWrite();
+    WriteStreamBytes(body.data(), (int32_t)body.size());
+    ASSERT_EQ(EndMemoryWrite(), 1);
+    ASSERT_EQ(BeginMemoryRead(), 1);
+    gDesignStream.readVersion = 10500;
+    int32_t nextId = gNextSegmentId;
+    DesignObject* pasted = ReadObjectRecord(floor, 1);
+    EndMemoryRead();
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->identifier, 0);
+    EXPECT_EQ(pasted->firstSegment->id, nextId);
+    EXPECT_EQ(pasted->firstSegment->next->id, nextId + 1);
+
+    // Unselected objects stay out of the buffer; the objects on a selected
+    // wall's side go with it whatever their selection.
+    DesignObject* loose = MakeSample(kKindRectangle, 1);
+    DesignObject* wall = MakeSample(kKindWall, 1);
+    wall->firstSegment->selected = 1;
+    WallSideRecord* side = (WallSideRecord*)calloc(1, sizeof(WallSideRecord));
+    side->referenceA = 0x10000;
+    side->objectA = MakeSample(kKindRectangle, 1);
+    wall->firstSegment->sideA = side;
+    gDesignStream.writeVersion = 10800;
+    BeginMemoryWrite();
+    WriteObjectRecord(loose);
+    EXPECT_EQ(gDesignStream.memoryOffset, 0);
+    WriteObjectRecord(wall);
+    ASSERT_EQ(EndMemoryWrite(), 1);
+    ASSERT_EQ(BeginMemoryRead(), 1);
+    gDesignStream.readVersion = 10800;
+    EXPECT_EQ(ReadRecordTag(), 200);
+    DesignObject* copy = ReadObjectRecord(floor, 1);
+    EndMemoryRead();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->firstSegment->sideA, nullptr);
+    EXPECT_NE(copy->firstSegment->sideA->objectA, nullptr);
+    EXPECT_EQ(side->objectA->firstSegment->selected, 0);
+    FreeDesignObject(loose);
+    FreeDesignObject(wall);
+}
+
+TEST_F(ObjectRecordTest, GroupsBracketTheirMembers)
+{
+    auto body = [&](DesignObject* o) { return WrittenRecord(10500, o); };
+    auto group = [&](int32_t subkind) {
+        DesignObject* g = MakeSample(kKindGroup, 0);
+        g->subkind = subkind;
+        for (int i = 0; i < 2; i++) {
+            DesignObject* m = MakeSample(i ? kKindRectangle : kKindClosedPolygon, 1);
+            AppendChildForTest(g, m);
+        }
+        return g;
+    };
+
+    DesignObject* plain = group(0);
+    Bytes head = Written(10500, [&] {
+        WriteShortBE(200);
+        WriteObjectHeader(plain);
+        WriteObjectSegments(plain);
+    });
+    Builder expected;
+    expected.add(head).be16(202).add(body(plain->firstChild)).add(body(plain->firstChild->next));
+    expected.be16(203);
+    EXPECT_EQ(body(plain), expected.bytes);
+
+    // A group inside another is not bracketed; nor is one led by a dimension.
+    DesignObject* outer = group(0);
+    DesignObject* inner = group(0);
+    AppendChildForTest(outer, inner);
+    Bytes innerBytes = body(inner);
+    Bytes outerBytes = body(outer);
+    ASSERT_GE(outerBytes.size(), innerBytes.size() + 2);
+    EXPECT_TRUE(std::equal(innerBytes.begin(), innerBytes.end(),
+                           outerBytes.end() - 2 - innerBytes.size()));
+    Builder innerExpected;
+    innerExpected.add(head).add(body(inner->firstChild)).add(body(inner->firstChild->next));
+    EXPECT_EQ(innerBytes, innerExpected.bytes);
+    DesignObject* led = MakeSample(kKindGroup, 0);
+    DesignObject* dim = MakeSample(kKindDimension, 0);
+    AppendChildForTest(led, dim);
+    Bytes ledBytes = body(led);
+    EXPECT_EQ(ledBytes.size(), head.size() + body(dim).size());
+
+    // A cabinet group carries its header with its elevation; without a
+    // header it is bracketed as a plain group.
+    DesignObject* cabinet = group(kSubkindCabinetGroup);
+    cabinet->elevation = 30.0f;
+    uint8_t* header = (uint8_t*)calloc(1, kCabinetGroupRecordBytes);
+    header[0] = 0xAB;
+    cabinet->kindData = header;
+    Bytes cabinetBytes = body(cabinet);
+    float stored;
+    memcpy(&stored, header + 154, 4);
+    EXPECT_EQ(stored, 30.0f);
+    Builder cab;
+    cab.add(Written(10500, [&] {
+        WriteShortBE(200);
+        WriteObjectHeader(cabinet);
+        WriteObjectSegments(cabinet);
+    }));
+    cab.be16(206).be32(158).raw(header, 158);
+    cab.add(body(cabinet->firstChild)).add(body(cabinet->firstChild->next)).be16(207);
+    EXPECT_EQ(cabinetBytes, cab.bytes);
+    free(header);
+    cabinet->kindData = nullptr;
+    Bytes bare = body(cabinet);
+    EXPECT_EQ(bare[head.size()], 0);
+    EXPECT_EQ(bare[head.size() + 1], 202);
+    EXPECT_EQ(bare[bare.size() - 1], 203);
+
+    for (DesignObject* o : { plain, outer, led, cabinet }) FreeDesignObject(o);
+}
+
+TEST_F(ObjectRecordTest, CabinetImportTurnsPartsIntoCabinetPartsAndStaysInStep)
+{
+    design->settings->workingPlans = kPlanHvac;
+    gCabinetImport = 1;
+    Builder b;
+    SampleHeader(b, 10500, kKindText, 0);
+    LOGFONTA font = gFirstDefaultFont;
+    b.be32(0).str("Part").raw(&font, 60).be16(200);
+    SampleHeader(b, 10500, kKindGroup, 0);
+    b.be32(0).be16(400);
+    DesignObject* part = Read(10500, b.bytes);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->kind, kKindCabinet);
+    EXPECT_EQ(part->planMask, kPlanHvac);
+    EXPECT_EQ(part->kindData, nullptr);
+    EXPECT_EQ(part->auxValue, 0);
+    // The text's data was taken: the next record follows at once.
+    EXPECT_EQ(ReadRecordTag(), 200);
+    DesignObject* group = ReadObjectRecord(floor, 1);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->kind, kKindGroup);
+    EXPECT_EQ(ReadRecordTag(), 400);
+}
+
+TEST_F(ObjectRecordTest, PicturesTakeTheirFileNameAndANewTexture)
+{
+    // An image plant of 10800 and a photo image of 10500.
+    const struct {
+        int version;
+        int16_t kind;
+        int32_t subkind;
+    } cases[] = { { 10800, kKindPlant, kSubkindPhotoPlant }, { 10500, kKindPhotoImage, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Builder b;
+        SampleHeader(b, c.version, c.kind, 1);
+        b.bytes[kSubkindOffset + 2] = (uint8_t)(c.subkind >> 8);
+        b.bytes[kSubkindOffset + 3] = (uint8_t)c.subkind;
+        b.be32(1);
+        SampleSegment(b, c.version, 0);
+        b.str("C:\\pictures\\oak.bmp").be16(400);
+        int32_t id = gNextCustomTextureId;
+        DesignObject* o = Read(c.version, b.bytes);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(ReadRecordTag(), 400);
+        const char* name = (const char*)(c.kind == kKindPlant ? o->kindData : o->image);
+        ASSERT_NE(name, nullptr);
+        EXPECT_STREQ(name, "C:\\pictures\\oak.bmp");
+        EXPECT_EQ(gNextCustomTextureId, id + 1);
+        EXPECT_EQ(o->material2, id);
+        EXPECT_EQ(o->material4, id);
+        EXPECT_EQ(o->firstSegment->materialB, id);
+        if (c.kind == kKindPlant) {
+            EXPECT_NE(o->plantInfo, nullptr);
+        }
+        DiscardStreamFile();
+    }
+}
+
+// ---- upgrades of older versions ------------------------------------------------
+
+TEST_F(ObjectRecordTest, OlderVersionsAreUpgraded)
+{
+    FloorLayer* upper = NewFloorLayer(kSecondFloorName, 1, 1, nullptr);
+    AppendFloorLayer(upper);
+    upper->height = 120.0f;
+    auto read = [&](int version, int16_t kind, int segments) {
+        Builder b;
+        b.add(SampleBody(version, kind, segments));
+        if (kind == kKindWall) b.be32(0);   // no attachments
+        b.be16(400);
+        Open(version, b.bytes);
+        DesignObject* o = ReadObjectRecord(upper, 1);
+        EXPECT_EQ(ReadRecordTag(), 400);
+        DiscardStreamFile();
+        return o;
+    };
+
+    // A 10000 wall gets every default of its time.
+    DesignObject* wall = read(10000, kKindWall, 3);
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->rotation, 120.0f);   // no height stored: the floor's
+    EXPECT_EQ(wall->dims[0], 16.0f);
+    EXPECT_EQ(wall->dims[1], 0.5f);
+    EXPECT_EQ(wall->dims[2], 12.0f);
+    EXPECT_EQ(wall->material, 1700);
+    EXPECT_EQ(wall->secondColor[0], 1);
+    EXPECT_EQ(wall->material2, 2213);
+    EXPECT_EQ(wall->material3, 2212);
+    EXPECT_EQ(wall->material5, 850);
+    EXPECT_EQ(wall->color5[2], 0xFFFF);
+    EXPECT_EQ(wall->planMask, kPlanFloor);
+    int16_t flipped = 0;
+    for (ObjectSegment* s = wall->firstSegment; s; s = s->next) {
+        EXPECT_EQ(s->dimensionFlipped, flipped);
+        flipped = (int16_t)(1 - flipped);
+        EXPECT_EQ(s->baseElevation, 108.0f);
+        EXPECT_EQ(s->materialA, 0);
+        EXPECT_EQ(s->offsetsA[0], 120.0f);
+        EXPECT_EQ(s->offsetsA[1], 10.0f);
+        EXPECT_EQ(s->offsetsB[1], 150.0f);
+        EXPECT_EQ(s->segmentFloat, 210.0f);
+        EXPECT_EQ(s->sideA, nullptr);
+    }
+
+    // 10400 walls get their fifth material and full percentages.
+    DesignObject* wall10400 = read(10400, kKindWall, 1);
+    ASSERT_NE(wall10400, nullptr);
+    EXPECT_EQ(wall10400->material5, 850);
+    EXPECT_EQ(wall10400->percent[9], 100);
+    EXPECT_EQ(wall10400->firstSegment->percentB[1], 100);
+
+    DesignObject* stairs = read(10351, kKindStaircase, 2);
+    ASSERT_NE(stairs, nullptr);
+    EXPECT_EQ(stairs->dims[3], 120.0f);
+
+    DesignObject* fence = read(10500, kKindFence, 2);
+    ASSERT_NE(fence, nullptr);
+    const float* d = design->settings->fenceDefaults;
+    EXPECT_EQ(fence->rotation, d[0]);
+    EXPECT_EQ(fence->dims[1], d[3]);
+    EXPECT_EQ(fence->dims[2], d[2]);
+    EXPECT_EQ(fence->material4, 2200);
+    EXPECT_EQ(fence->percent[5], 100);
+    EXPECT_EQ(fence->percent[6], kPercent[6]);
+
+    DesignObject* roof = read(10701, kKindRoof, 3);
+    ASSERT_NE(roof, nullptr);
+    EXPECT_EQ(roof->material2, 0);
+    EXPECT_EQ(roof->color2[0], 0xFFFF);
+    EXPECT_EQ(roof->percent[1], 100);
+
+    // Plans by kind before 10400.
+    const struct {
+        int16_t kind;
+        PlanMask mask;
+    } plans[] = { { kKindPropertyLine, kPlanLandscape }, { kKindRoof, kPlanRoofing },
+                  { kKindDeckSteps, kPlanDeck }, { kKindCadShape, kPlanFloor },
+                  { kKindLine, kPlanFloor } };
+    for (const auto& p : plans) {
+        DesignObject* o = read(10350, p.kind, 0);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->planMask, p.mask) << p.kind;
+    }
+
+    // Fixtures of before 10700.
+    DesignObject* fixture = read(10500, 150, 0);
+    ASSERT_NE(fixture, nullptr);
+    EXPECT_EQ(fixture->auxValue, 63);
+    EXPECT_EQ(fixture->alignment, 0);
+    EXPECT_EQ(fixture->dims[0], 80.0f);
+    EXPECT_EQ(fixture->material, 0);
+    EXPECT_EQ(fixture->secondColor[1], 1);
+}
+
+
+TEST_F(ObjectRecordTest, ImpossibleContourCountsBecomeOneContour)
+{
+    const struct {
+        int16_t stored;
+        int16_t read;
+    } cases[] = { { 2, 2 }, { 0, 1 }, { -3, 1 }, { 5, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Bytes body = SampleBody(10500, kKindClosedPolygon, 2);
+        const size_t contoursAt = 2 + 2 + 18 + 4 + 2 + 2;
+        body[contoursAt] = (uint8_t)((uint16_t)c.stored >> 8);
+        body[contoursAt + 1] = (uint8_t)c.stored;
+        DesignObject* o = Read(10500, body);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->contourCount, c.read);
+        FreeDesignObject(o);
+        DiscardStreamFile();
+    }
+}
+
+// ---- damaged records ---------------------------------------------------------
+
+// The door and window record of 10800 up to its custom parts.
+void DoorRecordHead(Builder& b, int16_t style)
+{
+    b.be16(kKindDoor).be16(style).be32(0).be32(1);
+    for (int i = 0; i < 5; i++) b.beF(1.0f + i);
+    b.be32(0).be32(0).be32(0).u8(1).beF(0.5f).be16(4).be16(2).be16(3).beF(2.5f);
+}
+
+// A 10800 wall whose first side holds walls nested `depth` deep, a
+// rectangle innermost.
+Bytes NestedWall(int depth)
+{
+    Builder b;
+    if (depth == 0) return SampleBody(10800, kKindRectangle, 1);
+    SampleHeader(b, 10800, kKindWall, 1);
+    b.be32(1);
+    Builder pair;
+    pair.be16(208).be32(0x10000).be16(210).be16(200).add(NestedWall(depth - 1));
+    pair.be16(211).be32(0).be16(209);
+    SampleSegment(b, 10800, 0, 0x10000, 0, pair.bytes);
+    b.be32(0);
+    return b.bytes;
+}
+
+// A 10800 wall with an object on a side and a custom door with parts and a
+// trim object.
+Bytes RichWall()
+{
+    Builder b;
+    SampleHeader(b, 10800, kKindWall, 2);
+    b.be32(2);
+    Builder pair;
+    pair.be16(208).be32(0x10000).be16(210).be16(200);
+    pair.add(SampleBody(10800, kKindRectangle, 1)).be16(211).be32(7).be16(209);
+    SampleSegment(b, 10800, 0, 0x10000, 0, pair.bytes);
+    SampleSegment(b, 10800, 1);
+    b.be32(1).be16(201);
+    SampleHeader(b, 10800, kKindDoor, 1);
+    b.be32(1);
+    SampleSegment(b, 10800, 0);
+    DoorRecordHead(b, 512);
+    b.be16(212).be16(200).add(SampleBody(10800, 61, 1));
+    b.be16(200).add(SampleBody(10800, kKindGlassPiece, 1)).be16(213);
+    b.u8(1).be32(850).be16(1).be16(2).be16(3).be16(4).be16(5);
+    b.be16(210).be16(200).add(SampleBody(10800, kKindRectangle, 2)).be16(211);
+    b.u8(0).be32(0).be16(0).be16(0).be16(0).be16(0).be16(0);
+    return b.bytes;
+}
+
+class DamagedRecordTest : public ObjectRecordTest {
+protected:
+    // Reads the body from a copy buffer of the version; the object read, or
+    // null.
+    DesignObject* ReadFromMemory(int version, const Bytes& body, size_t length) {
+        FreeStreamBuffer();
+        BeginMemoryWrite();
+        if (length) WriteStreamBytes(body.data(), (int32_t)length);
+        EndMemoryWrite();
+        BeginMemoryRead();
+        gDesignStream.readVersion = version;
+        return ReadObjectRecord(floor, 1);
+    }
+};
+
+TEST_F(DamagedRecordTest, EveryCutOfARecordIsRefusedWithoutALeak)
+{
+    Bytes rich = RichWall();
+    // Whole, the record reads with everything it holds.
+    DesignObject* wall = ReadFromMemory(10800, rich, rich.size());
+    ASSERT_NE(wall, nullptr);
+    EXPECT_FALSE(gDesignStream.atEnd);
+    EXPECT_EQ(gDesignStream.memoryOffset, (int32_t)rich.size());
+    ASSERT_NE(wall->firstSegment->sideA, nullptr);
+    EXPECT_NE(wall->firstSegment->sideA->objectA, nullptr);
+    EXPECT_EQ(wall->firstSegment->sideA->referenceB, 7);
+    ASSERT_NE(wall->firstChild, nullptr);
+    DoorWindowType* r = (DoorWindowType*)wall->firstChild->kindData;
+    ASSERT_NE(r, nullptr);
+    EXPECT_NE(r->outlineParts, nullptr);
+    EXPECT_NE(r->paneParts, nullptr);
+    EXPECT_NE(r->trimAObject, nullptr);
+    EndMemoryRead();
+    FreeDesignObject(wall);
+
+    for (size_t cut = 0; cut <= rich.size(); cut++) {
+        HeapUse before;
+        FreeStreamBuffer();
+        BeginMemoryWrite();
+        if (cut) WriteStreamBytes(rich.data(), (int32_t)cut);
+        EndMemoryWrite();
+        BeginMemoryRead();
+        gDesignStream.readVersion = 10800;
+        before = MeasureHeap();
+        DesignObject* o = ReadObjectRecord(floor, 1);
+        if (cut < rich.size()) {
+            EXPECT_EQ(o, nullptr) << cut;
+            EXPECT_TRUE(gDesignStream.atEnd) << cut;
+            EXPECT_EQ(floor->firstObject, nullptr) << cut;
+        } else {
+            ASSERT_NE(o, nullptr);
+            FreeDesignObject(o);
+        }
+        EndMemoryRead();
+        EXPECT_TRUE(MeasureHeap() == before) << "leak at cut " << cut;
+    }
+}
+
+TEST_F(DamagedRecordTest, BadCountsLengthsAndTagsAreRefused)
+{
+    auto header = [](int version, int16_t kind, int32_t segments) {
+        Builder b;
+        SampleHeader(b, version, kind, segments);
+        return b;
+    };
+    // A 10800 header with its name length replaced.
+    auto named = [&](int32_t length) {
+        Builder b = header(10800, kKindRectangle, 0);
+        size_t at = b.bytes.size() - 4 - 6 - 4;
+        for (int i = 0; i < 4; i++) b.bytes[at + i] = (uint8_t)((uint32_t)length >> (24 - 8 * i));
+        return b.be32(0);
+    };
+    auto wallWithPair = [&](const Bytes& pair) {
+        Builder b = header(10800, kKindWall, 1);
+        b.be32(1);
+        SampleSegment(b, 10800, 0, 0x10000, 0, pair);
+        return b.be32(0);
+    };
+    auto doorRecord = [&](const Bytes& tail) {
+        Builder b = header(10800, kKindWall, 0);
+        b.be32(0).be32(1).be16(201);
+        SampleHeader(b, 10800, kKindDoor, 0);
+        b.be32(0);
+        return b.add(tail);
+    };
+    Builder custom;
+    DoorRecordHead(custom, 626);
+    custom.be16(999);
+    Builder trim;
+    DoorRecordHead(trim, 500);
+    trim.u8(1).be32(0).be16(0).be16(0).be16(0).be16(0).be16(0).be16(999);
+    Builder badParts;
+    DoorRecordHead(badParts, 512);
+    badParts.be16(212).be16(777);
+
+    const struct {
+        const char* name;
+        int version;
+        Bytes body;
+    } cases[] = {
+        { "negative segment count", 10500, header(10500, 8, 0).be32(-1).bytes },
+        { "segment count beyond the data", 10500, header(10500, 8, 0).be32(0x7FFFFFFF).bytes },
+        { "segment count a little beyond the data", 10500, header(10500, 8, 0).be32(3).bytes },
+        { "negative name length", 10800, named(-5).bytes },
+        { "name length beyond the data", 10800, named(0x7FFFFFF0).bytes },
+        { "negative text length", 10500, header(10500, kKindText, 0).be32(0).be32(-3).bytes },
+        { "text length beyond the data", 10500,
+          header(10500, kKindText, 0).be32(0).be32(0x7FFFFFF0).bytes },
+        { "text box block beyond the data", 10500,
+          header(10500, kKindTextBox, 0).be32(0).be32(1).u8(0).be32(0x7FFFFFF0).bytes },
+        { "negative attachment count", 10500, header(10500, kKindWall, 0).be32(0).be32(-1).bytes },
+        { "attachment count beyond the data", 10800,
+          header(10800, kKindDeck, 0).be32(0).be32(0x40000000).bytes },
+        { "picture name beyond the data", 10500,
+          header(10500, kKindPhotoImage, 0).be32(0).be32(0x7FFFFFF0).bytes },
+        { "pair without its opening tag", 10800,
+          wallWithPair(Builder().be16(999).be32(0).be32(0).be16(209).bytes).bytes },
+        { "pair objects without their opening tag", 10800,
+          wallWithPair(Builder().be16(208).be32(0x10000).be16(999).bytes).bytes },
+        { "foreign tag among the pair's objects", 10800,
+          wallWithPair(Builder().be16(208).be32(0x10000).be16(210).be16(777).bytes).bytes },
+        { "pair without its closing tag", 10800,
+          wallWithPair(Builder().be16(208).be32(0).be32(0).be16(211).bytes).bytes },
+        { "custom parts without their opening tag", 10800, doorRecord(custom.bytes).bytes },
+        { "foreign tag among the custom parts", 10800, doorRecord(badParts.bytes).bytes },
+        { "trim object without its opening tag", 10800, doorRecord(trim.bytes).bytes },
+        { "records nested past any design", 10800, NestedWall(40) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Builder b;
+        // Data follows, so that only the checks can refuse the record.
+        b.add(c.body).bytes.insert(b.bytes.end(), 256, 0);
+        HeapUse before;
+        FreeStreamBuffer();
+        BeginMemoryWrite();
+        WriteStreamBytes(b.bytes.data(), (int32_t)b.bytes.size());
+        EndMemoryWrite();
+        BeginMemoryRead();
+        gDesignStream.readVersion = c.version;
+        before = MeasureHeap();
+        EXPECT_EQ(ReadObjectRecord(floor, 1), nullptr);
+        EXPECT_TRUE(gDesignStream.atEnd);
+        EXPECT_EQ(floor->firstObject, nullptr);
+        EndMemoryRead();
+        EXPECT_TRUE(MeasureHeap() == before);
+    }
+
+    // Nesting as deep as designs go reads.
+    DesignObject* nested = ReadFromMemory(10800, NestedWall(6), NestedWall(6).size());
+    ASSERT_NE(nested, nullptr);
+    EXPECT_FALSE(gDesignStream.atEnd);
+    EndMemoryRead();
+}
+
+}  // namespace
