@@ -23,6 +23,8 @@ extern const char* gCaption;
 extern HWND gPlanWindow;
 // The frame window ("FrameClass"); null until it is created.
 extern HWND gFrameWindow;
+// The pattern tool strip of the frame (first tool 900); null until created.
+extern HWND gPatternStrip;
 // 1 from InvalidatePlanView, and during a paint of the plan surface, until
 // the paint ends.
 extern uint8_t gPlanRepaintPending;

@@ -6,6 +6,7 @@ DesignDocument* gCurrentDesign = nullptr;
 HWND gPlanWindow = nullptr;
 uint8_t gPlanRepaintPending = 0;
 HWND gFrameWindow = nullptr;
+HWND gPatternStrip = nullptr;
 DesignObject* gObjectOutForEditing = nullptr;
 DesignObject* gCabinetOutForEditing = nullptr;
 

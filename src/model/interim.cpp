@@ -1,56 +1,10 @@
 // Provisional forms of design model services until their full forms are
-// built: whole-object selection and the mirror of the selected points.
+// built: the mirror of the selected points, and of the per-object commands
+// the move of the selected points.
 #include "model/model.h"
 #include "app/app.h"
 
 #include <cstdlib>
-
-void SetObjectSelected(DesignObject* object, int8_t mode, uint8_t redraw)
-{
-    (void)redraw;
-    if (!object) return;
-    bool any = false;
-    for (ObjectSegment* s = object->firstSegment; s; s = s->next) any = any || s->selected;
-    uint8_t select = mode == 2 ? 0 : (mode == 3 ? !any : 1);
-    if (mode > 3) return;
-    for (ObjectSegment* s = object->firstSegment; s; s = s->next) {
-        if (!select) s->selected = 0;
-        else if (s->selectable) s->selected = 1;
-    }
-    for (DesignObject* child = object->firstChild; child; child = child->next)
-        SetObjectSelected(child, select ? 1 : 2, redraw);
-}
-
-// The style entries take the settings' values with their `valid` bytes
-// clear; the fill pattern is the pattern strip's starting pattern 0 and the
-// text alignment command its starting command 41.
-void FillStyleChangeFromSettings(const DesignSettings* settings, StyleChange* record)
-{
-    if (!settings || !record) return;
-    StyleChange style = {};
-    style.first = 1;
-    style.fillPattern = 0;
-    for (int i = 0; i < 3; i++) {
-        style.color1[i] = settings->foregroundColor[i];
-        style.color2[i] = settings->shapeFillColor[i];
-    }
-    style.lineWidth = settings->shapeLineWidth;
-    style.lineStyle = settings->shapeLineStyle;
-    style.flag80 = (settings->displayFlags & kDisplayStyleFlag80) ? 1 : 0;
-    style.lineWeightCommand = settings->lineWeightCommand;
-    style.flag100 = (settings->displayFlags & kDisplayStyleFlag100) ? 1 : 0;
-    style.lineStyleCommand = settings->lineStyleCommand;
-    style.textAlignCommand = 41;
-    *record = style;
-}
-
-void FillElevationFromSettings(const DesignSettings* settings, MergedElevation* record)
-{
-    if (!settings || !record) return;
-    record->first = 1;
-    record->valid = 1;
-    record->elevation = settings->workingElevation;
-}
 
 float gMirrorCentre[2] = { 0.0f, 0.0f };
 
@@ -77,4 +31,71 @@ void MirrorSelectedSegments(DesignObject* object, uint8_t horizontal)
         s->outTangent[axis] = -s->outTangent[axis];
     }
     UpdateObjectBounds(object);
+}
+
+namespace {
+
+// The two coordinates of a point that a move changes in the design's view
+// orientation: 1 (x, y), 2 (x, z), 3 (z, y); none for any other value.
+bool InterimViewPair(int16_t orientation, int* u, int* v)
+{
+    switch (orientation) {
+    case 1: *u = 0; *v = 1; return true;
+    case 2: *u = 0; *v = 2; return true;
+    case 3: *u = 2; *v = 1; return true;
+    default: return false;
+    }
+}
+
+// Attachments move with their host and are not moved themselves.
+bool InterimMovesWithHost(int16_t kind)
+{
+    return kind == kKindDoor || kind == kKindWindow || kind == kKindDeckSteps
+        || kind == kKindTubShowerSpa || kind == kKindRoofPiece || kind == kKindWallHungComponent;
+}
+
+// Only the move of the selected points (6000) is carried out: its eligible
+// points (selected, not pinned) move by the view pair of the move, and the
+// object's bounds are recomputed; then its children get the same call.
+void InterimApplyCommandToObject(DesignObject* object, int32_t code, intptr_t value)
+{
+    const int32_t kMoveSelection = 6000;
+    if (code != kMoveSelection || !value || !gCurrentDesign || !gCurrentDesign->settings) return;
+    const TransformRecord* record = (const TransformRecord*)value;
+    int u = 0, v = 0;
+    if (!InterimMovesWithHost(object->kind)) {
+        if (InterimViewPair(gCurrentDesign->settings->viewKind, &u, &v)) {
+            for (ObjectSegment* s = object->firstSegment; s; s = s->next) {
+                if (!s->selected || s->pinned) continue;
+                s->point[u] += record->move[u];
+                s->point[v] += record->move[v];
+            }
+        }
+        UpdateObjectBounds(object);
+        object->surfacesStale = 1;
+    }
+    for (DesignObject* child = object->firstChild; child; child = child->next)
+        InterimApplyCommandToObject(child, code, value);
+}
+
+}  // namespace
+
+void ApplyCommandToFloorObjects(FloorLayer* layer, uint8_t selectedOnly, int32_t code,
+                                intptr_t value)
+{
+    if (!layer || !layer->shown) return;
+    DesignObject* object = layer->firstObject;
+    while (object) {
+        DesignObject* next = object->next;
+        if (!selectedOnly || IsAnySegmentSelected(object))
+            InterimApplyCommandToObject(object, code, value);
+        object = next;
+    }
+}
+
+void ApplyCommandToAllObjects(FloorLayer* firstLayer, uint8_t selectedOnly, int32_t code,
+                              intptr_t value)
+{
+    for (FloorLayer* layer = firstLayer; layer; layer = layer->next)
+        ApplyCommandToFloorObjects(layer, selectedOnly, code, value);
 }

@@ -49,13 +49,6 @@ FloorLayer* GetViewLayerForCommand(int command);
 FloorLayer* ActivateViewLayer(FloorLayer* layer);
 void MoveAnnotationsToViewLayer(FloorLayer* floor, int command);
 
-// Selection (provisional form in model/interim.cpp).
-void SetObjectSelected(DesignObject* object, int8_t mode, uint8_t redraw);
-// The drawing style and the elevation of the selection, started from the
-// settings before the selected objects are merged into them.
-void FillStyleChangeFromSettings(const DesignSettings* settings, StyleChange* record);
-void FillElevationFromSettings(const DesignSettings* settings, MergedElevation* record);
-
 // ---- object lifecycle, duplicating and grouping ----------------------------
 
 // Outline lists. AppendSegment links the segment last (or as the head of an
@@ -137,6 +130,198 @@ void Ungroup(DesignObject* object);
 // mirrors the selected points (provisional form in model/interim.cpp).
 extern float gMirrorCentre[2];
 void MirrorSelectedSegments(DesignObject* object, uint8_t horizontal);
+
+// ---- extents, traversals, hit-testing and selection -----------------------
+
+// Boxes. A view box is four floats top, left, bottom, right in the plan
+// window's logical coordinates; a world box six floats min y, x, z, max y,
+// x, z. Empty boxes hold +32000 minima and -32000 maxima and keep them when
+// a walk finds nothing. The walkers grow the box they are given.
+void SetEmptyViewBox(float* box);
+void SetEmptyBox3D(float* box);
+
+// While set, the view walkers of a floor measure only the layout sheet's
+// objects (identifier -1).
+extern uint8_t gMeasureSheetOnly;
+
+void GrowViewBoxByPoint(float x, float y, float z, float* box);
+void GrowViewBoxByCurve(ObjectSegment* p, ObjectSegment* q, float* box, uint8_t penMargin,
+                        float halfX, float halfY);
+void GrowViewBoxByOutline(DesignObject* object, uint8_t selectedOnly, float* box,
+                          uint8_t pointsOnly, uint8_t penMargin);
+void MeasureObjectView(DesignObject* object, uint8_t selectedOnly, float* box,
+                       uint8_t pointsOnly, uint8_t penMargin);
+void MeasureLayerView(FloorLayer* floor, uint8_t selectedOnly, float* box, uint8_t pointsOnly,
+                      uint8_t penMargin);
+void MeasureAllLayersView(FloorLayer* firstFloor, uint8_t selectedOnly, float* box,
+                          uint8_t pointsOnly, uint8_t penMargin);
+// From the stored world boxes (fast, no outline walk).
+void GrowViewBoxByObjectBox(DesignObject* object, uint8_t selectedOnly, float* box,
+                            uint8_t passOn, uint8_t penMargin);
+void MeasureLayerViewFast(FloorLayer* floor, uint8_t selectedOnly, float* box, uint8_t passOn,
+                          uint8_t penMargin);
+void MeasureAllLayersViewFast(FloorLayer* firstFloor, uint8_t selectedOnly, float* box,
+                              uint8_t passOn, uint8_t penMargin);
+
+void GrowBox3DByPoint(float x, float y, float z, float* box);
+void GrowBox3DByCurve(ObjectSegment* p, ObjectSegment* q, float* box);
+void GrowBox3DByOutline(DesignObject* object, uint8_t selectedOnly, float* box,
+                        uint8_t pointsOnly);
+void MeasureObject3D(DesignObject* object, uint8_t selectedOnly, float* box, uint8_t pointsOnly);
+void MeasureLayer3D(FloorLayer* floor, uint8_t selectedOnly, float* box, uint8_t pointsOnly);
+void MeasureAllLayers3D(FloorLayer* firstFloor, uint8_t selectedOnly, float* box,
+                        uint8_t pointsOnly);
+// As above, but roofs are measured by their derived roof planes.
+void MeasureObject3DDerived(DesignObject* object, uint8_t selectedOnly, float* box,
+                            uint8_t pointsOnly);
+void MeasureLayer3DDerived(FloorLayer* floor, uint8_t selectedOnly, float* box,
+                           uint8_t pointsOnly);
+void MeasureAllLayers3DDerived(FloorLayer* firstFloor, uint8_t selectedOnly, float* box,
+                               uint8_t pointsOnly);
+void GrowBox3DByObjectBox(DesignObject* object, uint8_t selectedOnly, float* box,
+                          uint8_t passOn);
+void MeasureLayer3DFast(FloorLayer* floor, uint8_t selectedOnly, float* box, uint8_t passOn);
+void MeasureAllLayers3DFast(FloorLayer* firstFloor, uint8_t selectedOnly, float* box,
+                            uint8_t passOn);
+
+// Recompute both boxes of an object (the Ex form applies the two flags to
+// the view box only), and of the top-level groups of a floor or all floors.
+void UpdateObjectBounds(DesignObject* object);
+void UpdateObjectBoundsEx(DesignObject* object, uint8_t selectedOnly, uint8_t pointsOnly);
+void UpdateFloorGroupBounds(FloorLayer* floor, uint8_t selectedOnly, uint8_t pointsOnly,
+                            uint8_t selectedGroupsOnly);
+void UpdateAllGroupBounds(FloorLayer* firstFloor, uint8_t selectedOnly, uint8_t pointsOnly,
+                          uint8_t selectedGroupsOnly);
+// Moves the (selected) objects of every floor onto the centre of the lot and
+// stores their new view box in `box` (four floats), which it returns; the
+// box is all zero when there is no design, plan window, settings or floor.
+float* CentreOnLot(uint8_t selectedOnly, float* box);
+float* CentreFloorOnLot(FloorLayer* floor, uint8_t selectedOnly, float* box);
+
+// Hit-testing. The caller clears the record, stores x, y (view
+// coordinates) and callerValue, tests, and stores the result in `hit`.
+struct HitRecord {
+    uint8_t hit;
+    int32_t x, y;
+    int16_t callerValue;         // kept for the caller; never read here
+    uint8_t pointHit;            // a point, or a whole object of a whole-object kind
+    uint8_t edgeHit;
+    uint8_t fillHit;             // inside the fill of a CAD shape
+    uint8_t cornerHit;           // a corner of a selected object's world box
+    int16_t corner;              // 1..8
+    ObjectSegment* segmentA;
+    ObjectSegment* segmentB;
+    float samplePrev[3];         // view x, y, depth of the samples around an edge hit
+    float sampleNext[3];
+    float tPrev, tNext;
+    DesignObject* object;        // the hit object (the child itself for a child)
+    float worldPoint[3];
+};
+
+extern HitRecord gHitRecord;
+// Which hit within one floor is reported (1 the topmost).
+extern int16_t gHitOrdinal;
+
+// `kinds` (kindCount entries) limits the objects tested themselves; their
+// children are still visited. growX and growY are the pen grow amounts as
+// zero or negative numbers.
+uint8_t HitTestAllLayers(FloorLayer* firstFloor, HitRecord* record, uint8_t selectedOnly,
+                         const int16_t* kinds, int kindCount);
+uint8_t HitTestLayer(FloorLayer* floor, HitRecord* record, uint8_t selectedOnly,
+                     const int16_t* kinds, int kindCount);
+uint8_t HitTestObject(DesignObject* object, HitRecord* record, uint8_t selectedOnly,
+                      const int16_t* kinds, int kindCount);
+uint8_t HitTestOutline(DesignObject* object, HitRecord* record);
+uint8_t HitTestEdge(DesignObject* object, ObjectSegment* segmentA, ObjectSegment* segmentB,
+                    HitRecord* record, int growX, int growY);
+uint8_t HitTestEdgeLine(ObjectSegment* segmentA, ObjectSegment* segmentB, HitRecord* record,
+                        int growX, int growY);
+uint8_t HitTestVertex(ObjectSegment* segment, HitRecord* record, int growX, int growY);
+uint8_t HitTestBoxCorner(float x, float y, float z, HitRecord* record);
+
+// Selection lives in the segments. SelectionMode: 1 select, 2 deselect,
+// 3 toggle, 4 make selectable, 5 deselect and make unselectable, 6 nothing,
+// 7 pin, 8 unpin; any other code of 3 or less selects. A redraw flag of 0
+// changes the flags without drawing.
+typedef int8_t SelectionMode;
+
+void SetObjectSelected(DesignObject* object, SelectionMode mode, uint8_t redraw);
+void ApplySelectionLayer(FloorLayer* floor, SelectionMode mode, uint8_t redraw);
+void ApplySelectionAllLayers(FloorLayer* firstFloor, SelectionMode mode, uint8_t redraw);
+// The visible forms touch only objects of the shown plans that belong to the
+// layout sheet.
+void ApplySelectionVisibleObject(DesignObject* object, SelectionMode mode, uint8_t redraw,
+                                 int32_t planMask);
+void ApplySelectionVisibleLayer(FloorLayer* floor, SelectionMode mode, uint8_t redraw);
+void ApplySelectionVisible(FloorLayer* firstFloor, SelectionMode mode, uint8_t redraw);
+
+uint8_t SetObjectSelectionState(DesignObject* object, SelectionMode mode);
+uint8_t ApplyObjectHandleMode(DesignObject* object, SelectionMode mode);
+void ApplySegmentSelection(DesignObject* object, SelectionMode mode, uint8_t redraw);
+void ApplySegmentSelectionVisible(DesignObject* object, SelectionMode mode, uint8_t redraw,
+                                  int32_t planMask);
+void SetSegmentSelected(ObjectSegment* segment, SelectionMode mode, uint8_t redraw);
+void ApplySegmentHandleMode(ObjectSegment* segment, SelectionMode mode, uint8_t redraw);
+void SetSegmentsSelected(DesignObject* object, uint8_t flag);
+void SetSegmentsSelectable(DesignObject* object, uint8_t flag);
+void SetSegmentsPinned(DesignObject* object, uint8_t flag);
+
+void SelectHitSegment(ObjectSegment* segment, DesignObject* object, SelectionMode mode,
+                      uint8_t redraw);
+void SelectHitEdge(ObjectSegment* segmentA, ObjectSegment* segmentB, DesignObject* object,
+                   SelectionMode mode, uint8_t redraw);
+// Marquee selection; the rectangle is in view coordinates.
+void SelectInRectAllLayers(FloorLayer* firstFloor, const RECT* rect, SelectionMode mode,
+                           uint8_t redraw);
+void SelectInRectLayer(FloorLayer* floor, const RECT* rect, SelectionMode mode, uint8_t redraw);
+
+bool IsAnySegmentSelected(const DesignObject* object);
+bool AreAllSegmentsSelected(const DesignObject* object);
+bool IsAnyPartSelected(const DesignObject* object);
+bool HasSelectedSegment(const DesignObject* object);
+bool HasUnselectableSegment(const DesignObject* object);
+bool HasPinnedSegment(const DesignObject* object);
+// True when selection works on single segments of the object with the tool.
+bool IsSegmentEditable(int tool, const DesignObject* object);
+
+// The drawing style and the elevation of the selection, started from the
+// settings before the selected objects are merged into them.
+void FillStyleChangeFromSettings(const DesignSettings* settings, StyleChange* record);
+void MergeObjectStyle(uint8_t active, StyleChange* record, const DesignObject* object);
+void FillElevationFromSettings(const DesignSettings* settings, MergedElevation* record);
+void MergeObjectElevation(MergedElevation* record, DesignObject* object);
+void ShowMergedElevation(MergedElevation* record);
+void RedrawPatternStrip(const void* any);
+// Marquee selection of single points; nothing invokes these.
+void SelectSegmentsInRect(DesignObject* object, const RECT* rect, SelectionMode mode,
+                          uint8_t redraw);
+uint8_t SelectSegmentIfInRect(ObjectSegment* segment, DesignObject* object, const RECT* rect,
+                              SelectionMode mode, uint8_t redraw);
+
+// Turns the redraw of the edit windows of the object's text boxes (kind 200,
+// children included) on or off by the shown flag of its floor. The hook of
+// the view-layer activation does nothing.
+void SetTextBoxRedraw(DesignObject* object);
+void TextBoxRedrawHook();
+
+// The move, resize and rotate request of the per-object commands: 16 floats.
+struct TransformRecord {
+    float move[3];          // dx, dy, dz
+    float scale[3];         // sx, sy, sz
+    float angle;            // radians
+    float centre[3];        // fixed point of scaling, pivot of rotation
+    float handleStart[3];
+    float handleNow[3];
+};
+static_assert(sizeof(TransformRecord) == 16 * sizeof(float), "TransformRecord is 16 floats");
+
+// Per-object commands over the shown floors from `firstLayer` on, or over
+// one floor; `value` carries a number or a reference such as a
+// TransformRecord.
+void ApplyCommandToAllObjects(FloorLayer* firstLayer, uint8_t selectedOnly, int32_t code,
+                              intptr_t value);
+void ApplyCommandToFloorObjects(FloorLayer* layer, uint8_t selectedOnly, int32_t code,
+                                intptr_t value);
 
 // ---- geometry and curve math, projection, vertex arrays -------------------
 

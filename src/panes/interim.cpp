@@ -142,3 +142,10 @@ void WriteMaterialCode(int32_t code)
 void RebuildSnapviewImage3D(DesignObject*)
 {
 }
+
+int16_t gCurrentFillPattern = 1;
+
+// The program never creates the elevation pane, so there is nothing to lay out.
+void LayOutElevationPane(const MergedElevation*)
+{
+}

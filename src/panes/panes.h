@@ -37,4 +37,14 @@ struct DesignObject;
 // Rebuilds the 3D billboard of a photo image (kind 130).
 void RebuildSnapviewImage3D(DesignObject* image);
 
+struct MergedElevation;
+
+// The fill pattern that new shapes drawn in the current style receive (1 at
+// start; the pattern strip's fill-pattern buttons set it).
+extern int16_t gCurrentFillPattern;
+
+// Places the elevation pane's arrow at the merged elevation of the
+// selection and redraws the pane; nothing while the pane does not exist.
+void LayOutElevationPane(const MergedElevation* record);
+
 #endif

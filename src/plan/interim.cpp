@@ -68,3 +68,111 @@ void InvalidatePlanView()
     InvalidateRect(gPlanWindow, NULL, FALSE);
     gPlanRepaintPending = 1;
 }
+
+bool IsObjectInPass(const DesignObject* object, int32_t passMask)
+{
+    if (!object) return false;
+    const int32_t drawnWithWalls = kPlanFloor | kPlanElectrical | kPlanPlumbing | kPlanHvac;
+    if (object->kind == kKindWall) {
+        if (passMask & drawnWithWalls) return true;
+        if (object->subkind == kSubkindExteriorWall && (passMask & kPlanFoundation)
+            && (object->planMask & kPlanFoundation))
+            return true;
+    }
+    if ((object->kind == kKindDoor || object->kind == kKindWindow) && (passMask & drawnWithWalls))
+        return true;
+    return (passMask & object->planMask) != 0;
+}
+
+int16_t LineWidthInPixels(const DesignObject* object, uint8_t zoomed)
+{
+    if (!object) return 1;
+    float width = object->lineWidth;
+    if (width <= 0.0f) return width >= -0.1f ? 0 : 1;
+    if (zoomed) width = ZoomFloat(width);
+    if (width > 32767.0f) width = 32767.0f;
+    int16_t pixels = (int16_t)(width + 0.5f);
+    return pixels < 1 ? 1 : pixels;
+}
+
+void HalfOffsets(int16_t width, int16_t* a, int16_t* b)
+{
+    if (width < 2 || !a || !b) return;
+    *a = (int16_t)(width / -2);
+    *b = (int16_t)(width / -2);
+}
+
+namespace {
+
+// A design point in the plan window's logical coordinates.
+POINT InterimViewPoint(const float* p)
+{
+    float x = p[0], y = p[1], z = p[2];
+    TransformPointToView(&x, &y, &z, gViewTiltCos, gViewTiltSin, gViewTurnCos, gViewTurnSin,
+                         gViewEye[0], gViewEye[1], gViewEye[2], 1);
+    if (gViewPerspective) ApplyPerspective(&x, &y, &z, gPerspectiveDistance, 0.0f, 0.0f, 0.0f);
+    POINT point = { InterimViewShort(x), InterimViewShort(y) };
+    return point;
+}
+
+// The object's points joined in list order, and with `children` those of
+// its children, on a context set up for inverting.
+void InterimInvertPoints(HDC dc, const DesignObject* object, bool children)
+{
+    bool first = true;
+    for (ObjectSegment* s = object->firstSegment; s; s = s->next) {
+        POINT p = InterimViewPoint(s->point);
+        if (first) MoveToEx(dc, p.x, p.y, NULL);
+        else LineTo(dc, p.x, p.y);
+        first = false;
+    }
+    if (!children) return;
+    for (const DesignObject* child = object->firstChild; child; child = child->next)
+        InterimInvertPoints(dc, child, true);
+}
+
+void InterimInvertLines(DesignObject* object, int width, bool children)
+{
+    if (!object || !gPlanWindow) return;
+    HDC dc = GetDC(gPlanWindow);
+    if (!dc) return;
+    HPEN pen = CreatePen(PS_SOLID, width, RGB(0, 0, 0));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    int oldRop = SetROP2(dc, R2_NOT);
+    InterimInvertPoints(dc, object, children);
+    SetROP2(dc, oldRop);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+    ReleaseDC(gPlanWindow, dc);
+}
+
+}  // namespace
+
+void DrawMoveOutline(DesignObject* object)
+{
+    InterimInvertLines(object, 1, true);
+}
+
+void DrawRotationHandle(DesignObject* object)
+{
+    if (!object) return;
+    InterimInvertLines(object, object->kind == kKindRoofPiece ? 5 : 1, false);
+}
+
+// The handle square of the point, inverted: whole when filled, else its frame.
+void ToggleHandleMarks(ObjectSegment* segment, uint8_t filled)
+{
+    if (!segment || !gPlanWindow) return;
+    HDC dc = GetDC(gPlanWindow);
+    if (!dc) return;
+    POINT p = InterimViewPoint(segment->point);
+    if (filled) {
+        PatBlt(dc, p.x - 3, p.y - 3, 7, 7, DSTINVERT);
+    } else {
+        PatBlt(dc, p.x - 3, p.y - 3, 7, 1, DSTINVERT);
+        PatBlt(dc, p.x - 3, p.y + 3, 7, 1, DSTINVERT);
+        PatBlt(dc, p.x - 3, p.y - 2, 1, 5, DSTINVERT);
+        PatBlt(dc, p.x + 3, p.y - 2, 1, 5, DSTINVERT);
+    }
+    ReleaseDC(gPlanWindow, dc);
+}

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 // Puts the corners (x1, y1) and (x2, y2) in order: left and right are the
 // smaller and larger x, top and bottom the smaller and larger y.
 void NormalizeRect(int x1, int y1, int x2, int y2, RECT* rect);
@@ -20,5 +22,22 @@ void CenterPlanView();
 // Invalidates the whole plan window without erasing and marks a repaint as
 // pending; nothing without a plan window.
 void InvalidatePlanView();
+
+struct DesignObject;
+struct ObjectSegment;
+
+// True when the object is drawn in the pass of the plan mask (walls, doors
+// and windows in every pass of the floor, electrical, plumbing and HVAC
+// plans; exterior walls also in the foundation plan); false for null.
+bool IsObjectInPass(const DesignObject* object, int32_t passMask);
+// The object's pen width in pixels (zoomed when asked), rounded and at
+// least 1; a width of 0 or less gives 0 from -0.1 up and 1 below; 1 for null.
+int16_t LineWidthInPixels(const DesignObject* object, uint8_t zoomed);
+// For a width of 2 or more stores width / -2 into both outputs.
+void HalfOffsets(int16_t width, int16_t* a, int16_t* b);
+// XOR feedback on the plan window; drawing a figure twice removes it.
+void DrawMoveOutline(DesignObject* object);
+void DrawRotationHandle(DesignObject* object);
+void ToggleHandleMarks(ObjectSegment* segment, uint8_t filled);
 
 #endif

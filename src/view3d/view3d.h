@@ -3,6 +3,8 @@
 #ifndef SHEET_VIEW3D_VIEW3D_H
 #define SHEET_VIEW3D_VIEW3D_H
 
+#include <cstdint>
+
 // Sets the viewport to the 3D window's client area and applies the camera
 // transform of the current 3D view mode on top of the current matrices.
 void SetCameraProjection(double a, double b, double c, double d, double e);
@@ -15,5 +17,10 @@ void FreeObjectSurfaces(DesignObject* object);
 // Rebuilds the object's 3D surfaces while the 3D view is visible, else marks
 // the scene stale.
 void RefreshObject3D(DesignObject* object);
+
+// 1 when the point lies inside the polygon of `count` int32 x, y pairs by
+// the crossing count of a horizontal ray to the right; 0 otherwise, for a
+// count below 1 or absent arguments.
+int16_t PointInPolygonXY(const int32_t* point, const int32_t* points, int32_t count);
 
 #endif

@@ -1,0 +1,12 @@
+// Plan input, snapping and editing tools: mouse input in the plan in three
+// phases, the tool dispatcher, snapping, the point-input loop and the
+// selection, move, resize, rotate, dimension, CAD, text and camera tools.
+#ifndef SHEET_INPUT_INPUT_H
+#define SHEET_INPUT_INPUT_H
+
+#include <cstdint>
+
+// The ToolId of the active tool; -1 when there is none.
+extern int16_t gCurrentTool;
+
+#endif

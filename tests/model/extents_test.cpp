@@ -1,0 +1,364 @@
+// Extents: view and world boxes of outlines, curved spans, walls, groups and
+// stored boxes; the floor walkers; bound updates; centring on the lot.
+#include "model/model.h"
+#include "app/app.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+class ExtentsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings_ = NewDesignSettings();
+        design_ = (DesignDocument*)calloc(1, sizeof(DesignDocument));
+        ASSERT_NE(settings_, nullptr);
+        ASSERT_NE(design_, nullptr);
+        settings_->viewZoom = 1.0f;
+        design_->settings = settings_;
+        savedDesign_ = gCurrentDesign;
+        gCurrentDesign = design_;
+        // The top plan view: view x = world x, view y = world z.
+        SetUpViewCamera(90, 0, &gViewTiltCos, &gViewTiltSin, &gViewTurnCos, &gViewTurnSin, 0);
+        floor_ = NewFloorLayer(kFirstFloorName, 1, 1, nullptr);
+        AppendFloorLayer(floor_);
+    }
+    void TearDown() override
+    {
+        gCurrentDesign = design_;
+        while (design_->firstLayer) DeleteFloorLayer(design_->firstLayer);
+        for (DesignObject* o : loose_) FreeDesignObject(o);
+        gCurrentDesign = savedDesign_;
+        gMeasureSheetOnly = 0;
+        free(design_);
+        free(settings_);
+    }
+
+    DesignObject* NewObject(int16_t kind, uint8_t closed, FloorLayer* floor)
+    {
+        const uint16_t black[3] = {};
+        DesignObject* o = CreateDesignObject(kind, closed, 1, black, black, 1.0f, 6, 0, nullptr,
+                                             nullptr, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_NE(o, nullptr);
+        o->identifier = kLayoutSheetIdentifier;
+        if (floor) AddObjectToLayer(o, floor);
+        else loose_.push_back(o);
+        return o;
+    }
+    ObjectSegment* Point(DesignObject* o, float x, float y, float z, int16_t kind = 1)
+    {
+        ObjectSegment* s = NewObjectSegment(kind, 0, 0, 0, 0, 0, x, y, z, 0, 0, 0, 0, 0, 0, o);
+        EXPECT_NE(s, nullptr);
+        ObjectSegment** link = &o->firstSegment;
+        ObjectSegment* prev = nullptr;
+        while (*link) {
+            prev = *link;
+            link = &(*link)->next;
+        }
+        *link = s;
+        s->prev = prev;
+        o->segmentCount++;
+        return s;
+    }
+    // A closed rectangle from (left, top) to (right, bottom) in the plan.
+    DesignObject* Rectangle(float left, float top, float right, float bottom, FloorLayer* floor)
+    {
+        DesignObject* o = NewObject(kKindRectangle, 1, floor);
+        Point(o, left, 0, top);
+        Point(o, right, 0, top);
+        Point(o, right, 0, bottom);
+        Point(o, left, 10, bottom);
+        UpdateObjectBounds(o);
+        return o;
+    }
+    void AddChild(DesignObject* owner, DesignObject* child)
+    {
+        std::vector<DesignObject*>::iterator it = std::find(loose_.begin(), loose_.end(), child);
+        if (it != loose_.end()) loose_.erase(it);
+        child->owner = owner;
+        DesignObject** link = &owner->firstChild;
+        DesignObject* prev = nullptr;
+        while (*link) {
+            prev = *link;
+            link = &(*link)->next;
+        }
+        *link = child;
+        child->prev = prev;
+    }
+    // The top view's tilt cosine is not exactly 0 in floats, so the height
+    // leaks into view y by a few millionths.
+    static void ExpectViewBox(const float* box, float top, float left, float bottom, float right)
+    {
+        EXPECT_NEAR(box[kBoxTop], top, 1e-3);
+        EXPECT_NEAR(box[kBoxLeft], left, 1e-3);
+        EXPECT_NEAR(box[kBoxBottom], bottom, 1e-3);
+        EXPECT_NEAR(box[kBoxRight], right, 1e-3);
+    }
+
+    DesignSettings* settings_ = nullptr;
+    DesignDocument* design_ = nullptr;
+    DesignDocument* savedDesign_ = nullptr;
+    FloorLayer* floor_ = nullptr;
+    std::vector<DesignObject*> loose_;
+};
+
+TEST_F(ExtentsTest, PointsGrowEmptyBoxesAndObjectsWithoutPointsKeepThem)
+{
+    float view[4], world[6];
+    SetEmptyViewBox(view);
+    SetEmptyBox3D(world);
+    GrowViewBoxByPoint(10, 5, 20, view);
+    ExpectViewBox(view, 20, 10, 20, 10);
+    GrowViewBoxByPoint(-4, 5, 30, view);
+    ExpectViewBox(view, 20, -4, 30, 10);
+    GrowBox3DByPoint(10, 5, 20, world);
+    GrowBox3DByPoint(-4, 8, 30, world);
+    const float expected[6] = { 5, -4, 20, 8, 10, 30 };
+    for (int i = 0; i < 6; i++) EXPECT_FLOAT_EQ(world[i], expected[i]) << i;
+
+    DesignObject* empty = NewObject(kKindRectangle, 1, floor_);
+    UpdateObjectBounds(empty);
+    ExpectViewBox(empty->viewBox, 32000, 32000, -32000, -32000);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(empty->worldBox[i], 32000.0f);
+    for (int i = 3; i < 6; i++) EXPECT_EQ(empty->worldBox[i], -32000.0f);
+}
+
+TEST_F(ExtentsTest, StraightRectangleMeasuresTheSameWithAndWithoutPointsOnly)
+{
+    DesignObject* r = Rectangle(10, 20, 110, 70, floor_);
+    ExpectViewBox(r->viewBox, 20, 10, 70, 110);
+    const float world[6] = { 0, 10, 20, 10, 110, 70 };
+    for (int i = 0; i < 6; i++) EXPECT_FLOAT_EQ(r->worldBox[i], world[i]) << i;
+    float pointsOnly[4];
+    SetEmptyViewBox(pointsOnly);
+    MeasureObjectView(r, 0, pointsOnly, 1, 0);
+    ExpectViewBox(pointsOnly, 20, 10, 70, 110);
+}
+
+TEST_F(ExtentsTest, NeverCurvedSegmentIsStraightInTheViewButSampledInTheWorld)
+{
+    DesignObject* o = NewObject(kKindOpenPolyline, 0, floor_);
+    ObjectSegment* p = Point(o, 0, 0, 0, kSegmentNeverCurved);
+    ObjectSegment* q = Point(o, 100, 0, 0);
+    p->outTangent[2] = 100.0f;   // the span bulges to z = 25 at t = 0.5
+    q->inTangent[2] = -100.0f;
+    UpdateObjectBounds(o);
+    ExpectViewBox(o->viewBox, 0, 0, 0, 100);
+    EXPECT_FLOAT_EQ(o->worldBox[kWorldMaxZ], 25.0f);
+
+    // An ordinary point makes the span curved in the view box too.
+    p->kind = kSegmentPoint;
+    UpdateObjectBounds(o);
+    EXPECT_NEAR(o->viewBox[kBoxBottom], 25.0f, 1e-3);
+}
+
+TEST_F(ExtentsTest, CurvedSpanIsMeasuredAtTheCurveSteps)
+{
+    // A quarter circle of radius 100 from (100, 0) to (0, 100) in the plan.
+    DesignObject* o = NewObject(kKindOpenPolyline, 0, nullptr);
+    ObjectSegment* p = Point(o, 100, 0, 0);
+    ObjectSegment* q = Point(o, 0, 0, 100);
+    const float t = 165.68542f;   // Hermite tangent of a quarter circle of radius 100
+    p->outTangent[2] = t;
+    q->inTangent[0] = -t;
+
+    for (int steps : { 10, 3 }) {
+        settings_->curveSteps = (int16_t)steps;
+        float expected[6];
+        SetEmptyBox3D(expected);
+        for (int i = 0; i <= steps; i++) {
+            float x, y, z;
+            EvaluateCurvedSegment(p, q, (float)i / (float)steps, &x, &y, &z);
+            GrowBox3DByPoint(x, y, z, expected);
+        }
+        float box[6];
+        SetEmptyBox3D(box);
+        GrowBox3DByCurve(p, q, box);
+        for (int i = 0; i < 6; i++) EXPECT_NEAR(box[i], expected[i], 1e-3) << steps << " " << i;
+        float view[4];
+        SetEmptyViewBox(view);
+        GrowViewBoxByCurve(p, q, view, 0, 0, 0);
+        EXPECT_NEAR(view[kBoxRight], expected[kWorldMaxX], 1e-3);
+        EXPECT_NEAR(view[kBoxBottom], expected[kWorldMaxZ], 1e-3);
+    }
+}
+
+TEST_F(ExtentsTest, PenMarginWidensTheViewBoxByHalfThePen)
+{
+    DesignObject* r = Rectangle(0, 0, 100, 50, floor_);
+    r->lineWidth = 5.0f;   // 5 pixels: half width -2
+    float box[4];
+    SetEmptyViewBox(box);
+    MeasureObjectView(r, 0, box, 0, 1);
+    // The half width goes to design x and height, so in the plan only x moves.
+    ExpectViewBox(box, 0, -2, 50, 102);
+    r->lineWidth = 1.0f;
+    SetEmptyViewBox(box);
+    MeasureObjectView(r, 0, box, 0, 1);
+    ExpectViewBox(box, 0, 0, 50, 100);
+}
+
+TEST_F(ExtentsTest, WallIsMeasuredThroughItsOutlineObject)
+{
+    DesignObject* wall = NewObject(kKindWall, 0, floor_);
+    ObjectSegment* w1 = Point(wall, 0, 0, 0);
+    Point(wall, 100, 0, 0);
+    DesignObject* outline = NewObject(kKindClosedPolygon, 1, nullptr);
+    ObjectSegment* o1 = Point(outline, 0, 0, -3);
+    Point(outline, 100, 0, -3);
+    Point(outline, 100, 0, 3);
+    Point(outline, 0, 0, 3);
+    outline->subkind = kSubkindWallOutline;
+    wall->kindData = outline;
+    DesignObject* door = Rectangle(500, 500, 540, 510, nullptr);
+    door->kind = kKindDoor;
+    AddChild(wall, door);
+
+    UpdateObjectBounds(wall);
+    ExpectViewBox(wall->viewBox, -3, 0, 3, 100);
+    EXPECT_FLOAT_EQ(wall->worldBox[kWorldMaxX], 100.0f);
+
+    // Selected only: nothing for an unselected wall; for a selected one the
+    // selected points of its outline object.
+    float box[4];
+    SetEmptyViewBox(box);
+    o1->selected = 1;
+    MeasureObjectView(wall, 1, box, 0, 0);
+    ExpectViewBox(box, 32000, 32000, -32000, -32000);
+    w1->selected = 1;
+    MeasureObjectView(wall, 1, box, 0, 0);
+    ExpectViewBox(box, -3, 0, -3, 0);
+    float world[6];
+    SetEmptyBox3D(world);
+    MeasureObject3D(wall, 1, world, 0);
+    EXPECT_FLOAT_EQ(world[kWorldMaxX], 0.0f);
+
+    // Without its outline object a wall has no extent.
+    wall->kindData = nullptr;
+    UpdateObjectBounds(wall);
+    ExpectViewBox(wall->viewBox, 32000, 32000, -32000, -32000);
+}
+
+TEST_F(ExtentsTest, StoredBoxesOfAGroupAreTheUnionOfItsMembers)
+{
+    DesignObject* group = NewObject(kKindGroup, 0, floor_);
+    AddChild(group, Rectangle(0, 0, 10, 10, nullptr));
+    AddChild(group, Rectangle(50, -20, 60, 5, nullptr));
+    // A member without points holds an empty box and adds nothing.
+    DesignObject* empty = NewObject(kKindRectangle, 1, nullptr);
+    UpdateObjectBounds(empty);
+    AddChild(group, empty);
+    // The group's own stored box is not counted.
+    group->worldBox[kWorldMinX] = -1000.0f;
+
+    float box[4];
+    SetEmptyViewBox(box);
+    GrowViewBoxByObjectBox(group, 0, box, 0, 0);
+    ExpectViewBox(box, -20, 0, 10, 60);
+    float world[6];
+    SetEmptyBox3D(world);
+    GrowBox3DByObjectBox(group, 0, world, 0);
+    EXPECT_FLOAT_EQ(world[kWorldMinX], 0.0f);
+    EXPECT_FLOAT_EQ(world[kWorldMaxX], 60.0f);
+    EXPECT_FLOAT_EQ(world[kWorldMaxY], 10.0f);
+
+    // Selected only: the members with a selected point.
+    group->firstChild->next->firstSegment->selected = 1;
+    SetEmptyViewBox(box);
+    MeasureAllLayersViewFast(design_->firstLayer, 1, box, 0, 0);
+    ExpectViewBox(box, -20, 50, 5, 60);
+
+    // The group bounds update walks the members' outlines.
+    UpdateAllGroupBounds(design_->firstLayer, 0, 0, 0);
+    ExpectViewBox(group->viewBox, -20, 0, 10, 60);
+}
+
+TEST_F(ExtentsTest, FloorWalkersSkipHiddenFloorsAndOtherThanSheetObjects)
+{
+    Rectangle(0, 0, 10, 10, floor_);
+    DesignObject* design = Rectangle(100, 100, 200, 200, floor_);
+    design->identifier = 0;
+    FloorLayer* hidden = NewFloorLayer(kSecondFloorName, 0, 1, nullptr);
+    AppendFloorLayer(hidden);
+    Rectangle(-500, -500, -400, -400, hidden);
+
+    float box[4];
+    SetEmptyViewBox(box);
+    MeasureAllLayersView(design_->firstLayer, 0, box, 0, 0);
+    ExpectViewBox(box, 0, 0, 200, 200);
+    gMeasureSheetOnly = 1;
+    SetEmptyViewBox(box);
+    MeasureAllLayersView(design_->firstLayer, 0, box, 0, 0);
+    ExpectViewBox(box, 0, 0, 10, 10);
+    SetEmptyViewBox(box);
+    MeasureAllLayersViewFast(design_->firstLayer, 0, box, 0, 0);
+    ExpectViewBox(box, 0, 0, 10, 10);
+    // The world walkers do not filter.
+    float world[6];
+    SetEmptyBox3D(world);
+    MeasureAllLayers3D(design_->firstLayer, 0, world, 0);
+    EXPECT_FLOAT_EQ(world[kWorldMaxX], 200.0f);
+    EXPECT_FLOAT_EQ(world[kWorldMinX], 0.0f);
+}
+
+TEST_F(ExtentsTest, RoofsMeasureTheirPlanesAndRoofPiecesAreLeftOutOfTheWorldBox)
+{
+    DesignObject* roof = Rectangle(0, 0, 100, 100, floor_);
+    roof->kind = kKindRoof;
+    DesignObject* plane = Rectangle(-10, -10, 110, 110, nullptr);
+    plane->kind = kKindRoofPlaneA;
+    plane->firstSegment->point[1] = 60.0f;
+    roof->kindData = plane;
+    float world[6];
+    SetEmptyBox3D(world);
+    MeasureAllLayers3DDerived(design_->firstLayer, 0, world, 0);
+    EXPECT_FLOAT_EQ(world[kWorldMinX], -10.0f);
+    EXPECT_FLOAT_EQ(world[kWorldMaxY], 60.0f);
+    // Selected only: nothing for an unselected roof.
+    SetEmptyBox3D(world);
+    MeasureObject3DDerived(roof, 1, world, 0);
+    EXPECT_EQ(world[kWorldMinX], 32000.0f);
+    roof->kindData = nullptr;
+
+    DesignObject* piece = Rectangle(1000, 1000, 1010, 1010, nullptr);
+    piece->kind = kKindRoofPiece;
+    AddChild(roof, piece);
+    UpdateObjectBounds(roof);
+    EXPECT_FLOAT_EQ(roof->worldBox[kWorldMaxX], 100.0f);
+    EXPECT_NEAR(roof->viewBox[kBoxRight], 1010.0f, 1e-3);   // the view walk keeps them
+}
+
+TEST_F(ExtentsTest, CentreOnLotMovesTheSelectionOntoTheLotCentre)
+{
+    HWND plan = CreateWindowA("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(plan, nullptr);
+    HWND savedPlan = gPlanWindow;
+    DesignObject* r = Rectangle(0, 0, 100, 50, floor_);
+    DesignObject* other = Rectangle(300, 300, 310, 310, floor_);
+    for (ObjectSegment* s = r->firstSegment; s; s = s->next) s->selected = 1;
+
+    float box[4] = { 1, 1, 1, 1 };
+    EXPECT_EQ(CentreOnLot(1, box), box);   // no plan window: nothing moves
+    ExpectViewBox(box, 0, 0, 0, 0);
+    EXPECT_FLOAT_EQ(r->firstSegment->point[0], 0.0f);
+
+    gPlanWindow = plan;
+    CentreOnLot(1, box);
+    gPlanWindow = savedPlan;
+    DestroyWindow(plan);
+    EXPECT_FLOAT_EQ(r->firstSegment->point[0], -50.0f);
+    EXPECT_FLOAT_EQ(r->firstSegment->point[1], 0.0f);
+    EXPECT_FLOAT_EQ(r->firstSegment->point[2], -25.0f);
+    ExpectViewBox(box, -25, -50, 25, 50);
+    ExpectViewBox(r->viewBox, -25, -50, 25, 50);
+    EXPECT_FLOAT_EQ(other->firstSegment->point[0], 300.0f);
+}
+
+}  // namespace
