@@ -4,4 +4,8 @@
 
 #define IDV_VERSION 1
 
+// The corner between a maximised design window's scroll bars; only a
+// language resource module supplies it.
+#define IDB_CORNER 17000
+
 #endif

@@ -137,4 +137,58 @@ void ReadColorPreferences();
 // value was written; 0 when it was not, or without gAppDirectory.
 int WriteRescueState(int32_t slot);
 
+// ---- window classes, frame, design and plan windows ------------------------
+
+// The frame's MDI client and its hidden toolbar window; null until the frame
+// creates them.
+extern HWND gMdiClient;
+extern HWND gToolbar;
+// The library pane ("SymbarClass") and the hidden 3D view window
+// ("SpaceviewClass") of the frame; null while they do not exist.
+extern HWND gLibraryPane;
+extern HWND gSpaceviewWindow;
+
+// Program cursors loaded by name at start-up; null when one did not load.
+extern HCURSOR gFingerCursor;       // "Finger"
+extern HCURSOR gFingerDragCursor;   // "FingerDrag"
+extern HCURSOR gFootCursor;         // "FootCursor": the walk-through camera
+extern HCURSOR gChopperCursor;      // "Chopper1": the fly-around camera
+
+// The default fonts of text (Arial, height -16) and of dimensions (Arial,
+// height -28), set when the window classes are registered.
+extern LOGFONTA gFirstDefaultFont;
+extern LOGFONTA gTextFontDefault;
+void SetDefaultFonts();
+
+// The WinHelp file path that the frame's help commands pass to WinHelp.
+extern char gHelpFilePath[MAX_PATH];
+// Writes gAppDirectory followed by "\T!ExpSummit.hlp" (only the file name
+// without gAppDirectory) into the buffer. 1 when it fits; 0, with an empty
+// buffer, when it does not.
+int BuildHelpFilePath(char* buffer, size_t size);
+// Registers the program's 24 window classes in order; 1 when all are
+// registered, 0 as soon as one fails (the later ones are not registered).
+int RegisterWindowClasses(HINSTANCE instance);
+
+// The window procedures of "FrameClass", "DocumentClass" (a design window:
+// window word 0 holds its plan window), "MainClass" (a plan surface: window
+// word 0 holds its DesignDocument) and "MiscClass".
+LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK MiscWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The keys that act on the design (delete, nudge, snap mode); the flags are
+// not read.
+void HandleDesignKey(WPARAM key, LPARAM flags);
+
+// The plan's scroll offsets in page units.
+extern float gViewScrollX;
+extern float gViewScrollY;
+// Scrolls the plan window by `distance` page units along one axis (0
+// horizontal, 1 vertical) within the scroll bar's range and moves the bar;
+// with `update` the uncovered strip is painted at once. `extent` is not read.
+void ScrollPlanByBar(HWND bar, HWND plan, int direction, int16_t distance, int extent,
+                     uint8_t update);
+
 #endif

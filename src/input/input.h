@@ -4,9 +4,18 @@
 #ifndef SHEET_INPUT_INPUT_H
 #define SHEET_INPUT_INPUT_H
 
+#include <windows.h>
+
 #include <cstdint>
 
 // The ToolId of the active tool; -1 when there is none.
 extern int16_t gCurrentTool;
+
+// Ends a pending tool gesture: the design's handleMode becomes -1 and its
+// tool flag and the pending object are cleared.
+void ResetToolState();
+
+// The window procedure of "SnapPaneClass".
+LRESULT CALLBACK SnapPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 #endif

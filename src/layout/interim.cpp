@@ -81,15 +81,14 @@ void RegisterHandOverMessages(int32_t number)
 }
 
 // Writes the header, the end of an empty floors section and an objects
-// section that holds the page values only. Layout boxes do not exist yet;
-// a sheet that holds objects is refused rather than handed back without
-// them.
+// section that holds the page values only: a sheet that holds objects or
+// layout boxes is refused rather than handed back without them.
 int WriteHostExchangeFile(const char* path)
 {
     gDesignStream.writeVersion = gExchangeVersion;
     gFileWriteOpen = 1;
     DesignDocument* design = gCurrentDesign;
-    if (!design || HasSheetObjects(design)) return 0;
+    if (!design || HasSheetObjects(design) || gLayoutBoxes) return 0;
     if (!OpenStreamForWriting(path)) return 0;
 
     WriteLongLE(104);
@@ -115,8 +114,9 @@ int WriteHostExchangeFile(const char* path)
     return 1;
 }
 
-// No layout box can exist until the layout sheet is built, so there is
-// nothing to act on.
+// Capturing the images of the 3D view boxes before the design window
+// closes needs the 3D view, and the other box commands come with the layout
+// sheet; until then the boxes are left as they are.
 void ApplyLayoutBoxCommand(intptr_t, int, DesignSettings*)
 {
 }

@@ -2,6 +2,9 @@
 // until the panes and libraries are built.
 #include "panes/panes.h"
 #include "model/kind_records.h"
+#include "model/records.h"
+#include "model/settings.h"
+#include "app/app.h"
 #include "files/files.h"
 
 #include <cstdlib>
@@ -148,4 +151,106 @@ int16_t gCurrentFillPattern = 1;
 // The program never creates the elevation pane, so there is nothing to lay out.
 void LayOutElevationPane(const MergedElevation*)
 {
+}
+
+// ---- tool strips, panes and hover state ------------------------------------
+
+int16_t gCurrentToolGroup = 1;
+uint8_t gSkipStatusHint = 0;
+
+void ActivateToolGroupPlan()
+{
+    DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    if (!settings || gCurrentToolGroup < 0 || gCurrentToolGroup > 7) return;
+    settings->shownPlans = settings->groupPlans[gCurrentToolGroup];
+    settings->workingPlans = 1 << gCurrentToolGroup;
+}
+
+// No tool button or tool-variant entry exists yet, so nothing is ever
+// highlighted.
+void ClearHoverHighlight()
+{
+}
+
+void BlitBitmapAt(HDC dc, HBITMAP bitmap, int x, int y)
+{
+    if (!dc || !bitmap) return;
+    BITMAP info;
+    if (!GetObjectA(bitmap, sizeof(info), &info)) return;
+    HDC source = CreateCompatibleDC(dc);
+    if (!source) return;
+    HGDIOBJ old = SelectObject(source, bitmap);
+    POINT corners[2] = { { 0, 0 }, { info.bmWidth, info.bmHeight } };
+    DPtoLP(dc, corners, 2);
+    BitBlt(dc, x, y, corners[1].x - corners[0].x, corners[1].y - corners[0].y, source, 0, 0,
+           SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+}
+
+// The tool strips, panes and library windows are not built yet: their
+// windows behave as plain windows.
+LRESULT CALLBACK ToolbarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK SymbarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK SymEntryWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ToolWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ToolPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ReadoutPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK PatternPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ToolTabWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK StatusBarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK PopListWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK PopEntryWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ElevationPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ElevationArrowWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
 }

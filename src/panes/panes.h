@@ -4,6 +4,8 @@
 #ifndef SHEET_PANES_PANES_H
 #define SHEET_PANES_PANES_H
 
+#include <windows.h>
+
 #include <cstdint>
 
 struct PlantInfo;
@@ -46,5 +48,39 @@ extern int16_t gCurrentFillPattern;
 // Places the elevation pane's arrow at the merged elevation of the
 // selection and redraws the pane; nothing while the pane does not exist.
 void LayOutElevationPane(const MergedElevation* record);
+
+// ---- tool strips, panes and hover state ------------------------------------
+
+// The current tool group (0 to 8; 7 landscape).
+extern int16_t gCurrentToolGroup;
+// While set, the next status-bar hint update is skipped and the flag
+// cleared; the design window sets it on every activation change.
+extern uint8_t gSkipStatusHint;
+
+// Sets the current design's shown plans from the current tool group's saved
+// plan mask and its working plans to the group's plan; group 8 changes
+// nothing.
+void ActivateToolGroupPlan();
+// Removes the hover highlight of the hovered tool button or tool-variant
+// entry and of the frame's controls.
+void ClearHoverHighlight();
+// Copies the whole bitmap to (x, y) of the context, its size converted
+// through the context's mapping mode.
+void BlitBitmapAt(HDC dc, HBITMAP bitmap, int x, int y);
+
+// The window procedures of the tool strips, panes and library windows.
+LRESULT CALLBACK ToolbarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK SymbarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK SymEntryWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ToolWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ToolPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ReadoutPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK PatternPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ToolTabWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK StatusBarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK PopListWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK PopEntryWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ElevationPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ElevationArrowWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 #endif

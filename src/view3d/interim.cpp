@@ -2,6 +2,11 @@
 // the 3D view is built.
 #include "view3d/view3d.h"
 #include "scene/scene.h"
+#include "model/records.h"
+#include "app/app.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 // There is no 3D window yet, and without it the camera transform does nothing.
 void SetCameraProjection(double, double, double, double, double)
@@ -41,4 +46,81 @@ int16_t PointInPolygonXY(const int32_t* point, const int32_t* points, int32_t co
         if (px <= (int32_t)(xcross + 0.5)) crossings++;
     }
     return (int16_t)(crossings & 1);
+}
+
+// ---- render window, cut-away pane and material palettes -------------------
+
+HWND gRenderWindow = nullptr;
+HWND gSlicePane = nullptr;
+HWND gSliceThumb = nullptr;
+float gCutAwayRange = 4800.0f;
+uint8_t gShadowsShown = 0;
+
+// The palette's entries come with the 3D view's material handling.
+MaterialPalette* NewMaterialPalette()
+{
+    DesignDocument* design = gCurrentDesign;
+    if (!design) return nullptr;
+    MaterialPalette* palette = (MaterialPalette*)calloc(1, sizeof(MaterialPalette));
+    if (!palette) return nullptr;
+    for (int g = 0; g < 15; g++)
+        snprintf(palette->groupNames[g], sizeof(palette->groupNames[g]), "%s%d",
+                 TranslateText("Group "), g + 1);
+    snprintf(palette->name, sizeof(palette->name), "%s", "Default Palette");
+    MaterialPalette* last = design->palette;
+    while (last && last->next) last = last->next;
+    if (last) {
+        last->next = palette;
+        palette->prev = last;
+    } else {
+        design->palette = palette;
+    }
+    return palette;
+}
+
+// The cut-away slider exists only with the 3D view; until then its range
+// keeps its starting value.
+void MeasureSceneExtent()
+{
+}
+
+// Shadows are never shown before the 3D view exists, so there is no shadow
+// projection to recompute.
+float UpdateShadowDirection(DesignSettings*)
+{
+    return 0.0f;
+}
+
+void UpdateShadowDirectionIfShown(float, float, float)
+{
+    if (gShadowsShown && gCurrentDesign && gCurrentDesign->settings)
+        UpdateShadowDirection(gCurrentDesign->settings);
+}
+
+int RedrawSpaceview()
+{
+    if (gRenderWindow) RedrawWindow(gRenderWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    return 1;
+}
+
+// The 3D windows and the cut-away pane are not built yet: their windows
+// behave as plain windows.
+LRESULT CALLBACK RenderWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK SpaceviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK SlicePaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK SliceTrackWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -3,6 +3,8 @@
 #ifndef SHEET_VIEW3D_VIEW3D_H
 #define SHEET_VIEW3D_VIEW3D_H
 
+#include <windows.h>
+
 #include <cstdint>
 
 // Sets the viewport to the 3D window's client area and applies the camera
@@ -22,5 +24,50 @@ void RefreshObject3D(DesignObject* object);
 // the crossing count of a horizontal ray to the right; 0 otherwise, for a
 // count below 1 or absent arguments.
 int16_t PointInPolygonXY(const int32_t* point, const int32_t* points, int32_t count);
+
+// ---- render window, cut-away pane and material palettes -------------------
+
+struct DesignSettings;
+struct PaletteEntry;
+
+// The "RenderClass" child of the design window; null until it is created.
+extern HWND gRenderWindow;
+// The cut-away pane and its thumb; null while they do not exist.
+extern HWND gSlicePane;
+extern HWND gSliceThumb;
+// Length of the cut-away slider's range along the cut direction; never 0.
+extern float gCutAwayRange;
+// Set while shadows are shown in the 3D view.
+extern uint8_t gShadowsShown;
+
+// A palette of numbered material slots; the palettes of a design form a
+// list whose head is the DesignDocument's palette.
+struct MaterialPalette {
+    MaterialPalette* prev;
+    char name[128];
+    char groupNames[15][64];
+    uint8_t groupFlags[15];
+    uint8_t active;               // the palette that resolves palette codes
+    PaletteEntry* entries;
+    MaterialPalette* next;
+};
+
+// A new "Default Palette" appended to the current design's palettes; null
+// without a current design or when memory runs out.
+MaterialPalette* NewMaterialPalette();
+// Measures the design's extent along the cut direction into gCutAwayRange.
+void MeasureSceneExtent();
+// Recomputes the shadow projection from the camera angles.
+float UpdateShadowDirection(DesignSettings* settings);
+// UpdateShadowDirection while shadows are shown; the values are not read.
+void UpdateShadowDirectionIfShown(float a, float b, float c);
+// Repaints the render window at once; 1 in every case.
+int RedrawSpaceview();
+
+// The window procedures of the 3D windows and the cut-away pane.
+LRESULT CALLBACK RenderWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK SpaceviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK SlicePaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK SliceTrackWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 #endif

@@ -1,0 +1,141 @@
+// The program's window classes, registered once at start-up before any
+// window exists, with the help file path and the default fonts that their
+// procedures use later.
+#include "app/app.h"
+#include "input/input.h"
+#include "layout/layout.h"
+#include "panes/panes.h"
+#include "view3d/view3d.h"
+
+#include <cstdio>
+
+char gHelpFilePath[MAX_PATH];
+
+namespace {
+
+const char kHelpFileName[] = "\\T!ExpSummit.hlp";
+const int kProgramIconId = 1;
+
+enum ClassCursor { kArrow, kFinger, kFingerDrag, kSizeNorthSouth };
+enum ClassBrush { kButtonFace, kButtonShadow, kPlanBackground };
+
+struct WindowClassSpec {
+    const char* name;
+    WNDPROC procedure;
+    UINT style;
+    ClassCursor cursor;
+    ClassBrush brush;
+};
+
+const UINT kRedraws = CS_HREDRAW | CS_VREDRAW;
+
+// In registration order; a failure stops the registration there.
+const WindowClassSpec kWindowClasses[] = {
+    { "FrameClass", FrameWndProc, kRedraws, kArrow, kButtonFace },
+    { "DocumentClass", DocumentWndProc, kRedraws, kArrow, kButtonFace },
+    { "MainClass", MainWndProc, kRedraws | CS_DBLCLKS | CS_OWNDC | CS_BYTEALIGNWINDOW, kArrow,
+      kPlanBackground },
+    { "ToolbarClass", ToolbarWndProc, kRedraws | CS_OWNDC, kArrow, kButtonFace },
+    { "SymbarClass", SymbarWndProc, kRedraws | CS_OWNDC, kArrow, kButtonFace },
+    { "SymEntryClass", SymEntryWndProc, CS_DBLCLKS, kFingerDrag, kButtonFace },
+    { "MiscClass", MiscWndProc, kRedraws | CS_OWNDC, kArrow, kButtonFace },
+    { "ToolClass", ToolWndProc, CS_DBLCLKS, kFinger, kButtonFace },
+    { "ToolPaneClass", ToolPaneWndProc, CS_DBLCLKS, kFinger, kButtonFace },
+    { "SnapPaneClass", SnapPaneWndProc, CS_DBLCLKS, kFinger, kButtonFace },
+    { "ReadoutPaneClass", ReadoutPaneWndProc, CS_OWNDC, kArrow, kButtonFace },
+    { "PatternPaneClass", PatternPaneWndProc, 0, kArrow, kButtonFace },
+    { "ToolTabClass", ToolTabWndProc, CS_DBLCLKS, kArrow, kButtonFace },
+    { "RenderClass", RenderWndProc,
+      kRedraws | CS_DBLCLKS | CS_OWNDC | CS_SAVEBITS | CS_BYTEALIGNWINDOW, kArrow,
+      kButtonShadow },
+    { "SpaceviewClass", SpaceviewWndProc, kRedraws | CS_OWNDC | CS_SAVEBITS | CS_BYTEALIGNWINDOW,
+      kArrow, kButtonFace },
+    { "StatusBarClass", StatusBarWndProc, kRedraws | CS_OWNDC, kArrow, kButtonFace },
+    { "PopListClass", PopListWndProc, kRedraws | CS_OWNDC, kArrow, kButtonFace },
+    { "PopEntryClass", PopEntryWndProc, CS_DBLCLKS, kFinger, kButtonFace },
+    { "PlugInListClass", PlugInListWndProc, kRedraws | CS_OWNDC, kArrow, kButtonFace },
+    { "PlugInEntryClass", PlugInEntryWndProc, CS_DBLCLKS | CS_OWNDC, kFinger, kButtonFace },
+    { "ElevationPaneClass", ElevationPaneWndProc, kRedraws | CS_OWNDC | CS_SAVEBITS,
+      kSizeNorthSouth, kButtonFace },
+    { "ElevationArrowClass", ElevationArrowWndProc, kRedraws | CS_OWNDC, kFinger, kButtonFace },
+    { "SlicePaneClass", SlicePaneWndProc, kRedraws | CS_OWNDC | CS_SAVEBITS, kSizeNorthSouth,
+      kButtonFace },
+    { "SliceTrackClass", SliceTrackWndProc, kRedraws | CS_OWNDC, kFinger, kButtonFace },
+};
+
+static_assert(sizeof(kWindowClasses) / sizeof(kWindowClasses[0]) == 24, "24 window classes");
+static_assert(kRedraws == 0x0003, "FrameClass and DocumentClass styles");
+static_assert((kRedraws | CS_DBLCLKS | CS_OWNDC | CS_BYTEALIGNWINDOW) == 0x202B,
+              "MainClass style");
+static_assert((kRedraws | CS_DBLCLKS | CS_OWNDC | CS_SAVEBITS | CS_BYTEALIGNWINDOW) == 0x282B,
+              "RenderClass style");
+static_assert((kRedraws | CS_OWNDC | CS_SAVEBITS | CS_BYTEALIGNWINDOW) == 0x2823,
+              "SpaceviewClass style");
+static_assert((kRedraws | CS_OWNDC | CS_SAVEBITS) == 0x0823, "pane styles");
+static_assert((kRedraws | CS_OWNDC) == 0x0023, "strip styles");
+static_assert((CS_DBLCLKS | CS_OWNDC) == 0x0028, "PlugInEntryClass style");
+
+HCURSOR ClassCursorHandle(ClassCursor cursor)
+{
+    HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    switch (cursor) {
+    case kFinger: return gFingerCursor ? gFingerCursor : arrow;
+    case kFingerDrag: return gFingerDragCursor ? gFingerDragCursor : arrow;
+    case kSizeNorthSouth: return LoadCursorA(nullptr, IDC_SIZENS);
+    case kArrow: break;
+    }
+    return arrow;
+}
+
+HBRUSH ClassBrushHandle(ClassBrush brush)
+{
+    switch (brush) {
+    case kButtonShadow: return CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
+    case kPlanBackground: return CreateSolidBrush(RGB(248, 248, 255));
+    case kButtonFace: break;
+    }
+    return CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+}
+
+}  // namespace
+
+int BuildHelpFilePath(char* buffer, size_t size)
+{
+    if (!buffer || size == 0) return 0;
+    int length = gAppDirectory
+        ? snprintf(buffer, size, "%s%s", gAppDirectory, kHelpFileName)
+        : snprintf(buffer, size, "%s", kHelpFileName);
+    // A path that does not fit would name another file: none is kept.
+    if (length < 0 || (size_t)length >= size) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    return 1;
+}
+
+int RegisterWindowClasses(HINSTANCE instance)
+{
+    BuildHelpFilePath(gHelpFilePath, sizeof(gHelpFilePath));
+    SetDefaultFonts();
+    HICON icon = LoadIconA(instance, MAKEINTRESOURCEA(kProgramIconId));
+    for (const WindowClassSpec& spec : kWindowClasses) {
+        WNDCLASSA windowClass = {};
+        windowClass.style = spec.style;
+        windowClass.lpfnWndProc = spec.procedure;
+        windowClass.cbClsExtra = 0;
+        // One window word that holds a pointer or a handle; the frame has none.
+        bool isFrame = spec.procedure == FrameWndProc;
+        windowClass.cbWndExtra = isFrame ? 0 : (int)sizeof(LONG_PTR);
+        windowClass.hInstance = instance;
+        windowClass.hIcon = icon;
+        windowClass.hCursor = ClassCursorHandle(spec.cursor);
+        windowClass.hbrBackground = ClassBrushHandle(spec.brush);
+        windowClass.lpszMenuName = nullptr;
+        windowClass.lpszClassName = spec.name;
+        if (!RegisterClassA(&windowClass)) {
+            if (windowClass.hbrBackground) DeleteObject(windowClass.hbrBackground);
+            return 0;
+        }
+    }
+    return 1;
+}
