@@ -12,6 +12,8 @@
 
 namespace {
 
+const int kCommandZoomChanged = 7001;  // tells objects that the zoom changed
+
 // The zoom of the current design, when one is in force (not exactly 1). A
 // zoom under the smallest the zoom settings allow (0, negative or not a
 // number, which only a damaged file can hold) is taken as that smallest, so
@@ -183,6 +185,36 @@ void ScrollPlanTo(HWND window, DesignSettings* settings, int x, int y, unsigned 
     }
     InvalidateRect(window, NULL, TRUE);
     if (gCurrentDesign) UpdatePlanScrollBars(gCurrentDesign->hScrollBar, gCurrentDesign->vScrollBar);
+}
+
+void ZoomPlanAt(DesignSettings* settings, int x, int y, unsigned char centre)
+{
+    if (!settings || !gCurrentDesign) return;
+    ScrollPlanTo(gPlanWindow, settings, x, y, centre);
+    // Objects whose appearance depends on the zoom adjust to it; a zoom
+    // near 1 does not count as a change.
+    float zoom = settings->viewZoom;
+    if (zoom < 0.95f || zoom > 1.05f)
+        ApplyCommandToAllObjects(gCurrentDesign->firstLayer, 0, kCommandZoomChanged, 0);
+}
+
+void FitPlanToWindow(HWND window, DesignSettings* settings)
+{
+    if (!gCurrentDesign || !window || !settings) return;
+    RECT client = { 0, 0, 0, 0 };
+    GetClientRect(window, &client);
+    double width = client.right - client.left;
+    double height = client.bottom - client.top;
+    double top = settings->lotRect[0] - 5.0;
+    double left = settings->lotRect[1] - 5.0;
+    double bottom = settings->lotRect[2] + 5.0;
+    double right = settings->lotRect[3] + 5.0;
+    double zoomX = width / (right - left);
+    double zoomY = height / (bottom - top);
+    // An empty window or a lot with no extent gives no usable zoom; it is
+    // held at the smallest one.
+    settings->viewZoom = ClampedZoom(zoomX < zoomY ? zoomX : zoomY);
+    ZoomPlanAt(settings, ToViewInt(left), ToViewInt(top), 0);
 }
 
 unsigned char ClampZoomToLot(DesignSettings* settings)

@@ -50,12 +50,11 @@ void CenterPlanView()
     const DesignSettings* settings = gCurrentDesign->settings;
     RECT client = { 0, 0, 0, 0 };
     GetClientRect(gPlanWindow, &client);
-    double centreX = ZoomFloat((settings->lotRect[1] + settings->lotRect[3]) / 2.0f);
-    double centreY = ZoomFloat((settings->lotRect[0] + settings->lotRect[2]) / 2.0f);
+    int centreX = InterimViewShort(ZoomFloat((settings->lotRect[1] + settings->lotRect[3]) / 2.0f));
+    int centreY = InterimViewShort(ZoomFloat((settings->lotRect[0] + settings->lotRect[2]) / 2.0f));
     HDC dc = GetDC(gPlanWindow);
     if (dc) {
-        SetWindowOrgEx(dc, InterimViewShort(centreX - client.right / 2),
-                       InterimViewShort(centreY - client.bottom / 2), NULL);
+        SetWindowOrgEx(dc, centreX - client.right / 2, centreY - client.bottom / 2, NULL);
         ReleaseDC(gPlanWindow, dc);
     }
     UpdatePlanScrollBars(gCurrentDesign->hScrollBar, gCurrentDesign->vScrollBar);

@@ -268,4 +268,44 @@ TEST_F(PlanWindowTest, ScrollPlanToCentresAndClampsToTheZoomedLot)
     EXPECT_EQ(32767, Origin().x);
 }
 
+TEST_F(PlanWindowTest, ZoomPlanAtScrollsThePlanWindow)
+{
+    settings_->viewZoom = 0.5f;
+    ZoomPlanAt(settings_, 1000, 400, 1);
+    EXPECT_EQ(300, Origin().x);
+    EXPECT_EQ(50, Origin().y);
+    settings_->viewZoom = 1.0f;  // near 1: the objects are not told
+    ZoomPlanAt(settings_, 500, 200, 0);
+    EXPECT_EQ(500, Origin().x);
+    EXPECT_EQ(200, Origin().y);
+
+    gCurrentDesign = nullptr;
+    ZoomPlanAt(settings_, 0, 0, 0);
+    EXPECT_EQ(500, Origin().x);
+    gCurrentDesign = document_;
+    ZoomPlanAt(nullptr, 0, 0, 0);
+    EXPECT_EQ(500, Origin().x);
+}
+
+
+TEST_F(PlanWindowTest, FitPlanToWindowFitsTheLot)
+{
+    FitPlanToWindow(window_, settings_);
+    // The lot grown by 5 on every side is 4810 square; 300 high is the limit.
+    EXPECT_FLOAT_EQ(300.0f / 4810.0f, settings_->viewZoom);
+    EXPECT_EQ(-149, Origin().x);
+    EXPECT_EQ(-149, Origin().y);
+
+    // An empty window would give a zoom of 0; it is held at the smallest.
+    SetWindowPos(window_, nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
+    FitPlanToWindow(window_, settings_);
+    EXPECT_EQ(kMinimumViewZoom, settings_->viewZoom);
+
+    settings_->viewZoom = 0.6f;
+    FitPlanToWindow(nullptr, settings_);
+    gCurrentDesign = nullptr;
+    FitPlanToWindow(window_, settings_);
+    EXPECT_EQ(0.6f, settings_->viewZoom);
+}
+
 }  // namespace
