@@ -15,6 +15,7 @@
 #include <windows.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -224,8 +225,10 @@ protected:
     }
 
     // A sample object with the values of SampleHeader and `segments`
-    // sample segments, not on any floor's list.
-    DesignObject* MakeSample(int16_t kind, int segments) {
+    // sample segments, not on any floor's list. Like every object whose
+    // outline was made or changed it has its texture coordinates, unless
+    // `textured` is 0: then it keeps the sample's texture values.
+    DesignObject* MakeSample(int16_t kind, int segments, bool textured = true) {
         DesignObject* o = CreateDesignObject(kind, 1, 1, kPen, kFill, 1.5f, 6, 2, nullptr,
                                              nullptr, nullptr, nullptr, floor, nullptr);
         memcpy(o->secondColor, kSecond, 6);
@@ -279,7 +282,13 @@ protected:
             AppendSegment(s, o);
         }
         UpdateObjectBounds(o);
+        if (textured) Texture(o);
         return o;
+    }
+
+    static void Texture(DesignObject* o) {
+        ComputePlanarTextureCoords(o);
+        ComputePathTextureCoords(o);
     }
 
     // What `write` puts on a stream of the version over a file.
@@ -350,7 +359,7 @@ TEST_F(ObjectRecordTest, WritesTheRecordLayoutOfEachWrittenVersion)
 {
     for (int version : { 10450, 10500, 10800 }) {
         SCOPED_TRACE(version);
-        DesignObject* object = MakeSample(kKindClosedPolygon, 2);
+        DesignObject* object = MakeSample(kKindClosedPolygon, 2, false);
         Builder expected;
         expected.be16(200).add(SampleBody(version, kKindClosedPolygon, 2));
         EXPECT_EQ(WrittenRecord(version, object), expected.bytes);
@@ -379,7 +388,7 @@ TEST_F(ObjectRecordTest, ReadsTheFieldsOfEveryVersion)
         EXPECT_EQ(o->lineWidth, 1.5f);
         EXPECT_EQ(o->facing, -1);
         EXPECT_EQ(o->material, 5);
-        EXPECT_EQ(memcmp(o->textureExtentsB, kExtentsB, 16), 0);
+        EXPECT_EQ(o->plantAge, 18.0f);
         EXPECT_EQ(o->segmentCount, 2);
         EXPECT_EQ(o->floor, floor);
         EXPECT_EQ(floor->firstObject, o);
@@ -623,7 +632,7 @@ TEST_F(ObjectRecordTest, WallsKeepTheirSidesAttachmentsPartsAndTrims)
 
 TEST_F(ObjectRecordTest, SideReferenceOfAnOlderWallTravelsAlone)
 {
-    DesignObject* wall = MakeSample(kKindWall, 1);
+    DesignObject* wall = MakeSample(kKindWall, 1, false);
     wall->firstSegment->sideA = (WallSideRecord*)calloc(1, sizeof(WallSideRecord));
     wall->firstSegment->sideA->referenceA = 7;
     Builder expected;
@@ -633,6 +642,7 @@ TEST_F(ObjectRecordTest, SideReferenceOfAnOlderWallTravelsAlone)
     SampleSegment(expected, 10500, 0, 7, 0);
     expected.be32(0);   // no attachments
     EXPECT_EQ(WrittenRecord(10500, wall), expected.bytes);
+    Texture(wall);
     DesignObject* copy = RoundTrip(10500, wall);
     ASSERT_NE(copy, nullptr);
     ASSERT_NE(copy->firstSegment->sideA, nullptr);
@@ -686,7 +696,7 @@ TEST_F(ObjectRecordTest, AttachmentIndicesBecomeTheWallsSegments)
 
 TEST_F(ObjectRecordTest, DimensionsTravelWithoutKindData)
 {
-    DesignObject* dimension = MakeSample(kKindDimension, 2);
+    DesignObject* dimension = MakeSample(kKindDimension, 2, false);
     dimension->subkind = 0;
     dimension->kindData = calloc(1, sizeof(DimensionValueRecord));
     Bytes written = WrittenRecord(10500, dimension);
@@ -697,6 +707,7 @@ TEST_F(ObjectRecordTest, DimensionsTravelWithoutKindData)
     expected.be16(200).add(SampleBody(10500, kKindDimension, 2));
     expected.bytes[kSubkindOffset + 2 + 3] = (uint8_t)kKindDimension;
     EXPECT_EQ(written, expected.bytes);
+    Texture(dimension);
     DesignObject* copy = RoundTrip(10500, dimension);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->subkind, kKindDimension);
@@ -793,7 +804,7 @@ TEST_F(ObjectRecordTest, TextsAndTextBoxesBecomeTexts)
     }
 
     // Writing a text box takes the text, alignment and font of its window.
-    DesignObject* box = MakeSample(kKindTextBox, 0);
+    DesignObject* box = MakeSample(kKindTextBox, 0, false);
     HWND edit = CreateWindowA("EDIT", "Note", ES_CENTER | ES_MULTILINE, 0, 0, 100, 40, nullptr,
                               nullptr, nullptr, nullptr);
     ASSERT_NE(edit, nullptr);
