@@ -642,6 +642,21 @@ protected:
         strcpy(gLayoutBoxes->next->imagePath, "C:\\images\\a.bmp");
         if (withSpaceviewBox) CreateLayoutBox(kLayoutBoxSpaceview, 1.0f, 6, nullptr);
         design->settings->modified = 0;
+        for (FloorLayer* f = design->firstLayer; f; f = f->next)
+            for (DesignObject* o = f->firstObject; o; o = o->next) DeriveAsRead(o);
+    }
+
+    // What reading derives from an object's points: its texture
+    // coordinates, so that the sample is written as it will read back.
+    static void DeriveAsRead(DesignObject* object) {
+        if (object->kind != kKindGroup) {
+            ComputePlanarTextureCoords(object);
+            ComputePathTextureCoords(object);
+        }
+        for (DesignObject* c = object->firstChild; c; c = c->next) DeriveAsRead(c);
+        for (ObjectSegment* s = object->firstSegment; s; s = s->next) {
+            if (s->sideA && s->sideA->objectA) DeriveAsRead(s->sideA->objectA);
+        }
     }
 
     // Header, settings block, records, end tag and trailer.
