@@ -15,6 +15,13 @@ extern int16_t gCurrentTool;
 // tool flag and the pending object are cleared.
 void ResetToolState();
 
+struct DesignSettings;
+
+// Snaps x and z down to the snap grid (the grid line at or below the value
+// truncated to an integer); y is not touched. False, with the point left
+// alone, when a spacing is 0 or an argument is missing.
+bool SnapToGrid(const DesignSettings* settings, float* x, float* y, float* z);
+
 // The window procedure of "SnapPaneClass".
 LRESULT CALLBACK SnapPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

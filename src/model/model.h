@@ -322,6 +322,136 @@ void ApplyCommandToAllObjects(FloorLayer* firstLayer, uint8_t selectedOnly, int3
                               intptr_t value);
 void ApplyCommandToFloorObjects(FloorLayer* layer, uint8_t selectedOnly, int32_t code,
                                 intptr_t value);
+// Per-object commands over the selected objects of the shown floors from
+// `firstLayer` on, or of one floor.
+void ApplyCommandToSelection(FloorLayer* firstLayer, int32_t code, intptr_t value);
+void ApplyCommandToFloorSelection(FloorLayer* layer, int32_t code, intptr_t value);
+// Set by the group count (code 2001) when an object holds more than 25
+// groups; the selected objects counted by code 2000.
+extern uint8_t gTooManyGroups;
+extern int32_t gSelectionCounter;
+
+// ---- per-object commands and object constructors -------------------------
+
+// Object command codes that no menu carries; the others are CommandIds
+// (app/commands.h) and the duplicate modes above.
+enum : int32_t {
+    kObjCountSelected = 2000,     // raises gSelectionCounter per selected object
+    kObjCountGroups = 2001,       // raises gTooManyGroups above 25 groups in one object
+    kObjMoveSelection = 6000,     // TransformRecord
+    kObjResizeSelection = 6001,   // TransformRecord
+    kObjStretchByHandle = 6002,   // TransformRecord
+    kObjRotateSelection = 6003,   // TransformRecord
+    kObjExtrude = 6004,           // 17 floats: the distance is the 17th
+    kObjRevolve = 6005,           // RevolveRecord
+    kObjFillPattern = 8000,       // pattern number
+    kObjSelect = 8001,
+    kObjDimensionValue1 = 8003,   // number: the value record's first int16
+    kObjDimensionValue2 = 8004,   // number: its second int16
+    kObjDimensionValue3 = 8005,   // number: the byte after them
+    kObjMergeStyle = 8006,        // DesignSettings
+    kObjMergeElevation = 8007,    // DesignSettings
+};
+
+// The elevation of the set-elevation command (5324), in feet.
+extern float gElevationValue;
+// Set by the float-above-topography command (5326) when a wall or cabinet
+// was asked to float.
+extern uint8_t gCannotFloat;
+
+// One command on one object and then on each of its children (the walks
+// above call it for every object that passes their filter).
+void ApplyCommandToObject(DesignObject* object, uint8_t selectedOnly, int32_t code,
+                          intptr_t value);
+// One command of the selection on one top-level object.
+void ApplyCommandToSelectedObject(DesignObject* object, int32_t code, intptr_t value);
+// Moves the object to the floor above (5168, 5170) or below (5169, 5171) the
+// working floor, shifting its outermost owner's elevation by the floor
+// height, and deselects it; without such a floor it stays where it is.
+void MoveToAdjacentFloor(DesignObject* object, int32_t code);
+void ShiftElevationToAdjacentFloor(DesignObject* object, int32_t code);
+
+// The object factory. Shapes with a "current style" byte take the pen and
+// fill colours, line width and style of new CAD shapes from the current
+// design's settings and gCurrentFillPattern; without the byte (or without
+// settings) white pen, black fill, width 1, style 6, pattern 0. Points are
+// x, y (height), z; arrays hold count x, y, z triples. Each returns the new
+// object or null when it builds nothing.
+DesignObject* CreatePolygonObject(const float* points, const float* second,
+                                  const float* inTangents, const float* outTangents,
+                                  const float* secondIn, const float* secondOut, int32_t count,
+                                  FloorLayer* floor, uint8_t currentStyle, int16_t kind,
+                                  uint8_t closed, uint8_t addToFloor);
+DesignObject* CreateClosedPolygon(const float* points, const float* second,
+                                  const float* inTangents, const float* outTangents,
+                                  const float* secondIn, const float* secondOut, int32_t count,
+                                  FloorLayer* floor, uint8_t currentStyle);
+DesignObject* CreateOpenPolyline(const float* points, const float* second,
+                                 const float* inTangents, const float* outTangents,
+                                 const float* secondIn, const float* secondOut, int32_t count,
+                                 FloorLayer* floor, uint8_t currentStyle);
+// A copy of the object with a second contour moved by (-dx, 0, -dz) that
+// keeps its kind and owner; the object is freed. The caller links the copy
+// where the object was.
+DesignObject* RecreateAsPolygon(DesignObject* object, float dx, float dz);
+// A plant of the texture number standing at the origin of the floor.
+DesignObject* CreatePlantObject(FloorLayer* floor, uint8_t currentStyle, int32_t textureNumber);
+DesignObject* CreatePlantFromImage(FloorLayer* floor, uint8_t currentStyle, const char* imagePath);
+// CAD shapes in the x, y plane of their two corners.
+DesignObject* CreateRectangleObject(float x1, float y1, float x2, float y2, FloorLayer* floor,
+                                    uint8_t currentStyle);
+// Null for a box of zero width or height.
+DesignObject* CreateCircleObject(float x1, float y1, float x2, float y2, FloorLayer* floor,
+                                 uint8_t currentStyle);
+DesignObject* CreateLineObject(float x1, float y1, float x2, float y2, FloorLayer* floor,
+                               uint8_t currentStyle);
+// A regular polygon of `sides` corners (3 or more) whose last corner lies on
+// (px, py).
+DesignObject* CreateMultigonObject(float cx, float cy, float px, float py, FloorLayer* floor,
+                                   int16_t sides, uint8_t currentStyle, float z);
+// Built point by point: phase 1 makes the object with its first point, 2
+// adds a point, 3 ends it selected (a curve is then smoothed: smoothing 1
+// or 2 in the view pair, 3 in the plan pair).
+DesignObject* CreatePolylineObject(DesignObject* object, float x, float y, float z,
+                                   FloorLayer* floor, int16_t phase, uint8_t currentStyle);
+DesignObject* CreateCurveObject(DesignObject* object, float x, float y, float z,
+                                FloorLayer* floor, int16_t phase, uint8_t currentStyle,
+                                int16_t smoothing);
+// The arc of the circle in the box from `start` through `sweep` degrees,
+// with its centre as the last point; null for a box of zero width or height.
+DesignObject* CreateArcObject(float x1, float y1, float x2, float y2, float start, float sweep,
+                              FloorLayer* floor, uint8_t currentStyle);
+// An unlinked arc at depth z in pieces of at most `largestPiece` degrees,
+// laid into the plane of `axes` (2 y and z exchanged, 3 x and z).
+DesignObject* CreateFreeArc(float x1, float y1, float x2, float y2, float start, float sweep,
+                            float z, int16_t axes, float largestPiece);
+DesignObject* CreateFreeArc90(float x1, float y1, float x2, float y2, float start, float sweep,
+                              float z, int16_t axes);
+// Dimensions, linked to the floor with the working plans.
+DesignObject* CreateOffsetDimension(float x1, float y1, float x2, float y2, float px, float py,
+                                    FloorLayer* floor);
+DesignObject* CreateLengthDimension(float x1, float z1, float x2, float z2, float xo, float zo,
+                                    FloorLayer* floor, uint8_t alongZ);
+DesignObject* CreateDiameterDimension(float x1, float z1, float x2, float z2, FloorLayer* floor);
+DesignObject* CreateLeaderDimension(float x1, float z1, float x2, float z2, float x3, float z3,
+                                    FloorLayer* floor);
+DesignObject* CreateThreePointDimension(float x1, float z1, float x2, float z2, float x3,
+                                        float z3, float x4, float z4, float x5, float z5,
+                                        FloorLayer* floor);
+// A text box (kind 200) around the rectangle, holding its edit window.
+DesignObject* CreateTextBoxObject(const RECT* rect, HWND edit, FloorLayer* floor);
+// A picture object (kind 302) that owns the metafile record.
+struct MetafileRecord;
+DesignObject* CreateMetafileObject(float x1, float y1, float x2, float y2, FloorLayer* floor,
+                                   MetafileRecord* kindData);
+// The value box of a host object and what it was built with.
+struct ValueBoxResult {
+    int32_t displayFlags;
+    DesignObject* box;            // null when nothing was built
+    int16_t dimensionValue;
+    int16_t lengthPrecision;
+};
+ValueBoxResult CreateValueBox(DesignObject* host, float x, float y, uint8_t create);
 
 // ---- geometry and curve math, projection, vertex arrays -------------------
 

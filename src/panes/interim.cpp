@@ -2,10 +2,12 @@
 // until the panes and libraries are built.
 #include "panes/panes.h"
 #include "model/kind_records.h"
+#include "model/model.h"
 #include "model/records.h"
 #include "model/settings.h"
 #include "app/app.h"
 #include "files/files.h"
+#include "view3d/view3d.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -144,6 +146,40 @@ void WriteMaterialCode(int32_t code)
 // The 3D view of photo images is not built yet.
 void RebuildSnapviewImage3D(DesignObject*)
 {
+}
+
+void ComputePlantSizeAtAge(DesignObject* plant, float* width, float* height, uint8_t resize)
+{
+    if (!plant || !width || !height || !gCurrentDesign || !gCurrentDesign->settings) return;
+    if (plant->kind != kKindPlant || !plant->plantInfo) return;
+    const DesignSettings* settings = gCurrentDesign->settings;
+    const PlantInfo* info = plant->plantInfo;
+    float age = plant->plantAge;
+    if (plant->fillPattern != 0) age = age + plant->fillPattern + 3;
+    float years = age + 0.5f;
+    // Beyond a few thousand years every plant has long reached its cap.
+    int32_t n = years > 0.0f ? (years < 10000.0f ? (int32_t)years : 10000) : 0;
+    float growth = info->AnnualGrowthRate / 100.0f + 1.0f;
+    float h = 12.0f;
+    for (int32_t i = 0; i < n; i++) h *= growth;
+    float cap = DesignToPageLength((float)info->MaximumGrowthHeight, settings, 0);
+    if (h > cap) h = cap;
+    *height = h;
+    *width = 0.85f * h;
+    if (!resize) return;
+    float extent = plant->worldBox[kWorldMaxX] - plant->worldBox[kWorldMinX];
+    if (!(extent > 0.0f)) return;
+    float s = *width / extent;
+    TransformRecord scale = {};
+    scale.scale[0] = s;
+    scale.scale[1] = 1.0f;
+    scale.scale[2] = s;
+    scale.centre[0] = (plant->worldBox[kWorldMinX] + plant->worldBox[kWorldMaxX]) / 2.0f;
+    scale.centre[2] = (plant->worldBox[kWorldMinZ] + plant->worldBox[kWorldMaxZ]) / 2.0f;
+    SetSegmentsSelected(plant, 1);
+    ResizeSelectedSegments(plant, &scale);
+    RefreshObject3D(plant);
+    SetSegmentsSelected(plant, 0);
 }
 
 int16_t gCurrentFillPattern = 1;

@@ -38,6 +38,12 @@ struct DesignObject;
 
 // Rebuilds the 3D billboard of a photo image (kind 130).
 void RebuildSnapviewImage3D(DesignObject* image);
+// The height of a plant (kind 28 with a PlantInfo) at its age, in page
+// units: 12 grown by AnnualGrowthRate percent a year, at most its
+// MaximumGrowthHeight; the width is 0.85 times the height. With `resize`
+// the plant's outline is scaled about its centre to that width. Nothing
+// is written for other objects or without a current design with settings.
+void ComputePlantSizeAtAge(DesignObject* plant, float* width, float* height, uint8_t resize);
 
 struct MergedElevation;
 

@@ -175,3 +175,21 @@ void ToggleHandleMarks(ObjectSegment* segment, uint8_t filled)
     }
     ReleaseDC(gPlanWindow, dc);
 }
+
+void SetObjectLineWeight(DesignObject* object, int command)
+{
+    if (!object || !object->kindData) return;
+    const int kFirstWeight = 5086;
+    const int kLastWeight = 5092;
+    const uint32_t kWeightBits = 0x7F;
+    uint32_t* flags = (uint32_t*)object->kindData;
+    *flags &= ~kWeightBits;
+    if (command >= kFirstWeight && command <= kLastWeight) *flags |= 1u << (command - kFirstWeight);
+}
+
+// The minimum size comes from the text's font metrics, which the text
+// drawing measures; until it exists a resized text keeps the box it was
+// given.
+void EnforceMinimumBoxSize(DesignObject*)
+{
+}

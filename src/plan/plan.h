@@ -39,5 +39,11 @@ void HalfOffsets(int16_t width, int16_t* a, int16_t* b);
 void DrawMoveOutline(DesignObject* object);
 void DrawRotationHandle(DesignObject* object);
 void ToggleHandleMarks(ObjectSegment* segment, uint8_t filled);
+// The end mark of a line-like object (dimensions 100..108): bits 0..6 of the
+// flag word at the start of its kind data take the bit of the command
+// 5086..5092 (any other command clears them); nothing without kind data.
+void SetObjectLineWeight(DesignObject* object, int command);
+// Keeps a multi-line text's (kind 145) box at its minimum width and height.
+void EnforceMinimumBoxSize(DesignObject* object);
 
 #endif
