@@ -5,6 +5,7 @@
 #include "files/files.h"
 
 #include "app/app.h"
+#include "app/commands.h"
 #include "elements/elements.h"
 #include "model/kind_records.h"
 #include "model/model.h"
@@ -51,11 +52,6 @@ int gRecordDepth = 0;
 int16_t gStoredKind = 0;
 
 const char kEmptyText[] = "(empty)";
-
-// Object commands that group an old dimension with its label.
-const int32_t kObjectCommandCountSelected = 2000;
-const int32_t kObjectCommandCountGroups = 2001;
-const int32_t kObjectCommandGroup = 5025;
 
 // ---- stream helpers --------------------------------------------------------
 
@@ -837,12 +833,12 @@ int ReadDimensionLabel(DesignObject* dimension)
     SetObjectSelected(label, 1, 0);
     gTooManyGroups = 0;
     gSelectionCounter = 0;
-    ApplyCommandToAllObjects(first, 1, kObjectCommandCountGroups, 0);
+    ApplyCommandToAllObjects(first, 1, kObjCountGroups, 0);
     if (!gTooManyGroups) {
         gPendingGroup = nullptr;
         gSelectionCounter = 0;
-        ApplyCommandToSelection(first, kObjectCommandCountSelected, 0);
-        if (gSelectionCounter >= 2) ApplyCommandToSelection(first, kObjectCommandGroup, 0);
+        ApplyCommandToSelection(first, kObjCountSelected, 0);
+        if (gSelectionCounter >= 2) ApplyCommandToSelection(first, kCmdGroup, 0);
     }
     return 1;
 }
