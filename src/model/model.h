@@ -331,6 +331,101 @@ void ApplyCommandToFloorSelection(FloorLayer* layer, int32_t code, intptr_t valu
 extern uint8_t gTooManyGroups;
 extern int32_t gSelectionCounter;
 
+// ---- texture coordinates and object transforms ---------------------------
+
+// The two texture passes, run after every change of an outline. The planar
+// pass projects the outline onto the coordinate plane that suits its first
+// contour (textureAxis 1 x-y, 2 x-z, 3 z-y), stores each point's u and v in
+// 0..1 and the extent in textureExtentsA and B (min v, min u, max v, max u).
+// The path pass stores, for objects of two or more contours, each point's
+// distance along its contour in scaleU and the contour's length in scaleV.
+void ComputePlanarTextureCoords(DesignObject* object);
+void ComputePathTextureCoords(DesignObject* object);
+// The length of the first contour, or of the third when `third` is set and
+// the object has exactly three; a closed object's first contour includes its
+// closing span. The To form sums the first k spans (the whole contour from
+// k = n - 1 on); 0 for k = 0.
+float MeasureContourLength(DesignObject* object, uint8_t third);
+float MeasureContourLengthTo(DesignObject* object, int32_t k, uint8_t third);
+// The 3D length of the curved span from P to Q, sampled at the curve steps.
+float MeasureCurvedSpan(ObjectSegment* p, ObjectSegment* q);
+
+// Transforms change two coordinates of a point, its in-tangent and its
+// out-tangent, chosen by the view orientation of the current design's
+// settings: 1 (x, y), 2 (x, z), 3 (z, y); any other value leaves every
+// segment alone. The "Selected" operations change only segments that are
+// selected and not pinned. Points turn and scale about the centre, tangents
+// (when not zero in the view pair) about the origin. Every whole-object
+// operation but RotateObjectAbout then recomputes both boxes, runs the two
+// texture passes and marks the surfaces stale; move, mirror and rotate also
+// rebuild the terrain grid for topography and lot slopes.
+void MoveSelectedSegments(DesignObject* object, const TransformRecord* record);
+void MoveAllSegments(DesignObject* object, const TransformRecord* record);
+// Command 5363 negates the first coordinate of the view pair, any other the
+// second; a wall's two sides change places.
+void MirrorObject(DesignObject* object, int32_t command);
+void ResizeSelectedSegments(DesignObject* object, const TransformRecord* record);
+// Stretches the points so that handleStart goes to handleNow while the
+// centre (the corner opposite the handle) stays put.
+void ResizeByHandle(DesignObject* object, const TransformRecord* record);
+void RotateSelectedSegments(DesignObject* object, const TransformRecord* record);
+void RotateAllSegments(DesignObject* object, const TransformRecord* record);
+// Turns every point in the plan pair (x, z) about (cx, cz), whatever the
+// view orientation; only the boxes are recomputed.
+void RotateObjectAbout(DesignObject* object, const TransformRecord* record);
+
+// The state of a move, resize or rotate gesture that the plan drawing hands
+// to the previews: 11 floats.
+struct DragRecord {
+    float start[3];
+    float current[3];
+    float reference[3];     // fixed corner of a resize, pivot of a rotation
+    float startAngle;       // radians
+    float currentAngle;
+};
+static_assert(sizeof(DragRecord) == 11 * sizeof(float), "DragRecord is 11 floats");
+
+// Preview flags: the drawing picks the preview by the first four; the
+// previews read the last two.
+enum : uint32_t {
+    kPreviewMove = 0x10,
+    kPreviewResize = 0x20,
+    kPreviewHandleResize = 0x40,
+    kPreviewRotate = 0x80,
+    kPreviewSelectedOnly = 0x100,  // change only selected, unpinned segments
+    kPreviewConstrain = 0x200,     // keep the larger move component; equal factors
+};
+
+// Previews of one point of a copy that the drawing owns; nothing is
+// refreshed, and nothing happens without a current design with settings.
+void DragSegmentPoint(ObjectSegment* segment, uint32_t flags, const DragRecord* drag);
+void DragSegmentResize(ObjectSegment* segment, uint32_t flags, const DragRecord* drag);
+void DragHandleResize(ObjectSegment* segment, uint32_t flags, const DragRecord* drag);
+void DragSegmentRotate(ObjectSegment* segment, uint32_t flags, const DragRecord* drag);
+
+// Arithmetic on one coordinate pair; the in-out forms do nothing for a null
+// pointer.
+void OffsetPoint2D(float* u, float* v, float du, float dv);
+float ComputeDelta(float a, float b);
+void ScalePointAbout(float* u, float* v, float cu, float cv, float fu, float fv);
+// (b - c) / (a - c); 1.0 when a - c is 0.
+float ComputeScaleRatio(float a, float b, float c);
+// The handle stretch of (u, v): handle start (a, b), handle now (c, d),
+// fixed corner (e, f).
+void StretchPoint(float a, float b, float c, float d, float* u, float* v, float e, float f);
+// Counterclockwise on a screen whose v grows downward.
+void RotatePointAbout(float* u, float* v, float cu, float cv, float angle);
+// b - a, each first reduced by 2 pi when greater than pi.
+float ComputeAngleDelta(float a, float b);
+
+// For each object along the next chain: select it, transform its selected
+// segments, deselect it. MirrorObjectsInList mirrors without selecting.
+void MoveObjectsInList(DesignObject* first, const TransformRecord* record);
+void RotateObjectsInList(DesignObject* first, const TransformRecord* record);
+void MirrorSelectedInList(DesignObject* first, uint8_t horizontal);
+void NudgeObjectsInList(DesignObject* first, float distance, int32_t direction);
+void MirrorObjectsInList(DesignObject* first, int32_t command);
+
 // ---- per-object commands and object constructors -------------------------
 
 // Object command codes that no menu carries; the others are CommandIds

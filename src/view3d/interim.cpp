@@ -24,6 +24,39 @@ void RefreshObject3D(DesignObject* object)
     if (object) gScene3DStale = 1;
 }
 
+TerrainGrid gTerrainGrid = { nullptr, 0, 0, { 0.0f, 0.0f, 0.0f, 0.0f } };
+
+// The grid covers the lot rectangle (top, left, bottom, right) with one cell
+// per terrainCellSize. A cell size that is not positive, or a grid too large
+// to allocate, leaves no grid.
+void BuildTerrainGrid()
+{
+    if (!gCurrentDesign || !gCurrentDesign->settings) return;
+    const DesignSettings* settings = gCurrentDesign->settings;
+    free(gTerrainGrid.heights);
+    gTerrainGrid.heights = nullptr;
+    gTerrainGrid.rows = 0;
+    gTerrainGrid.columns = 0;
+    const float top = settings->lotRect[0], left = settings->lotRect[1];
+    const float bottom = settings->lotRect[2], right = settings->lotRect[3];
+    gTerrainGrid.extent[0] = left;
+    gTerrainGrid.extent[1] = right;
+    gTerrainGrid.extent[2] = top;
+    gTerrainGrid.extent[3] = bottom;
+    const float cell = settings->terrainCellSize;
+    if (!(cell > 0.0f)) return;
+    const double columns = (double)(right - left) / cell;
+    const double rows = (double)(bottom - top) / cell;
+    const double kMaxSide = 16384.0;
+    if (!(columns >= 0.0 && columns <= kMaxSide && rows >= 0.0 && rows <= kMaxSide)) return;
+    const int32_t c = (int32_t)columns, r = (int32_t)rows;
+    float* heights = (float*)calloc((size_t)(r + 1) * (size_t)(c + 1), sizeof(float));
+    if (!heights) return;
+    gTerrainGrid.heights = heights;
+    gTerrainGrid.rows = r;
+    gTerrainGrid.columns = c;
+}
+
 int16_t PointInPolygonXY(const int32_t* point, const int32_t* points, int32_t count)
 {
     if (!point || !points || count < 1) return 0;

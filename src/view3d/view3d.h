@@ -20,6 +20,20 @@ void FreeObjectSurfaces(DesignObject* object);
 // the scene stale.
 void RefreshObject3D(DesignObject* object);
 
+// The terrain height grid: (rows + 1) x (columns + 1) heights, row after
+// row, over the extent left, right, top, bottom.
+struct TerrainGrid {
+    float* heights;
+    int32_t rows;
+    int32_t columns;
+    float extent[4];
+};
+extern TerrainGrid gTerrainGrid;
+// Frees the grid and allocates a new all-zero one over the lot, one point
+// per terrain cell; no grid when memory runs out (provisional form in
+// view3d/interim.cpp).
+void BuildTerrainGrid();
+
 // 1 when the point lies inside the polygon of `count` int32 x, y pairs by
 // the crossing count of a horizontal ray to the right; 0 otherwise, for a
 // count below 1 or absent arguments.
