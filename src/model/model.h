@@ -126,11 +126,6 @@ DesignObject* AddToPendingGroup(DesignObject* object);
 // deselected, with their boxes recomputed.
 void Ungroup(DesignObject* object);
 
-// The centre (u, v of the view pair) about which MirrorSelectedSegments
-// mirrors the selected points (provisional form in model/interim.cpp).
-extern float gMirrorCentre[2];
-void MirrorSelectedSegments(DesignObject* object, uint8_t horizontal);
-
 // ---- extents, traversals, hit-testing and selection -----------------------
 
 // Boxes. A view box is four floats top, left, bottom, right in the plan
@@ -425,6 +420,109 @@ void RotateObjectsInList(DesignObject* first, const TransformRecord* record);
 void MirrorSelectedInList(DesignObject* first, uint8_t horizontal);
 void NudgeObjectsInList(DesignObject* first, float distance, int32_t direction);
 void MirrorObjectsInList(DesignObject* first, int32_t command);
+
+// ---- outline edits: curves, offsets and contours -------------------------
+
+// Edits of one object's outline. The view pair is that of the transforms:
+// orientation 1 (x, y), 2 (x, z), 3 (z, y); for any other orientation the
+// view-pair edits leave the points alone.
+
+// Curved spans become straight pieces at the design's curve steps (at least
+// two pieces a span); the inserted points are of segment kind 9. The span
+// form returns 0 when memory ran out (the span is then left part done).
+void FlattenCurvedSegments(DesignObject* object);
+int FlattenCurvedSpan(DesignObject* object, ObjectSegment* p, ObjectSegment* q);
+// Each point's two tangents become the smoothing tension / 10 times the
+// vector from its predecessor to its successor, in the view pair; the ends
+// of an open outline keep theirs.
+void SmoothObjectOutline(DesignObject* object);
+void ClearOutlineTangents(DesignObject* object);
+// For property lines, edgings, ground fills, staircases and railings;
+// any other object is deselected with redraw.
+void SmoothIfPathKind(DesignObject* object);
+void StraightenIfPathKind(DesignObject* object);
+
+// The outline becomes open and ends with a copy of its first point (a
+// wall's copy carries no side records).
+void OpenClosedOutline(DesignObject* object);
+// Relinks the first n segments of a chain in reverse order and returns the
+// new head; the old first ends the chain (next null) and the segment that
+// followed the n-th is left to the caller.
+ObjectSegment* ReverseSegmentChain(ObjectSegment* first, int32_t n);
+// Reverses the points of every contour, contours kept in their order; only
+// kinds 3, 8, 9, 10, 11, 12, 19 and 158.
+void ReverseObjectContours(DesignObject* object);
+// +1 when the inside of the first contour lies left of its first edge as
+// seen on the screen, -1 when it does not; 0 without settings.
+int FindInteriorSide(DesignObject* object);
+// True when the inside lies to the left; with repair a contour found the
+// other way round is reversed (and false is still returned).
+bool EnsureContourDirection(DesignObject* object, uint8_t repair);
+// facing := -1 or +1 by the orientation of the first three points in the
+// current view camera, children included; a wall works on its derived
+// outline object.
+void SetContourFacing(DesignObject* object);
+// SetContourFacing for every top-level object of every shown floor, judged
+// from a fixed camera (tilt 20, turn 330); the view camera is restored.
+void SetFacingAllLayers(FloorLayer* firstFloor);
+
+// Offsets work in the plan pair (x, z) whatever the view orientation.
+enum : int16_t {
+    kOffsetSideLeft = 7,    // left of the direction of travel as seen in the plan
+    kOffsetSideRight = 8,
+};
+// The offset line of the edge P -> Q at `distance` to the side of the sign
+// (+1 left, -1 right): start and end are three floats, both at P's height.
+void OffsetEdge(const ObjectSegment* p, const ObjectSegment* q, float sign, float distance,
+                float* start, float* end);
+// A new outline of the source's kind and style, one selected point per
+// source point, at `distance` (page units) to the side; with addToFloor
+// linked last on the source's floor. Null without settings, for fewer than
+// two points, or when memory runs out.
+DesignObject* CreateOffsetOutline(DesignObject* object, int16_t side, float distance,
+                                  uint8_t addToFloor);
+DesignObject* CreateSideOffsetPath(DesignObject* object, int16_t side, float distance);
+// For an open (closed) outline only: the distance is a design length.
+DesignObject* OffsetOpenOutline(DesignObject* object, float distance, int16_t side);
+DesignObject* OffsetClosedOutline(DesignObject* object, float distance, int16_t side);
+// One closed band `width` (a design length) wide around the path, placed by
+// the object's alignment: 0 centred (the source is freed and replaced by the
+// band), 1 to the left and 2 to the right of the path (the source itself
+// becomes the band). Callers use the returned object.
+DesignObject* CreateAlignedOffsetPaths(DesignObject* object, float width, uint8_t addToFloor);
+
+// The centre (u, v of the view pair) about which MirrorSelectedSegments
+// mirrors the selected points; the caller sets it before mirroring.
+extern float gMirrorCentre[2];
+// Mirrors the selected points and their tangents (horizontally: u about
+// the centre's u; else v about its v); both boxes are recomputed.
+void MirrorSelectedSegments(DesignObject* object, uint8_t horizontal);
+// Moves the selected points by the distance in the view pair: direction
+// 0 up (v -), 1 left (u -), 2 down (v +), 3 right (u +).
+void NudgeSelectedSegments(DesignObject* object, float distance, int32_t direction);
+// Exchange two coordinates of each segment's point and tangents.
+void SwapSegmentsYZ(DesignObject* object);
+void SwapSegmentsXZ(DesignObject* object);
+// A profile drawn in x and y is laid into the plan: z takes y, y becomes 0.
+void FlattenObjectToPlan(DesignObject* object, uint8_t withChildren);
+// A single contour gains a copy of itself moved by `distance` across the
+// view as its second contour.
+void ExtrudeOutline(DesignObject* object, float distance);
+// The request of a revolution: the gesture's reference point is the axis,
+// its start angle the first angle; then the sweep in radians.
+struct RevolveRecord {
+    DragRecord drag;
+    float sweep;
+};
+static_assert(sizeof(RevolveRecord) == 12 * sizeof(float), "RevolveRecord is 12 floats");
+// A single contour is swept about the axis in steps of at most 90 degrees,
+// one turned copy of it per step; the record's current angle is left at the
+// last step.
+void RevolveOutline(DesignObject* object, RevolveRecord* record);
+// CAD shapes of line style 1..9: the line width of new shapes.
+void ResetShapeLineWidth(DesignObject* object);
+// Closed CAD shapes of line style 1..4 or 7..9: the fill pattern.
+void SetShapeFillPattern(DesignObject* object, int16_t pattern);
 
 // ---- per-object commands and object constructors -------------------------
 

@@ -1,0 +1,767 @@
+// Reshaping an object's outline: flattening curved spans into points,
+// smoothing and straightening, opening a closed outline, reversing contours
+// and finding their direction and facing, offsetting outlines sideways,
+// moving selected points, exchanging axes, and building extra contours by
+// extrusion and revolution.
+#include "model/model.h"
+#include "app/app.h"
+
+#include <cmath>
+#include <cstdlib>
+
+float gMirrorCentre[2] = { 0.0f, 0.0f };
+
+namespace {
+
+const float kHalfPi = 1.5707964f;
+const float kDegreesPerRadian = 57.29578f;
+// How far beyond the lot rectangle an offset corner may lie before the
+// corner is taken as the start of the outgoing offset edge instead.
+const float kLotMargin = 100.0f;
+// The distance from the first edge's midpoint at which the inside is probed.
+const float kInteriorProbe = 2.0f;
+
+enum : int16_t {
+    kOrientationFront = 1,
+    kOrientationPlan = 2,
+    kOrientationSide = 3,
+};
+
+const DesignSettings* CurrentSettings()
+{
+    if (!gCurrentDesign) return nullptr;
+    return gCurrentDesign->settings;
+}
+
+// The two coordinates (u, v) of the view orientation and the third one
+// across the view; false for an orientation the model does not know.
+bool ViewAxes(int16_t orientation, int* u, int* v, int* across)
+{
+    switch (orientation) {
+    case kOrientationFront: *u = 0; *v = 1; *across = 2; return true;
+    case kOrientationPlan: *u = 0; *v = 2; *across = 1; return true;
+    case kOrientationSide: *u = 2; *v = 1; *across = 0; return true;
+    default: return false;
+    }
+}
+
+bool CurrentViewAxes(int* u, int* v, int* across)
+{
+    const DesignSettings* settings = CurrentSettings();
+    return settings && ViewAxes(settings->viewKind, u, v, across);
+}
+
+bool IsZeroVector(const float* t)
+{
+    return t[0] == 0.0f && t[1] == 0.0f && t[2] == 0.0f;
+}
+
+void ZeroVector(float* t)
+{
+    t[0] = t[1] = t[2] = 0.0f;
+}
+
+ObjectSegment* LastSegmentOf(DesignObject* object)
+{
+    ObjectSegment* s = object->firstSegment;
+    while (s && s->next) s = s->next;
+    return s;
+}
+
+int32_t CountSegments(const DesignObject* object)
+{
+    int32_t n = 0;
+    for (const ObjectSegment* s = object->firstSegment; s; s = s->next) n++;
+    return n;
+}
+
+// A copy of the segment's kind, selection, pin, tangents and extra, its
+// point moved by `shift` along one axis (none for a negative axis).
+ObjectSegment* CopyShape(const ObjectSegment* from, DesignObject* owner, int axis, float shift)
+{
+    float p[3] = { from->point[0], from->point[1], from->point[2] };
+    if (axis >= 0) p[axis] += shift;
+    return NewObjectSegment(from->kind, from->selected, from->pinned,
+                            from->inTangent[0], from->inTangent[1], from->inTangent[2],
+                            p[0], p[1], p[2],
+                            from->outTangent[0], from->outTangent[1], from->outTangent[2],
+                            from->extra[0], from->extra[1], from->extra[2], owner);
+}
+
+// Frees the segments after `keep` (the whole list for null); a new contour
+// that could not be completed must not stay half built.
+void DropSegmentsAfter(DesignObject* object, ObjectSegment* keep)
+{
+    ObjectSegment* s = keep ? keep->next : object->firstSegment;
+    if (keep) keep->next = nullptr;
+    else object->firstSegment = nullptr;
+    while (s) {
+        ObjectSegment* next = s->next;
+        free(s);
+        object->segmentCount--;
+        s = next;
+    }
+}
+
+// Whole numbers in the model's rounding (+0.5, truncated toward zero), kept
+// well inside the int range so that products of two of them fit in 64 bits.
+int32_t RoundCoordinate(float value)
+{
+    const float kLimit = 1073741824.0f;
+    if (value != value) return 0;
+    float r = value + 0.5f;
+    if (r > kLimit) r = kLimit;
+    if (r < -kLimit) r = -kLimit;
+    return (int32_t)r;
+}
+
+struct IntPoint {
+    int32_t u, v;
+};
+
+// The non-zero winding rule: the point is inside when the polygon winds
+// around it at least once.
+bool InsideByWinding(const IntPoint* polygon, int32_t n, IntPoint p)
+{
+    int winding = 0;
+    for (int32_t i = 0; i < n; i++) {
+        IntPoint a = polygon[i];
+        IntPoint b = polygon[(i + 1) % n];
+        int64_t cross = (int64_t)(b.u - a.u) * (p.v - a.v) - (int64_t)(p.u - a.u) * (b.v - a.v);
+        if (a.v <= p.v) {
+            if (b.v > p.v && cross > 0) winding++;
+        } else if (b.v <= p.v && cross < 0) {
+            winding--;
+        }
+    }
+    return winding != 0;
+}
+
+bool IsPathKind(int16_t kind)
+{
+    return kind == kKindPropertyLine || kind == kKindEdging || kind == kKindGroundFillRegion
+        || kind == kKindGroundFill || kind == kKindStaircase || kind == kKindRailing;
+}
+
+// The kinds whose contours are turned round: 3, closed polygons, open
+// polylines, 10, 11, walls, the door and window piece 19 and panel pieces.
+bool HasReversibleContours(int16_t kind)
+{
+    switch (kind) {
+    case 3: case kKindClosedPolygon: case kKindOpenPolyline: case 10: case 11:
+    case kKindWall: case 19: case kKindPanelPiece:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsCadLineShape(const DesignObject* object)
+{
+    return object->kind == kKindCadShape && object->subkind >= kSubkindCadLineStyleFirst
+        && object->subkind <= kSubkindCadLineStyleLast;
+}
+
+}  // namespace
+
+// ---- curves -----------------------------------------------------------------
+
+int FlattenCurvedSpan(DesignObject* object, ObjectSegment* p, ObjectSegment* q)
+{
+    if (!object || !p || !q || !CurrentSettings()) return 1;
+    if (IsZeroVector(p->outTangent) && IsZeroVector(q->inTangent)) return 1;
+    int n = CurveStepCount();
+    if (n < 2) n = 2;
+    ObjectSegment* after = p;
+    for (int i = 1; i < n; i++) {
+        float t = (float)i / (float)n;
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        EvaluateCurvedSegment(p, q, t, &x, &y, &z);
+        ObjectSegment* s = NewObjectSegment(kSegmentFlattened, 0, 0, 0, 0, 0, x, y, z, 0, 0, 0,
+                                            0, 0, 0, object);
+        if (!s) return 0;
+        s->segmentFlags |= kFlattenedSegmentFlags;
+        InsertSegment(s, object, after);
+        after = s;
+    }
+    p->kind = kSegmentFlattened;
+    p->segmentFlags |= kFlattenedSegmentFlags;
+    ZeroVector(p->outTangent);
+    ZeroVector(q->inTangent);
+    return 1;
+}
+
+void FlattenCurvedSegments(DesignObject* object)
+{
+    if (!object) return;
+    ObjectSegment* s = object->firstSegment;
+    while (s && s->next) {
+        // The points inserted between s and its successor are passed over.
+        ObjectSegment* next = s->next;
+        if (!FlattenCurvedSpan(object, s, next)) return;
+        s = next;
+    }
+    // A single point has no closing span.
+    if (object->closed && s && s != object->firstSegment)
+        FlattenCurvedSpan(object, s, object->firstSegment);
+}
+
+void SmoothObjectOutline(DesignObject* object)
+{
+    if (!object) return;
+    const DesignSettings* settings = CurrentSettings();
+    if (!settings || !object->firstSegment || !object->firstSegment->next) return;
+    int u, v, across;
+    if (!ViewAxes(settings->viewKind, &u, &v, &across)) return;
+    const float k = (float)settings->smoothingTension / 10.0f;
+    ObjectSegment* first = object->firstSegment;
+    ObjectSegment* last = LastSegmentOf(object);
+    for (ObjectSegment* s = first; s; s = s->next) {
+        ObjectSegment* a = s->prev;
+        ObjectSegment* b = s->next;
+        if (!a || !b) {
+            if (!object->closed) continue;
+            if (!a) a = last;
+            if (!b) b = first;
+        }
+        const int axes[2] = { u, v };
+        for (int axis : axes) {
+            float t = 0.0f;
+            ScaledDifference(a->point[axis], b->point[axis], k, &t);
+            s->inTangent[axis] = t;
+            s->outTangent[axis] = t;
+        }
+    }
+}
+
+void ClearOutlineTangents(DesignObject* object)
+{
+    if (!object) return;
+    for (ObjectSegment* s = object->firstSegment; s; s = s->next) {
+        ZeroVector(s->inTangent);
+        ZeroVector(s->outTangent);
+    }
+}
+
+void SmoothIfPathKind(DesignObject* object)
+{
+    if (!object) return;
+    if (IsPathKind(object->kind)) SmoothObjectOutline(object);
+    else SetObjectSelected(object, 2, 1);
+}
+
+void StraightenIfPathKind(DesignObject* object)
+{
+    if (!object) return;
+    if (IsPathKind(object->kind)) ClearOutlineTangents(object);
+    else SetObjectSelected(object, 2, 1);
+}
+
+// ---- topology and direction ---------------------------------------------------
+
+void OpenClosedOutline(DesignObject* object)
+{
+    if (!object || !object->closed) return;
+    ObjectSegment* from = object->firstSegment;
+    if (!from) {
+        object->closed = 0;
+        return;
+    }
+    ObjectSegment* copy = NewObjectSegment(
+        from->kind, 0, from->pinned,
+        from->inTangent[0], from->inTangent[1], from->inTangent[2],
+        from->point[0], from->point[1], from->point[2],
+        from->outTangent[0], from->outTangent[1], from->outTangent[2],
+        from->extra[0], from->extra[1], from->extra[2], object);
+    if (!copy) return;
+    copy->materialA = from->materialA;
+    copy->materialB = from->materialB;
+    copy->u = from->u;
+    copy->v = from->v;
+    copy->scaleU = from->scaleU;
+    copy->scaleV = from->scaleV;
+    for (int i = 0; i < 3; i++) {
+        copy->colorA[i] = from->colorA[i];
+        copy->colorB[i] = from->colorB[i];
+    }
+    copy->baseElevation = from->baseElevation;
+    copy->segmentValue = from->segmentValue;
+    copy->dimensionReference = from->dimensionReference;
+    copy->dimensionFlipped = from->dimensionFlipped;
+    copy->segmentFlags = from->segmentFlags;
+    copy->segmentFloat = from->segmentFloat;
+    for (int i = 0; i < 2; i++) {
+        copy->offsetsA[i] = from->offsetsA[i];
+        copy->offsetsB[i] = from->offsetsB[i];
+        copy->percentA[i] = from->percentA[i];
+        copy->percentB[i] = from->percentB[i];
+    }
+    // A wall's side records belong to one segment each and carry what hangs
+    // on the span that starts there. The new last point starts no span, so
+    // it gets none: sharing the first point's records would free them twice,
+    // and copies would double the objects on them.
+    copy->sideA = nullptr;
+    copy->sideB = nullptr;
+    object->closed = 0;
+    AppendSegment(copy, object);
+}
+
+ObjectSegment* ReverseSegmentChain(ObjectSegment* first, int32_t n)
+{
+    if (!first || n < 1) return first;
+    ObjectSegment* head = nullptr;
+    ObjectSegment* s = first;
+    // A chain shorter than n is reversed as far as it goes.
+    for (int32_t i = 0; i < n && s; i++) {
+        ObjectSegment* next = s->next;
+        s->next = head;
+        if (head) head->prev = s;
+        head = s;
+        s = next;
+    }
+    head->prev = nullptr;
+    first->next = nullptr;
+    return head;
+}
+
+void ReverseObjectContours(DesignObject* object)
+{
+    if (!object || !HasReversibleContours(object->kind)) return;
+    // A damaged or unset contour count counts as one contour.
+    int32_t c = object->contourCount > 0 ? object->contourCount : 1;
+    int32_t n = object->segmentCount / c;
+    if (n < 1) return;
+    ObjectSegment* rest = object->firstSegment;
+    ObjectSegment* newFirst = nullptr;
+    ObjectSegment* tail = nullptr;
+    for (int32_t k = 0; k < c && rest; k++) {
+        ObjectSegment* start = rest;
+        ObjectSegment* follower = start;
+        for (int32_t i = 0; i < n && follower; i++) follower = follower->next;
+        ObjectSegment* head = ReverseSegmentChain(start, n);
+        if (tail) tail->next = head;
+        else newFirst = head;
+        head->prev = tail;
+        tail = start;
+        rest = follower;
+    }
+    // Points beyond the counted contours (a count that does not divide the
+    // points evenly) stay where they were, after the contours.
+    if (tail) {
+        tail->next = rest;
+        if (rest) rest->prev = tail;
+    }
+    if (newFirst) object->firstSegment = newFirst;
+}
+
+int FindInteriorSide(DesignObject* object)
+{
+    if (!object) return 0;
+    const DesignSettings* settings = CurrentSettings();
+    if (!settings) return 0;
+    if (!object->firstSegment) return 1;
+    int u, v, across;
+    if (!ViewAxes(settings->viewKind, &u, &v, &across)) return 0;
+    int32_t c = object->contourCount > 0 ? object->contourCount : 1;
+    int32_t n = object->segmentCount / c;
+    int32_t held = CountSegments(object);
+    if (n > held) n = held;
+    // Without a first edge there is no side to tell, and nothing to repair.
+    if (n < 2) return 1;
+    IntPoint* polygon = (IntPoint*)malloc(sizeof(IntPoint) * (size_t)n);
+    if (!polygon) return 0;
+    ObjectSegment* s = object->firstSegment;
+    for (int32_t i = 0; i < n; i++, s = s->next) {
+        polygon[i].u = RoundCoordinate(s->point[u]);
+        polygon[i].v = RoundCoordinate(s->point[v]);
+    }
+    const ObjectSegment* a = object->firstSegment;
+    const ObjectSegment* b = a->next;
+    float length = 0.0f;
+    float angle = DistanceAndAngle(a->point[u], a->point[v], b->point[u], b->point[v], &length);
+    float du = 0.0f, dv = 0.0f;
+    PolarOffset(angle + kHalfPi, kInteriorProbe, &du, &dv);
+    IntPoint probe;
+    probe.u = RoundCoordinate((a->point[u] + b->point[u]) / 2.0f + du);
+    probe.v = RoundCoordinate((a->point[v] + b->point[v]) / 2.0f + dv);
+    bool inside = InsideByWinding(polygon, n, probe);
+    free(polygon);
+    return inside ? 1 : -1;
+}
+
+bool EnsureContourDirection(DesignObject* object, uint8_t repair)
+{
+    int side = FindInteriorSide(object);
+    if (side == 1) return true;
+    if (side == -1 && repair) ReverseObjectContours(object);
+    return false;
+}
+
+void SetContourFacing(DesignObject* object)
+{
+    if (!object) return;
+    if (object->kind == kKindWall) {
+        object = (DesignObject*)object->kindData;
+        if (!object) return;
+    }
+    if (object->faceFlag && object->closed && object->segmentCount > 2
+        && object->contourCount > 1) {
+        ObjectSegment* s[3];
+        s[0] = object->firstSegment;
+        s[1] = s[0] ? s[0]->next : nullptr;
+        s[2] = s[1] ? s[1]->next : nullptr;
+        if (s[2]) {
+            float p[3][3];
+            for (int i = 0; i < 3; i++) {
+                p[i][0] = s[i]->point[0];
+                p[i][1] = s[i]->point[1];
+                p[i][2] = s[i]->point[2];
+                TransformPointToView(&p[i][0], &p[i][1], &p[i][2], gViewTiltCos, gViewTiltSin,
+                                     gViewTurnCos, gViewTurnSin, gViewEye[0], gViewEye[1],
+                                     gViewEye[2], 0);
+            }
+            float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
+            PlaneFromThreePoints(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2],
+                                 p[2][0], p[2][1], p[2][2], &a, &b, &c, &d);
+            object->facing = c > 0.0f ? -1 : 1;
+        }
+    }
+    for (DesignObject* child = object->firstChild; child; child = child->next)
+        SetContourFacing(child);
+}
+
+void SetFacingAllLayers(FloorLayer* firstFloor)
+{
+    // The facing is judged from a fixed oblique camera; the view's own
+    // camera is put back afterwards.
+    const float tiltCos = gViewTiltCos, tiltSin = gViewTiltSin;
+    const float turnCos = gViewTurnCos, turnSin = gViewTurnSin;
+    float plane[4];
+    for (int i = 0; i < 4; i++) plane[i] = gViewPlane[i];
+    SetUpViewCamera(20.0f, 330.0f, &gViewTiltCos, &gViewTiltSin, &gViewTurnCos, &gViewTurnSin, 0);
+    for (FloorLayer* layer = firstFloor; layer; layer = layer->next) {
+        if (!layer->shown) continue;
+        for (DesignObject* object = layer->firstObject; object; object = object->next)
+            SetContourFacing(object);
+    }
+    gViewTiltCos = tiltCos;
+    gViewTiltSin = tiltSin;
+    gViewTurnCos = turnCos;
+    gViewTurnSin = turnSin;
+    for (int i = 0; i < 4; i++) gViewPlane[i] = plane[i];
+}
+
+// ---- offsets ------------------------------------------------------------------
+
+void OffsetEdge(const ObjectSegment* p, const ObjectSegment* q, float sign, float distance,
+                float* start, float* end)
+{
+    if (!p || !q || !start || !end) return;
+    float length = 0.0f;
+    float angle = DistanceAndAngle(p->point[0], p->point[2], q->point[0], q->point[2], &length);
+    float du = 0.0f, dz = 0.0f;
+    PolarOffset(angle + sign * kHalfPi, distance, &du, &dz);
+    start[0] = p->point[0] + du;
+    start[1] = p->point[1];
+    start[2] = p->point[2] + dz;
+    end[0] = q->point[0] + du;
+    end[1] = p->point[1];
+    end[2] = q->point[2] + dz;
+}
+
+DesignObject* CreateOffsetOutline(DesignObject* object, int16_t side, float distance,
+                                  uint8_t addToFloor)
+{
+    if (!object) return nullptr;
+    const DesignSettings* settings = CurrentSettings();
+    if (!settings) return nullptr;
+    // An outline of fewer than two points has no edge to offset.
+    int32_t count = CountSegments(object);
+    if (count < 2) return nullptr;
+    ObjectSegment** points = (ObjectSegment**)malloc(sizeof(ObjectSegment*) * (size_t)count);
+    if (!points) return nullptr;
+    int32_t k = 0;
+    for (ObjectSegment* s = object->firstSegment; s; s = s->next) points[k++] = s;
+
+    DesignObject* result = CreateDesignObject(object->kind, object->closed, object->shown,
+                                              object->penColor, object->fillColor,
+                                              object->lineWidth, object->lineStyle,
+                                              object->fillPattern, object->viewBox, nullptr,
+                                              nullptr, nullptr, object->floor, nullptr);
+    if (!result) {
+        free(points);
+        return nullptr;
+    }
+    const float sign = side == kOffsetSideRight ? -1.0f : 1.0f;
+    const bool closed = object->closed != 0;
+    const float lotLeft = fminf(settings->lotRect[kBoxLeft], settings->lotRect[kBoxRight]);
+    const float lotRight = fmaxf(settings->lotRect[kBoxLeft], settings->lotRect[kBoxRight]);
+    const float lotTop = fminf(settings->lotRect[kBoxTop], settings->lotRect[kBoxBottom]);
+    const float lotBottom = fmaxf(settings->lotRect[kBoxTop], settings->lotRect[kBoxBottom]);
+
+    for (k = 0; k < count; k++) {
+        float inStart[3] = { 0, 0, 0 }, inEnd[3] = { 0, 0, 0 };
+        float outStart[3] = { 0, 0, 0 }, outEnd[3] = { 0, 0, 0 };
+        const bool hasIn = closed || k > 0;
+        const bool hasOut = closed || k < count - 1;
+        if (hasIn)
+            OffsetEdge(points[(k + count - 1) % count], points[k], sign, distance, inStart, inEnd);
+        if (hasOut)
+            OffsetEdge(points[k], points[(k + 1) % count], sign, distance, outStart, outEnd);
+        float x, z, y;
+        if (!hasIn) {
+            x = outStart[0];
+            z = outStart[2];
+            y = points[k]->point[1];
+        } else if (!hasOut) {
+            x = inEnd[0];
+            z = inEnd[2];
+            y = inStart[1];
+        } else {
+            x = kNoIntersection;
+            z = kNoIntersection;
+            IntersectLinesRounded(inStart[0], inStart[2], inEnd[0], inEnd[2], outStart[0],
+                                  outStart[2], outEnd[0], outEnd[2], &x, &z);
+            // Parallel edges give (32000, 32000); a corner far off the lot
+            // comes from edges that are nearly so.
+            if (!(x >= lotLeft - kLotMargin && x <= lotRight + kLotMargin
+                  && z >= lotTop - kLotMargin && z <= lotBottom + kLotMargin)) {
+                x = outStart[0];
+                z = outStart[2];
+            }
+            y = inStart[1];
+        }
+        ObjectSegment* s = NewObjectSegment(kSegmentPoint, 1, 0, 0, 0, 0, x, y, z, 0, 0, 0,
+                                            0, 0, 0, result);
+        if (!s) {
+            free(points);
+            FreeDesignObject(result);
+            return nullptr;
+        }
+        AppendSegment(s, result);
+    }
+    free(points);
+    if (addToFloor) AddObjectToLayer(result, object->floor);
+    UpdateObjectBounds(result);
+    return result;
+}
+
+DesignObject* CreateSideOffsetPath(DesignObject* object, int16_t side, float distance)
+{
+    return CreateOffsetOutline(object, side, distance, 1);
+}
+
+DesignObject* OffsetOpenOutline(DesignObject* object, float distance, int16_t side)
+{
+    const DesignSettings* settings = CurrentSettings();
+    if (!object || object->closed || !settings) return nullptr;
+    return CreateOffsetOutline(object, side, DesignToPageLength(distance, settings, 0), 1);
+}
+
+DesignObject* OffsetClosedOutline(DesignObject* object, float distance, int16_t side)
+{
+    const DesignSettings* settings = CurrentSettings();
+    if (!object || !object->closed || !settings) return nullptr;
+    return CreateOffsetOutline(object, side, DesignToPageLength(distance, settings, 0), 1);
+}
+
+DesignObject* CreateAlignedOffsetPaths(DesignObject* object, float width, uint8_t addToFloor)
+{
+    if (!object || !gCurrentDesign) return nullptr;
+    const DesignSettings* settings = gCurrentDesign->settings;
+    if (!settings) return object;
+    const float d = DesignToPageLength(width, settings, 0);
+    const bool wasClosed = object->closed != 0;
+    DesignObject* band = nullptr;
+    DesignObject* other = nullptr;
+    switch (object->alignment) {
+    case 0:
+        band = CreateOffsetOutline(object, kOffsetSideRight, d / 2.0f, addToFloor);
+        // Without the first side the source stays as it is and is returned.
+        if (!band) return object;
+        other = CreateOffsetOutline(object, kOffsetSideLeft, d / 2.0f, 0);
+        FreeDesignObject(object);
+        break;
+    case 1:
+        band = object;
+        other = CreateOffsetOutline(object, kOffsetSideLeft, d, 0);
+        break;
+    case 2:
+        band = object;
+        other = CreateOffsetOutline(object, kOffsetSideRight, d, 0);
+        break;
+    default:
+        return object;
+    }
+    if (!other) return band;
+    if (wasClosed) {
+        DesignObject* both[2] = { band, other };
+        for (DesignObject* o : both) {
+            ObjectSegment* f = o->firstSegment;
+            if (!f) continue;
+            ObjectSegment* s = NewObjectSegment(kSegmentPoint, 1, 0, 0, 0, 0, f->point[0],
+                                                f->point[1], f->point[2], 0, 0, 0, 0, 0, 0, o);
+            if (s) AppendSegment(s, o);
+        }
+    }
+    // The far side runs back, so the band's outline goes round once.
+    ObjectSegment* s = LastSegmentOf(other);
+    other->firstSegment = nullptr;
+    other->segmentCount = 0;
+    while (s) {
+        ObjectSegment* prev = s->prev;
+        AppendSegment(s, band);
+        s = prev;
+    }
+    FreeDesignObject(other);
+    band->closed = 1;
+    band->contourCount = 1;
+    band->segmentCount = CountSegments(band);
+    return band;
+}
+
+// ---- point edits --------------------------------------------------------------
+
+void MirrorSelectedSegments(DesignObject* object, uint8_t horizontal)
+{
+    if (!object) return;
+    int u, v, across;
+    if (CurrentViewAxes(&u, &v, &across)) {
+        const int axis = horizontal ? u : v;
+        const float centre = horizontal ? gMirrorCentre[0] : gMirrorCentre[1];
+        for (ObjectSegment* s = object->firstSegment; s; s = s->next) {
+            if (!s->selected) continue;
+            s->point[axis] = 2.0f * centre - s->point[axis];
+            s->inTangent[axis] = -s->inTangent[axis];
+            s->outTangent[axis] = -s->outTangent[axis];
+        }
+    }
+    UpdateObjectBounds(object);
+}
+
+void NudgeSelectedSegments(DesignObject* object, float distance, int32_t direction)
+{
+    if (!object) return;
+    int u, v, across;
+    if (!CurrentViewAxes(&u, &v, &across)) return;
+    int axis;
+    float step;
+    switch (direction) {
+    case 0: axis = v; step = -distance; break;
+    case 1: axis = u; step = -distance; break;
+    case 2: axis = v; step = distance; break;
+    case 3: axis = u; step = distance; break;
+    default: return;
+    }
+    for (ObjectSegment* s = object->firstSegment; s; s = s->next)
+        if (s->selected) s->point[axis] += step;
+}
+
+namespace {
+
+void SwapAxes(DesignObject* object, int a, int b)
+{
+    if (!object) return;
+    for (ObjectSegment* s = object->firstSegment; s; s = s->next) {
+        float* vectors[3] = { s->inTangent, s->point, s->outTangent };
+        for (float* vec : vectors) {
+            float t = vec[a];
+            vec[a] = vec[b];
+            vec[b] = t;
+        }
+    }
+}
+
+}  // namespace
+
+void SwapSegmentsYZ(DesignObject* object)
+{
+    SwapAxes(object, 1, 2);
+}
+
+void SwapSegmentsXZ(DesignObject* object)
+{
+    SwapAxes(object, 0, 2);
+}
+
+void FlattenObjectToPlan(DesignObject* object, uint8_t withChildren)
+{
+    if (!object) return;
+    for (ObjectSegment* s = object->firstSegment; s; s = s->next) {
+        float* vectors[4] = { s->inTangent, s->point, s->outTangent, s->extra };
+        for (float* vec : vectors) {
+            vec[2] = vec[1];
+            vec[1] = 0.0f;
+        }
+    }
+    if (!withChildren) return;
+    for (DesignObject* child = object->firstChild; child; child = child->next)
+        FlattenObjectToPlan(child, withChildren);
+}
+
+void ExtrudeOutline(DesignObject* object, float distance)
+{
+    if (!object || object->contourCount != 1) return;
+    int u, v, across;
+    if (!CurrentViewAxes(&u, &v, &across)) return;
+    ObjectSegment* last = LastSegmentOf(object);
+    if (!last) return;
+    for (ObjectSegment* s = object->firstSegment;; s = s->next) {
+        ObjectSegment* copy = CopyShape(s, object, across, distance);
+        if (!copy) {
+            DropSegmentsAfter(object, last);
+            return;
+        }
+        AppendSegment(copy, object);
+        if (s == last) break;
+    }
+    object->contourCount = 2;
+    UpdateObjectBounds(object);
+    ComputePlanarTextureCoords(object);
+    ComputePathTextureCoords(object);
+}
+
+void RevolveOutline(DesignObject* object, RevolveRecord* record)
+{
+    if (!object || !record || object->contourCount != 1) return;
+    ObjectSegment* last = LastSegmentOf(object);
+    if (!last) return;
+    // In single precision, so that the float nearest pi is 180 degrees.
+    const float degrees = fabsf(record->sweep * kDegreesPerRadian);
+    // The contour count must hold every step: a sweep beyond that (or not a
+    // number) is refused.
+    const float kMostSteps = 32766.0f;
+    if (!(degrees <= kMostSteps * 90.0f)) return;
+    int32_t n = (int32_t)ceilf(degrees / 90.0f);
+    if (n < 1) n = 1;
+    const float step = record->sweep / (float)n;
+    for (int32_t i = 1; i <= n; i++) {
+        record->drag.currentAngle = record->drag.startAngle + (float)i * step;
+        for (ObjectSegment* s = object->firstSegment;; s = s->next) {
+            ObjectSegment* copy = CopyShape(s, object, -1, 0.0f);
+            if (!copy) {
+                DropSegmentsAfter(object, last);
+                return;
+            }
+            DragSegmentRotate(copy, 0, &record->drag);
+            AppendSegment(copy, object);
+            if (s == last) break;
+        }
+    }
+    object->contourCount = (int16_t)(n + 1);
+    UpdateObjectBounds(object);
+}
+
+void ResetShapeLineWidth(DesignObject* object)
+{
+    const DesignSettings* settings = CurrentSettings();
+    if (!object || !settings || !IsCadLineShape(object)) return;
+    object->lineWidth = (float)settings->shapeLineWidth;
+}
+
+void SetShapeFillPattern(DesignObject* object, int16_t pattern)
+{
+    if (!object || !object->closed || !IsCadLineShape(object)) return;
+    if (object->subkind == 5 || object->subkind == 6) return;
+    object->fillPattern = pattern;
+}
