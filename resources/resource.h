@@ -4,8 +4,75 @@
 
 #define IDV_VERSION 1
 
+// The program icon, shared by every window class.
+#define IDI_PROGRAM 1
+
 // The corner between a maximised design window's scroll bars; only a
 // language resource module supplies it.
 #define IDB_CORNER 17000
+
+// The menu bar.
+#define IDR_MAIN_MENU 128
+
+// The unchecked-state marks of the Nudge items of the Edit menu.
+#define IDB_NUDGE_UP 107
+#define IDB_NUDGE_DOWN 108
+#define IDB_NUDGE_LEFT 109
+#define IDB_NUDGE_RIGHT 110
+
+// The plant-growth control of the frame, normal and hot.
+#define IDB_PLANT_GROWTH 11000
+#define IDB_PLANT_GROWTH_HOT 11001
+
+// Command numbers of the menu bar and the accelerator table. The command
+// enumerators of app/commands.h take these values, so each number is
+// written once.
+#define IDM_EXIT 1
+#define IDM_OPEN_DESIGN 3
+#define IDM_CLOSE_WINDOW 4
+#define IDM_PRINT 9
+#define IDM_CUT 18
+#define IDM_COPY 19
+#define IDM_PASTE 20
+#define IDM_TEXT_FONT 30
+#define IDM_PAPER_SIZE 5002
+#define IDM_SELECT_ALL 5003
+#define IDM_NUDGE_UP 5036
+#define IDM_NUDGE_DOWN 5037
+#define IDM_NUDGE_LEFT 5038
+#define IDM_NUDGE_RIGHT 5039
+#define IDM_HELP_CONTENTS 5111
+#define IDM_ABOUT 5113
+#define IDM_WALK_THROUGH 5189
+#define IDM_FLY_AROUND 5190
+#define IDM_CLEAR 5199
+#define IDM_REFRESH 5202
+#define IDM_PLAN_VIEW_ZOOM 5206
+#define IDM_MOVE 5215
+#define IDM_ROTATE 5216
+#define IDM_HELP_INDEX 5218
+#define IDM_WALK_THROUGH_ELEVATION 5239
+#define IDM_FLY_AROUND_ALTITUDE 5240
+#define IDM_RESET_3D_VIEW 5241
+#define IDM_LIGHTING_3D 5253
+#define IDM_RESET_PLAN_VIEW 5262
+#define IDM_RENDER_FINAL_QUALITY 5285
+#define IDM_SHADOWS_3D 5286
+#define IDM_FINAL_QUALITY_LOW 5291
+#define IDM_FINAL_QUALITY_HIGH 5292
+#define IDM_FINAL_QUALITY_ULTRA_HIGH 5293
+#define IDM_FINAL_QUALITY_EXCELLENT 5294
+#define IDM_RENDER_GLASSVIEW 5325
+#define IDM_SHADOW_QUALITY_LOW 5333
+#define IDM_SHADOW_QUALITY_HIGH 5334
+#define IDM_ELEVATION_FRONT 5351
+#define IDM_ELEVATION_BACK 5352
+#define IDM_ELEVATION_LEFT 5353
+#define IDM_ELEVATION_RIGHT 5354
+#define IDM_UNDO 5367
+#define IDM_REDO 5368
+#define IDM_UNDO_PREFERENCES 5369
+#define IDM_SAVE_LAYOUT_TEMPLATE 8200
+#define IDM_NEW_SHEET 8203
 
 #endif

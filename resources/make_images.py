@@ -1,0 +1,610 @@
+#!/usr/bin/env python3
+"""Draws the program's cursors, bitmaps and icon and writes them as .cur,
+.bmp and .ico files into resources/images/.
+
+The pictures are simple line drawings made from a few primitives, so each
+one can be read and changed here; the generated files are kept in the
+repository beside this script and the resource script includes them.
+Run it again after changing a picture:  python3 resources/make_images.py
+"""
+import math
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "images")
+
+# ---- colours ------------------------------------------------------------
+
+CLEAR = None                  # transparent (cursors and icons only)
+BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
+FACE = (192, 192, 192)        # becomes the 3D face colour when loaded mapped
+SHADOW = (128, 128, 128)      # becomes the 3D shadow colour
+LIGHT = (223, 223, 223)       # becomes the 3D light colour
+BLUE = (0, 64, 160)
+GREEN = (0, 128, 0)
+PAPER = (250, 250, 240)
+INVERT = "invert"             # cursors only: inverts the screen
+
+
+class Canvas:
+    def __init__(self, width, height, fill=CLEAR):
+        self.width = width
+        self.height = height
+        self.pixels = [[fill] * width for _ in range(height)]
+
+    def put(self, x, y, colour=BLACK):
+        x, y = int(round(x)), int(round(y))
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.pixels[y][x] = colour
+
+    def get(self, x, y):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            return self.pixels[y][x]
+        return CLEAR
+
+    def line(self, x0, y0, x1, y1, colour=BLACK):
+        steps = int(max(abs(x1 - x0), abs(y1 - y0))) or 1
+        for i in range(steps + 1):
+            t = i / steps
+            self.put(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, colour)
+
+    def polyline(self, points, colour=BLACK, closed=False):
+        pts = list(points) + ([points[0]] if closed else [])
+        for (a, b), (c, d) in zip(pts, pts[1:]):
+            self.line(a, b, c, d, colour)
+
+    def rect(self, x0, y0, x1, y1, colour=BLACK):
+        self.polyline([(x0, y0), (x1, y0), (x1, y1), (x0, y1)], colour, closed=True)
+
+    def fill_rect(self, x0, y0, x1, y1, colour=BLACK):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                self.put(x, y, colour)
+
+    def ellipse(self, cx, cy, rx, ry, colour=BLACK, start=0.0, sweep=360.0):
+        n = int(8 * max(rx, ry)) + 8
+        last = None
+        for i in range(n + 1):
+            a = math.radians(start + sweep * i / n)
+            p = (cx + rx * math.cos(a), cy - ry * math.sin(a))
+            if last:
+                self.line(last[0], last[1], p[0], p[1], colour)
+            last = p
+
+    def fill_ellipse(self, cx, cy, rx, ry, colour=BLACK):
+        for y in range(self.height):
+            for x in range(self.width):
+                if ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0:
+                    self.put(x, y, colour)
+
+    def fill_polygon(self, points, colour=BLACK):
+        for y in range(self.height):
+            yc = y + 0.5
+            xs = []
+            for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]):
+                if (y0 <= yc < y1) or (y1 <= yc < y0):
+                    xs.append(x0 + (yc - y0) * (x1 - x0) / (y1 - y0))
+            xs.sort()
+            for a, b in zip(xs[::2], xs[1::2]):
+                for x in range(int(math.ceil(a - 0.5)), int(math.floor(b - 0.5)) + 1):
+                    self.put(x, y, colour)
+        self.polyline(points, colour, closed=True)
+
+    def text(self, x, y, string, colour=BLACK):
+        for ch in string:
+            rows = FONT[ch]
+            for dy, row in enumerate(rows):
+                for dx, c in enumerate(row):
+                    if c == "#":
+                        self.put(x + dx, y + dy, colour)
+            x += len(rows[0]) + 1
+
+    def halo(self, colour=WHITE):
+        """Gives every black pixel a one-pixel outline, so that a cursor
+        stays visible on dark and light plans alike."""
+        marks = []
+        for y in range(self.height):
+            for x in range(self.width):
+                if self.pixels[y][x] is CLEAR and any(
+                        self.get(x + dx, y + dy) == BLACK
+                        for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+                    marks.append((x, y))
+        for x, y in marks:
+            self.pixels[y][x] = colour
+
+
+# A small bitmap font: '#' is ink.
+FONT = {
+    "A": ["###", "#.#", "###", "#.#", "#.#"],
+    "B": ["##.", "#.#", "##.", "#.#", "##."],
+    "C": ["###", "#..", "#..", "#..", "###"],
+    "D": ["##.", "#.#", "#.#", "#.#", "##."],
+    "K": ["#.#", "#.#", "##.", "#.#", "#.#"],
+    "M": ["#...#", "##.##", "#.#.#", "#...#", "#...#"],
+    "P": ["###", "#.#", "###", "#..", "#.."],
+    "S": ["###", "#..", "###", "..#", "###"],
+    "V": ["#.#", "#.#", "#.#", "#.#", ".#."],
+    "3": ["###", "..#", ".##", "..#", "###"],
+    "1": [".#.", "##.", ".#.", ".#.", "###"],
+    "2": ["###", "..#", "###", "#..", "###"],
+}
+
+
+# ---- file writers -------------------------------------------------------
+
+def mask_rows(canvas, bit_of):
+    """Rows of a 1-bit mask, bottom-up, each padded to 4 bytes."""
+    stride = ((canvas.width + 31) // 32) * 4
+    data = b""
+    for y in range(canvas.height - 1, -1, -1):
+        row = bytearray(stride)
+        for x in range(canvas.width):
+            if bit_of(canvas.pixels[y][x]):
+                row[x // 8] |= 0x80 >> (x % 8)
+        data += bytes(row)
+    return data
+
+
+def write_cursor(name, canvas, hotspot):
+    """A monochrome cursor: black, white, transparent or inverting pixels."""
+    assert canvas.width == 32 and canvas.height == 32
+    for row in canvas.pixels:
+        for p in row:
+            assert p in (BLACK, WHITE, CLEAR, INVERT), (name, p)
+    header = struct.pack("<IiiHHIIiiII", 40, 32, 64, 1, 1, 0, 0, 0, 0, 2, 0)
+    palette = struct.pack("<BBBBBBBB", 0, 0, 0, 0, 255, 255, 255, 0)
+    xor = mask_rows(canvas, lambda p: p in (WHITE, INVERT))
+    and_ = mask_rows(canvas, lambda p: p in (CLEAR, INVERT))
+    image = header + palette + xor + and_
+    directory = struct.pack("<HHH", 0, 2, 1)
+    entry = struct.pack("<BBBBHHII", 32, 32, 2, 0, hotspot[0], hotspot[1], len(image), 6 + 16)
+    save(name + ".cur", directory + entry + image)
+
+
+def write_bitmap(name, canvas):
+    """An 8-bit bitmap with its own palette (mapped colours need one)."""
+    colours = []
+    for row in canvas.pixels:
+        for p in row:
+            assert p is not CLEAR, name
+            if p not in colours:
+                colours.append(p)
+    assert len(colours) <= 256
+    stride = (canvas.width + 3) // 4 * 4
+    pixels = b""
+    for y in range(canvas.height - 1, -1, -1):
+        row = bytes(colours.index(p) for p in canvas.pixels[y])
+        pixels += row + bytes(stride - canvas.width)
+    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in colours)
+    info = struct.pack("<IiiHHIIiiII", 40, canvas.width, canvas.height, 1, 8, 0,
+                       len(pixels), 2835, 2835, len(colours), 0)
+    offset = 14 + len(info) + len(palette)
+    head = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
+    save(name + ".bmp", head + info + palette + pixels)
+
+
+def icon_image(canvas):
+    """24-bit colour bits and the 1-bit transparency mask of one icon size."""
+    w, h = canvas.width, canvas.height
+    stride = (w * 3 + 3) // 4 * 4
+    colour = b""
+    for y in range(h - 1, -1, -1):
+        row = b"".join(struct.pack("<BBB", *(reversed(p or BLACK)))
+                       for p in canvas.pixels[y])
+        colour += row + bytes(stride - w * 3)
+    header = struct.pack("<IiiHHIIiiII", 40, w, 2 * h, 1, 24, 0, 0, 0, 0, 0, 0)
+    return header + colour + mask_rows(canvas, lambda p: p is CLEAR)
+
+
+def write_icon(name, canvases):
+    images = [icon_image(c) for c in canvases]
+    data = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for c, image in zip(canvases, images):
+        data += struct.pack("<BBBBHHII", c.width, c.height, 0, 0, 1, 24, len(image), offset)
+        offset += len(image)
+    save(name + ".ico", data + b"".join(images))
+
+
+def save(filename, data):
+    with open(os.path.join(OUT, filename), "wb") as f:
+        f.write(data)
+
+
+# ---- cursors --------------------------------------------------------------
+
+def magnifier(sign=None):
+    c = Canvas(32, 32)
+    c.ellipse(11, 11, 8, 8)
+    c.ellipse(11, 11, 7, 7)
+    for d in (0, 1, 2):
+        c.line(17 + d, 16, 27 + d, 26)
+    if sign:
+        c.line(7, 11, 15, 11)
+        if sign == "+":
+            c.line(11, 7, 11, 15)
+    c.halo()
+    return c
+
+
+def dropper():
+    c = Canvas(32, 32)
+    c.fill_polygon([(20, 6), (25, 11), (11, 25), (6, 20)], WHITE)
+    c.polyline([(20, 6), (25, 11), (11, 25), (6, 20)], closed=True)
+    c.fill_ellipse(25, 6, 4, 4)
+    c.line(6, 25, 1, 30)
+    c.line(7, 25, 2, 30)
+    c.halo()
+    return c
+
+
+def hand(fingers_spread=True):
+    c = Canvas(32, 32)
+    palm = [(9, 15), (23, 15), (23, 24), (19, 29), (12, 29), (9, 24)]
+    c.fill_polygon(palm, WHITE)
+    c.polyline(palm, closed=True)
+    for x in (9, 13, 17, 21):
+        c.fill_rect(x, 5, x + 2, 15, WHITE)
+        c.rect(x, 5 if x in (13, 17) else 7, x + 2, 15)
+    c.line(23, 20, 28, 14)
+    c.line(24, 21, 28, 16)
+    c.halo()
+    return c
+
+
+def foot(arrow=None):
+    c = Canvas(32, 32)
+    c.fill_ellipse(15, 19, 5, 9)
+    for i, x in enumerate((10, 13, 16, 19)):
+        c.fill_ellipse(x, 7 - (1 if i in (1, 2) else 0), 1.3, 1.6)
+    if arrow == "left":
+        c.line(2, 16, 8, 16)
+        c.polyline([(5, 13), (2, 16), (5, 19)])
+    if arrow == "right":
+        c.line(23, 16, 29, 16)
+        c.polyline([(26, 13), (29, 16), (26, 19)])
+    c.halo()
+    return c
+
+
+def chopper(frame):
+    c = Canvas(32, 32)
+    c.fill_ellipse(12, 18, 7, 5)
+    c.fill_ellipse(11, 17, 3, 2, WHITE)
+    c.line(18, 17, 29, 14)
+    c.line(18, 18, 29, 15)
+    c.line(28, 11, 29, 18)
+    c.line(12, 13, 12, 10)
+    if frame == 1:
+        c.line(1, 10, 23, 10)
+    else:
+        c.line(3, 12, 21, 8)
+    c.line(7, 24, 17, 24)
+    c.halo()
+    return c
+
+
+def eye(pupil):
+    c = Canvas(32, 32)
+    if pupil == "blink":
+        c.ellipse(16, 12, 12, 6, start=200, sweep=140)
+        c.line(4, 16, 28, 16)
+    else:
+        c.ellipse(16, 24, 13, 12, start=42, sweep=96)
+        c.ellipse(16, 8, 13, 12, start=222, sweep=96)
+        x = {"centre": 16, "left": 10, "right": 22}[pupil]
+        c.fill_ellipse(x, 16, 3.5, 3.5)
+    c.halo()
+    return c
+
+
+def rotate():
+    c = Canvas(32, 32)
+    c.ellipse(15, 15, 10, 10, start=110, sweep=300)
+    c.ellipse(15, 15, 9, 9, start=110, sweep=300)
+    c.fill_polygon([(8, 2), (14, 7), (7, 10)])
+    c.put(15, 15)
+    c.halo()
+    return c
+
+
+def no_drag():
+    c = Canvas(32, 32)
+    c.ellipse(15, 15, 10, 10)
+    c.ellipse(15, 15, 9, 9)
+    c.line(8, 8, 22, 22)
+    c.line(9, 8, 23, 22)
+    c.halo()
+    return c
+
+
+def camera():
+    c = Canvas(32, 32)
+    c.fill_rect(5, 10, 26, 23, BLACK)
+    c.fill_rect(11, 7, 17, 10, BLACK)
+    c.fill_ellipse(15.5, 16.5, 5, 5, WHITE)
+    c.fill_ellipse(15.5, 16.5, 2.5, 2.5, BLACK)
+    c.halo()
+    return c
+
+
+def finger(extra=None):
+    c = Canvas(32, 32)
+    body = [(9, 13), (11, 13), (11, 2), (14, 2), (14, 12), (24, 14), (24, 23),
+            (21, 28), (13, 28), (9, 21)]
+    c.fill_polygon(body, WHITE)
+    c.polyline(body, closed=True)
+    c.line(17, 13, 17, 17)
+    c.line(20, 14, 20, 17)
+    if extra == "drag":
+        c.rect(22, 24, 30, 30)
+    if extra == "3D":
+        c.text(20, 25, "3D")
+    c.halo()
+    return c
+
+
+def invisible():
+    return Canvas(32, 32)
+
+
+def crosshair(glyph):
+    """The cross of the drawing tools, hotspot in the middle, with the tool's
+    small picture in the lower right quarter."""
+    c = Canvas(32, 32)
+    c.line(15, 2, 15, 12)
+    c.line(15, 18, 15, 28)
+    c.line(2, 15, 12, 15)
+    c.line(18, 15, 28, 15)
+    glyph(c)
+    c.halo()
+    return c
+
+
+def g_wall(c):
+    c.rect(19, 20, 30, 24)
+    c.line(19, 22, 30, 22)
+
+
+def g_door(c):
+    c.line(19, 30, 30, 30)
+    c.line(20, 30, 20, 19)
+    c.ellipse(20, 30, 10, 10, start=0, sweep=90)
+
+
+def g_window(c):
+    c.rect(19, 19, 30, 29)
+    c.line(24, 19, 24, 29)
+    c.line(19, 24, 30, 24)
+
+
+def g_roof(c):
+    c.polyline([(18, 29), (24, 19), (30, 29)], closed=True)
+
+
+def g_floor(c):
+    c.rect(19, 19, 30, 29)
+    for k in range(0, 12, 3):
+        c.line(19 + k, 29, 19, 29 - k)
+
+
+def g_path(c):
+    c.ellipse(26, 30, 7, 10, start=90, sweep=90)
+    c.ellipse(30, 30, 6, 6, start=90, sweep=90)
+
+
+def g_fill(c):
+    c.polyline([(19, 21), (25, 19), (29, 25), (23, 29)], closed=True)
+    c.line(28, 28, 28, 31)
+
+
+def g_edging(c):
+    for x in range(18, 31, 4):
+        c.line(x, 25, x + 2, 25)
+        c.line(x, 26, x + 2, 26)
+
+
+def g_fence(c):
+    for x in (19, 24, 29):
+        c.line(x, 19, x, 30)
+    c.line(18, 22, 30, 22)
+    c.line(18, 27, 30, 27)
+
+
+def g_gate(c):
+    c.line(19, 19, 19, 30)
+    c.line(29, 19, 29, 30)
+    c.rect(21, 22, 27, 28)
+    c.line(21, 28, 27, 22)
+
+
+def g_topo(c):
+    c.ellipse(25, 25, 6, 5)
+    c.ellipse(25, 25, 3, 2)
+
+
+def g_cad(c):
+    c.text(18, 25, "CAD")
+
+
+def g_text(string):
+    return lambda c: c.text(18, 25, string)
+
+
+def g_rect(c):
+    c.rect(19, 20, 30, 28)
+
+
+def g_oval(c):
+    c.ellipse(24.5, 24.5, 6, 4.5)
+
+
+def g_line(c):
+    c.line(19, 29, 30, 19)
+
+
+def g_polygon(c):
+    c.polyline([(19, 28), (21, 19), (29, 21), (30, 29)], closed=True)
+
+
+def g_arc(c):
+    c.ellipse(25, 30, 8, 10, start=20, sweep=140)
+
+
+def g_circular_arc(c):
+    c.ellipse(25, 29, 6, 6, start=0, sweep=180)
+
+
+def g_multigon(c):
+    pts = [(24.5 + 5.5 * math.cos(math.radians(90 + 60 * k)),
+            24.5 - 5.5 * math.sin(math.radians(90 + 60 * k))) for k in range(6)]
+    c.polyline(pts, closed=True)
+
+
+def g_spline(c):
+    pts = [(18 + k, 24 - 5 * math.sin(k / 12 * 2 * math.pi)) for k in range(13)]
+    c.polyline(pts)
+
+
+def g_key(c):
+    c.rect(18, 19, 30, 30)
+    c.text(21, 22, "K")
+
+
+def g_layout(label):
+    def draw(c):
+        c.rect(17, 18, 31, 31)
+        c.text(19, 22, label) if len(label) > 0 else None
+    return draw
+
+
+CURSORS = [
+    # name, picture, hotspot
+    ("ZoomCursor", magnifier(), (11, 11)),
+    ("ZoomCursorIn", magnifier("+"), (11, 11)),
+    ("ZoomCursorOut", magnifier("-"), (11, 11)),
+    ("DropperCursor", dropper(), (1, 30)),
+    ("HandCursor", hand(), (16, 16)),
+    ("FootCursor", foot(), (15, 16)),
+    ("FootCursorLeft", foot("left"), (15, 16)),
+    ("FootCursorRight", foot("right"), (15, 16)),
+    ("Chopper1", chopper(1), (12, 18)),
+    ("Chopper2", chopper(2), (12, 18)),
+    ("EyeCenterCursor", eye("centre"), (16, 16)),
+    ("EyeLeftCursor", eye("left"), (16, 16)),
+    ("EyeRightCursor", eye("right"), (16, 16)),
+    ("EyeBlinkCursor", eye("blink"), (16, 16)),
+    ("Rotate", rotate(), (15, 15)),
+    ("NoDrag", no_drag(), (15, 15)),
+    ("Camera", camera(), (15, 16)),
+    ("Finger", finger(), (12, 2)),
+    ("FingerDrag", finger("drag"), (12, 2)),
+    ("Finger3D", finger("3D"), (12, 2)),
+    ("Invisible", invisible(), (0, 0)),
+    ("Wall", crosshair(g_wall), (15, 15)),
+    ("Door", crosshair(g_door), (15, 15)),
+    ("Window", crosshair(g_window), (15, 15)),
+    ("Roof", crosshair(g_roof), (15, 15)),
+    ("Floor", crosshair(g_floor), (15, 15)),
+    ("Path", crosshair(g_path), (15, 15)),
+    ("Fill", crosshair(g_fill), (15, 15)),
+    ("Edging", crosshair(g_edging), (15, 15)),
+    ("Fence", crosshair(g_fence), (15, 15)),
+    ("Gate", crosshair(g_gate), (15, 15)),
+    ("Topo", crosshair(g_topo), (15, 15)),
+    ("CAD", crosshair(g_cad), (15, 15)),
+    ("CADRect", crosshair(g_rect), (15, 15)),
+    ("CADOval", crosshair(g_oval), (15, 15)),
+    ("CADLine", crosshair(g_line), (15, 15)),
+    ("CADPolygon", crosshair(g_polygon), (15, 15)),
+    ("CADArc", crosshair(g_arc), (15, 15)),
+    ("CADCircularArc", crosshair(g_circular_arc), (15, 15)),
+    ("CADMultigon", crosshair(g_multigon), (15, 15)),
+    ("CADSpline", crosshair(g_spline), (15, 15)),
+    ("KeyEntry", crosshair(g_key), (15, 15)),
+    ("LAYOUTDC", crosshair(g_layout("P")), (15, 15)),
+    ("LAYOUTBMP", crosshair(g_layout("B")), (15, 15)),
+    ("LAYOUTSV", crosshair(g_layout("3")), (15, 15)),
+]
+
+
+# ---- bitmaps ----------------------------------------------------------------
+
+def nudge_mark(direction):
+    """A 13 x 13 arrow that marks the Nudge items of the Edit menu."""
+    c = Canvas(13, 13, FACE)
+    up = [(6, 2), (10, 7), (8, 7), (8, 10), (4, 10), (4, 7), (2, 7)]
+    turn = {"up": lambda x, y: (x, y), "down": lambda x, y: (x, 12 - y),
+            "left": lambda x, y: (y, x), "right": lambda x, y: (12 - y, x)}[direction]
+    c.fill_polygon([turn(x, y) for x, y in up], BLACK)
+    return c
+
+
+def raised_button(c, x0, y0, x1, y1, hot):
+    c.fill_rect(x0, y0, x1, y1, LIGHT if hot else FACE)
+    c.line(x0, y0, x1, y0, WHITE)
+    c.line(x0, y0, x0, y1, WHITE)
+    c.line(x0, y1, x1, y1, BLACK)
+    c.line(x1, y0, x1, y1, BLACK)
+    c.line(x0 + 1, y1 - 1, x1 - 1, y1 - 1, SHADOW)
+    c.line(x1 - 1, y0 + 1, x1 - 1, y1 - 1, SHADOW)
+
+
+def plant_growth(hot):
+    """The frame's plant-growth control: a minus button, the growth bar and
+    a plus button, 88 x 20 pixels (the frame hit-tests 0..18 and 70..88)."""
+    c = Canvas(88, 20, FACE)
+    sign = BLUE if hot else BLACK
+    raised_button(c, 0, 0, 17, 18, hot)
+    c.fill_rect(5, 9, 12, 10, sign)
+    raised_button(c, 70, 0, 87, 18, hot)
+    c.fill_rect(75, 9, 82, 10, sign)
+    c.fill_rect(78, 6, 79, 13, sign)
+    # the sunken track in which the growth bar is drawn
+    c.fill_rect(20, 4, 67, 15, WHITE)
+    c.line(20, 4, 67, 4, SHADOW)
+    c.line(20, 4, 20, 15, SHADOW)
+    for x in range(22, 66, 5):
+        c.line(x, 13, x, 14, GREEN)
+    return c
+
+
+BITMAPS = [
+    ("nudge_up", nudge_mark("up")),
+    ("nudge_down", nudge_mark("down")),
+    ("nudge_left", nudge_mark("left")),
+    ("nudge_right", nudge_mark("right")),
+    ("plant_growth", plant_growth(False)),
+    ("plant_growth_hot", plant_growth(True)),
+]
+
+
+# ---- icon ---------------------------------------------------------------------
+
+def program_icon(size):
+    """A sheet of paper with a folded corner carrying a small house plan."""
+    c = Canvas(size, size)
+    s = size / 32.0
+    sheet = [(5 * s, 2 * s), (21 * s, 2 * s), (27 * s, 8 * s), (27 * s, 30 * s), (5 * s, 30 * s)]
+    c.fill_polygon(sheet, PAPER)
+    c.polyline(sheet, BLACK, closed=True)
+    c.polyline([(21 * s, 2 * s), (21 * s, 8 * s), (27 * s, 8 * s)], BLACK)
+    house = [(9 * s, 25 * s), (9 * s, 17 * s), (16 * s, 11 * s), (23 * s, 17 * s), (23 * s, 25 * s)]
+    c.polyline(house, BLUE, closed=True)
+    c.rect(14 * s, 19 * s, 18 * s, 25 * s, BLUE)
+    return c
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name, canvas, hotspot in CURSORS:
+        write_cursor(name, canvas, hotspot)
+    for name, canvas in BITMAPS:
+        write_bitmap(name, canvas)
+    write_icon("sheetwright", [program_icon(32), program_icon(16)])
+
+
+if __name__ == "__main__":
+    main()
