@@ -4,8 +4,20 @@
 #ifndef SHEET_ELEMENTS_ELEMENTS_H
 #define SHEET_ELEMENTS_ELEMENTS_H
 
+#include <cstdint>
+
 struct DesignObject;
 struct ObjectSegment;
+
+// The current width of the pathway tool and the current materials
+// (MaterialCode) of the pathway, fill, edging and fence tools; a design
+// template's objects of those kinds take them when they are fitted to the
+// design (provisional values in elements/interim.cpp).
+extern float gPathwayToolWidth;
+extern int32_t gPathwayToolMaterial;
+extern int32_t gFillToolMaterial;
+extern int32_t gEdgingToolMaterial;
+extern int32_t gFenceToolMaterial;
 
 // Frees and regenerates the wall's derived pieces (its outline object, kept
 // as the wall's kind data).

@@ -2,6 +2,14 @@
 // the element tools are built.
 #include "elements/elements.h"
 
+// The element tools are not built yet: their width and materials stay at
+// no value until a tool sets them.
+float gPathwayToolWidth = 0.0f;
+int32_t gPathwayToolMaterial = 0;
+int32_t gFillToolMaterial = 0;
+int32_t gEdgingToolMaterial = 0;
+int32_t gFenceToolMaterial = 0;
+
 // Until walls are built they keep no derived outline; nothing to regenerate.
 void RebuildWall(DesignObject*)
 {

@@ -337,4 +337,149 @@ void WriteCabinetHeader(const void* header);
 void AddDeckStepsFromSegment(DesignObject* deck, ObjectSegment* segment,
                              ObjectSegment* next);
 
+// ---- files on the design stream, undo and redo ----
+
+// Each routine opens its file, runs the record writer or reader and closes
+// the file again within the one call. A writer replaces the target only when
+// every byte was stored (an older, longer file is replaced whole; a failed
+// write leaves the old file as it was) and tells the user when it could not
+// save; gFileWriteOpen stays 1 after a failed write. A reader returns 0
+// without a message when its file cannot be opened.
+
+// Layout file or layout template (".TLD", version 10500): header, records,
+// end tag, page trailer. With gTemplateMode (set by the caller) the records
+// are the sheet's objects and the layout boxes, without it every floor with
+// its objects. Needs a current design with settings, the frame window and
+// the MDI client. 1 when the whole file was stored.
+uint8_t SaveLayoutFile(const char* path);
+// The print hand-over file ("PRINT.TMP", version 10800): header, settings
+// block, every floor with its objects, the layout boxes (with their 3D
+// images while the caller keeps gPrintFileMode set), end tag. Needs a
+// current design with settings. 1 when the whole file was stored.
+uint8_t SavePrintFile(const char* path);
+// Reads a full design file (versions 10000 to 10800: header, settings
+// block, records) into the current design: its settings, its topography
+// file and, in place of the design's floors (merge mode keeps them), the
+// file's floors and objects. A damaged file is reported and leaves the
+// floors and settings as they were. Needs a current design and its plan
+// window. 1 when read and "First Floor", "Second Floor" and "Third Floor"
+// exist.
+uint8_t LoadLayoutFile(const char* path);
+// Reads the records and the page trailer of a layout file or template
+// (versions 10000 to 10500, no settings block) into the current design; the
+// caller sets gTemplateMode for templates. With keep the trailer's lot
+// rectangle and paper size replace the design's. Needs a current design and
+// its plan window. 1 when read and the three floors exist.
+uint8_t LoadLayoutRecords(const char* path, uint8_t keep);
+
+// The topography file a design file names is taken only as a plain file
+// name (no folder, drive or ".." part) of the folder of the design file
+// `designPath`; ImportTopographyFile looks in the content folder when it is
+// not there. Writes that path into `path` (an empty text for an empty
+// name); 0, with an empty text, for a name that is not a plain file name or
+// does not fit.
+int BuildTopographyPath(const char* designPath, const char* name, char* path, size_t size);
+// Imports the topography file: its terrain grid, lot values and topography
+// objects (provisional form in files/interim.cpp). 1 when imported.
+uint8_t ImportTopographyFile(const char* path);
+
+// Symbol libraries: lists of symbol nodes linked through next. A node is a
+// zero-filled DesignObject whose kind is the component kind it serves and
+// whose children are the parts read from its file, centred on the origin.
+// The plan library reads "<program folder>\OBJECTS\SYMBOL2D\<stem>2D.TTM",
+// the 3D library "...\SYMBOL3D\<stem>3D.TTM", one node for each of the 44
+// component kinds; the parts keep no floor.
+extern DesignObject* gSymbols2D;
+extern DesignObject* gSymbols3D;
+void LoadSymbolLibrary2D();
+void LoadSymbolLibrary3D();
+// Reads a symbol file (versions 10000 to 10500) into the node's parts; a
+// damaged file is reported and leaves the node without parts. Needs a
+// current design with a working floor and its plan window. 1 when read.
+uint8_t ReadSymbolFile(const char* path, DesignObject* node);
+// The record loop of a symbol file: floor records are skipped, objects
+// become parts of the node (group members too: a symbol keeps no groups).
+// 0 when the records end before the end tag.
+int ReadSymbolRecords(DesignObject* node);
+// Reads one object record into an object made on `floor` but not added to
+// it; with attach set (and a kind other than 1000) it becomes a part of the
+// node. No upgrade or rebuild. Null on failure.
+DesignObject* ReadSymbolObject(FloorLayer* floor, uint8_t attach, DesignObject* node);
+// Gives the object the node's kind and appends it to the node's parts.
+void AttachToSymbolNode(DesignObject* object, DesignObject* node);
+// Moves the node's parts so that their 3D box is centred in x and starts at
+// z 0 (centred in z as well for the ceiling, floor and HVAC kinds).
+void CentreSymbolParts(DesignObject* node);
+// A group (kind 1000) is returned unchanged; any other part is appended at
+// the end of the component's generated parts (firstPart) and returned.
+DesignObject* AppendSymbolPart(DesignObject* part, DesignObject* component);
+
+// Design templates and the custom door, window and skylight components
+// (versions 10000 to 10500): their objects are added to the working floor,
+// selected, fitted to the current design and rebuilt. A damaged file is
+// reported. Needs a current design with a working floor and its plan
+// window. 1 when read.
+uint8_t ReadTemplateFile(const char* path);
+// 0 when the records end before the end tag.
+int ReadTemplateRecords();
+// Reads one object record onto `floor` (added to it with addToFloor), fits
+// it to the current design and rebuilds it; null on failure and for a roof
+// piece (kind 58), which its roof regenerates.
+DesignObject* ReadTemplateObject(FloorLayer* floor, uint8_t addToFloor);
+
+// Undo keeps a ring of snapshot files of the layout sheet (the settings,
+// the sheet's objects and the layout boxes); slots are numbered 1 to size.
+// The label of slot k names the step that led from the snapshot in slot k to
+// the one after it: the Undo item shows the label of the slot before
+// current, the Redo item that of current.
+const int kUndoLabelCount = 52;
+const int kUndoLabelBytes = 64;
+const int32_t kUndoMaxLevels = 50;      // the most slots the ring may have
+const int32_t kUndoDefaultLevels = 25;
+
+struct UndoHistory {
+    int32_t oldest;     // slot of the oldest snapshot; -1 when empty
+    int32_t newest;     // slot of the newest snapshot
+    int32_t size;       // number of slots, 1 to kUndoMaxLevels
+    int32_t current;    // slot whose snapshot the sheet shows now
+    uint8_t enabled;    // undo is switched on
+    char labels[kUndoLabelCount][kUndoLabelBytes];  // zero-terminated
+};
+
+// Starts empty, with 25 slots and undo switched on.
+extern UndoHistory gUndoHistory;
+// While set, PushUndoStep does nothing (the exchange file is being read).
+extern uint8_t gUndoSuspended;
+
+// Stores a snapshot of the sheet after a change, labelled (the label is cut
+// to 63 characters). Nothing while suspended or switched off, for a null
+// label, or without a current design with settings. A snapshot that cannot
+// be stored is reported and leaves the history as it was. 1 when stored.
+int PushUndoStep(const char* label);
+// Commands 5367 and 5368: restore the snapshot before or after current. A
+// snapshot that cannot be read is reported and the sheet stays as it was.
+void UndoStep();
+void RedoStep();
+// Empties the history and stores the state of now as its first snapshot;
+// nothing while undo is switched off.
+void ClearUndoHistory();
+// The number of slots from `from` to `to`, both counted, stepping forward
+// around the ring; 0 when either is not a slot of the ring.
+int32_t UndoRingDistance(int32_t from, int32_t to);
+// Sets the number of slots from the undo preferences, kept within 1 to
+// kUndoMaxLevels so that every slot has a label.
+void SetUndoLevels(int32_t levels);
+// The slot file: the program folder + "\PlugIns\Sheetwright\Data\LayoutData"
+// + the slot number + ".dat"; 0, with an empty text, without a program
+// folder or when it does not fit.
+int UndoSlotPath(int32_t slot, char* path, size_t size);
+// Snapshot files: header (10500), the 3650-byte settings block, the sheet's
+// objects and layout boxes, end tag. The writer tells the user when it
+// could not store the file. The reader checks the whole file before it
+// replaces the settings, the sheet's objects and the layout boxes; a
+// damaged file leaves them as they were. Both need a current design; the
+// reader also its plan window. 1 on success.
+uint8_t WriteUndoSnapshot(const char* path);
+uint8_t ReadUndoSnapshot(const char* path);
+
 #endif

@@ -1,5 +1,6 @@
 // Provisional forms of the cabinet exchange services that the object record
-// calls until the cabinet exchange file is built.
+// calls until the cabinet exchange file is built, and of the topography
+// import.
 #include "files/files.h"
 
 #include "app/app.h"
@@ -49,4 +50,11 @@ void* ReadCabinetHeader()
         memcpy(header + kCabinetGroupRecordBytes - sizeof(float), &settings->workingElevation,
                sizeof(float));
     return header;
+}
+
+// The topography import is not built yet: no topography file is read and
+// the design keeps its terrain and topography layer.
+uint8_t ImportTopographyFile(const char*)
+{
+    return 0;
 }

@@ -116,9 +116,20 @@ int WriteHostExchangeFile(const char* path)
 
 // Capturing the images of the 3D view boxes before the design window
 // closes needs the 3D view, and the other box commands come with the layout
-// sheet; until then the boxes are left as they are.
-void ApplyLayoutBoxCommand(intptr_t, int, DesignSettings*)
+// sheet; until then the boxes are left as they are, except that the close
+// of the design window (8101) removes every box with its image.
+void ApplyLayoutBoxCommand(intptr_t, int command, DesignSettings*)
 {
+    if (command != kLayoutBoxesAfterClose || !gCurrentDesign) return;
+    LayoutBox* box = gLayoutBoxes;
+    gLayoutBoxes = nullptr;
+    while (box) {
+        LayoutBox* next = box->next;
+        free(box->imageBits);
+        free(box->imageInfo);
+        free(box);
+        box = next;
+    }
 }
 
 // The plug-in list and its entries are never shown by this program.

@@ -208,6 +208,17 @@ void ClearHoverHighlight()
 {
 }
 
+// No tool strip exists yet to switch; the group just becomes current.
+void SelectToolGroup(int16_t group)
+{
+    gCurrentToolGroup = group;
+}
+
+// The status bar shows no text or busy animation yet.
+void ResetStatusBar()
+{
+}
+
 void BlitBitmapAt(HDC dc, HBITMAP bitmap, int x, int y)
 {
     if (!dc || !bitmap) return;

@@ -70,6 +70,10 @@ void ActivateToolGroupPlan();
 // Removes the hover highlight of the hovered tool button or tool-variant
 // entry and of the frame's controls.
 void ClearHoverHighlight();
+// Makes the group current, switching the tool strips when it changes.
+void SelectToolGroup(int16_t group);
+// Clears the status bar text and restarts its busy-text animation.
+void ResetStatusBar();
 // Copies the whole bitmap to (x, y) of the context, its size converted
 // through the context's mapping mode.
 void BlitBitmapAt(HDC dc, HBITMAP bitmap, int x, int y);

@@ -1,0 +1,834 @@
+// The kinds of file that travel on the design stream: layout files and
+// layout templates, the print hand-over file, full design files, the plan
+// and 3D symbol libraries and the design templates. Each routine opens its
+// file, runs the record writer or reader and closes the file again.
+#include "files/files.h"
+
+#include "app/app.h"
+#include "app/commands.h"
+#include "elements/elements.h"
+#include "layout/layout.h"
+#include "model/model.h"
+#include "panes/panes.h"
+#include "plan/plan.h"
+#include "scene/scene.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+DesignObject* gSymbols2D = nullptr;
+DesignObject* gSymbols3D = nullptr;
+
+namespace {
+
+// ---- messages ---------------------------------------------------------------
+
+const char kUnrecognizedCaption[] = "File Error - Unrecognized Format";
+const char kDamagedDesign[] =
+    "This file has been damaged, or was created by a more recent version of Talvo! Domicad.";
+const char kDamagedSymbol[] =
+    "A symbol file has been damaged, or was created by a more recent version of Talvo! Domicad.";
+const char kDamagedTemplate[] =
+    "This template file has been damaged, or was created by a more recent version of Talvo! "
+    "Domicad.";
+
+const char kSaveErrorCaption[] = "File Save Error";
+const char kSaveError[] =
+    "An error was encountered while attempting to save this file.  Make sure this file's "
+    "attributes are not set to Read Only, and that the file location is not located on a Read "
+    "Only device.\n\nUse the Save As menu option to save this file in a different location.";
+const char kSavePrintError[] =
+    "An error was encountered while attempting to save this print file.  Make sure this file's "
+    "attributes are not set to Read Only, and that the file location is not located on a Read "
+    "Only device.\n\nUse the Save As menu option to save this file in a different location.";
+
+void ShowWarning(const char* text, const char* caption)
+{
+    MessageBoxA(nullptr, text, caption, MB_OK | MB_TASKMODAL | MB_ICONWARNING);
+}
+
+// ---- stream helpers ---------------------------------------------------------
+
+bool StreamFailed()
+{
+    return gDesignStream.atEnd != 0;
+}
+
+// Gives up the rest of the data: every record loop stops at the end.
+void AbandonStream()
+{
+    uint8_t scratch = 0;
+    ReadStreamBytes(&scratch, -1);
+}
+
+// Reads the 6-byte header; false when the file is too short to hold one
+// (the stream's version would otherwise be the previous file's).
+bool ReadHeader()
+{
+    ReadDesignFileHeader();
+    return !StreamFailed();
+}
+
+bool IsLayoutRecordsVersion(int32_t version)
+{
+    return version <= kDesignVersion10500 && DesignSettingsBytes(version) > 0;
+}
+
+DesignSettings* CurrentSettings()
+{
+    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
+}
+
+bool HasThreeFloors()
+{
+    return FindFloorLayer(kFirstFloorName) && FindFloorLayer(kSecondFloorName)
+        && FindFloorLayer(kThirdFloorName);
+}
+
+// ---- writers ----------------------------------------------------------------
+
+// Header, optional settings block, records, optional page trailer; every
+// write is checked and the old file is replaced only when all were stored.
+// Shows the writer's message and returns 0 on any failure.
+uint8_t WriteDesignFamilyFile(const char* path, int32_t version, bool settingsBlock,
+                              bool pageTrailer, const char* errorText)
+{
+    if (!path || !OpenStreamForWriting(path)) {
+        ShowWarning(TranslateText(errorText), kSaveErrorCaption);
+        return 0;
+    }
+    gDesignStream.writeVersion = version;
+    WriteDesignFileHeader();
+    int ok = !gDesignStream.writeFailed;
+    if (ok && settingsBlock) ok = WriteSettingsBlock();
+    if (ok) ok = WriteRecordList();
+    if (ok && pageTrailer) ok = WritePageTrailer();
+    if (ok) {
+        ok = CloseStream();
+    } else {
+        DiscardStreamFile();
+    }
+    if (!ok) {
+        ShowWarning(TranslateText(errorText), kSaveErrorCaption);
+        return 0;
+    }
+    return 1;
+}
+
+// ---- design file reading ------------------------------------------------------
+
+// The design's layers taken aside while a file's floors are read, so that a
+// damaged file can give them back.
+struct HeldLayers {
+    FloorLayer* first;
+    FloorLayer* working;
+    FloorLayer* view;
+};
+
+HeldLayers TakeLayersAside(DesignDocument* design)
+{
+    HeldLayers held = { design->firstLayer, design->workingFloor, design->viewLayer };
+    design->firstLayer = nullptr;
+    design->workingFloor = nullptr;
+    design->viewLayer = nullptr;
+    return held;
+}
+
+void PutLayersBack(DesignDocument* design, const HeldLayers& held)
+{
+    design->firstLayer = held.first;
+    design->workingFloor = held.working;
+    design->viewLayer = held.view;
+}
+
+void DeleteHeldLayers(const HeldLayers& held)
+{
+    FloorLayer* layer = held.first;
+    while (layer) {
+        FloorLayer* next = layer->next;
+        DeleteFloorLayer(layer);
+        layer = next;
+    }
+}
+
+// The working floor becomes the first of the three floors that is shown
+// and editable; unchanged when none is.
+void ChooseWorkingFloor()
+{
+    const char* names[] = { kFirstFloorName, kSecondFloorName, kThirdFloorName };
+    for (const char* name : names) {
+        FloorLayer* floor = FindFloorLayer(name);
+        if (floor && floor->shown && floor->editable) {
+            gCurrentDesign->workingFloor = floor;
+            return;
+        }
+    }
+}
+
+// The topography import reads a file of its own in the middle of this
+// read; the open file is taken out of the stream for that time.
+void ImportTopographyAside(const char* path)
+{
+    DesignStream held = gDesignStream;
+    gDesignStream.fileHandle = nullptr;
+    gDesignStream.fileWriting = 0;
+    gDesignStream.atEnd = 0;
+    gDesignStream.writeFailed = 0;
+    ImportTopographyFile(path);
+    DiscardStreamFile();
+    gDesignStream.fileHandle = held.fileHandle;
+    gDesignStream.fileWriting = held.fileWriting;
+    gDesignStream.fileLength = held.fileLength;
+    gDesignStream.atEnd = held.atEnd;
+    gDesignStream.writeFailed = held.writeFailed;
+    gDesignStream.readVersion = held.readVersion;
+    gDesignStream.writeVersion = held.writeVersion;
+    gDesignStream.headerWord = held.headerWord;
+    memcpy(gDesignStream.targetPath, held.targetPath, sizeof held.targetPath);
+    memcpy(gDesignStream.tempPath, held.tempPath, sizeof held.tempPath);
+}
+
+// ---- symbol libraries -----------------------------------------------------------
+
+struct SymbolFile {
+    int16_t kind;
+    const char* stem;
+};
+
+const SymbolFile kSymbolFiles[] = {
+    { 55, "RECSINGL" },    { 65, "RECGFI" },      { 66, "RECSW" },
+    { 67, "RECWP" },       { 68, "RECFLR" },      { 69, "RECCLG" },
+    { 70, "REC220" },      { 71, "REC220FLR" },   { 72, "REC220CLG" },
+    { 73, "SWSINGL" },     { 74, "SW3WAY" },      { 75, "SW4WAY" },
+    { 76, "SW5WAY" },      { 77, "SWDIM" },       { 78, "SWWP" },
+    { 79, "LTFIXTURE" },   { 80, "LTRECESSED" },  { 81, "LTHVL" },
+    { 82, "LTVL" },        { 83, "LTFLOOD" },     { 84, "TVOUTLET" },
+    { 85, "PHOUTLET" },    { 86, "SMKDETECT" },   { 87, "THERMOST" },
+    { 88, "CLGFAN" },      { 90, "TOILET" },      { 91, "KIT1SINK" },
+    { 92, "KIT2SINK" },    { 93, "KIT3SINK" },    { 94, "OVALSINK" },
+    { 95, "STDTUB" },      { 96, "SPATUB" },      { 97, "SHOWER" },
+    { 98, "WATERHTR" },    { 99, "HOSEBIB" },     { 109, "GASBIB" },
+    { 110, "FLRDRAIN" },   { 118, "HVACFLRREG" }, { 119, "HVACCLGREG" },
+    { 120, "HVACRETURN" }, { 121, "HVACFURNACE" }, { 122, "HVACAC" },
+    { 123, "HVACHEATPUMP" }, { 124, "HVACBBHTR" },
+};
+static_assert(sizeof kSymbolFiles / sizeof kSymbolFiles[0] == 44, "44 symbol kinds");
+
+// Kinds whose parts are centred in z as well as in x (ceiling and floor
+// fixtures, lights, fans, water heaters, drains and the HVAC parts).
+bool IsCentredInDepth(int kind)
+{
+    switch (kind) {
+    case 68: case 69: case 71: case 72: case 79: case 80: case 81: case 82:
+    case 88: case 98: case 110:
+        return true;
+    default:
+        return kind >= 117 && kind <= 123;
+    }
+}
+
+// Component kinds whose parts are made again from the symbol library when
+// their group has been read.
+bool IsLibraryComponentKind(int kind)
+{
+    return IsCentredInDepth(kind);
+}
+
+void FreeSymbolLibrary(DesignObject** head)
+{
+    DesignObject* node = *head;
+    *head = nullptr;
+    while (node) {
+        DesignObject* next = node->next;
+        node->prev = nullptr;
+        node->next = nullptr;
+        FreeDesignObject(node);
+        node = next;
+    }
+}
+
+void FreeNodeParts(DesignObject* node)
+{
+    DesignObject* part = node->firstChild;
+    node->firstChild = nullptr;
+    while (part) {
+        DesignObject* next = part->next;
+        part->prev = nullptr;
+        part->next = nullptr;
+        part->owner = nullptr;
+        part->floor = nullptr;
+        FreeDesignObject(part);
+        part = next;
+    }
+}
+
+void LoadSymbolLibrary(DesignObject** head, const char* folder, const char* suffix)
+{
+    FreeSymbolLibrary(head);
+    DesignObject* last = nullptr;
+    for (const SymbolFile& file : kSymbolFiles) {
+        DesignObject* node = (DesignObject*)calloc(1, sizeof(DesignObject));
+        if (!node) return;
+        node->kind = file.kind;
+        char path[MAX_PATH];
+        int n = snprintf(path, sizeof path, "%s%s%s%s", gAppDirectory ? gAppDirectory : "",
+                         folder, file.stem, suffix);
+        if (gAppDirectory && n > 0 && (size_t)n < sizeof path) ReadSymbolFile(path, node);
+        node->prev = last;
+        if (last) last->next = node;
+        else *head = node;
+        last = node;
+    }
+}
+
+// A symbol part takes the node's kind, so a record whose own kind carries
+// data of its own (texts, walls, photos, attachments) cannot become one.
+bool CarriesKindData(const DesignObject* object)
+{
+    return object->kindData || object->image || object->firstChild || object->auxValue
+        || object->kind == kKindWall;
+}
+
+// Reads the header, the segments and the kind data of a record into a new
+// object on `floor` (not added to the floor's list); null, with the rest of
+// the data given up, on failure.
+DesignObject* ReadRecordParts(FloorLayer* floor, bool addToFloor, bool plantFromMaterial)
+{
+    DesignObject* object = CreateDesignObject(0, 0, 0, nullptr, nullptr, 0.0f, 0, 0, nullptr,
+                                              nullptr, nullptr, nullptr, floor, nullptr);
+    if (!object) {
+        AbandonStream();
+        return nullptr;
+    }
+    if (!ReadObjectHeader(object) || StreamFailed()) {
+        FreeDesignObject(object);
+        AbandonStream();
+        return nullptr;
+    }
+    int16_t contours = object->contourCount;
+    object->contourCount = 0;
+    object->segmentCount = 0;
+    if (!ReadObjectSegments(object) || StreamFailed()) {
+        FreeDesignObject(object);
+        AbandonStream();
+        return nullptr;
+    }
+    // Every contour holds at least one point.
+    int32_t most = object->segmentCount > 1 ? object->segmentCount : 1;
+    object->contourCount = (contours < 1 || contours > most) ? 1 : contours;
+
+    if (plantFromMaterial && object->kind == kKindPlant)
+        object->plantInfo =
+            NewPlantInfo(object->firstSegment ? object->firstSegment->materialA : 0);
+    if (addToFloor && object->kind != kKindRoofPiece) AddObjectToLayer(object, floor);
+    UpdateObjectBounds(object);
+    if (!ReadObjectKindData(object, floor) || StreamFailed()) {
+        FreeDesignObject(object);
+        AbandonStream();
+        return nullptr;
+    }
+    return object;
+}
+
+// Moves an object and everything under it by the shift (the parts were
+// selected when read).
+void MoveWithChildren(DesignObject* object, const TransformRecord* shift)
+{
+    MoveSelectedSegments(object, shift);
+    for (DesignObject* child = object->firstChild; child; child = child->next)
+        MoveWithChildren(child, shift);
+}
+
+// ---- design templates -----------------------------------------------------------
+
+void SetSegmentMaterials(DesignObject* object, MaterialCode material)
+{
+    for (ObjectSegment* s = object->firstSegment; s; s = s->next) {
+        s->materialA = material;
+        s->materialB = material;
+    }
+}
+
+DesignObject* FirstRoofOfDesign()
+{
+    for (FloorLayer* floor = gCurrentDesign->firstLayer; floor; floor = floor->next)
+        for (DesignObject* object = floor->firstObject; object; object = object->next)
+            if (object->kind == kKindRoof) return object;
+    return nullptr;
+}
+
+// Fits an object of a template to the current design and rebuilds it.
+void FitTemplateObject(DesignObject* object, FloorLayer* floor)
+{
+    DesignSettings* settings = CurrentSettings();
+    switch (object->kind) {
+    case kKindWall:
+        if (object->rotation < 0.5f) object->rotation = floor->height;
+        if (object->dims[0] < 6.0f) object->dims[0] = 16.0f;
+        if (object->material == 0) object->material = 1700;
+        object->lineWidth = settings->wallThickness;
+        object->material2 = 0;
+        for (uint16_t& c : object->color2) c = 0xFFFF;
+        RebuildWall(object);
+        FitWallAttachments(object);
+        break;
+    case kKindPathway:
+        object->lineWidth = gPathwayToolWidth;
+        SetSegmentMaterials(object, gPathwayToolMaterial);
+        RebuildPathway(object);
+        break;
+    case kKindEdging:
+        SetSegmentMaterials(object, gEdgingToolMaterial);
+        RebuildEdging(object);
+        break;
+    case kKindFence:
+        object->material = settings->fenceStyle;
+        SetSegmentMaterials(object, gFenceToolMaterial);
+        RebuildFence(object);
+        break;
+    case kKindGroundFillRegion:
+        SetSegmentMaterials(object, gFillToolMaterial);
+        break;
+    case kKindRoof: {
+        DesignObject* model = FirstRoofOfDesign();
+        if (model && model != object) {
+            object->lineWidth = model->lineWidth;
+            if (ObjectSegment* first = model->firstSegment) {
+                for (ObjectSegment* s = object->firstSegment; s; s = s->next) {
+                    s->materialA = first->materialA;
+                    s->materialB = first->materialB;
+                    memcpy(s->colorA, first->colorA, sizeof s->colorA);
+                    memcpy(s->colorB, first->colorB, sizeof s->colorB);
+                }
+            }
+        }
+        RebuildRoofPieces(object);
+        break;
+    }
+    case kKindDeck:
+        RebuildDeck(object);
+        break;
+    case kKindStaircase:
+        RebuildStaircase(object);
+        break;
+    case kKindRailing:
+        RebuildRailing(object);
+        break;
+    case kKindFloor:
+    case kKindFloorCutOut:
+    case kKindCabinet:
+        RebuildFloor(object);
+        break;
+    case kKindPhotoImage:
+        RebuildSnapviewImage3D(object);
+        break;
+    case kKindExcavation:
+        RebuildExcavation(object);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CanReadIntoWorkingFloor()
+{
+    return gCurrentDesign && gCurrentDesign->settings && gCurrentDesign->workingFloor
+        && gPlanWindow;
+}
+
+}  // namespace
+
+// ---- layout files and the print hand-over file ------------------------------------
+
+uint8_t SaveLayoutFile(const char* path)
+{
+    gDesignStream.writeVersion = kDesignVersion10500;
+    gFileWriteOpen = 1;
+    if (!CurrentSettings() || !gFrameWindow || !gMdiClient) return 0;
+    if (!WriteDesignFamilyFile(path, kDesignVersion10500, false, true, kSaveError)) return 0;
+    gFileWriteOpen = 0;
+    return 1;
+}
+
+uint8_t SavePrintFile(const char* path)
+{
+    gDesignStream.writeVersion = kDesignVersion10800;
+    gFileWriteOpen = 1;
+    if (!CurrentSettings()) return 0;
+    if (!WriteDesignFamilyFile(path, kDesignVersion10800, true, false, kSavePrintError))
+        return 0;
+    gFileWriteOpen = 0;
+    return 1;
+}
+
+int BuildTopographyPath(const char* designPath, const char* name, char* path, size_t size)
+{
+    if (!path || size == 0) return 0;
+    path[0] = '\0';
+    if (!name || !name[0]) return 1;
+    bool onlyDots = true;
+    for (const char* p = name; *p; ++p) {
+        if (*p == '\\' || *p == '/' || *p == ':') return 0;
+        if ((unsigned char)*p < 0x20) return 0;
+        if (*p != '.') onlyDots = false;
+    }
+    if (onlyDots || strstr(name, "..")) return 0;
+
+    size_t folder = 0;
+    if (designPath) {
+        for (size_t i = 0; designPath[i]; i++)
+            if (designPath[i] == '\\' || designPath[i] == '/' || designPath[i] == ':')
+                folder = i + 1;
+    }
+    size_t nameLength = strlen(name);
+    if (folder + nameLength + 1 > size) return 0;
+    if (folder) memcpy(path, designPath, folder);
+    memcpy(path + folder, name, nameLength + 1);
+    return 1;
+}
+
+uint8_t LoadLayoutFile(const char* path)
+{
+    DesignDocument* design = gCurrentDesign;
+    if (!design || !design->settings || !gPlanWindow) return 0;
+    if (!OpenStreamForReading(path)) return 0;
+    ResetStatusBar();
+
+    // The settings reader frees the record it replaces: it is given a copy,
+    // so that the design's own record survives a file whose records turn
+    // out damaged.
+    DesignSettings* kept = design->settings;
+    DesignSettings* scratch = (DesignSettings*)malloc(sizeof(DesignSettings));
+    if (!scratch) {
+        DiscardStreamFile();
+        ResetStatusBar();
+        return 0;
+    }
+    memcpy(scratch, kept, sizeof(DesignSettings));
+    design->settings = scratch;
+    bool settingsRead = false;
+    if (ReadHeader()) {
+        int32_t version = gDesignStream.readVersion;
+        if (version == kDesignVersion10800) settingsRead = ReadSettingsBlock() != 0;
+        else if (DesignSettingsBytes(version) > 0) settingsRead = ReadOldSettingsBlock(version) != 0;
+    }
+    if (!settingsRead) {
+        free(design->settings);
+        design->settings = kept;
+        DiscardStreamFile();
+        ShowWarning(kDamagedDesign, kUnrecognizedCaption);
+        ResetStatusBar();
+        return 0;
+    }
+
+    // The topography file is taken only by its plain name, from the
+    // folder of this file or the content folder.
+    DesignSettings* settings = design->settings;
+    char name[sizeof settings->topographyFile];
+    memcpy(name, settings->topographyFile, sizeof name);
+    name[sizeof name - 1] = '\0';
+    char topography[MAX_PATH];
+    BuildTopographyPath(path, name, topography, sizeof topography);
+    ImportTopographyAside(topography);
+
+    settings = design->settings;
+    if (settings->layoutColor[0] == 0 && settings->layoutColor[1] == 192
+        && settings->layoutColor[2] == 0) {
+        settings->layoutColor[0] = 24415;
+        settings->layoutColor[1] = 36751;
+        settings->layoutColor[2] = 12079;
+    }
+
+    bool replaceFloors = !gMergeMode && design->firstLayer;
+    HeldLayers held = {};
+    if (replaceFloors) held = TakeLayersAside(design);
+    int recordsRead = ReadDesignRecords();
+    CloseStream();
+    if (!recordsRead) {
+        if (replaceFloors) PutLayersBack(design, held);
+        free(design->settings);
+        design->settings = kept;
+        ShowWarning(kDamagedDesign, kUnrecognizedCaption);
+    } else {
+        free(kept);
+        if (replaceFloors) DeleteHeldLayers(held);
+    }
+
+    uint8_t result = 0;
+    if (recordsRead && HasThreeFloors()) {
+        ChooseWorkingFloor();
+        if (gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, kCmdTopPlanView, 0);
+        design->settings->cameraMode = 1;
+        ReadColorPreferences();
+        SelectToolGroup(1);
+        result = 1;
+    }
+    InvalidatePlanView();
+    RebuildScene3D();
+    ResetStatusBar();
+    return result;
+}
+
+uint8_t LoadLayoutRecords(const char* path, uint8_t keep)
+{
+    if (!CurrentSettings() || !gPlanWindow) return 0;
+    if (!OpenStreamForReading(path)) return 0;
+    ResetStatusBar();
+    uint8_t result = 0;
+    if (!ReadHeader() || !IsLayoutRecordsVersion(gDesignStream.readVersion)) {
+        DiscardStreamFile();
+        ShowWarning(TranslateText(kDamagedDesign), kUnrecognizedCaption);
+    } else {
+        int ok = ReadDesignRecords();
+        if (ok) ok = ReadPageTrailer(keep);
+        CloseStream();
+        if (!ok) ShowWarning(TranslateText(kDamagedDesign), kUnrecognizedCaption);
+        result = (ok && HasThreeFloors()) ? 1 : 0;
+        InvalidatePlanView();
+        RebuildScene3D();
+    }
+    ResetStatusBar();
+    return result;
+}
+
+// ---- symbol libraries -----------------------------------------------------------------
+
+void LoadSymbolLibrary2D()
+{
+    LoadSymbolLibrary(&gSymbols2D, "\\OBJECTS\\SYMBOL2D\\", "2D.TTM");
+}
+
+void LoadSymbolLibrary3D()
+{
+    LoadSymbolLibrary(&gSymbols3D, "\\OBJECTS\\SYMBOL3D\\", "3D.TTM");
+}
+
+uint8_t ReadSymbolFile(const char* path, DesignObject* node)
+{
+    if (!node || !CanReadIntoWorkingFloor()) return 0;
+    if (!OpenStreamForReading(path)) return 0;
+    int32_t skipped = ReadHeader() ? SkippedSettingsBytes(gDesignStream.readVersion) : 0;
+    int ok = skipped > 0 && SkipSettingsBlock(skipped);
+    if (ok) ok = ReadSymbolRecords(node);
+    CloseStream();
+    if (!ok) {
+        FreeNodeParts(node);
+        ShowWarning(TranslateText(kDamagedSymbol), kUnrecognizedCaption);
+        return 0;
+    }
+    CentreSymbolParts(node);
+    // The library outlives the design whose floor the parts were read on.
+    for (DesignObject* part = node->firstChild; part; part = part->next)
+        SetObjectLayerRecursive(part, nullptr);
+    return 1;
+}
+
+int ReadSymbolRecords(DesignObject* node)
+{
+    if (!node || !CanReadIntoWorkingFloor()) return 0;
+    FloorLayer* floor = gCurrentDesign->workingFloor;
+    // Groups do not become parts; they are let go once read.
+    DesignObject* looseGroups = nullptr;
+    DesignObject* last = nullptr;
+    DesignObject* openGroup = nullptr;
+    int ok = 1;
+    for (;;) {
+        int16_t tag = ReadRecordTag();
+        if (StreamFailed()) {
+            ok = 0;
+            break;
+        }
+        if (tag == kStreamEndTag) break;
+        if (tag == kRecordTagFloor) {
+            if (!SkipFloorRecord()) ok = 0;
+        } else if (tag == kRecordTagObject) {
+            DesignObject* object = ReadSymbolObject(floor, 1, node);
+            if (StreamFailed()) ok = 0;
+            last = object;
+            if (object) {
+                SetObjectSelected(object, 1, 0);
+                if (object->owner != node) {
+                    object->next = looseGroups;
+                    looseGroups = object;
+                }
+            }
+        } else if (tag == kRecordTagGroupOpen) {
+            openGroup = last;
+        } else if (tag == kRecordTagGroupClose) {
+            if (openGroup) {
+                UpdateObjectBoundsEx(openGroup, 0, 1);
+                DesignObject* first = openGroup->firstChild;
+                if (first && IsLibraryComponentKind(first->kind)) RebuildComponentSymbol(first);
+            }
+            openGroup = nullptr;
+        }
+        if (!ok) break;
+    }
+    while (looseGroups) {
+        DesignObject* next = looseGroups->next;
+        looseGroups->next = nullptr;
+        looseGroups->floor = nullptr;
+        FreeDesignObject(looseGroups);
+        looseGroups = next;
+    }
+    return ok;
+}
+
+DesignObject* ReadSymbolObject(FloorLayer* floor, uint8_t attach, DesignObject* node)
+{
+    if (!floor) return nullptr;
+    DesignObject* object = ReadRecordParts(floor, false, false);
+    if (!object) return nullptr;
+    if (attach && node && object->kind != kKindGroup) {
+        if (CarriesKindData(object)) {
+            FreeDesignObject(object);
+            return nullptr;
+        }
+        AttachToSymbolNode(object, node);
+    }
+    SetObjectSelected(object, 1, 0);
+    if (object->kind != kKindGroup) {
+        ComputePlanarTextureCoords(object);
+        ComputePathTextureCoords(object);
+    }
+    return object;
+}
+
+void AttachToSymbolNode(DesignObject* object, DesignObject* node)
+{
+    if (!object || !node) return;
+    object->kind = node->kind;
+    object->owner = node;
+    object->next = nullptr;
+    DesignObject* last = node->firstChild;
+    while (last && last->next) last = last->next;
+    object->prev = last;
+    if (last) last->next = object;
+    else node->firstChild = object;
+}
+
+void CentreSymbolParts(DesignObject* node)
+{
+    DesignSettings* settings = CurrentSettings();
+    if (!node || !node->firstChild || !settings) return;
+    float box[6];
+    SetEmptyBox3D(box);
+    for (DesignObject* part = node->firstChild; part; part = part->next)
+        MeasureObject3D(part, 0, box, 0);
+    if (box[kWorldMinX] > box[kWorldMaxX] || box[kWorldMinZ] > box[kWorldMaxZ]) return;
+
+    TransformRecord shift = {};
+    shift.move[0] = -(box[kWorldMinX] + box[kWorldMaxX]) / 2.0f;
+    shift.move[2] = IsCentredInDepth(node->kind) ? -(box[kWorldMinZ] + box[kWorldMaxZ]) / 2.0f
+                                                 : -box[kWorldMinZ];
+    // The shift is in the plan's x and z, whatever view the design shows.
+    int16_t viewKind = settings->viewKind;
+    settings->viewKind = 2;
+    for (DesignObject* part = node->firstChild; part; part = part->next)
+        MoveWithChildren(part, &shift);
+    settings->viewKind = viewKind;
+}
+
+DesignObject* AppendSymbolPart(DesignObject* part, DesignObject* component)
+{
+    if (!part || !component || part->kind == kKindGroup) return part;
+    part->next = nullptr;
+    DesignObject* last = component->firstPart;
+    while (last && last->next) last = last->next;
+    part->prev = last;
+    if (last) last->next = part;
+    else component->firstPart = part;
+    return part;
+}
+
+// ---- design templates -------------------------------------------------------------------
+
+uint8_t ReadTemplateFile(const char* path)
+{
+    if (!CanReadIntoWorkingFloor()) return 0;
+    if (!OpenStreamForReading(path)) return 0;
+    int32_t skipped = ReadHeader() ? SkippedSettingsBytes(gDesignStream.readVersion) : 0;
+    int ok = skipped > 0 && SkipSettingsBlock(skipped);
+    if (ok) ok = ReadTemplateRecords();
+    CloseStream();
+    if (!ok) {
+        ShowWarning(TranslateText(kDamagedTemplate), kUnrecognizedCaption);
+        return 0;
+    }
+    return 1;
+}
+
+int ReadTemplateRecords()
+{
+    if (!CanReadIntoWorkingFloor()) return 0;
+    FloorLayer* floor = gCurrentDesign->workingFloor;
+    DesignObject* last = nullptr;
+    DesignObject* openGroup = nullptr;
+    DesignObject* groupTail = nullptr;
+    int ok = 1;
+    for (;;) {
+        int16_t tag = ReadRecordTag();
+        if (StreamFailed()) {
+            ok = 0;
+            break;
+        }
+        if (tag == kStreamEndTag) break;
+        if (tag == kRecordTagFloor) {
+            if (!SkipFloorRecord()) ok = 0;
+        } else if (tag == kRecordTagObject) {
+            DesignObject* object = ReadTemplateObject(floor, openGroup ? 0 : 1);
+            if (StreamFailed()) ok = 0;
+            last = object;
+            if (object) {
+                SetObjectSelected(object, 1, 0);
+                if (openGroup) {
+                    // Only the list links: the object's own children stay.
+                    object->owner = openGroup;
+                    object->floor = openGroup->floor;
+                    object->prev = groupTail;
+                    object->next = nullptr;
+                    if (groupTail) groupTail->next = object;
+                    else openGroup->firstChild = object;
+                    groupTail = object;
+                }
+            }
+        } else if (tag == kRecordTagGroupOpen) {
+            // Only a group holds members, and groups do not nest in a file.
+            if (openGroup || (last && last->kind != kKindGroup)) {
+                ok = 0;
+            } else if (last) {
+                openGroup = last;
+                groupTail = last->firstChild;
+                while (groupTail && groupTail->next) groupTail = groupTail->next;
+            }
+        } else if (tag == kRecordTagGroupClose) {
+            if (openGroup) UpdateObjectBoundsEx(openGroup, 0, 1);
+            openGroup = nullptr;
+            groupTail = nullptr;
+        }
+        if (!ok) break;
+    }
+    if (openGroup) UpdateObjectBoundsEx(openGroup, 0, 1);
+    return ok;
+}
+
+DesignObject* ReadTemplateObject(FloorLayer* floor, uint8_t addToFloor)
+{
+    if (!floor || !CurrentSettings()) return nullptr;
+    DesignObject* object = ReadRecordParts(floor, addToFloor != 0, true);
+    if (!object) return nullptr;
+    if (object->kind == kKindRoofPiece) {
+        // Roof pieces are regenerated by their roofs.
+        FreeDesignObject(object);
+        return nullptr;
+    }
+    if (gMergeMode) SetObjectSelected(object, 1, 0);
+    if (object->kind != kKindGroup) {
+        ComputePlanarTextureCoords(object);
+        ComputePathTextureCoords(object);
+        FitTemplateObject(object, floor);
+        RebuildObject3D(object);
+    }
+    return object;
+}

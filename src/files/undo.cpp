@@ -1,0 +1,316 @@
+// Undo and redo: a ring of snapshot files of the layout sheet (its settings,
+// its objects and its layout boxes), one file per slot, stored after every
+// change and restored in place of the sheet.
+#include "files/files.h"
+
+#include "app/app.h"
+#include "layout/layout.h"
+#include "model/model.h"
+#include "panes/panes.h"
+#include "plan/plan.h"
+#include "scene/scene.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+UndoHistory gUndoHistory = { -1, -1, kUndoDefaultLevels, -1, 1, {} };
+uint8_t gUndoSuspended = 0;
+
+namespace {
+
+const char kStoreError[] =
+    "An error was encountered while attempting to store the Undo state.  Your hard disk may be "
+    "full.";
+const char kRestoreError[] =
+    "An error was encountered while attempting to restore the Undo state.  Your hard disk may be "
+    "full.";
+const char kResetError[] =
+    "An error was encountered while attempting to restore the Undo state.  The error occurred "
+    "while attempting to reset the database.";
+
+void ShowUndoWarning(const char* text)
+{
+    MessageBoxA(nullptr, TranslateText(text), gCaption, MB_OK | MB_TASKMODAL | MB_ICONWARNING);
+}
+
+// The number of slots in force: whatever was stored in `size`, every slot
+// keeps a label.
+int32_t RingSize()
+{
+    int32_t size = gUndoHistory.size;
+    if (size < 1) return 1;
+    if (size > kUndoMaxLevels) return kUndoMaxLevels;
+    return size;
+}
+
+int32_t NextSlot(int32_t slot)
+{
+    return slot >= RingSize() ? 1 : slot + 1;
+}
+
+int32_t PreviousSlot(int32_t slot)
+{
+    return slot <= 1 ? RingSize() : slot - 1;
+}
+
+bool HasLabel(int32_t slot)
+{
+    return slot >= 0 && slot < kUndoLabelCount;
+}
+
+// The objects of the sheet (identifier -1) on every floor, as they are
+// before a snapshot is read; null with a count of 0 when there are none.
+DesignObject** CollectSheetObjects(int32_t* count, bool* ok)
+{
+    *count = 0;
+    *ok = true;
+    int32_t n = 0;
+    for (FloorLayer* f = gCurrentDesign->firstLayer; f; f = f->next)
+        for (DesignObject* o = f->firstObject; o; o = o->next)
+            if (o->identifier == kLayoutSheetIdentifier) n++;
+    if (n == 0) return nullptr;
+    DesignObject** list = (DesignObject**)calloc((size_t)n, sizeof(DesignObject*));
+    if (!list) {
+        *ok = false;
+        return nullptr;
+    }
+    int32_t i = 0;
+    for (FloorLayer* f = gCurrentDesign->firstLayer; f; f = f->next)
+        for (DesignObject* o = f->firstObject; o; o = o->next)
+            if (o->identifier == kLayoutSheetIdentifier) list[i++] = o;
+    *count = n;
+    return list;
+}
+
+// Reads the slot file of `slot`; 0 when it cannot be read.
+uint8_t RestoreSlot(int32_t slot)
+{
+    char path[MAX_PATH];
+    if (!UndoSlotPath(slot, path, sizeof path)) return 0;
+    return ReadUndoSnapshot(path);
+}
+
+// Moves current by one slot (back for undo, forward for redo) and shows
+// that slot's snapshot; current stays when it cannot be read.
+void StepThroughHistory(bool back)
+{
+    UndoHistory& h = gUndoHistory;
+    if (!h.enabled || h.oldest <= 0 || h.newest <= 0 || h.current <= 0) return;
+    int32_t distance = back ? UndoRingDistance(h.oldest, h.current)
+                            : UndoRingDistance(h.current, h.newest);
+    if (distance <= 1) return;
+    int32_t before = h.current;
+    h.current = back ? PreviousSlot(h.current) : NextSlot(h.current);
+    if (!RestoreSlot(h.current)) {
+        h.current = before;
+        ShowUndoWarning(kRestoreError);
+    }
+    WriteRescueState(h.current);
+}
+
+}  // namespace
+
+int32_t UndoRingDistance(int32_t from, int32_t to)
+{
+    int32_t size = RingSize();
+    if (from <= 0 || to <= 0 || from > size || to > size) return 0;
+    int32_t distance = 1;
+    while (from != to) {
+        from = NextSlot(from);
+        distance++;
+    }
+    return distance;
+}
+
+void SetUndoLevels(int32_t levels)
+{
+    if (levels < 1) levels = 1;
+    if (levels > kUndoMaxLevels) levels = kUndoMaxLevels;
+    gUndoHistory.size = levels;
+}
+
+int UndoSlotPath(int32_t slot, char* path, size_t size)
+{
+    if (!path || size == 0) return 0;
+    path[0] = '\0';
+    if (!gAppDirectory) return 0;
+    int n = snprintf(path, size, "%s\\PlugIns\\Sheetwright\\Data\\LayoutData%ld.dat",
+                     gAppDirectory, (long)slot);
+    if (n < 0 || (size_t)n >= size) {
+        path[0] = '\0';
+        return 0;
+    }
+    return 1;
+}
+
+int PushUndoStep(const char* label)
+{
+    UndoHistory& h = gUndoHistory;
+    DesignDocument* design = gCurrentDesign;
+    if (gUndoSuspended || !h.enabled || !label || !design || !design->settings) return 0;
+
+    design->settings->modified = 1;
+    InvalidatePlanView();
+    if (gPlanWindow) UpdateWindow(gPlanWindow);
+
+    const int32_t oldest = h.oldest, newest = h.newest, current = h.current;
+    int32_t labelled = -1;
+    char formerLabel[kUndoLabelBytes] = {};
+    if (h.oldest < 0) {
+        h.oldest = h.newest = h.current = 1;
+    } else if (h.current > 0) {
+        if (HasLabel(h.current)) {
+            labelled = h.current;
+            memcpy(formerLabel, h.labels[labelled], kUndoLabelBytes);
+            // Labels longer than the slot's text are cut.
+            strncpy(h.labels[labelled], label, kUndoLabelBytes - 1);
+            h.labels[labelled][kUndoLabelBytes - 1] = '\0';
+        }
+        int32_t distance = UndoRingDistance(h.oldest, h.current);
+        h.current = NextSlot(h.current);
+        h.newest = h.current;
+        if (distance >= RingSize()) h.oldest = NextSlot(h.oldest);
+    }
+
+    char path[MAX_PATH];
+    UndoSlotPath(h.current, path, sizeof path);
+    int stored = WriteUndoSnapshot(path);
+    if (!stored) {
+        h.oldest = oldest;
+        h.newest = newest;
+        h.current = current;
+        if (labelled >= 0) memcpy(h.labels[labelled], formerLabel, kUndoLabelBytes);
+    }
+    WriteRescueState(h.current);
+    return stored ? 1 : 0;
+}
+
+void UndoStep()
+{
+    StepThroughHistory(true);
+}
+
+void RedoStep()
+{
+    StepThroughHistory(false);
+}
+
+void ClearUndoHistory()
+{
+    UndoHistory& h = gUndoHistory;
+    if (!h.enabled) return;
+    memset(h.labels, 0, sizeof h.labels);
+    h.oldest = h.newest = h.current = -1;
+    PushUndoStep(" ");
+}
+
+uint8_t WriteUndoSnapshot(const char* path)
+{
+    gDesignStream.writeVersion = kDesignVersion10500;
+    gFileWriteOpen = 1;
+    DesignDocument* design = gCurrentDesign;
+    if (!design || !design->settings) return 0;
+    if (!path || !path[0] || !OpenStreamForWriting(path)) {
+        ShowUndoWarning(kStoreError);
+        return 0;
+    }
+    HCURSOR cursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    gDesignStream.writeVersion = kDesignVersion10500;
+    WriteDesignFileHeader();
+    int ok = !gDesignStream.writeFailed && WriteSettingsBlock();
+    if (ok) {
+        gTemplateMode = 1;
+        ok = WriteRecordList();
+        gTemplateMode = 0;
+    }
+    if (ok) ok = CloseStream();
+    else DiscardStreamFile();
+    SetCursor(cursor);
+    if (!ok) {
+        ShowUndoWarning(kStoreError);
+        return 0;
+    }
+    gFileWriteOpen = 0;
+    return 1;
+}
+
+uint8_t ReadUndoSnapshot(const char* path)
+{
+    DesignDocument* design = gCurrentDesign;
+    if (!design || !design->settings || !gPlanWindow || !path) return 0;
+    if (!OpenStreamForReading(path)) return 0;
+    HCURSOR cursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+
+    // The sheet is replaced only by a snapshot that reads to its end.
+    if (!design->firstLayer) {
+        DiscardStreamFile();
+        SetCursor(cursor);
+        ShowUndoWarning(kResetError);
+        return 0;
+    }
+    ReadDesignFileHeader();
+    int32_t sheetCount = 0;
+    bool listed = false;
+    DesignObject** sheetObjects = CollectSheetObjects(&sheetCount, &listed);
+    DesignSettings* kept = design->settings;
+    DesignSettings* scratch = (DesignSettings*)malloc(sizeof(DesignSettings));
+    if (gDesignStream.atEnd || !listed || !scratch) {
+        free(scratch);
+        free(sheetObjects);
+        DiscardStreamFile();
+        SetCursor(cursor);
+        return 0;
+    }
+    // The settings reader frees the record it replaces: it is given a copy,
+    // so that the design's own record survives a damaged snapshot.
+    memcpy(scratch, kept, sizeof(DesignSettings));
+    design->settings = scratch;
+    LayoutBox* formerBoxes = gLayoutBoxes;
+    gLayoutBoxes = nullptr;
+    int ok = ReadSettingsBlock();
+    if (ok) {
+        gTemplateMode = 1;
+        ok = ReadDesignRecords();
+        gTemplateMode = 0;
+    }
+    DiscardStreamFile();
+    if (!ok) {
+        free(design->settings);
+        design->settings = kept;
+        gLayoutBoxes = formerBoxes;
+        free(sheetObjects);
+        SetCursor(cursor);
+        return 0;
+    }
+
+    // The snapshot read: the former sheet goes.
+    free(kept);
+    DesignSettings* settings = design->settings;
+    LayoutBox* restoredBoxes = gLayoutBoxes;
+    gLayoutBoxes = formerBoxes;
+    ApplyLayoutBoxCommand(1, kLayoutBoxesAfterClose, settings);
+    if (restoredBoxes) {
+        LayoutBox* last = gLayoutBoxes;
+        while (last && last->next) last = last->next;
+        restoredBoxes->prev = last;
+        if (last) last->next = restoredBoxes;
+        else gLayoutBoxes = restoredBoxes;
+    }
+    for (int32_t i = 0; i < sheetCount; i++) FreeDesignObject(sheetObjects[i]);
+    free(sheetObjects);
+
+    settings->modified = 1;
+    MergedElevation record;
+    FillElevationFromSettings(settings, &record);
+    settings->selectionElevation = record;
+    ApplyCommandToSelection(design->firstLayer, kObjMergeElevation, (intptr_t)settings);
+    record = settings->selectionElevation;
+    ShowMergedElevation(&record);
+
+    InvalidatePlanView();
+    RebuildScene3D();
+    SetCursor(cursor);
+    ActivateToolGroupPlan();
+    return 1;
+}

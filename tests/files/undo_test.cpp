@@ -1,0 +1,351 @@
+// Undo and redo: the ring of snapshot slots and its bounds, snapshots that
+// restore the sheet, and snapshots that cannot be stored or read.
+#include "design_file_fixtures.h"
+#include "message_box_answerer.h"
+
+#include <string>
+
+using namespace design_file_fixtures;
+
+namespace {
+
+const char kStoreText[] =
+    "An error was encountered while attempting to store the Undo state.  Your hard disk may be "
+    "full.";
+const char kRestoreText[] =
+    "An error was encountered while attempting to restore the Undo state.  Your hard disk may be "
+    "full.";
+const char kResetText[] =
+    "An error was encountered while attempting to restore the Undo state.  The error occurred "
+    "while attempting to reset the database.";
+
+class UndoTest : public DesignFileTestBase {
+protected:
+    void SetUp() override {
+        DesignFileTestBase::SetUp();
+        window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+        gPlanWindow = window;
+        savedAppDirectory = gAppDirectory;
+        gAppDirectory = _strdup(dir.path().c_str());
+        CreateDirectoryA(dir.file("PlugIns").c_str(), nullptr);
+        CreateDirectoryA(dir.file("PlugIns\\Sheetwright").c_str(), nullptr);
+        CreateDirectoryA(dir.file("PlugIns\\Sheetwright\\Data").c_str(), nullptr);
+        ResetHistory();
+        gUndoSuspended = 0;
+        first = AddFloor("First Floor");
+        AddFloor("Second Floor");
+    }
+
+    void TearDown() override {
+        ResetHistory();
+        free(gAppDirectory);
+        gAppDirectory = savedAppDirectory;
+        gPlanWindow = nullptr;
+        DestroyWindow(window);
+        DesignFileTestBase::TearDown();
+    }
+
+    static void ResetHistory() {
+        memset(&gUndoHistory, 0, sizeof gUndoHistory);
+        gUndoHistory.oldest = gUndoHistory.newest = gUndoHistory.current = -1;
+        gUndoHistory.size = kUndoDefaultLevels;
+        gUndoHistory.enabled = 1;
+    }
+
+    std::string SlotPath(int32_t slot) {
+        char path[MAX_PATH];
+        EXPECT_EQ(UndoSlotPath(slot, path, sizeof path), 1);
+        return path;
+    }
+
+    // A sheet object whose first point lies at x.
+    DesignObject* AddSheetShape(float x) {
+        DesignObject* o = AddObject(first, 1, -1);
+        for (int i = 0; i < 3; i++)
+            AppendSegment(NewObjectSegment(1, 0, 0, 0, 0, 0, x + 10.0f * i, 0, 5.0f * i, 0, 0, 0,
+                                           0, 0, 0, o), o);
+        // The texture coordinates a read derives, so that it writes back
+        // the same bytes.
+        ComputePlanarTextureCoords(o);
+        ComputePathTextureCoords(o);
+        return o;
+    }
+
+    // The first point of every sheet object on the first floor, in order.
+    std::vector<float> SheetPoints() {
+        std::vector<float> xs;
+        for (DesignObject* o = first->firstObject; o; o = o->next)
+            if (o->identifier == -1) xs.push_back(o->firstSegment->point[0]);
+        return xs;
+    }
+
+    void ExpectHistory(int32_t oldest, int32_t newest, int32_t current) {
+        EXPECT_EQ(gUndoHistory.oldest, oldest);
+        EXPECT_EQ(gUndoHistory.newest, newest);
+        EXPECT_EQ(gUndoHistory.current, current);
+    }
+
+    HWND window = nullptr;
+    char* savedAppDirectory = nullptr;
+    FloorLayer* first = nullptr;
+};
+
+// ---- the ring ------------------------------------------------------------------
+
+TEST_F(UndoTest, RingDistanceCountsBothEndsAroundTheRing)
+{
+    gUndoHistory.size = 3;
+    struct Case { int32_t from, to, distance; };
+    const Case cases[] = {
+        { 2, 1, 3 }, { 3, 3, 1 }, { 1, 3, 3 }, { 3, 1, 2 },
+        { 0, 2, 0 }, { 2, 0, 0 }, { -1, 1, 0 },
+        { 4, 1, 0 }, { 1, 9, 0 },          // not slots of this ring: no endless walk
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " " << c.to);
+        EXPECT_EQ(UndoRingDistance(c.from, c.to), c.distance);
+    }
+}
+
+TEST_F(UndoTest, FullRingOverwritesTheOldestSlot)
+{
+    gUndoHistory.size = 3;
+    const char* labels[] = { "one", "two", "three", "four" };
+    for (const char* label : labels) ASSERT_EQ(PushUndoStep(label), 1);
+    ExpectHistory(2, 1, 1);
+    EXPECT_EQ(UndoRingDistance(2, 1), 3);
+    EXPECT_STREQ(gUndoHistory.labels[2], "three");
+    EXPECT_STREQ(gUndoHistory.labels[3], "four");    // the step from slot 3 to slot 1
+    EXPECT_EQ(design->settings->modified, 1);
+    for (int32_t slot = 1; slot <= 3; slot++) EXPECT_TRUE(testing_support::FileExists(SlotPath(slot)));
+    EXPECT_FALSE(testing_support::FileExists(SlotPath(4)));
+}
+
+TEST_F(UndoTest, UndoAndRedoStopAtTheEndsOfTheHistory)
+{
+    ClearUndoHistory();
+    ExpectHistory(1, 1, 1);
+    EXPECT_STREQ(gUndoHistory.labels[1], "");        // the first snapshot has no label
+    UndoStep();
+    ExpectHistory(1, 1, 1);
+    ASSERT_EQ(PushUndoStep("Move"), 1);
+    RedoStep();
+    ExpectHistory(1, 2, 2);
+    UndoStep();
+    ExpectHistory(1, 2, 1);
+    UndoStep();
+    ExpectHistory(1, 2, 1);
+}
+
+TEST_F(UndoTest, PushAfterUndoDropsTheUndoneSteps)
+{
+    AddSheetShape(0.0f);
+    ClearUndoHistory();
+    ASSERT_EQ(PushUndoStep("A"), 1);
+    ASSERT_EQ(PushUndoStep("B"), 1);
+    UndoStep();
+    UndoStep();
+    ExpectHistory(1, 3, 1);
+    ASSERT_EQ(PushUndoStep("C"), 1);
+    ExpectHistory(1, 2, 2);
+    EXPECT_STREQ(gUndoHistory.labels[1], "C");
+    RedoStep();                                      // nothing left to redo
+    ExpectHistory(1, 2, 2);
+}
+
+TEST_F(UndoTest, LongLabelsAreCutToTheSlotsText)
+{
+    ClearUndoHistory();
+    std::string label(200, 'x');
+    ASSERT_EQ(PushUndoStep(label.c_str()), 1);
+    EXPECT_EQ(std::string(gUndoHistory.labels[1]), std::string(63, 'x'));
+    EXPECT_EQ(gUndoHistory.labels[2][0], '\0');     // the next label is untouched
+}
+
+TEST_F(UndoTest, RingSizeStaysWithinTheLabelTable)
+{
+    struct Case { int32_t asked, size; };
+    const Case cases[] = { { 0, 1 }, { -5, 1 }, { 1, 1 }, { 25, 25 }, { 50, 50 }, { 51, 50 },
+                           { 1000, 50 } };
+    for (const Case& c : cases) {
+        SetUndoLevels(c.asked);
+        EXPECT_EQ(gUndoHistory.size, c.size);
+    }
+    // Even a size stored past the limit never numbers a slot beyond it.
+    gUndoHistory.size = 60;
+    for (int i = 0; i < 55; i++) ASSERT_EQ(PushUndoStep("step"), 1);
+    EXPECT_LE(gUndoHistory.current, kUndoMaxLevels);
+    EXPECT_LE(gUndoHistory.newest, kUndoMaxLevels);
+    EXPECT_FALSE(testing_support::FileExists(SlotPath(51)));
+}
+
+TEST_F(UndoTest, SwitchedOffOrSuspendedUndoStoresNothing)
+{
+    gUndoHistory.enabled = 0;
+    ClearUndoHistory();
+    EXPECT_EQ(PushUndoStep("Move"), 0);
+    ExpectHistory(-1, -1, -1);
+    gUndoHistory.enabled = 1;
+    gUndoSuspended = 1;
+    EXPECT_EQ(PushUndoStep("Move"), 0);
+    gUndoSuspended = 0;
+    EXPECT_EQ(PushUndoStep(nullptr), 0);
+    ExpectHistory(-1, -1, -1);
+    EXPECT_FALSE(testing_support::FileExists(SlotPath(1)));
+}
+
+// ---- snapshots -------------------------------------------------------------------
+
+TEST_F(UndoTest, UndoAndRedoRestoreTheSheet)
+{
+    AddSheetShape(0.0f);
+    AddObject(first->next, 1, 0);                    // a floor object: not in snapshots
+    CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, nullptr);
+    design->settings->lotWidth = 111.0f;
+    ClearUndoHistory();
+
+    first->firstObject->firstSegment->point[0] = 40.0f;
+    AddSheetShape(70.0f);
+    CreateLayoutBox(kLayoutBoxBitmap, 1.0f, 6, nullptr);
+    design->settings->lotWidth = 222.0f;
+    ASSERT_EQ(PushUndoStep("Change"), 1);
+
+    UndoStep();
+    ExpectHistory(1, 2, 1);
+    EXPECT_EQ(SheetPoints(), std::vector<float>{ 0.0f });
+    EXPECT_EQ(CountBoxes(), 1);
+    EXPECT_EQ(design->settings->lotWidth, 111.0f);
+    EXPECT_EQ(design->settings->modified, 1);
+    EXPECT_EQ(Count(first->next->firstObject), 1);   // the floor object stays
+
+    RedoStep();
+    ExpectHistory(1, 2, 2);
+    EXPECT_EQ(SheetPoints(), (std::vector<float>{ 40.0f, 70.0f }));
+    EXPECT_EQ(CountBoxes(), 2);
+    EXPECT_EQ(gLayoutBoxes->next->kind, kLayoutBoxBitmap);
+    EXPECT_EQ(design->settings->lotWidth, 222.0f);
+}
+
+TEST_F(UndoTest, SnapshotReadBackWritesTheSameBytes)
+{
+    AddSheetShape(0.0f);
+    CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, nullptr);
+    std::string a = dir.file("a.dat"), b = dir.file("b.dat"), c = dir.file("c.dat");
+    ASSERT_EQ(WriteUndoSnapshot(a.c_str()), 1);
+    EXPECT_EQ(gFileWriteOpen, 0);
+    Bytes bytes = testing_support::ReadFileBytes(a);
+    Builder start;
+    start.header(10500).be32(3650).raw(design->settings, 3650);
+    ASSERT_GT(bytes.size(), start.bytes.size());
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + start.bytes.size()), start.bytes);
+    EXPECT_EQ(Bytes(bytes.end() - 2, bytes.end()), (Bytes{ 0x01, 0x90 }));
+
+    ASSERT_EQ(ReadUndoSnapshot(a.c_str()), 1);
+    ASSERT_EQ(WriteUndoSnapshot(b.c_str()), 1);
+    ASSERT_EQ(ReadUndoSnapshot(b.c_str()), 1);
+    ASSERT_EQ(WriteUndoSnapshot(c.c_str()), 1);
+    Bytes second = testing_support::ReadFileBytes(b);
+    EXPECT_EQ(testing_support::ReadFileBytes(c), second);
+    // Only the settings' modified flag and elevation readout differ from
+    // the first snapshot.
+    const size_t records = 6 + 4 + 3650;
+    EXPECT_EQ(Bytes(bytes.begin() + records, bytes.end()),
+              Bytes(second.begin() + records, second.end()));
+    EXPECT_EQ(SheetPoints().size(), 1u);
+    EXPECT_EQ(CountBoxes(), 1);
+}
+
+TEST_F(UndoTest, SnapshotThatCannotBeStoredLeavesTheHistoryAsItWas)
+{
+    ClearUndoHistory();
+    ASSERT_EQ(PushUndoStep("A"), 1);
+    UndoStep();
+    ExpectHistory(1, 2, 1);
+    ASSERT_STREQ(gUndoHistory.labels[1], "A");
+    // Slot 2 cannot be replaced: it is read-only.
+    const Bytes slot2 = testing_support::ReadFileBytes(SlotPath(2));
+    ASSERT_TRUE(SetFileAttributesA(SlotPath(2).c_str(), FILE_ATTRIBUTE_READONLY));
+    std::vector<std::string> texts;
+    {
+        MessageBoxAnswerer answerer(gCaption);
+        EXPECT_EQ(PushUndoStep("B"), 0);
+        texts = answerer.Texts();
+    }
+    SetFileAttributesA(SlotPath(2).c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(texts, std::vector<std::string>{ kStoreText });
+    ExpectHistory(1, 2, 1);
+    EXPECT_STREQ(gUndoHistory.labels[1], "A");       // Redo still names the step it redoes
+    EXPECT_EQ(testing_support::ReadFileBytes(SlotPath(2)), slot2);
+    EXPECT_EQ(gFileWriteOpen, 1);
+
+    // Without the data folder the first snapshot cannot be stored either.
+    ResetHistory();
+    DeleteFileA(SlotPath(1).c_str());
+    DeleteFileA(SlotPath(2).c_str());
+    RemoveDirectoryA(dir.file("PlugIns\\Sheetwright\\Data").c_str());
+    {
+        MessageBoxAnswerer answerer(gCaption);
+        ClearUndoHistory();
+        texts = answerer.Texts();
+    }
+    EXPECT_EQ(texts, std::vector<std::string>{ kStoreText });
+    ExpectHistory(-1, -1, -1);
+}
+
+TEST_F(UndoTest, DamagedSnapshotLeavesTheSheetAsItWas)
+{
+    AddSheetShape(0.0f);
+    CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, nullptr);
+    ClearUndoHistory();
+    AddSheetShape(50.0f);
+    ASSERT_EQ(PushUndoStep("Add"), 1);
+
+    struct Case { const char* name; size_t keep; bool missing; };
+    const Bytes whole = testing_support::ReadFileBytes(SlotPath(1));
+    const Case cases[] = {
+        { "records cut short", whole.size() - 20, false },
+        { "settings cut short", 1000, false },
+        { "header only", 6, false },
+        { "missing", 0, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.missing) DeleteFileA(SlotPath(1).c_str());
+        else ASSERT_TRUE(testing_support::WriteFileBytes(SlotPath(1), Bytes(whole.begin(), whole.begin() + c.keep)));
+        DesignPicture before = DesignPicture::Take();
+        std::vector<std::string> texts;
+        {
+            MessageBoxAnswerer answerer(gCaption);
+            UndoStep();
+            texts = answerer.Texts();
+        }
+        EXPECT_EQ(texts, std::vector<std::string>{ kRestoreText });
+        ExpectHistory(1, 2, 2);
+        EXPECT_TRUE(DesignPicture::Take() == before);
+        EXPECT_EQ(SheetPoints(), (std::vector<float>{ 0.0f, 50.0f }));
+    }
+}
+
+TEST_F(UndoTest, DesignWithoutFloorsIsNotTouched)
+{
+    AddSheetShape(0.0f);
+    std::string path = dir.file("snap.dat");
+    ASSERT_EQ(WriteUndoSnapshot(path.c_str()), 1);
+    CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, nullptr);
+    FloorLayer* layers = design->firstLayer;
+    design->firstLayer = nullptr;
+    DesignSettings* settings = design->settings;
+    std::vector<std::string> texts;
+    {
+        MessageBoxAnswerer answerer(gCaption);
+        EXPECT_EQ(ReadUndoSnapshot(path.c_str()), 0);
+        texts = answerer.Texts();
+    }
+    design->firstLayer = layers;
+    EXPECT_EQ(texts, std::vector<std::string>{ kResetText });
+    EXPECT_EQ(design->settings, settings);
+    EXPECT_EQ(CountBoxes(), 1);
+}
+
+}  // namespace
