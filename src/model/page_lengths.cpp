@@ -5,6 +5,7 @@
 #include "model/model.h"
 #include "app/app.h"
 #include "dialogs/dialogs.h"
+#include "files/files.h"
 #include "plan/plan.h"
 
 #include <windows.h>
@@ -196,6 +197,16 @@ void ZoomPlanAt(DesignSettings* settings, int x, int y, unsigned char centre)
     float zoom = settings->viewZoom;
     if (zoom < 0.95f || zoom > 1.05f)
         ApplyCommandToAllObjects(gCurrentDesign->firstLayer, 0, kCommandZoomChanged, 0);
+}
+
+void ResetPlanView(HWND window, DesignSettings* settings)
+{
+    if (!gCurrentDesign || !window || !settings) return;
+    settings->viewZoom = kMinimumViewZoom;
+    settings->planViewZoom = kMinimumViewZoom;
+    CenterPlanView();
+    InvalidatePlanView();
+    PushUndoStep(TranslateText("Reset Plan View"));
 }
 
 void FitPlanToWindow(HWND window, DesignSettings* settings)

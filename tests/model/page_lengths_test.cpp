@@ -4,6 +4,7 @@
 
 #include "model/model.h"
 #include "app/app.h"
+#include "files/files.h"
 
 #include <windows.h>
 #include <limits.h>
@@ -287,6 +288,30 @@ TEST_F(PlanWindowTest, ZoomPlanAtScrollsThePlanWindow)
     EXPECT_EQ(500, Origin().x);
 }
 
+
+TEST_F(PlanWindowTest, ResetPlanViewZoomsOutAndCentres)
+{
+    // The undo step itself is not the matter here.
+    const uint8_t savedSuspended = gUndoSuspended;
+    gUndoSuspended = 1;
+    settings_->viewZoom = 2.0f;
+    settings_->planViewZoom = 2.0f;
+    gPlanRepaintPending = 0;
+    ResetPlanView(window_, settings_);
+    EXPECT_EQ(1, gPlanRepaintPending);
+    EXPECT_EQ(kMinimumViewZoom, settings_->viewZoom);
+    EXPECT_EQ(kMinimumViewZoom, settings_->planViewZoom);
+    EXPECT_EQ(-200, Origin().x);  // the lot's centre in the middle of 400 x 300
+    EXPECT_EQ(-150, Origin().y);
+
+    settings_->viewZoom = 2.0f;
+    ResetPlanView(nullptr, settings_);
+    ResetPlanView(window_, nullptr);
+    gCurrentDesign = nullptr;
+    ResetPlanView(window_, settings_);
+    EXPECT_EQ(2.0f, settings_->viewZoom);
+    gUndoSuspended = savedSuspended;
+}
 
 TEST_F(PlanWindowTest, FitPlanToWindowFitsTheLot)
 {
