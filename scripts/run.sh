@@ -12,8 +12,7 @@ cmake --build "$BUILD" -j "$(nproc)"
 
 EXE="$BUILD/Sheetwright.exe"
 if [ ! -f "$EXE" ]; then
-  echo "Sheetwright cannot be started yet: the program's entry point is not built in this version."
-  echo "The libraries and tests are built; run scripts/test.sh to test them."
+  echo "error: the build did not produce $EXE" >&2
   exit 1
 fi
 . "$ROOT/scripts/wine-env.sh"

@@ -191,4 +191,92 @@ extern float gViewScrollY;
 void ScrollPlanByBar(HWND bar, HWND plan, int direction, int16_t distance, int extent,
                      uint8_t update);
 
+// ---- start-up, message loop and shut-down -----------------------------------
+
+// The program's module instance.
+extern HINSTANCE gProgramInstance;
+// The host exchange file: the command line without one pair of surrounding
+// quotes, or the default path in the plug-in folder.
+enum : int { kExchangePathSize = 512 };
+extern char gExchangeFilePath[kExchangePathSize];
+// gAppDirectory followed by "\Textures\CustomTextures\snapView.bmp", the
+// texture file of photo images; empty without a program directory.
+extern char gSnapviewTexturePath[kExchangePathSize];
+// The screen size taken at start-up.
+extern int16_t gScreenWidth;
+extern int16_t gScreenHeight;
+// The 16 custom colours of the colour chooser.
+extern COLORREF gCustomColors[16];
+// Menu 128 (the menu bar) and the accelerator table "MdiAccel"; null when
+// they did not load.
+extern HMENU gMainMenu;
+extern HACCEL gFrameAccelerators;
+// Set once start-up has read the exchange file.
+extern uint8_t gStartupDone;
+// Set once the warning about a display of 256 colours or fewer was shown.
+extern uint8_t gColorWarningGiven;
+
+// The program's cursors, loaded by name at start-up; null when one did not
+// load. The twelve from kCursorCadRect on are loaded as cursor images with
+// mapped 3D colours.
+enum ProgramCursor : int {
+    kCursorZoom, kCursorZoomIn, kCursorZoomOut, kCursorDropper, kCursorHand,
+    kCursorFoot, kCursorFootLeft, kCursorFootRight, kCursorChopper1, kCursorChopper2,
+    kCursorEyeCenter, kCursorEyeLeft, kCursorEyeRight, kCursorEyeBlink, kCursorRotate,
+    kCursorNoDrag, kCursorCamera, kCursorFinger, kCursorFingerDrag, kCursorFinger3D,
+    kCursorInvisible, kCursorWall, kCursorDoor, kCursorWindow, kCursorRoof, kCursorFloor,
+    kCursorPath, kCursorFill, kCursorEdging, kCursorFence, kCursorGate, kCursorTopo,
+    kCursorCad,
+    kCursorCadRect, kCursorCadOval, kCursorCadLine, kCursorCadPolygon, kCursorCadArc,
+    kCursorCadCircularArc, kCursorCadMultigon, kCursorCadSpline, kCursorKeyEntry,
+    kCursorLayoutPlan, kCursorLayoutBitmap, kCursorLayoutSpaceview,
+    kProgramCursorCount,
+    kFirstCursorImage = kCursorCadRect
+};
+extern HCURSOR gProgramCursors[kProgramCursorCount];
+// "Invisible": the plan cursor while the design's cross-hair is on.
+extern HCURSOR gInvisibleCursor;
+
+// gAppDirectory := the current directory without one trailing backslash
+// ("C:\" becomes "C:"). 0 when it cannot be read or memory runs out.
+int SetProgramDirectory();
+// gExchangeFilePath := the command line, without one pair of quotes around
+// it; empty for none. 0, with an empty path, when it does not fit.
+int SetExchangeFilePath(const char* commandLine);
+// An empty gExchangeFilePath becomes gAppDirectory followed by
+// "\Plugins\Sheetwright\Data.TXF". 0 when it stays empty.
+int SetDefaultExchangeFilePath();
+// gSnapviewTexturePath, gCaption (the translation of "Talvo! Sheetwright"),
+// gPrefsFileName and the screen size.
+void SetStartupTexts();
+// Loads the 45 program cursors from the module, and destroys them.
+void LoadProgramCursors(HINSTANCE instance);
+void DestroyProgramCursors();
+void SetCustomColors();
+// Loads the menu bar and "MdiAccel" from gResourceInstance and puts the
+// arrow marks on the Nudge items of the Edit menu; FreeMenuBitmaps releases
+// the marks once the menu is gone.
+void LoadMenuBar();
+void FreeMenuBitmaps();
+// Creates the "FrameClass" frame with gMainMenu, not yet shown.
+HWND CreateFrameWindow(HINSTANCE instance);
+// How the frame is first shown: normally on a screen wider than 1020 and
+// higher than 766 pixels, else maximised.
+int FrameShowCommand(int screenWidth, int screenHeight);
+// At 8 bits per pixel or fewer tells the user that the program looks best
+// with more colours and sets gColorWarningGiven; 1 when it told.
+int WarnOfLowColorDepth(int bitsPerPixel);
+// The colour depth of the plan window's device context; 0 without one.
+int PlanColorDepth();
+// The message loop: the MDI system keys and "MdiAccel" before dispatching.
+// Returns the quit message's parameter.
+WPARAM RunMessageLoop();
+// Called by the frame when it is destroyed.
+void ReleaseProgramLock();
+
+// The design point under the cross-hair; every coordinate -999999.0 while
+// none is drawn. DrawTrackedPointMarker removes a drawn cross-hair.
+extern float gTrackedPoint[3];
+void DrawTrackedPointMarker();
+
 #endif

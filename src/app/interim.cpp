@@ -15,8 +15,6 @@ HWND gPatternStrip = nullptr;
 DesignObject* gObjectOutForEditing = nullptr;
 DesignObject* gCabinetOutForEditing = nullptr;
 
-const char* gCaption = "Talvo! Sheetwright";
-
 // ---- frame, plan surface and their windows ----------------------------------
 
 HWND gMdiClient = nullptr;
@@ -24,16 +22,19 @@ HWND gToolbar = nullptr;
 HWND gLibraryPane = nullptr;
 HWND gSpaceviewWindow = nullptr;
 
-HCURSOR gFingerCursor = nullptr;
-HCURSOR gFingerDragCursor = nullptr;
-HCURSOR gFootCursor = nullptr;
-HCURSOR gChopperCursor = nullptr;
-
 LOGFONTA gFirstDefaultFont;
 LOGFONTA gTextFontDefault;
 
 float gViewScrollX = 0.0f;
 float gViewScrollY = 0.0f;
+
+// No cross-hair is drawn until the plan surface draws one.
+float gTrackedPoint[3] = { -999999.0f, -999999.0f, -999999.0f };
+
+void DrawTrackedPointMarker()
+{
+    for (float& coordinate : gTrackedPoint) coordinate = -999999.0f;
+}
 
 namespace {
 

@@ -221,3 +221,98 @@ void StorePlugInBlob(void* data, int32_t size, int32_t key)
         return;
     }
 }
+
+// ---- host exchange reading and print defaults ---------------------------------
+
+namespace {
+
+// The exchange file is little-endian; a value cut off by the end of the
+// file leaves the destination unchanged.
+void ReadLongLE(int32_t* value)
+{
+    uint8_t bytes[4];
+    if (ReadStreamBytes(bytes, 4) != 4) return;
+    *value = (int32_t)((uint32_t)bytes[0] | (uint32_t)bytes[1] << 8 | (uint32_t)bytes[2] << 16
+                       | (uint32_t)bytes[3] << 24);
+}
+
+void ReadShortLE(int16_t* value)
+{
+    uint8_t bytes[2];
+    if (ReadStreamBytes(bytes, 2) != 2) return;
+    *value = (int16_t)((uint16_t)bytes[0] | (uint16_t)bytes[1] << 8);
+}
+
+bool IsExchangeVersion(int32_t version)
+{
+    return version == 5000 || version == 7500 || version == 8000 || version == 9000
+        || version == 10000;
+}
+
+void TellExchangeReader(const char* text)
+{
+    MessageBoxA(nullptr, TranslateText(text), gCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
+// The host's directory: an int32 length and that many bytes. A length
+// beyond the bytes left is not read.
+void ReadHostDirectory()
+{
+    int32_t length = 0;
+    ReadLongLE(&length);
+    if (length <= 0) return;
+    int32_t left = StreamFileLength(gDesignStream.fileHandle)
+                 - StreamFilePosition(gDesignStream.fileHandle);
+    if (length > left) return;
+    char* directory = (char*)calloc((size_t)length + 5, 1);
+    if (!directory) return;
+    if (ReadStreamBytes(directory, length) != length) {
+        free(directory);
+        return;
+    }
+    free(gAppDirectory);
+    gAppDirectory = directory;
+}
+
+}  // namespace
+
+// Reads the exchange file's header: the exchange number, which renames the
+// hand-over messages, the version and the host's directory, which becomes
+// the program directory. The design behind the header needs the readers of
+// the layout sheets, which are not built yet: the sheet stays empty, the
+// user is told why, and the result is 0.
+int ReadHostExchangeFile(const char* path)
+{
+    if (!gCurrentDesign || !gPlanWindow) return 0;
+    if (!path || !path[0] || !OpenStreamForReading(path)) {
+        TellExchangeReader("The Plug-In Exchange file could not be opened, so an empty layout "
+                           "sheet is shown.");
+        return 0;
+    }
+    int32_t number = gExchangeNumber;
+    ReadLongLE(&number);
+    RegisterHandOverMessages(number);
+    ReadLongLE(&gDesignStream.readVersion);
+    ReadShortLE(&gDesignStream.headerWord);
+    ReadHostDirectory();
+    gExchangeVersion = gDesignStream.readVersion;
+    CloseStream();
+
+    if (!IsExchangeVersion(gExchangeVersion)) {
+        MessageBoxA(nullptr,
+                    TranslateText("The Plug-In Exchange file has been damaged, or was created by "
+                                  "a more recent version of Talvo! Domicad."),
+                    TranslateText("File Error - Unrecognized Format"),
+                    MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+        return 0;
+    }
+    TellExchangeReader("This version of Talvo! Sheetwright cannot show the design of the "
+                       "Plug-In Exchange file yet, so an empty layout sheet is shown.");
+    return 0;
+}
+
+// The print dialog comes with printing; until then there are no defaults
+// to fill.
+void InitPrintDialogDefaults()
+{
+}

@@ -38,6 +38,17 @@ void RegisterHandOverMessages(int32_t number);
 // failed. 1 after a complete write, 0 otherwise.
 int WriteHostExchangeFile(const char* path);
 
+// Command 5307: reads the host exchange file at `path` into the current
+// design. Its header renames the hand-over messages with the exchange number
+// and makes the host's directory the program directory. Needs a current
+// design and its plan window. 1 when the design was loaded.
+int ReadHostExchangeFile(const char* path);
+
+// ---- printing ----------------------------------------------------------------------
+
+// Fills the print dialog defaults; once, at start-up.
+void InitPrintDialogDefaults();
+
 // ---- layout boxes -------------------------------------------------------------
 
 // 0 until the first paper size was read from the print manager.

@@ -193,3 +193,44 @@ void SetObjectLineWeight(DesignObject* object, int command)
 void EnforceMinimumBoxSize(DesignObject*)
 {
 }
+
+// ---- scratch drawing surface ---------------------------------------------------
+
+HDC gScratchDC = nullptr;
+
+namespace {
+
+HBITMAP gScratchBitmap = nullptr;
+HGDIOBJ gScratchOldBitmap = nullptr;
+
+}  // namespace
+
+void CreateScratchDC()
+{
+    if (gScratchDC) return;
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return;
+    HBITMAP bitmap = CreateBitmap(1000, 1000, 1, 1, nullptr);
+    if (!bitmap) {
+        DeleteDC(dc);
+        return;
+    }
+    gScratchOldBitmap = SelectObject(dc, bitmap);
+    SetWindowOrgEx(dc, -500, -500, nullptr);
+    SetPolyFillMode(dc, WINDING);
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    gScratchBitmap = bitmap;
+    gScratchDC = dc;
+}
+
+void DeleteScratchDC()
+{
+    if (!gScratchDC) return;
+    SelectObject(gScratchDC, gScratchOldBitmap);
+    DeleteDC(gScratchDC);
+    DeleteObject(gScratchBitmap);
+    gScratchDC = nullptr;
+    gScratchBitmap = nullptr;
+    gScratchOldBitmap = nullptr;
+}

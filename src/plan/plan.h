@@ -23,6 +23,14 @@ void CenterPlanView();
 // pending; nothing without a plan window.
 void InvalidatePlanView();
 
+// The scratch drawing surface: a memory device context with a monochrome
+// 1000 x 1000 bitmap whose logical 0, 0 lies in its middle, winding fill,
+// the black brush and no pen. Made before the message loop and deleted
+// after it; null while it does not exist.
+extern HDC gScratchDC;
+void CreateScratchDC();
+void DeleteScratchDC();
+
 struct DesignObject;
 struct ObjectSegment;
 

@@ -2,4 +2,5 @@
 # build replaces with its own from src/printmgr. Sheetwright links them;
 # Sheetpress links src/printmgr instead.
 set(SHEETPRESS_REPLACED_SOURCES
+  src/app/winmain.cpp
 )

@@ -1,0 +1,265 @@
+// Start-up and shut-down services shared by both programs' entry points: the
+// program directory and the exchange-file path, the program's cursors,
+// custom colours, menu bar and accelerators, the frame window, the
+// low-colour warning and the one message loop.
+#include "app/app.h"
+#include "resource.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+HINSTANCE gProgramInstance = nullptr;
+char gExchangeFilePath[kExchangePathSize] = "";
+char gSnapviewTexturePath[kExchangePathSize] = "";
+const char* gCaption = "Talvo! Sheetwright";
+int16_t gScreenWidth = 0;
+int16_t gScreenHeight = 0;
+COLORREF gCustomColors[16] = {};
+HMENU gMainMenu = nullptr;
+HACCEL gFrameAccelerators = nullptr;
+uint8_t gStartupDone = 0;
+uint8_t gColorWarningGiven = 0;
+
+HCURSOR gProgramCursors[kProgramCursorCount] = {};
+HCURSOR gFingerCursor = nullptr;
+HCURSOR gFingerDragCursor = nullptr;
+HCURSOR gFootCursor = nullptr;
+HCURSOR gChopperCursor = nullptr;
+HCURSOR gInvisibleCursor = nullptr;
+
+namespace {
+
+// In the order of ProgramCursor; the names from kFirstCursorImage on are
+// loaded as cursor images with mapped 3D colours at their own size.
+const char* const kCursorNames[kProgramCursorCount] = {
+    "ZoomCursor", "ZoomCursorIn", "ZoomCursorOut", "DropperCursor", "HandCursor",
+    "FootCursor", "FootCursorLeft", "FootCursorRight", "Chopper1", "Chopper2",
+    "EyeCenterCursor", "EyeLeftCursor", "EyeRightCursor", "EyeBlinkCursor", "Rotate",
+    "NoDrag", "Camera", "Finger", "FingerDrag", "Finger3D", "Invisible", "Wall", "Door",
+    "Window", "Roof", "Floor", "Path", "Fill", "Edging", "Fence", "Gate", "Topo", "CAD",
+    "CADRect", "CADOval", "CADLine", "CADPolygon", "CADArc", "CADCircularArc",
+    "CADMultigon", "CADSpline", "KeyEntry", "LAYOUTDC", "LAYOUTBMP", "LAYOUTSV",
+};
+
+const COLORREF kCustomColors[16] = {
+    0xD3F2F9, 0x64AEE0, 0x1E7CB0, 0x97BCF4, 0xA2FFFF, 0x44C189, 0xA8D6EE, 0xE0FFC1,
+    0xE0C100, 0xFFFFFF, 0x709BC7, 0x005AAA, 0xA2AE57, 0xAE8975, 0x4F8BC7, 0xC0D3FF,
+};
+
+// The Nudge items of the Edit menu and the marks they carry.
+const int kNudgeCommands[4] = { IDM_NUDGE_UP, IDM_NUDGE_DOWN, IDM_NUDGE_LEFT,
+                                IDM_NUDGE_RIGHT };
+const int kNudgeBitmaps[4] = { IDB_NUDGE_UP, IDB_NUDGE_DOWN, IDB_NUDGE_LEFT,
+                               IDB_NUDGE_RIGHT };
+HBITMAP gNudgeBitmaps[4] = {};
+
+const char kExchangeFileTail[] = "\\Plugins\\Sheetwright\\Data.TXF";
+const char kSnapviewTextureTail[] = "\\Textures\\CustomTextures\\snapView.bmp";
+
+// The frame's place: 105 pixels in from the left and right screen edges and
+// 75 from the top and bottom.
+const int kFrameLeft = 105;
+const int kFrameTop = 75;
+
+// Copies `text` into `buffer`; false, with an empty buffer, when it does not
+// fit (a cut path would name another file).
+bool CopyBounded(char* buffer, size_t size, const char* text, size_t length)
+{
+    if (length >= size) {
+        buffer[0] = '\0';
+        return false;
+    }
+    memcpy(buffer, text, length);
+    buffer[length] = '\0';
+    return true;
+}
+
+// No tracked point has all three coordinates at this value or below.
+const float kNoTrackedPoint = -999999.0f;
+
+bool TrackedPointShown()
+{
+    return gTrackedPoint[0] > kNoTrackedPoint || gTrackedPoint[1] > kNoTrackedPoint
+        || gTrackedPoint[2] > kNoTrackedPoint;
+}
+
+}  // namespace
+
+int SetProgramDirectory()
+{
+    char directory[MAX_PATH + 1];
+    DWORD length = GetCurrentDirectoryA(sizeof(directory), directory);
+    if (length == 0 || length >= sizeof(directory)) return 0;
+    if (directory[length - 1] == '\\') directory[--length] = '\0';
+    char* copy = (char*)malloc(length + 1);
+    if (!copy) return 0;
+    memcpy(copy, directory, length + 1);
+    free(gAppDirectory);
+    gAppDirectory = copy;
+    return 1;
+}
+
+int SetExchangeFilePath(const char* commandLine)
+{
+    gExchangeFilePath[0] = '\0';
+    if (!commandLine) return 1;
+    size_t length = strlen(commandLine);
+    // A path with blanks arrives in quotes; the quotes are not part of it.
+    if (length >= 2 && commandLine[0] == '"' && commandLine[length - 1] == '"') {
+        commandLine++;
+        length -= 2;
+    }
+    return CopyBounded(gExchangeFilePath, sizeof(gExchangeFilePath), commandLine, length) ? 1
+                                                                                          : 0;
+}
+
+int SetDefaultExchangeFilePath()
+{
+    if (gExchangeFilePath[0]) return 1;
+    if (!gAppDirectory) return 0;
+    int n = snprintf(gExchangeFilePath, sizeof(gExchangeFilePath), "%s%s", gAppDirectory,
+                     kExchangeFileTail);
+    if (n < 0 || (size_t)n >= sizeof(gExchangeFilePath)) {
+        gExchangeFilePath[0] = '\0';
+        return 0;
+    }
+    return 1;
+}
+
+void SetStartupTexts()
+{
+    gSnapviewTexturePath[0] = '\0';
+    if (gAppDirectory) {
+        int n = snprintf(gSnapviewTexturePath, sizeof(gSnapviewTexturePath), "%s%s",
+                         gAppDirectory, kSnapviewTextureTail);
+        if (n < 0 || (size_t)n >= sizeof(gSnapviewTexturePath)) gSnapviewTexturePath[0] = '\0';
+    }
+    gCaption = TranslateText("Talvo! Sheetwright");
+    gPrefsFileName = "\\T!PREFS.INI";
+    gScreenWidth = (int16_t)GetSystemMetrics(SM_CXSCREEN);
+    gScreenHeight = (int16_t)GetSystemMetrics(SM_CYSCREEN);
+}
+
+void LoadProgramCursors(HINSTANCE instance)
+{
+    for (int i = 0; i < kProgramCursorCount; i++) {
+        if (i < kFirstCursorImage)
+            gProgramCursors[i] = LoadCursorA(instance, kCursorNames[i]);
+        else
+            gProgramCursors[i] = (HCURSOR)LoadImageA(instance, kCursorNames[i], IMAGE_CURSOR, 0,
+                                                     0, LR_LOADMAP3DCOLORS);
+    }
+    gFingerCursor = gProgramCursors[kCursorFinger];
+    gFingerDragCursor = gProgramCursors[kCursorFingerDrag];
+    gFootCursor = gProgramCursors[kCursorFoot];
+    gChopperCursor = gProgramCursors[kCursorChopper1];
+    gInvisibleCursor = gProgramCursors[kCursorInvisible];
+}
+
+void DestroyProgramCursors()
+{
+    for (int i = 0; i < kProgramCursorCount; i++) {
+        if (gProgramCursors[i]) DestroyCursor(gProgramCursors[i]);
+        gProgramCursors[i] = nullptr;
+    }
+    gFingerCursor = gFingerDragCursor = gFootCursor = gChopperCursor = nullptr;
+    gInvisibleCursor = nullptr;
+}
+
+void SetCustomColors()
+{
+    memcpy(gCustomColors, kCustomColors, sizeof(gCustomColors));
+}
+
+void LoadMenuBar()
+{
+    gMainMenu = LoadMenuA(gResourceInstance, MAKEINTRESOURCEA(IDR_MAIN_MENU));
+    gFrameAccelerators = LoadAcceleratorsA(gResourceInstance, "MdiAccel");
+    if (!gMainMenu) return;
+
+    // A bar of 8 items or more carries one more menu before Edit.
+    int position = GetMenuItemCount(gMainMenu) >= 8 ? 2 : 1;
+    HMENU edit = GetSubMenu(gMainMenu, position);
+    if (!edit) return;
+    for (int i = 0; i < 4; i++) {
+        if (!gNudgeBitmaps[i])
+            gNudgeBitmaps[i] = (HBITMAP)LoadImageA(gResourceInstance,
+                                                   MAKEINTRESOURCEA(kNudgeBitmaps[i]),
+                                                   IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS);
+        if (gNudgeBitmaps[i])
+            SetMenuItemBitmaps(edit, (UINT)kNudgeCommands[i], MF_BYCOMMAND, gNudgeBitmaps[i],
+                               nullptr);
+    }
+}
+
+void FreeMenuBitmaps()
+{
+    for (HBITMAP& bitmap : gNudgeBitmaps) {
+        if (bitmap) DeleteObject(bitmap);
+        bitmap = nullptr;
+    }
+}
+
+HWND CreateFrameWindow(HINSTANCE instance)
+{
+    return CreateWindowExA(0, "FrameClass", TranslateText("Talvo! Sheetwright"),
+                           WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_MAXIMIZE | WS_OVERLAPPEDWINDOW,
+                           kFrameLeft, kFrameTop, gScreenWidth - 2 * kFrameLeft,
+                           gScreenHeight - 2 * kFrameTop, nullptr, gMainMenu, instance, nullptr);
+}
+
+int FrameShowCommand(int screenWidth, int screenHeight)
+{
+    return (screenWidth > 1020 && screenHeight > 766) ? SW_SHOWNORMAL : SW_SHOWMAXIMIZED;
+}
+
+int WarnOfLowColorDepth(int bitsPerPixel)
+{
+    if (bitsPerPixel > 8) return 0;
+    MessageBoxA(nullptr,
+                TranslateText("This software appears best when using High Color 16-bit "
+                              "(65,000) or more colors.  For best performance, change your "
+                              "Display settings to use High Color 16-bit resolution (65,000 "
+                              "colors)."),
+                gCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    gColorWarningGiven = 1;
+    return 1;
+}
+
+int PlanColorDepth()
+{
+    if (!gPlanWindow) return 0;
+    HDC dc = GetDC(gPlanWindow);
+    if (!dc) return 0;
+    int bits = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
+    ReleaseDC(gPlanWindow, dc);
+    return bits;
+}
+
+WPARAM RunMessageLoop()
+{
+    MSG message;
+    for (;;) {
+        BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        if (got == 0 || got == -1) break;
+        if ((message.message == WM_NCMOUSEMOVE || message.message == WM_MOUSEMOVE)
+            && message.hwnd != gPlanWindow && gCurrentDesign && TrackedPointShown())
+            DrawTrackedPointMarker();
+        if (gMdiClient && TranslateMDISysAccel(gMdiClient, &message)) continue;
+        if (gFrameWindow && gFrameAccelerators
+            && TranslateAcceleratorA(gFrameWindow, gFrameAccelerators, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    // GetMessage fails (-1) only for bad arguments; the loop then ends as
+    // if the program had been asked to quit.
+    return message.message == WM_QUIT ? message.wParam : 0;
+}
+
+void ReleaseProgramLock()
+{
+    // The image libraries keep no process-wide state that would need a
+    // clean-up here.
+}

@@ -1,0 +1,72 @@
+// The entry point of Sheetwright: start-up, the message loop and the end of
+// the program. The print manager has an entry of its own.
+#include "app/app.h"
+#include "app/commands.h"
+#include "files/files.h"
+#include "layout/layout.h"
+#include "plan/plan.h"
+
+#include <commctrl.h>
+
+namespace {
+
+void SendFrameCommand(int command)
+{
+    SendMessageA(gFrameWindow, WM_COMMAND, (WPARAM)command, 0);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int)
+{
+    gUndoSuspended = 0;
+    gProgramInstance = instance;
+    SetProgramDirectory();
+    bool pathTaken = SetExchangeFilePath(commandLine) != 0;
+
+    INITCOMMONCONTROLSEX controls = { sizeof(controls),
+                                      ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_TREEVIEW_CLASSES };
+    InitCommonControlsEx(&controls);
+    gResourceInstance = LoadProgramLanguageModule(instance);
+
+    SetStartupTexts();
+    LoadProgramCursors(gResourceInstance);
+    if (!previousInstance && !RegisterWindowClasses(instance)) return 0;
+    InitPrintDialogDefaults();
+    SetCustomColors();
+    LoadMenuBar();
+
+    gFrameWindow = CreateFrameWindow(instance);
+    if (!gFrameWindow) {
+        // Without its frame no window could ever end the program: the loop
+        // would wait for a quit message that never comes.
+        MessageBoxA(nullptr, TranslateText("The program window could not be created."), gCaption,
+                    MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+        DestroyProgramCursors();
+        if (gMainMenu) DestroyMenu(gMainMenu);
+        FreeMenuBitmaps();
+        return 1;
+    }
+
+    SendFrameCommand(kCmdNewDesign);
+    LoadSymbolLibrary2D();
+    LoadSymbolLibrary3D();
+
+    ShowWindow(gFrameWindow, FrameShowCommand(gScreenWidth, gScreenHeight));
+    UpdateWindow(gFrameWindow);
+    // A command line too long for a path is not replaced by the default
+    // file: the read then fails rather than showing another design.
+    if (pathTaken) SetDefaultExchangeFilePath();
+    SendFrameCommand(kCmdReadExchange);
+    gStartupDone = 1;
+
+    int colorDepth = PlanColorDepth();
+    if (colorDepth > 0) WarnOfLowColorDepth(colorDepth);
+    CreateScratchDC();
+    if (gSpaceviewWindow) ShowWindow(gSpaceviewWindow, SW_HIDE);
+
+    WPARAM result = RunMessageLoop();
+    DeleteScratchDC();
+    FreeMenuBitmaps();
+    return (int)result;
+}
