@@ -178,6 +178,156 @@ LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wParam, LPARA
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK MiscWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// ---- frame window and inter-program messages --------------------------------
+
+// The frame's other children; null while they do not exist: the tooltip
+// control, the status bar, the tool-variant list ("PopListClass") and the
+// tool strips (gPatternStrip above is the patterns strip).
+extern HWND gToolTips;
+extern HWND gStatusBar;
+extern HWND gToolVariantList;
+extern HWND gSelectToolStrip;    // select, resize, rotate, pan, zoom (tools 200..204)
+extern HWND gShapeStrip;         // CAD shapes (7700..7707)
+extern HWND gSnapStrip;          // snap modes (500..508)
+extern HWND gTextStrip;          // text and leader dimension (7800..7802)
+extern HWND gLayoutBoxStrip;     // layout boxes (8000..8003)
+extern HWND gFloorButtonStrip;   // the floor button (3300), hidden
+
+// The registered window messages, registered once by the first frame; 0
+// until then. The four host messages are layout/layout.h's gMsgHubRequestClose
+// and the three gMsgPlugIn... numbers, registered with gRegistrationTick
+// until the exchange file's number replaces it.
+extern uint8_t gMessagesRegistered;
+extern uint32_t gRegistrationTick;
+extern UINT gMsgWorkbenchClosing;
+extern UINT gMsgWorkbenchClosingNoUpdate;
+extern UINT gMsgUpdateCustomTexture;
+extern UINT gMsgCabinetClosing;
+extern UINT gMsgCabinetClosingNoUpdate;
+extern UINT gMsgFramePrintOpen;
+extern UINT gMsgFramePrintClose;
+// The estimator's request to take the new estimator file, and its closing
+// notice.
+extern UINT gMsgEstimatorUpdate;
+extern UINT gMsgEstimatorClosed;
+// Their names.
+extern const char kMsgWorkbenchClosing[];
+extern const char kMsgWorkbenchClosingNoUpdate[];
+extern const char kMsgUpdateCustomTexture[];
+extern const char kMsgCabinetClosing[];
+extern const char kMsgCabinetClosingNoUpdate[];
+extern const char kMsgFramePrintOpen[];
+extern const char kMsgFramePrintClose[];
+extern const char kMsgEstimatorUpdate[];
+extern const char kMsgEstimatorClosed[];
+
+// A memory device context with a 500 x 500 bitmap, compatible with the
+// frame's, kept for the whole run to measure text; null when it could not
+// be made.
+extern HDC gTextMeasureDC;
+
+// The highlighted control: the window that shows it and its rectangle. The
+// frame's library caption and plant-growth control draw hot while the
+// matching flag is set; gLibraryCaptionPressed is set while a library popup
+// is open; gHoverEnabled while the program is active; gHoverHeld holds the
+// highlight back until the mouse next moves over a control.
+extern HWND gHoverButton;
+extern RECT gHoverRect;
+extern uint8_t gCaptionHot;
+extern uint8_t gPlantGrowthHot;
+extern uint8_t gLibraryCaptionPressed;
+extern uint8_t gHoverEnabled;
+extern uint8_t gHoverHeld;
+// The plant-growth control in the frame's client area (both ends of each
+// range included): its bar, its minus and its plus button.
+extern RECT gPlantGrowthBarRect;
+extern RECT gPlantGrowthMinusRect;
+extern RECT gPlantGrowthPlusRect;
+
+// Command 9000's enumeration of the MDI client's children: asks each design
+// window to close and destroys it when it agrees. Always TRUE.
+BOOL CALLBACK CloseDocumentWindowProc(HWND window, LPARAM unused);
+// Deletes the images that the layout boxes cached in the plug-in folder's
+// "Data" folder; nothing without a program directory, a current design and
+// a plan window.
+void DeleteTemporaryLayoutImages();
+
+// ---- command dispatch ----------------------------------------------------------
+
+// Carries out the command in the low word of wParam (lParam is passed on
+// with it). 1 when it was carried out here; 0 when the frame passes the
+// message on to the default frame procedure (the window arrangements, the
+// commands forwarded to the active design window, and those refused
+// without a design).
+uint8_t HandleFrameCommand(HWND window, WPARAM wParam, LPARAM lParam);
+
+// The path and file-title buffers that the file commands share.
+const size_t kSharedPathSize = 512;
+extern char gSharedPath[kSharedPathSize];
+extern char gSharedFileTitle[kSharedPathSize];
+
+// Looks for a layout template base name folder + stem + a number below
+// `numbers` (without extension) whose ".TLI" and ".TLD" files both do not
+// exist: first at random, then in order. 1 with the name in `base`; 0,
+// with an empty `base`, when every name is taken or none fits.
+int FindFreeTemplateBase(const char* folder, const char* stem, uint32_t numbers, char* base,
+                         size_t size);
+// Saves the sheet as a new layout template in the plug-in folder's
+// "Templates" folder, named and described by gStatusPromptText and
+// gStatusPromptText2: the info file ".TLI", the layout file ".TLD" and the
+// preview ".TLP". 1 when saved; 0 leaves no info file behind.
+int SaveLayoutTemplate();
+
+// ---- services of the frame's later parts (provisional forms in app/interim.cpp) ----
+
+// File dialogs and fonts. The show operations take a path and a file-title
+// buffer of 512 characters and return non-zero when a file was chosen.
+void ShowSaveTemplateDialog(HWND owner);
+void InstallFileDialogHookMessages(HWND owner);
+int ShowImportObjectDialog(HWND owner, char* path, char* title);
+int ShowExportDxfDialog(HWND owner, char* path, char* title);
+int ShowExport3DDxfDialog(HWND owner, char* path, char* title);
+// Runs the font dialog on the default dimension font; non-zero when one was
+// chosen (it then replaces gTextFontDefault).
+int ChooseDimensionFont(HWND owner);
+
+// Set while the 3D view window is shown.
+extern uint8_t gSpaceviewShown;
+
+// The sibling programs: set while the estimator is open, and while the
+// workshop or the cabinet program started by this program has not reported
+// back. Their closing messages take over or forget the object handed out.
+extern uint8_t gEstimatorOpen;
+extern uint8_t gFormcraftRunning;
+extern uint8_t gCabcraftRunning;
+void TakeOverWorkshopObject();
+void ForgetWorkshopObject();
+void TakeOverCabinet();
+void ForgetCabinet();
+
+struct ToolStripSpec;
+// A tool strip window ("ToolClass", hidden) with its own copy of the spec
+// and its buttons; null when the spec is missing or it cannot be made.
+HWND CreateToolStripWindow(const ToolStripSpec* spec, int16_t x, int16_t y, int16_t width,
+                           int16_t height, int16_t childId, HWND parent);
+// Check marks, greying and the Undo and Redo texts of the menu bar.
+void UpdateCommandMenus();
+// The handler of the commands that do nothing.
+void EmptyCommandStub();
+
+// Makes Select Objects the current tool (always with `force`).
+void ApplyToolCursor(uint8_t force);
+
+// The prompt texts shown for the status hints -4; they also carry the name
+// and the description of a new layout template.
+enum : int { kStatusPromptSize = 256 };
+extern char gStatusPromptText[kStatusPromptSize];
+extern char gStatusPromptText2[kStatusPromptSize];
+// Shows the hint of a string id, -1 the default hint, -3 or -4 a prompt.
+void ShowStatusHelpText(int id);
+// The size readout of the selection; all three 0 clears it.
+void ShowSizeReadout(float width, float depth, float height);
+
 // The keys that act on the design (delete, nudge, snap mode); the flags are
 // not read.
 void HandleDesignKey(WPARAM key, LPARAM flags);

@@ -1,27 +1,116 @@
 // The WM_COMMAND numbers of the menus, accelerators, context menus and tool
 // buttons, and of the commands that code sends to the frame to reuse them.
+// The numbers that the menu bar and the accelerator table carry are defined
+// once, in resource.h, for the resource script; the enumerators take them.
 #ifndef SHEET_APP_COMMANDS_H
 #define SHEET_APP_COMMANDS_H
 
+#include "resource.h"
+
 enum CommandId : int {
-    kCmdNewDesign = 2,          // open a new design window
-    kCmdWriteExchange = 5,      // write the host exchange file back
-    kCmdTopPlanView = 5149,     // switch the plan to the top plan view
+    // File, edit, setup, window and help commands, and the internal commands
+    // that start, save and close designs.
+    kCmdExit = IDM_EXIT,                  // record a clean exit, close the frame
+    kCmdNewDesign = 2,                    // open a new design window
+    kCmdOpenDesign = IDM_OPEN_DESIGN,     // Ctrl+O: no action of its own
+    kCmdCloseWindow = IDM_CLOSE_WINDOW,   // close the active design window
+    kCmdWriteExchange = 5,                // write the host exchange file back
+    kCmdSaveLayoutAs = 6,                 // save the layout under a chosen name
+    kCmdPrinterSetup = 8,                 // the print manager's printer set-up
+    kCmdPrint = IDM_PRINT,
+    kCmdCut = IDM_CUT,
+    kCmdCopy = IDM_COPY,
+    kCmdPaste = IDM_PASTE,
+    kCmdImportObject = 5000,              // import a library object file
+    kCmdPaperSize = IDM_PAPER_SIZE,
+    kCmdSelectAll = IDM_SELECT_ALL,
+    kCmdMakeAllSelectable = 5004,
+    kCmdMakeAllUnselectable = 5005,
+    kCmdNudgeDistance = 5040,
+    kCmdExportDxf = 5095,
+    kCmdImportDxfBinary = 5097,
+    kCmdHelpContents = IDM_HELP_CONTENTS,
+    kCmdAbout = IDM_ABOUT,
+    kCmdCascadeWindows = 5193,            // the window arrangements: the default
+    kCmdTileHorizontal = 5194,            // frame procedure sees them too
+    kCmdArrangeIcons = 5195,
+    kCmdTileVertical = 5196,
+    kCmdQuickTips = 5200,                 // WinHelp keys
+    kCmdCustomerService = 5201,
+    kCmdExport3DDxf = 5211,
+    kCmdMoveDialog = IDM_MOVE,
+    kCmdRotateDialog = IDM_ROTATE,
+    kCmdHelpIndex = IDM_HELP_INDEX,
+    kCmdPrintInColour = 5273,             // ask for colour, print the sheet
+    kCmdReadExchange = 5307,              // read the host exchange file
+    kCmdWritePrintFile = 5308,            // write the print hand-over file
+    kCmdUndo = IDM_UNDO,
+    kCmdRedo = IDM_REDO,
+    kCmdUndoPreferences = IDM_UNDO_PREFERENCES,
+    kCmdSaveLayoutTemplate = IDM_SAVE_LAYOUT_TEMPLATE,
+    kCmdShowTemplateLibrary = 8201,       // also a library command
+    kCmdDeleteLayoutTemplate = 8202,
+    kCmdNewSheet = IDM_NEW_SHEET,         // Select All, then Clear
+    kCmdCloseAllDesigns = 9000,
+    kCmdDesignProgram1 = 5221,            // the maker's design programs: forwarded,
+    kCmdDesignProgram2 = 5222,            // and they run without a design too
+    kCmdDesignProgram3 = 5223,
+
+    // Commands that the frame accepts and that do nothing.
+    kCmdInert16 = 16,
+    kCmdInert22 = 22,
+    kCmdInert40 = 40,
+    kCmdInert41 = 41,
+    kCmdInert42 = 42,
+    kCmdInert5001 = 5001,
+    kCmdInert5007 = 5007,
+    kCmdInert5012 = 5012,
+    kCmdInert5014 = 5014,
+    kCmdInert5016 = 5016,
+    kCmdInert5021 = 5021,
+    kCmdInert5022 = 5022,
+    kCmdInert5027 = 5027,
+    kCmdInert5112 = 5112,
+    kCmdInert5137 = 5137,
+    kCmdInert5140 = 5140,
+    kCmdInert5141 = 5141,
+    kCmdInert5142 = 5142,
+    kCmdInert5143 = 5143,
+    kCmdInert5144 = 5144,
+    kCmdInert5147 = 5147,
+    kCmdInert5242 = 5242,
+    kCmdInert5243 = 5243,
+    kCmdInert5244 = 5244,
+
+    // View, design and library commands that the commands above send.
+    kCmdTopPlanView = 5149,               // switch the plan to the top plan view
+    kCmdGroupQuiet = 5205,                // group without redrawing the handles
+    kCmdResetPlanView = IDM_RESET_PLAN_VIEW,
+    kCmdWorkOnFirstFloor = 5275,
+
+    // The library commands: while one is gLibraryCommand a library is shown.
+    kCmdLibraryColours = 5246,
+    kCmdLibraryTextures = 5247,
+    kCmdLibraryObjects = 5248,
+    kCmdLibraryPlants = 5251,
+    kCmdLibraryMouldings = 5328,
+    kCmdLibraryColourRamp = 5332,
+    kCmdLibraryCustomTextures = 5371,
 
     // Commands that are also object commands (their duplicate commands 5006,
     // 5008 and 5138 are the duplicate modes of model/model.h).
     kCmdDelete = 21,                      // delete the selection
-    kCmdDimensionFont = 30,               // the dimension font (value: LOGFONT)
+    kCmdDimensionFont = IDM_TEXT_FONT,    // the dimension font (value: LOGFONT)
     kCmdSnapSelectionToGrid = 5015,
     kCmdForegroundColour = 5019,          // value: DesignSettings
     kCmdGroup = 5025,
     kCmdUngroup = 5026,
     kCmdMirrorSelectionHorizontal = 5034, // flip the selection
     kCmdMirrorSelectionVertical = 5035,
-    kCmdNudgeUp = 5036,                   // value: DesignSettings
-    kCmdNudgeDown = 5037,
-    kCmdNudgeLeft = 5038,
-    kCmdNudgeRight = 5039,
+    kCmdNudgeUp = IDM_NUDGE_UP,           // value: DesignSettings
+    kCmdNudgeDown = IDM_NUDGE_DOWN,
+    kCmdNudgeLeft = IDM_NUDGE_LEFT,
+    kCmdNudgeRight = IDM_NUDGE_RIGHT,
     kCmdSmoothSelection = 5041,
     kCmdStraightenSelection = 5043,
     kCmdShapeLineStyle = 5065,            // value: DesignSettings
@@ -35,7 +124,7 @@ enum CommandId : int {
     kCmdMoveToFloorBelow = 5169,
     kCmdCopyToFloorAbove = 5170,
     kCmdCopyToFloorBelow = 5171,
-    kCmdClear = 5199,
+    kCmdClear = IDM_CLEAR,
     kCmdMaterialSideA = 5224,             // value: MaterialCode
     kCmdMaterialSideB = 5225,
     kCmdPlanarTexture = 5226,

@@ -10,17 +10,10 @@
 
 HWND gPlanWindow = nullptr;
 uint8_t gPlanRepaintPending = 0;
-HWND gFrameWindow = nullptr;
-HWND gPatternStrip = nullptr;
 DesignObject* gObjectOutForEditing = nullptr;
 DesignObject* gCabinetOutForEditing = nullptr;
 
 // ---- frame, plan surface and their windows ----------------------------------
-
-HWND gMdiClient = nullptr;
-HWND gToolbar = nullptr;
-HWND gLibraryPane = nullptr;
-HWND gSpaceviewWindow = nullptr;
 
 LOGFONTA gFirstDefaultFont;
 LOGFONTA gTextFontDefault;
@@ -53,30 +46,6 @@ void SetDefaultFonts()
 {
     SetDefaultFont(&gFirstDefaultFont, -16);
     SetDefaultFont(&gTextFontDefault, -28);
-}
-
-// The frame keeps only its MDI client and the hand-over messages until its
-// tool strips, panes and commands are built.
-LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_CREATE: {
-        RegisterHandOverMessages((int32_t)GetTickCount());
-        CLIENTCREATESTRUCT client = { nullptr, 25000 };
-        HINSTANCE instance = (HINSTANCE)GetWindowLongPtrA(window, GWLP_HINSTANCE);
-        gMdiClient = CreateWindowExA(0, "MDICLIENT", nullptr,
-                                     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN
-                                         | WS_BORDER,
-                                     0, 0, 0, 0, window, (HMENU)1, instance, &client);
-        return 0;
-    }
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        break;
-    }
-    return DefFrameProcA(window, gMdiClient, message, wParam, lParam);
 }
 
 // The plan surface keeps its document and frees it with the window until
@@ -148,4 +117,114 @@ void ScrollPlanByBar(HWND bar, HWND plan, int direction, int16_t distance, int, 
     }
     SetScrollPos(bar, SB_CTL, newPosition, TRUE);
     if (update) UpdateWindow(plan);
+}
+
+// ---- file dialogs and fonts ---------------------------------------------------
+
+// The file dialogs and the font chooser are not built yet: no dialog is
+// prepared and every show is answered as if cancelled.
+void ShowSaveTemplateDialog(HWND)
+{
+}
+
+void InstallFileDialogHookMessages(HWND)
+{
+}
+
+int ShowImportObjectDialog(HWND, char*, char*)
+{
+    return 0;
+}
+
+int ShowExportDxfDialog(HWND, char*, char*)
+{
+    return 0;
+}
+
+int ShowExport3DDxfDialog(HWND, char*, char*)
+{
+    return 0;
+}
+
+int ChooseDimensionFont(HWND)
+{
+    return 0;
+}
+
+// ---- view commands and the sibling programs --------------------------------------
+
+uint8_t gSpaceviewShown = 0;
+
+uint8_t gEstimatorOpen = 0;
+uint8_t gFormcraftRunning = 0;
+uint8_t gCabcraftRunning = 0;
+
+// Reading the objects that the workshop and the cabinet program return
+// comes with their exchange files; until then a return only ends the
+// hand-out.
+void ForgetWorkshopObject()
+{
+    gObjectOutForEditing = nullptr;
+    gFormcraftRunning = 0;
+}
+
+void TakeOverWorkshopObject()
+{
+    ForgetWorkshopObject();
+}
+
+void ForgetCabinet()
+{
+    gCabinetOutForEditing = nullptr;
+    gCabcraftRunning = 0;
+}
+
+void TakeOverCabinet()
+{
+    ForgetCabinet();
+}
+
+// ---- menu state, tool strips and status hints -----------------------------------
+
+// The strip is an empty window until the tool buttons are built.
+HWND CreateToolStripWindow(const ToolStripSpec* spec, int16_t x, int16_t y, int16_t width,
+                           int16_t height, int16_t childId, HWND parent)
+{
+    if (!spec) return nullptr;
+    HINSTANCE instance = parent ? (HINSTANCE)GetWindowLongPtrA(parent, GWLP_HINSTANCE)
+                                : GetModuleHandleA(nullptr);
+    HWND strip = CreateWindowExA(0, "ToolClass", nullptr,
+                                 WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y, width,
+                                 height, parent, (HMENU)(INT_PTR)childId, instance, nullptr);
+    if (strip)
+        SetWindowPos(strip, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return strip;
+}
+
+// The menu items keep the state of the resource until the menu update is
+// built.
+void UpdateCommandMenus()
+{
+}
+
+void EmptyCommandStub()
+{
+}
+
+// No tool button exists yet to switch to.
+void ApplyToolCursor(uint8_t)
+{
+}
+
+char gStatusPromptText[kStatusPromptSize];
+char gStatusPromptText2[kStatusPromptSize];
+
+// The status bar shows no text yet.
+void ShowStatusHelpText(int)
+{
+}
+
+// The design window has no readout strip to draw into.
+void ShowSizeReadout(float, float, float)
+{
 }

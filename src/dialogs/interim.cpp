@@ -32,3 +32,35 @@ float InchesToDisplay(float inches, const DesignSettings* settings)
     default: return inches;
     }
 }
+
+// ---- settings dialogs ----------------------------------------------------------
+
+// The lot values come with the lot size dialog; until then the lot stays as
+// it is.
+void ClampToLotBounds(DesignSettings*)
+{
+}
+
+// The dialogs are not built yet: each is answered as if cancelled.
+int ShowNudgeDistanceDialog(DesignSettings*)
+{
+    return 0;
+}
+
+int ShowUndoPreferencesDialog(DesignSettings*)
+{
+    return 0;
+}
+
+int ShowSaveLayoutTemplateDialog(DesignSettings*)
+{
+    return 0;
+}
+
+void ShowMoveDialog(int16_t)
+{
+}
+
+void ShowRotateDialog(int16_t)
+{
+}

@@ -46,4 +46,10 @@ void InsertDeckSteps(DesignObject* deck, ObjectSegment* segment, ObjectSegment* 
 // symbol libraries (provisional form in elements/interim.cpp).
 void RebuildComponentSymbol(DesignObject* component);
 
+struct FloorLayer;
+// Rebuild every wall, and fit every wall's attachments, on every floor from
+// the first floor on.
+void RebuildAllWalls(FloorLayer* firstFloor);
+void FitAllWallAttachments(FloorLayer* firstFloor);
+
 #endif

@@ -1,6 +1,7 @@
 // Provisional forms of element rebuilds that the design model calls until
 // the element tools are built.
 #include "elements/elements.h"
+#include "model/records.h"
 
 // The element tools are not built yet: their width and materials stay at
 // no value until a tool sets them.
@@ -72,4 +73,25 @@ void InsertDeckSteps(DesignObject*, ObjectSegment*, ObjectSegment*)
 // re-create.
 void RebuildComponentSymbol(DesignObject*)
 {
+}
+
+namespace {
+
+void ForEachWall(FloorLayer* firstFloor, void (*action)(DesignObject*))
+{
+    for (FloorLayer* floor = firstFloor; floor; floor = floor->next)
+        for (DesignObject* object = floor->firstObject; object; object = object->next)
+            if (object->kind == kKindWall) action(object);
+}
+
+}  // namespace
+
+void RebuildAllWalls(FloorLayer* firstFloor)
+{
+    ForEachWall(firstFloor, RebuildWall);
+}
+
+void FitAllWallAttachments(FloorLayer* firstFloor)
+{
+    ForEachWall(firstFloor, FitWallAttachments);
 }

@@ -253,6 +253,27 @@ void* ReadCabinetHeader();
 int WritePlugInBlobs();
 int ReadPlugInBlobs();
 
+// ---- copy and paste, workshop objects and DXF --------------------------------
+
+// Copy: the selection into the program's copy buffer. Paste: the copy
+// buffer's objects into the design, selected.
+void CopySelectionToClipboard();
+void PasteFromClipboard();
+// Reads a workshop object file (".TOB" or the workshop's return file) into
+// the working floor, the objects selected; 1 when objects were read.
+uint8_t ReadFormcraftObjectFile(const char* path);
+// Set by the 2D and the 3D DXF export commands around ExportDxfFile: the
+// plan drawers then pass every line they draw to the export.
+extern uint8_t gDxfLines2D;
+extern uint8_t gDxfLines3D;
+// The DXF export of the design in the mode (2 lines) to the path; nothing
+// without a current design or a path.
+void ExportDxfFile(int16_t mode, const char* path);
+// Prepares the open dialog for "*.BIN" files of the binary DXF import.
+void InitDxfBinaryOpenDialog(HWND owner);
+// The binary DXF import; 1 when the file was read.
+uint8_t ImportDxfBinaryFile(const char* path);
+
 // ---- object record --------------------------------------------------------
 
 // A design object travels as a tag-200 record: its header and the version

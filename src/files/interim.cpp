@@ -27,6 +27,37 @@ void AddDeckStepsFromSegment(DesignObject* deck, ObjectSegment* segment, ObjectS
     InsertDeckSteps(deck, segment, next);
 }
 
+// Copy and paste, the workshop's object files and the DXF exchanges are not
+// built yet: nothing is copied, pasted, read, exported or imported.
+void CopySelectionToClipboard()
+{
+}
+
+void PasteFromClipboard()
+{
+}
+
+uint8_t ReadFormcraftObjectFile(const char*)
+{
+    return 0;
+}
+
+uint8_t gDxfLines2D = 0;
+uint8_t gDxfLines3D = 0;
+
+void ExportDxfFile(int16_t, const char*)
+{
+}
+
+void InitDxfBinaryOpenDialog(HWND)
+{
+}
+
+uint8_t ImportDxfBinaryFile(const char*)
+{
+    return 0;
+}
+
 // The header block of a cabinet group: the stored length (not used) and the
 // 158 bytes. A merge that modifies no cabinet puts the new cabinet at the
 // design's working elevation. Null when the bytes end early; when memory

@@ -4,6 +4,7 @@
 #include "files/files.h"
 #include "model/model.h"
 #include "app/app.h"
+#include "dialogs/dialogs.h"
 #include "model/pluginblob.h"
 
 #include <cstdio>
@@ -315,4 +316,51 @@ int ReadHostExchangeFile(const char* path)
 // to fill.
 void InitPrintDialogDefaults()
 {
+}
+
+// ---- print manager, paper size and file dialogs --------------------------------
+
+// Printing and the print manager's jobs come with the layout sheets: no job
+// is started, nothing is printed and the page keeps its size.
+void LaunchSheetpress(uint8_t)
+{
+}
+
+void PrintLayoutPages(HINSTANCE, HWND)
+{
+}
+
+void ReadPaperSizeFromSheetpress()
+{
+    DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    if (!settings) return;
+    char path[MAX_PATH];
+    int length = snprintf(path, sizeof path, "%s\\Plugins\\Sheetwright\\TvoPrIn.tpi",
+                          gAppDirectory ? gAppDirectory : "");
+    if (length < 0 || (size_t)length >= sizeof path) path[0] = '\0';
+    settings->lotWidth = (float)GetPrivateProfileIntA("PaperSize", "Width", 363, path);
+    settings->lotDepth = (float)GetPrivateProfileIntA("PaperSize", "Height", 500, path);
+    ClampToLotBounds(settings);
+    gPaperSizeKnown = 1;
+}
+
+// The box list has no selection commands yet: no box is ever selected.
+void DeleteSelectedLayoutBoxes()
+{
+}
+
+// The file dialogs are not built yet: none is shown and every choice is
+// answered as if cancelled.
+void InitFileDialog(HWND)
+{
+}
+
+int ChooseFileToOpen(HWND, char*, char*)
+{
+    return 0;
+}
+
+int ChooseFileToSave(HWND, char*, char*)
+{
+    return 0;
 }

@@ -90,4 +90,25 @@ void StorePlugInBlob(void* data, int32_t size, int32_t key);
 LRESULT CALLBACK PlugInListWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK PlugInEntryWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// ---- print manager, paper size and file dialogs --------------------------------
+
+// Starts the print manager for the printer set-up (flag set) or for the
+// silent paper-size query of the default printer (flag 0).
+void LaunchSheetpress(uint8_t setup);
+// The answer to "FRAME PRINT CLOSE": the paper size of the printer settings
+// file (the plug-in folder's "TvoPrIn.tpi", [PaperSize] Width and Height,
+// 363 and 500 when missing) becomes the page's; sets gPaperSizeKnown.
+// Nothing without a current design with settings.
+void ReadPaperSizeFromSheetpress();
+// Prints the sheet as one page with every layout box drawn.
+void PrintLayoutPages(HINSTANCE instance, HWND owner);
+// Deletes the selected layout boxes with their images.
+void DeleteSelectedLayoutBoxes();
+// Prepares the shared file dialog for DXF files.
+void InitFileDialog(HWND owner);
+// Run the common open or save dialog as the last setup left it; non-zero
+// with the path in `path` (512 characters) when a file was chosen.
+int ChooseFileToOpen(HWND owner, char* path, char* title);
+int ChooseFileToSave(HWND owner, char* path, char* title);
+
 #endif

@@ -202,10 +202,20 @@ void ActivateToolGroupPlan()
     settings->workingPlans = 1 << gCurrentToolGroup;
 }
 
-// No tool button or tool-variant entry exists yet, so nothing is ever
-// highlighted.
+// No tool button or tool-variant entry exists yet: only the frame's own
+// controls are ever highlighted.
 void ClearHoverHighlight()
 {
+    if (!gHoverButton) return;
+    HWND window = gHoverButton;
+    RECT rect = gHoverRect;
+    gHoverButton = nullptr;
+    SetRectEmpty(&gHoverRect);
+    gCaptionHot = 0;
+    gPlantGrowthHot = 0;
+    InflateRect(&rect, 1, 1);
+    if (IsWindow(window))
+        RedrawWindow(window, &rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 // No tool strip exists yet to switch; the group just becomes current.
@@ -300,4 +310,67 @@ LRESULT CALLBACK ElevationPaneWndProc(HWND window, UINT message, WPARAM wParam, 
 LRESULT CALLBACK ElevationArrowWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// ---- library pane, tool-variant list and the frame's controls -------------
+
+int16_t gLibraryMode = 0;
+int16_t gLibraryCommand = 0;
+int32_t gLibrarySelection = 0;
+int32_t gToolVariantScroll = 0;
+int32_t gLibraryScroll = 0;
+
+// The libraries are not built yet: the pane stays empty and there is no
+// template to delete.
+void RefillLibraryPane()
+{
+}
+
+void ListLibraryObjects()
+{
+}
+
+void ListCustomTextures()
+{
+}
+
+void ListLayoutTemplates()
+{
+}
+
+void DeleteLayoutTemplate()
+{
+}
+
+void LayOutToolVariants(HWND)
+{
+}
+
+// The caption, its popups, the colour ramp and the plant-growth bar come
+// with the library pane.
+void DrawLibraryCaption(HDC, int)
+{
+}
+
+void DrawPlantGrowthBar(HDC, int)
+{
+}
+
+void DrawRaisedEdge(HWND, HDC dc, const RECT* rect)
+{
+    if (!dc || !rect) return;
+    RECT edge = *rect;
+    DrawEdge(dc, &edge, BDR_RAISEDINNER, BF_RECT);
+}
+
+void StepColorRampHue(const RECT*, int)
+{
+}
+
+void ShowStainPaintMenu(const RECT*)
+{
+}
+
+void ShowLibraryCategoryMenu(const RECT*)
+{
 }

@@ -93,4 +93,45 @@ LRESULT CALLBACK PopEntryWndProc(HWND window, UINT message, WPARAM wParam, LPARA
 LRESULT CALLBACK ElevationPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ElevationArrowWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// ---- library pane, tool-variant list and the frame's controls -------------
+
+// A tool strip: its PaneKind, its first ToolId and the number of its tools.
+struct ToolStripSpec {
+    int16_t paneKind;
+    int16_t firstTool;
+    int16_t count;
+};
+static_assert(sizeof(ToolStripSpec) == 6, "ToolStripSpec is three int16 values");
+
+// The library shown in the library pane (1 colours, 2 textures, 3 objects,
+// 4 plants, 6 empty, 8 colour ramp, 9 custom textures, 10 layout
+// templates), the library command while a library is shown (else the
+// current tool's command) and the selected entry (from 1).
+extern int16_t gLibraryMode;
+extern int16_t gLibraryCommand;
+extern int32_t gLibrarySelection;
+// The scroll and hover state of the tool-variant list and the library pane.
+extern int32_t gToolVariantScroll;
+extern int32_t gLibraryScroll;
+
+// Fill the library pane for the current library mode.
+void RefillLibraryPane();
+void ListLibraryObjects();
+void ListCustomTextures();
+void ListLayoutTemplates();
+// Deletes the selected layout template's files after confirmation.
+void DeleteLayoutTemplate();
+// Lays out the variants of the current tool in the list.
+void LayOutToolVariants(HWND list);
+
+// The frame's own controls: the library caption (state 0 normal, 1 hot,
+// 2 pressed) with its popups, the colour-ramp arrows (0 left, 1 right) and
+// the plant-growth bar at a growth step.
+void DrawLibraryCaption(HDC dc, int state);
+void DrawPlantGrowthBar(HDC dc, int step);
+void DrawRaisedEdge(HWND window, HDC dc, const RECT* rect);
+void StepColorRampHue(const RECT* arrow, int direction);
+void ShowStainPaintMenu(const RECT* caption);
+void ShowLibraryCategoryMenu(const RECT* caption);
+
 #endif

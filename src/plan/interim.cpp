@@ -234,3 +234,19 @@ void DeleteScratchDC()
     gScratchBitmap = nullptr;
     gScratchOldBitmap = nullptr;
 }
+
+// ---- view mode, zoom and colour printing ---------------------------------------
+
+uint8_t gPrintInColor = 0;
+
+// Until the view commands are built the plan shows only the top plan view.
+int CurrentViewMode()
+{
+    const int kTopPlanView = 5149;
+    return gCurrentDesign ? kTopPlanView : 0;
+}
+
+// The plan keeps no view offset of its own until the plan drawing is built.
+void ResetPlanViewOffset()
+{
+}

@@ -54,4 +54,14 @@ void SetObjectLineWeight(DesignObject* object, int command);
 // Keeps a multi-line text's (kind 145) box at its minimum width and height.
 void EnforceMinimumBoxSize(DesignObject* object);
 
+// ---- view mode, zoom and colour printing ---------------------------------------
+
+// The current design's view mode as its view command (5149 the top plan
+// view); 0 without a design.
+int CurrentViewMode();
+// Resets the plan view offset after a zoom or floor change.
+void ResetPlanViewOffset();
+// 1 when the drawers and the printing use colour.
+extern uint8_t gPrintInColor;
+
 #endif

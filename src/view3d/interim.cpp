@@ -157,3 +157,28 @@ LRESULT CALLBACK SliceTrackWndProc(HWND window, UINT message, WPARAM wParam, LPA
 {
     return DefWindowProcA(window, message, wParam, lParam);
 }
+
+// ---- scene, template previews and plant growth ------------------------------
+
+// Without display lists the scene is only its surface groups.
+void FreeScene3D()
+{
+    SurfaceGroup* group = gScene3D;
+    gScene3D = nullptr;
+    while (group) {
+        SurfaceGroup* next = group->next;
+        FreeSurfaceGroup(group);
+        group = next;
+    }
+}
+
+// The preview needs the 3D view's image capture; until then a template has
+// no preview picture.
+void MakeTemplateThumbnail(const char*)
+{
+}
+
+// Plants grow in the 3D view, which does not exist yet.
+void AnimatePlantGrowth(int, int)
+{
+}

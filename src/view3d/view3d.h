@@ -84,4 +84,15 @@ LRESULT CALLBACK SpaceviewWndProc(HWND window, UINT message, WPARAM wParam, LPAR
 LRESULT CALLBACK SlicePaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK SliceTrackWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// ---- scene, template previews and plant growth ------------------------------
+
+// Frees the 3D scene and its cached display list.
+void FreeScene3D();
+// Writes a 50 x 50 preview picture of the sheet for a layout template.
+void MakeTemplateThumbnail(const char* path);
+// While the mouse button is held, steps the plants' age in the 3D view
+// from the growth step in the direction (-1 or +1); returns when it is
+// released.
+void AnimatePlantGrowth(int step, int direction);
+
 #endif

@@ -1,0 +1,449 @@
+// The frame's command handler: the dispatch rules, the new design window,
+// closing and exit, the edit commands on the sheet's objects, help and
+// about, the exchange write-back and Save as Layout Template.
+#include "frame_fixture.h"
+
+#include "plan/plan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+using namespace frame_testing;
+using testing_support::FileExists;
+using testing_support::ReadFileBytes;
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+
+// ---- the active design window records the commands forwarded to it -----------
+
+std::vector<int> gForwarded;
+WNDPROC gDesignProc = nullptr;
+
+LRESULT CALLBACK RecordingDesignProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND) gForwarded.push_back(LOWORD(wParam));
+    return CallWindowProcA(gDesignProc, window, message, wParam, lParam);
+}
+
+void RecordForwardedCommands(HWND design)
+{
+    gForwarded.clear();
+    gDesignProc = (WNDPROC)SetWindowLongPtrA(design, GWLP_WNDPROC,
+                                             (LONG_PTR)RecordingDesignProc);
+}
+
+// A sheet object, not selected: an open line through the points (x, 0, z),
+// on the first floor, in the shown plans.
+DesignObject* AddSheetLine(float x1, float z1, float x2, float z2)
+{
+    DesignDocument* design = gCurrentDesign;
+    const float points[6] = { x1, 0.0f, z1, x2, 0.0f, z2 };
+    const float straight[6] = {};
+    DesignObject* line = CreateOpenPolyline(points, nullptr, straight, straight, nullptr, nullptr,
+                                            2, design->firstLayer, 0);
+    if (!line) return nullptr;
+    line->identifier = -1;
+    line->planMask = design->settings->shownPlans;
+    SetObjectSelected(line, 2, 0);   // new shapes come selected
+    return line;
+}
+
+bool OnFirstFloor(const DesignObject* object)
+{
+    for (DesignObject* o = gCurrentDesign->firstLayer->firstObject; o; o = o->next)
+        if (o == object) return true;
+    return false;
+}
+
+bool LabelRecorded(const char* label)
+{
+    for (const auto& text : gUndoHistory.labels)
+        if (strcmp(text, label) == 0) return true;
+    return false;
+}
+
+void StartUndoHistory()
+{
+    memset(&gUndoHistory, 0, sizeof gUndoHistory);
+    gUndoHistory.oldest = gUndoHistory.newest = gUndoHistory.current = -1;
+    gUndoHistory.size = kUndoDefaultLevels;
+    gUndoHistory.enabled = 1;
+    ClearUndoHistory();
+}
+
+// ---- dispatch -----------------------------------------------------------------------
+
+TEST_F(FrameTest, WithoutADesignOnlyTheStartAndEndCommandsRunTheRestOfferANewDesign)
+{
+    {
+        BoxAnswerer answerer(IDNO);
+        EXPECT_EQ(0, HandleFrameCommand(frame_, kCmdSelectAll, 0));
+        Pump();
+        ASSERT_EQ(1u, answerer.Boxes().size());
+        EXPECT_EQ("No design windows are open.  To use this option, you must either open an "
+                  "existing design, or create a new design.  Would you like to create a new "
+                  "design?",
+                  answerer.Boxes()[0].text);
+        EXPECT_EQ(0, DesignWindowCount());
+
+        // These run without asking.
+        for (int command : { kCmdOpenDesign, kCmdDesignProgram1, kCmdDesignProgram3,
+                             kCmdReadExchange, kCmdCloseAllDesigns })
+            HandleFrameCommand(frame_, (WPARAM)command, 0);
+        Pump();
+        EXPECT_EQ(1u, answerer.Boxes().size());
+    }
+    {
+        BoxAnswerer answerer(IDYES);
+        HandleFrameCommand(frame_, kCmdCut, 0);
+        EXPECT_TRUE(PumpUntil([this] { return DesignWindowCount() == 1; }));
+        EXPECT_NE(nullptr, gCurrentDesign);
+    }
+    EXPECT_EQ(0, HandleFrameCommand(nullptr, kCmdNewDesign, 0));
+}
+
+TEST_F(FrameTest, CommandsWithoutAnActionHereGoToTheActiveDesignWindow)
+{
+    HWND design = OpenDesign();
+    ASSERT_NE(nullptr, design);
+    RecordForwardedCommands(design);
+    struct Case {
+        int command;
+        uint8_t result;
+        bool forwarded;
+    };
+    const Case cases[] = {
+        { kCmdOpenDesign, 0, true },       // Ctrl+O has no action of its own
+        { 5009, 0, true },
+        { kCmdDesignProgram2, 0, true },
+        { 5999, 0, true },                 // no command of that number
+        { 0, 0, false },
+        { kCmdInert16, 1, false },
+        { kDuplicateCopy, 1, false },
+        { kCmdBringToFront, 1, false },
+        { kCmdInert5244, 1, false },
+        // The arrangements act and still return 0 for the default procedure.
+        { kCmdCascadeWindows, 0, false },
+        { kCmdTileHorizontal, 0, false },
+        { kCmdArrangeIcons, 0, false },
+        { kCmdTileVertical, 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        gForwarded.clear();
+        EXPECT_EQ(c.result, HandleFrameCommand(frame_, MAKEWPARAM(c.command, 1), 77));
+        EXPECT_EQ(c.forwarded ? std::vector<int>{ c.command } : std::vector<int>{}, gForwarded);
+    }
+    SetWindowLongPtrA(design, GWLP_WNDPROC, (LONG_PTR)gDesignProc);
+}
+
+// ---- design windows, closing and exit ---------------------------------------------------
+
+TEST_F(FrameTest, NewDesignWindowsAreNumberedUntitledWindows)
+{
+    HWND first = OpenDesign();
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(gPlanWindow, (HWND)GetWindowLongPtrA(first, 0));
+    EXPECT_NE(nullptr, gCurrentDesign);
+    EXPECT_EQ(nullptr, gCurrentDesign->name);
+    char title[64] = "";
+    GetWindowTextA(first, title, sizeof title);
+    ASSERT_EQ(0, strncmp(title, "Untitled", 8));
+    const long number = atol(title + 8);
+    EXPECT_GT(number, 0);
+
+    HWND second = OpenDesign();
+    ASSERT_NE(nullptr, second);
+    EXPECT_NE(first, second);
+    GetWindowTextA(second, title, sizeof title);
+    EXPECT_EQ(Format("Untitled", number + 1), title);
+    EXPECT_EQ(2, DesignWindowCount());
+    EXPECT_TRUE(IsZoomed(second));
+
+    // Ctrl+W closes the active one; it was not changed, so nothing is asked.
+    BoxAnswerer answerer(IDCANCEL);
+    SendMessageA(frame_, WM_COMMAND, kCmdCloseWindow, 0);
+    Pump();
+    TakeQuitMessage();
+    EXPECT_FALSE(IsWindow(second));
+    EXPECT_TRUE(IsWindow(first));
+    EXPECT_TRUE(answerer.Boxes().empty());
+}
+
+TEST_F(FrameTest, ExitRecordsACleanExitClosesTheDesignAndEndsTheProgram)
+{
+    OpenDesign();
+    MessageListener listener;
+    listener.Listen(gMsgPlugInClosingNoUpdate);
+    BoxAnswerer answerer(IDCANCEL);
+    SendMessageA(frame_, WM_COMMAND, kCmdExit, 0);
+    EXPECT_FALSE(IsWindow(frame_));
+    EXPECT_TRUE(TakeQuitMessage());
+    EXPECT_EQ(-1, RescueState());
+    EXPECT_TRUE(PumpUntil([&] { return listener.Got(gMsgPlugInClosingNoUpdate); }));
+    EXPECT_TRUE(answerer.Boxes().empty());
+}
+
+TEST_F(FrameTest, CloseAllKeepsADesignWhoseCloseWasCancelledAndRecordsNothing)
+{
+    HWND design = OpenDesign();
+    gCurrentDesign->settings->modified = 1;
+    BoxAnswerer answerer(IDCANCEL);
+    EXPECT_EQ(1, HandleFrameCommand(frame_, kCmdCloseAllDesigns, 0));
+    EXPECT_EQ(1u, answerer.Boxes().size());
+    EXPECT_TRUE(IsWindow(design));
+    EXPECT_EQ(99, RescueState());
+}
+
+// ---- the sheet's objects ----------------------------------------------------------------
+
+TEST_F(FrameTest, CutDeleteAndClearRemoveTheSelectionInOneLabelledUndoStep)
+{
+    OpenDesign();
+    struct Case {
+        int command;
+        const char* label;
+    };
+    const Case cases[] = {
+        { kCmdCut, "Cut" },
+        { kCmdDelete, "Delete" },
+        { kCmdClear, "Delete" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        StartUndoHistory();
+        DesignObject* chosen = AddSheetLine(0.0f, 0.0f, 10.0f, 0.0f);
+        DesignObject* kept = AddSheetLine(0.0f, 5.0f, 10.0f, 5.0f);
+        ASSERT_TRUE(chosen && kept);
+        SetObjectSelected(chosen, 1, 0);
+        EXPECT_EQ(1, HandleFrameCommand(frame_, (WPARAM)c.command, 0));
+        EXPECT_FALSE(OnFirstFloor(chosen));
+        EXPECT_TRUE(OnFirstFloor(kept));
+        EXPECT_TRUE(LabelRecorded(c.label));
+        EXPECT_EQ(2, UndoRingDistance(gUndoHistory.oldest, gUndoHistory.current));
+    }
+}
+
+TEST_F(FrameTest, NewSelectsAllAndClearsTheSheetInOneDeleteStepEvenWhenEmpty)
+{
+    OpenDesign();
+    StartUndoHistory();
+    EXPECT_EQ(1, HandleFrameCommand(frame_, kCmdNewSheet, 0));
+    EXPECT_TRUE(LabelRecorded("Delete"));
+    EXPECT_EQ(2, UndoRingDistance(gUndoHistory.oldest, gUndoHistory.current));
+
+    AddSheetLine(0.0f, 0.0f, 10.0f, 0.0f);
+    AddSheetLine(0.0f, 5.0f, 10.0f, 5.0f);
+    EXPECT_EQ(1, HandleFrameCommand(frame_, kCmdNewSheet, 0));
+    EXPECT_EQ(nullptr, gCurrentDesign->firstLayer->firstObject);
+    EXPECT_EQ(3, UndoRingDistance(gUndoHistory.oldest, gUndoHistory.current));
+}
+
+TEST_F(FrameTest, SelectAllSelectsTheSheetsObjectsOnly)
+{
+    OpenDesign();
+    DesignObject* sheet = AddSheetLine(0.0f, 0.0f, 10.0f, 0.0f);
+    DesignObject* design = AddSheetLine(0.0f, 5.0f, 10.0f, 5.0f);
+    ASSERT_TRUE(sheet && design);
+    design->identifier = 0;
+    EXPECT_EQ(1, HandleFrameCommand(frame_, kCmdSelectAll, 0));
+    EXPECT_TRUE(AreAllSegmentsSelected(sheet));
+    EXPECT_FALSE(IsAnySegmentSelected(design));
+}
+
+TEST_F(FrameTest, FlipTurnsTheSelectionHalfATurnAboutTheMiddleOfItsBox)
+{
+    OpenDesign();
+    StartUndoHistory();
+    DesignObject* line = AddSheetLine(0.0f, 0.0f, 10.0f, 20.0f);
+    DesignObject* other = AddSheetLine(100.0f, 100.0f, 110.0f, 100.0f);
+    ASSERT_TRUE(line && other);
+    SetObjectSelected(line, 1, 0);
+    EXPECT_EQ(1, HandleFrameCommand(frame_, kCmdMirrorSelectionHorizontal, 0));
+
+    ObjectSegment* a = line->firstSegment;
+    ASSERT_TRUE(a && a->next);
+    ObjectSegment* b = a->next;
+    EXPECT_NEAR(10.0f, a->point[0], 1e-3);
+    EXPECT_NEAR(20.0f, a->point[2], 1e-3);
+    EXPECT_NEAR(0.0f, b->point[0], 1e-3);
+    EXPECT_NEAR(0.0f, b->point[2], 1e-3);
+    EXPECT_FLOAT_EQ(5.0f, gMirrorCentre[0]);
+    EXPECT_FLOAT_EQ(10.0f, gMirrorCentre[1]);
+    EXPECT_NEAR(100.0f, other->firstSegment->point[0], 1e-3);
+    EXPECT_TRUE(LabelRecorded("Flip"));
+}
+
+// ---- help, about and printing in colour ----------------------------------------------
+
+TEST_F(FrameTest, HelpWithoutItsHelpFileSaysSoAndGoesOn)
+{
+    OpenDesign();
+    for (int command : { kCmdHelpContents, kCmdHelpIndex }) {
+        SCOPED_TRACE(command);
+        BoxAnswerer answerer(IDOK);
+        EXPECT_EQ(1, HandleFrameCommand(frame_, (WPARAM)command, 0));
+        EXPECT_EQ(Path("\\PlugIns\\Sheetwright\\Layout.chm"), gHelpFilePath);
+        bool told = false;
+        for (const ShownBox& box : answerer.Boxes())
+            told = told || (box.text.find("could not be opened") != std::string::npos
+                            && box.text.find(gHelpFilePath) != std::string::npos);
+        EXPECT_TRUE(told);
+    }
+}
+
+TEST_F(FrameTest, AboutNamesTheProgramAndItsVersion)
+{
+    OpenDesign();
+    BoxAnswerer answerer(IDOK);
+    EXPECT_EQ(1, HandleFrameCommand(frame_, kCmdAbout, 0));
+    ASSERT_EQ(1u, answerer.Boxes().size());
+    EXPECT_EQ(gCaption, answerer.Boxes()[0].caption);
+    EXPECT_EQ(0u, answerer.Boxes()[0].text.find("Talvo! Sheetwright - Version "));
+}
+
+TEST_F(FrameTest, PrintInColourAsksAndRemembersTheAnswer)
+{
+    OpenDesign();
+    for (int answer : { IDYES, IDNO }) {
+        BoxAnswerer answerer(answer);
+        EXPECT_EQ(1, HandleFrameCommand(frame_, kCmdPrintInColour, 0));
+        ASSERT_EQ(1u, answerer.Boxes().size());
+        EXPECT_EQ("Would you like your design printed in color?", answerer.Boxes()[0].text);
+        EXPECT_EQ(answer == IDYES ? 1 : 0, gPrintInColor);
+    }
+}
+
+// ---- the exchange file -------------------------------------------------------------------
+
+TEST_F(FrameTest, WriteBackRunsOnlyForADesignWithAName)
+{
+    OpenDesign();
+    const std::string exchange = Path("\\Data.TXF");
+    snprintf(gExchangeFilePath, sizeof gExchangeFilePath, "%s", exchange.c_str());
+    EXPECT_EQ(1, HandleFrameCommand(frame_, kCmdWriteExchange, 0));
+    EXPECT_FALSE(FileExists(exchange));
+
+    gCurrentDesign->name = strdup("Talvo! Sheetwright");
+    EXPECT_EQ(1, HandleFrameCommand(frame_, kCmdWriteExchange, 0));
+    EXPECT_TRUE(FileExists(exchange));
+    EXPECT_STREQ("Talvo! Sheetwright", gSharedPath);
+}
+
+// ---- layout templates ----------------------------------------------------------------------
+
+TEST(TemplateNames, AFreeNameHasNeitherAnInfoNorALayoutFile)
+{
+    TempDir dir;
+    const std::string folder = dir.path() + "\\";
+    for (const char* name : { "T0.TLI", "T1.TLD", "T2.TLI", "T2.TLD", "T4.TLP" })
+        WriteFileBytes(folder + name, { 0 });
+    struct Case {
+        uint32_t numbers;
+        std::set<std::string> allowed;   // empty: no free name
+    };
+    const Case cases[] = {
+        { 4, { "T3" } },
+        { 5, { "T3", "T4" } },   // a preview alone does not take a name
+        { 3, {} },
+        { 0, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.numbers);
+        // Many draws: the random start must never land on a taken name.
+        for (int i = 0; i < 50; i++) {
+            char base[MAX_PATH] = "x";
+            int found = FindFreeTemplateBase(folder.c_str(), "T", c.numbers, base, sizeof base);
+            EXPECT_EQ(c.allowed.empty() ? 0 : 1, found);
+            if (c.allowed.empty()) {
+                EXPECT_STREQ("", base);
+                break;
+            }
+            ASSERT_EQ(0, strncmp(base, folder.c_str(), folder.size()));
+            EXPECT_EQ(1u, c.allowed.count(base + folder.size())) << base;
+        }
+    }
+
+    // A name that would not fit with its extension is not offered.
+    char small[8];
+    EXPECT_EQ(0, FindFreeTemplateBase("C:\\", "Tx", 10, small, sizeof small));
+    EXPECT_STREQ("", small);
+}
+
+std::vector<std::string> TemplateFiles(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*.*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(FrameTest, SaveAsLayoutTemplateWritesTheInfoAndTheLayoutUnderAFreeName)
+{
+    OpenDesign();
+    const std::string folder = Path("\\Plugins\\Sheetwright\\Templates");
+    snprintf(gStatusPromptText, sizeof gStatusPromptText, "Porch");
+    snprintf(gStatusPromptText2, sizeof gStatusPromptText2, "Front porch, one sheet");
+    BoxAnswerer answerer(IDOK);
+    ASSERT_EQ(1, SaveLayoutTemplate());
+    EXPECT_EQ(0, gTemplateMode);
+    EXPECT_EQ(10, gLibraryMode);
+
+    std::vector<std::string> files = TemplateFiles(folder);
+    ASSERT_EQ(2u, files.size());
+    const std::string stem = files[0].substr(0, files[0].size() - 4);
+    EXPECT_EQ(0u, stem.find("LayoutTemplate"));
+    EXPECT_EQ(stem + ".TLD", files[0]);
+    EXPECT_EQ(stem + ".TLI", files[1]);
+
+    const std::string info = folder + "\\" + stem + ".TLI";
+    char text[128] = "";
+    GetPrivateProfileStringA("Description", "ObjectName", "", text, sizeof text, info.c_str());
+    EXPECT_STREQ("Porch", text);
+    GetPrivateProfileStringA("Description", "ObjectDescription", "", text, sizeof text,
+                             info.c_str());
+    EXPECT_STREQ("Front porch, one sheet", text);
+    // A layout file of version 10500.
+    std::vector<uint8_t> layout = ReadFileBytes(folder + "\\" + stem + ".TLD");
+    ASSERT_GE(layout.size(), 6u);
+    EXPECT_EQ((std::vector<uint8_t>{ 0x00, 0x00, 0x29, 0x04 }),
+              std::vector<uint8_t>(layout.begin(), layout.begin() + 4));
+
+    // A second template never takes the first one's name.
+    ASSERT_EQ(1, SaveLayoutTemplate());
+    EXPECT_EQ(4u, TemplateFiles(folder).size());
+    EXPECT_TRUE(answerer.Boxes().empty());
+}
+
+TEST_F(FrameTest, ATemplateThatCannotBeSavedLeavesNoInfoFileBehind)
+{
+    OpenDesign();
+    const std::string folder = Path("\\Plugins\\Sheetwright\\Templates");
+    snprintf(gStatusPromptText, sizeof gStatusPromptText, "Porch");
+    BoxAnswerer answerer(IDOK);
+
+    // The layout file cannot be written without the MDI client.
+    HWND client = gMdiClient;
+    gMdiClient = nullptr;
+    EXPECT_EQ(0, SaveLayoutTemplate());
+    gMdiClient = client;
+    EXPECT_TRUE(TemplateFiles(folder).empty());
+    EXPECT_EQ(0, gTemplateMode);
+
+    // Nor without the templates folder.
+    RemoveDirectoryA(folder.c_str());
+    EXPECT_EQ(0, SaveLayoutTemplate());
+    EXPECT_EQ(0, gTemplateMode);
+    EXPECT_FALSE(FileExists(folder));
+}
+
+}  // namespace

@@ -1,0 +1,443 @@
+// The frame window: its children and their layout, the registered messages
+// of the host, the print manager and the sibling programs, the wheel zoom,
+// the hot controls of its client area, the close sequence and the cached
+// layout images.
+#include "frame_fixture.h"
+
+#include "plan/plan.h"
+
+#include <cmath>
+
+namespace {
+
+using namespace frame_testing;
+
+std::string ClassOf(HWND window)
+{
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+// The window's rectangle in the frame's client coordinates.
+RECT PlaceIn(HWND frame, HWND child)
+{
+    RECT rect;
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, frame, (POINT*)&rect, 2);
+    return rect;
+}
+
+int ScrollAllowance()
+{
+    int v = GetSystemMetrics(SM_CXVSCROLL);
+    return (v < 1 ? 15 : v) + 1;
+}
+
+// ---- creation and layout ---------------------------------------------------------
+
+TEST_F(FrameTest, CreationMakesEveryChildWithItsClassIdAndVisibility)
+{
+    struct Child {
+        HWND window;
+        const char* className;
+        int id;
+        bool visible;
+    };
+    const Child children[] = {
+        { gMdiClient, "MDIClient", 1, true },
+        { gToolbar, "ToolbarClass", 9, false },
+        { gSelectToolStrip, "ToolClass", 2, true },
+        { gShapeStrip, "ToolClass", 107, true },
+        { gSnapStrip, "ToolClass", 109, true },
+        { gTextStrip, "ToolClass", 111, true },
+        { gPatternStrip, "ToolClass", 112, true },
+        { gLayoutBoxStrip, "ToolClass", 112, true },
+        { gFloorButtonStrip, "ToolClass", 5, false },
+        { gSpaceviewWindow, "SpaceviewClass", 11, false },
+        { gStatusBar, "StatusBarClass", 12, true },
+        { gLibraryPane, "SymbarClass", 13, false },
+        { gToolVariantList, "PopListClass", 14, true },
+    };
+    for (const Child& c : children) {
+        SCOPED_TRACE(c.id);
+        ASSERT_NE(nullptr, c.window);
+        EXPECT_EQ(frame_, GetParent(c.window));
+        EXPECT_STRCASEEQ(c.className, ClassOf(c.window).c_str());
+        EXPECT_EQ(c.id, GetDlgCtrlID(c.window));
+        EXPECT_EQ(c.visible, IsWindowVisible(c.window) != 0);
+    }
+    ASSERT_NE(nullptr, gToolTips);
+    EXPECT_STRCASEEQ(TOOLTIPS_CLASSA, ClassOf(gToolTips).c_str());
+    char title[64] = "";
+    GetWindowTextA(gSpaceviewWindow, title, sizeof title);
+    EXPECT_STREQ("Spaceview", title);
+
+    // The strips that the layout does not move keep their places.
+    struct Place {
+        HWND window;
+        RECT rect;
+    };
+    const Place places[] = {
+        { gSelectToolStrip, { 0, 27, 21, 147 } },
+        { gShapeStrip, { 21, 0, 296, 28 } },
+        { gPatternStrip, { 301, 0, 664, 28 } },
+        { gLayoutBoxStrip, { 664, 0, 801, 28 } },
+    };
+    for (const Place& p : places) {
+        RECT rect = PlaceIn(frame_, p.window);
+        EXPECT_TRUE(EqualRect(&p.rect, &rect)) << rect.left << "," << rect.top << ","
+                                               << rect.right << "," << rect.bottom;
+    }
+    // New shapes of the layout-box strip's time on are drawn unfilled.
+    EXPECT_EQ(0, gCurrentFillPattern);
+
+    ASSERT_NE(nullptr, gTextMeasureDC);
+    BITMAP bitmap = {};
+    ASSERT_NE(0, GetObjectA(GetCurrentObject(gTextMeasureDC, OBJ_BITMAP), sizeof bitmap, &bitmap));
+    EXPECT_EQ(500, bitmap.bmWidth);
+    EXPECT_EQ(500, bitmap.bmHeight);
+}
+
+TEST_F(FrameTest, ResizeLaysOutTheChildrenAroundTheDesignWindows)
+{
+    const int w = 1000, h = 700, v = ScrollAllowance();
+    SendMessageA(frame_, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w, h));
+    struct Place {
+        HWND window;
+        int x, y, width, height;
+    };
+    const Place places[] = {
+        { gToolVariantList, w - (v + 53), 42, v + 53, h - 59 },
+        { gLibraryPane, w - (v + 53), 42, v + 53, h - 59 },
+        { gSnapStrip, w - (v + 75), 27, 23, 208 },
+        { gTextStrip, w - (v + 75), 237, 23, h - 254 },
+        { gStatusBar, 0, h - 17, w, 17 },
+        { gMdiClient, 23, 28, (w - 44) - (v + 54), h - 45 },
+        { gFloorButtonStrip, 0, h - 146, 21, 32 },
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(GetDlgCtrlID(p.window));
+        RECT rect = PlaceIn(frame_, p.window);
+        EXPECT_EQ(p.x, rect.left);
+        EXPECT_EQ(p.y, rect.top);
+        EXPECT_EQ(p.width, rect.right - rect.left);
+        EXPECT_EQ(p.height, rect.bottom - rect.top);
+    }
+    RECT toolbar;
+    GetWindowRect(gToolbar, &toolbar);
+    EXPECT_EQ(1, toolbar.right - toolbar.left);
+    EXPECT_EQ(1, toolbar.bottom - toolbar.top);
+
+    const RECT bar = { 533, 5, 621, 25 }, minus = { 533, 5, 551, 24 }, plus = { 603, 5, 621, 24 };
+    EXPECT_TRUE(EqualRect(&bar, &gPlantGrowthBarRect));
+    EXPECT_TRUE(EqualRect(&minus, &gPlantGrowthMinusRect));
+    EXPECT_TRUE(EqualRect(&plus, &gPlantGrowthPlusRect));
+}
+
+// ---- registered messages --------------------------------------------------------
+
+TEST_F(FrameTest, TheFirstFrameRegistersEveryMessageAndNumbersTheHostOnesWithTheTick)
+{
+    DestroyFrame();
+    gMessagesRegistered = 0;
+    const DWORD before = GetTickCount();
+    frame_ = CreateWindowExA(0, "FrameClass", "first", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400,
+                             nullptr, nullptr, Instance(), nullptr);
+    gFrameWindow = frame_;
+    ASSERT_NE(nullptr, frame_);
+    EXPECT_EQ(1, gMessagesRegistered);
+
+    struct Named {
+        UINT number;
+        std::string name;
+    };
+    const long tick = (long)(int32_t)gRegistrationTick;
+    const Named named[] = {
+        { gMsgWorkbenchClosing, "WORKBENCH CLOSING" },
+        { gMsgWorkbenchClosingNoUpdate, "WORKBENCH CLOSING WITH NO UPDATE" },
+        { gMsgUpdateCustomTexture, "UPDATE CUSTOM TEXTURE" },
+        { gMsgCabinetClosing, "CABINET CLOSING" },
+        { gMsgCabinetClosingNoUpdate, "CABINET CLOSING WITH NO UPDATE" },
+        { gMsgFramePrintOpen, "FRAME PRINT OPEN" },
+        { gMsgFramePrintClose, "FRAME PRINT CLOSE" },
+        { gMsgEstimatorUpdate, kMsgEstimatorUpdate },
+        { gMsgEstimatorClosed, kMsgEstimatorClosed },
+        // The host messages carry the tick count of the registration.
+        { gMsgHubRequestClose, Format("HUB REQUEST CLOSE #", tick) },
+        { gMsgPlugInNotifyOpen, Format("PLUGIN NOTIFY OPEN #", tick) },
+        { gMsgPlugInClosingUpdate, Format("PLUGIN NOTIFY CLOSING UPDATE #", tick) },
+        { gMsgPlugInClosingNoUpdate, Format("PLUGIN NOTIFY CLOSING NO UPDATE #", tick) },
+    };
+    for (const Named& n : named) {
+        SCOPED_TRACE(n.name);
+        EXPECT_NE(0u, n.number);
+        EXPECT_EQ(RegisterWindowMessageA(n.name.c_str()), n.number);
+    }
+    EXPECT_LE(gRegistrationTick - before, 5000u);
+
+    // A second frame registers nothing again.
+    const uint32_t first = gRegistrationTick;
+    Sleep(20);
+    HWND second = CreateWindowExA(0, "FrameClass", "second", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
+                                  nullptr, nullptr, Instance(), nullptr);
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(first, gRegistrationTick);
+    // Its children took the first frame's place in the globals: start again.
+    DestroyWindow(second);
+    DestroyFrame();
+    CreateFrame();
+}
+
+TEST_F(FrameTest, TheHostsCloseRequestEndsTheProgramWithoutAskingEvenWithChanges)
+{
+    OpenDesign();
+    ASSERT_NE(nullptr, gCurrentDesign);
+    gCurrentDesign->settings->modified = 1;
+    MessageListener listener;
+    listener.Listen(gMsgPlugInClosingNoUpdate);
+    listener.Listen(gMsgPlugInClosingUpdate);
+    BoxAnswerer answerer(IDCANCEL);
+
+    PostMessageA(HWND_BROADCAST, gMsgHubRequestClose, 0, 0);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(frame_) && !listener.Received().empty(); }));
+    EXPECT_FALSE(IsWindow(frame_));
+    EXPECT_TRUE(answerer.Boxes().empty());
+    EXPECT_TRUE(listener.Got(gMsgPlugInClosingNoUpdate));
+    EXPECT_FALSE(listener.Got(gMsgPlugInClosingUpdate));
+    EXPECT_EQ(-1, RescueState());
+}
+
+TEST_F(FrameTest, RegisteredMessagesAreIgnoredBeforeRegistrationAndWithoutADesign)
+{
+    // No design: the close request is not acted on.
+    PostMessageA(HWND_BROADCAST, gMsgHubRequestClose, 0, 0);
+    PumpUntil([] { return false; }, 400);
+    EXPECT_TRUE(IsWindow(frame_));
+
+    OpenDesign();
+    gMessagesRegistered = 0;
+    SendMessageA(frame_, gMsgHubRequestClose, 0, 0);
+    gFormcraftRunning = 1;
+    SendMessageA(frame_, gMsgWorkbenchClosingNoUpdate, 0, 0);
+    gMessagesRegistered = 1;
+    EXPECT_TRUE(IsWindow(frame_));
+    EXPECT_EQ(1, gFormcraftRunning);
+
+    // Nor without a program directory.
+    char* directory = gAppDirectory;
+    gAppDirectory = nullptr;
+    SendMessageA(frame_, gMsgWorkbenchClosingNoUpdate, 0, 0);
+    gAppDirectory = directory;
+    EXPECT_EQ(1, gFormcraftRunning);
+}
+
+TEST_F(FrameTest, PrintManagerClosingReadsThePaperSize)
+{
+    OpenDesign();
+    DesignSettings* settings = gCurrentDesign->settings;
+    const std::string file = Path("\\Plugins\\Sheetwright\\TvoPrIn.tpi");
+    struct Case {
+        const char* width;   // null: no settings file
+        const char* height;
+        float paperWidth, paperHeight;
+    };
+    const Case cases[] = {
+        { "400", "300", 400.0f, 300.0f },
+        { nullptr, nullptr, 363.0f, 500.0f },
+    };
+    for (const Case& c : cases) {
+        DeleteFileA(file.c_str());
+        if (c.width) {
+            WritePrivateProfileStringA("PaperSize", "Width", c.width, file.c_str());
+            WritePrivateProfileStringA("PaperSize", "Height", c.height, file.c_str());
+            WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
+        }
+        gPaperSizeKnown = 0;
+        settings->lotWidth = settings->lotDepth = 1.0f;
+        PostMessageA(HWND_BROADCAST, gMsgFramePrintClose, 0, 0);
+        EXPECT_TRUE(PumpUntil([] { return gPaperSizeKnown == 1; }));
+        EXPECT_EQ(c.paperWidth, settings->lotWidth);
+        EXPECT_EQ(c.paperHeight, settings->lotDepth);
+    }
+}
+
+TEST_F(FrameTest, SiblingProgramsClosingMessagesEndTheirHandOut)
+{
+    OpenDesign();
+    DesignObject* handedOut = (DesignObject*)calloc(1, sizeof(DesignObject));
+    struct Case {
+        UINT message;
+        uint8_t* running;
+        DesignObject** object;
+    };
+    const Case cases[] = {
+        { gMsgWorkbenchClosing, &gFormcraftRunning, &gObjectOutForEditing },
+        { gMsgWorkbenchClosingNoUpdate, &gFormcraftRunning, &gObjectOutForEditing },
+        { gMsgCabinetClosing, &gCabcraftRunning, &gCabinetOutForEditing },
+        { gMsgCabinetClosingNoUpdate, &gCabcraftRunning, &gCabinetOutForEditing },
+    };
+    for (const Case& c : cases) {
+        *c.running = 1;
+        *c.object = handedOut;
+        PostMessageA(HWND_BROADCAST, c.message, 0, 0);
+        EXPECT_TRUE(PumpUntil([&] { return *c.running == 0; }));
+        EXPECT_EQ(nullptr, *c.object);
+    }
+    free(handedOut);
+
+    gEstimatorOpen = 1;
+    PostMessageA(HWND_BROADCAST, gMsgEstimatorClosed, 0, 0);
+    EXPECT_TRUE(PumpUntil([] { return gEstimatorOpen == 0; }));
+}
+
+TEST_F(FrameTest, NewCustomTextureShowsTheCustomTextureLibraryInPlaceOfTheToolVariants)
+{
+    OpenDesign();
+    ASSERT_TRUE(IsWindowVisible(gToolVariantList));
+    ASSERT_FALSE(IsWindowVisible(gLibraryPane));
+    PostMessageA(HWND_BROADCAST, gMsgUpdateCustomTexture, 0, 0);
+    EXPECT_TRUE(PumpUntil([] { return gLibraryMode == 9; }));
+    EXPECT_EQ(5371, gLibraryCommand);
+    EXPECT_TRUE(IsWindowVisible(gLibraryPane));
+    EXPECT_FALSE(IsWindowVisible(gToolVariantList));
+}
+
+// ---- closing ---------------------------------------------------------------------
+
+TEST_F(FrameTest, CancelledCloseKeepsTheFrameAndRecordsNoCleanExit)
+{
+    HWND design = OpenDesign();
+    gCurrentDesign->settings->modified = 1;
+    {
+        BoxAnswerer answerer(IDCANCEL);
+        SendMessageA(frame_, WM_CLOSE, 0, 0);
+        ASSERT_EQ(1u, answerer.Boxes().size());
+        EXPECT_EQ("Update Current Design?", answerer.Boxes()[0].text);
+    }
+    EXPECT_TRUE(IsWindow(frame_));
+    EXPECT_TRUE(IsWindow(design));
+    EXPECT_EQ(99, RescueState());
+    EXPECT_FALSE(TakeQuitMessage());
+}
+
+TEST_F(FrameTest, DestroyEndsTheLoopOnceAndDeletesTheCachedLayoutImages)
+{
+    OpenDesign();
+    const std::string data = Path("\\Plugins\\Sheetwright\\Data\\");
+    for (const char* name : { "box1.BMP", "box2.bmp", "notes.txt" })
+        testing_support::WriteFileBytes(data + name, { 1, 2, 3 });
+
+    // The design window's close tells the frame first; the frame's own
+    // destruction comes after.
+    SendMessageA(frame_, WM_DESTROY, 0, 0);
+    EXPECT_TRUE(TakeQuitMessage());
+    EXPECT_FALSE(testing_support::FileExists(data + "box1.BMP"));
+    EXPECT_FALSE(testing_support::FileExists(data + "box2.bmp"));
+    EXPECT_TRUE(testing_support::FileExists(data + "notes.txt"));
+    EXPECT_TRUE(IsWindow(frame_));
+
+    // Without a design nothing is deleted.
+    testing_support::WriteFileBytes(data + "box3.BMP", { 1 });
+    HWND plan = gPlanWindow;
+    gPlanWindow = nullptr;
+    DeleteTemporaryLayoutImages();
+    gPlanWindow = plan;
+    EXPECT_TRUE(testing_support::FileExists(data + "box3.BMP"));
+}
+
+// ---- wheel zoom ------------------------------------------------------------------
+
+TEST_F(FrameTest, WheelZoomsInStepsBelowOneAndNotBelowTheMinimum)
+{
+    OpenDesign();
+    DesignSettings* settings = gCurrentDesign->settings;
+    struct Case {
+        float zoom;
+        int delta;
+        float expected;
+        bool applied;
+    };
+    const Case cases[] = {
+        { 0.50f, 120, 0.52f, true },
+        { 0.50f, -120, 0.48f, true },
+        { 0.50f, 30, 0.48f, true },     // a step under 48 zooms out
+        { 0.99f, 120, 0.99f, false },   // 1.01 is not below 1.0
+        { 0.05f, -120, 0.04f, true },
+        { 0.04f, -120, 0.04f, true },
+    };
+    RECT plan;
+    GetClientRect(gPlanWindow, &plan);
+    POINT centre = { plan.right / 2, plan.bottom / 2 };
+    ClientToScreen(gPlanWindow, &centre);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.zoom << " " << c.delta);
+        settings->viewZoom = c.zoom;
+        settings->planViewZoom = 0.0f;
+        gViewEye[0] = 10.0f * c.zoom;
+        gViewEye[1] = -96.0f * c.zoom;
+        gViewEye[2] = 20.0f * c.zoom;
+        EXPECT_EQ(0, SendMessageA(frame_, WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)c.delta),
+                                  MAKELPARAM(centre.x, centre.y)));
+        EXPECT_NEAR(c.expected, settings->viewZoom, 1e-5);
+        if (c.applied) {
+            EXPECT_NEAR(c.expected, settings->planViewZoom, 1e-5);
+            EXPECT_NEAR(10.0f * c.expected, gViewEye[0], 1e-3);
+            EXPECT_NEAR(20.0f * c.expected, gViewEye[2], 1e-3);
+        } else {
+            EXPECT_EQ(0.0f, settings->planViewZoom);
+        }
+    }
+    gViewEye[0] = 0.0f;
+    gViewEye[1] = -96.0f;
+    gViewEye[2] = 0.0f;
+}
+
+// ---- the frame's own controls ------------------------------------------------------
+
+TEST_F(FrameTest, MouseOverTheFramesControlsHighlightsTheOneUnderIt)
+{
+    OpenDesign();
+    SendMessageA(frame_, WM_SIZE, SIZE_RESTORED, MAKELPARAM(1000, 700));
+    RECT client;
+    GetClientRect(frame_, &client);
+    const int w = client.right, v = ScrollAllowance(), h = v / 2;
+    const RECT none = { 0, 0, 0, 0 };
+    struct Case {
+        int16_t libraryCommand;
+        int16_t toolGroup;
+        POINT point;
+        RECT hover;
+    };
+    const Case cases[] = {
+        { 0, 1, { w - 5, 35 }, { w - (v + 55) + 1, 29, w, 43 } },
+        { 5332, 1, { w - (h + 55) + 5, 35 }, { w - (h + 55) + 1, 29, w - (h + 55) + 13, 43 } },
+        { 5332, 1, { w - h - 5, 35 }, { w - h - 12, 29, w - h, 43 } },
+        { 0, 7, { 600, 10 }, { 533, 5, 621, 25 } },
+        { 0, 1, { 600, 10 }, none },   // the plant-growth control only in the landscape group
+        { 0, 7, { 300, 300 }, none },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
+        gLibraryCommand = c.libraryCommand;
+        gCurrentToolGroup = c.toolGroup;
+        SendMessageA(frame_, WM_MOUSEMOVE, 0, MAKELPARAM(c.point.x, c.point.y));
+        if (EqualRect(&c.hover, &none)) {
+            EXPECT_EQ(nullptr, gHoverButton);
+        } else {
+            EXPECT_EQ(frame_, gHoverButton);
+            EXPECT_TRUE(EqualRect(&c.hover, &gHoverRect));
+        }
+        SendMessageA(frame_, WM_MOUSEMOVE, 0, MAKELPARAM(300, 300));
+        EXPECT_EQ(nullptr, gHoverButton);
+    }
+    EXPECT_EQ(0, gCaptionHot);
+    EXPECT_EQ(0, gPlantGrowthHot);
+
+    // While a library popup has just closed, the next press only ends it.
+    gLibraryCaptionPressed = 1;
+    EXPECT_EQ(0, SendMessageA(frame_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 300)));
+    EXPECT_EQ(0, gLibraryCaptionPressed);
+}
+
+}  // namespace
