@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "support/testing.h"
+
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -32,7 +34,7 @@ public:
 private:
     void Run() {
         while (!stop_) {
-            HWND box = FindWindowA("#32770", caption_.c_str());
+            HWND box = testing_support::FindOwnMessageBox(caption_.c_str());
             if (box && box != last_) {
                 char text[1024] = {};
                 GetDlgItemTextA(box, 0xFFFF, text, sizeof text);

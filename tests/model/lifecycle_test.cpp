@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include "support/testing.h"
 #include <malloc.h>
 
 #include <atomic>
@@ -53,7 +55,7 @@ public:
     MessageBoxCatcher()
         : thread_([this] {
               for (int i = 0; i < 1000 && !stop_; i++) {
-                  HWND box = FindWindowA("#32770", gCaption);
+                  HWND box = testing_support::FindOwnMessageBox(gCaption);
                   if (box) {
                       char text[512] = {};
                       GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include "support/testing.h"
 #include <malloc.h>
 
 #include <atomic>
@@ -172,7 +174,7 @@ TEST_F(RecordsTest, NoObjectForADesignWithoutSettingsAfterTellingTheUser)
     std::string shown;
     std::thread closer([&] {
         for (int i = 0; i < 500 && !stop; i++) {
-            HWND box = FindWindowA("#32770", gCaption);
+            HWND box = testing_support::FindOwnMessageBox(gCaption);
             if (box) {
                 char text[256] = "";
                 GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
