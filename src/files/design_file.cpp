@@ -156,19 +156,6 @@ int32_t LayoutImageLength(const LayoutBox* box)
 
 // ---- reading the records ----------------------------------------------------
 
-// Component kinds whose parts come from the symbol library and are made
-// again when their group has been read.
-bool IsLibraryComponentKind(int kind)
-{
-    switch (kind) {
-    case 68: case 69: case 71: case 72: case 79: case 80: case 81: case 82:
-    case 88: case 98: case 110:
-        return true;
-    default:
-        return kind >= 117 && kind <= 123;
-    }
-}
-
 struct ViewChoice {
     float pitch;
     float heading;

@@ -414,6 +414,10 @@ extern DesignObject* gSymbols2D;
 extern DesignObject* gSymbols3D;
 void LoadSymbolLibrary2D();
 void LoadSymbolLibrary3D();
+// After the stream was opened for a symbol or template file: reads the
+// header and drops the settings block of an accepted version. 0 for a
+// version these readers do not take or a file cut short.
+int SkipToLibraryRecords();
 // Reads a symbol file (versions 10000 to 10500) into the node's parts; a
 // damaged file is reported and leaves the node without parts. Needs a
 // current design with a working floor and its plan window. 1 when read.
@@ -434,6 +438,9 @@ void CentreSymbolParts(DesignObject* node);
 // A group (kind 1000) is returned unchanged; any other part is appended at
 // the end of the component's generated parts (firstPart) and returned.
 DesignObject* AppendSymbolPart(DesignObject* part, DesignObject* component);
+// Component kinds whose parts come from the symbol library and are made
+// again when their group has been read.
+bool IsLibraryComponentKind(int kind);
 
 // Design templates and the custom door, window and skylight components
 // (versions 10000 to 10500): their objects are added to the working floor,

@@ -228,13 +228,6 @@ bool IsCentredInDepth(int kind)
     }
 }
 
-// Component kinds whose parts are made again from the symbol library when
-// their group has been read.
-bool IsLibraryComponentKind(int kind)
-{
-    return IsCentredInDepth(kind);
-}
-
 void FreeSymbolLibrary(DesignObject** head)
 {
     DesignObject* node = *head;
@@ -250,17 +243,9 @@ void FreeSymbolLibrary(DesignObject** head)
 
 void FreeNodeParts(DesignObject* node)
 {
-    DesignObject* part = node->firstChild;
+    DesignObject* parts = node->firstChild;
     node->firstChild = nullptr;
-    while (part) {
-        DesignObject* next = part->next;
-        part->prev = nullptr;
-        part->next = nullptr;
-        part->owner = nullptr;
-        part->floor = nullptr;
-        FreeDesignObject(part);
-        part = next;
-    }
+    FreeDetachedList(parts);
 }
 
 void LoadSymbolLibrary(DesignObject** head, const char* folder, const char* suffix)
@@ -439,6 +424,11 @@ bool CanReadIntoWorkingFloor()
 
 }  // namespace
 
+bool IsLibraryComponentKind(int kind)
+{
+    return IsCentredInDepth(kind);
+}
+
 // ---- layout files and the print hand-over file ------------------------------------
 
 uint8_t SaveLayoutFile(const char* path)
@@ -604,12 +594,17 @@ void LoadSymbolLibrary3D()
     LoadSymbolLibrary(&gSymbols3D, "\\OBJECTS\\SYMBOL3D\\", "3D.TTM");
 }
 
+int SkipToLibraryRecords()
+{
+    int32_t skipped = ReadHeader() ? SkippedSettingsBytes(gDesignStream.readVersion) : 0;
+    return skipped > 0 && SkipSettingsBlock(skipped);
+}
+
 uint8_t ReadSymbolFile(const char* path, DesignObject* node)
 {
     if (!node || !CanReadIntoWorkingFloor()) return 0;
     if (!OpenStreamForReading(path)) return 0;
-    int32_t skipped = ReadHeader() ? SkippedSettingsBytes(gDesignStream.readVersion) : 0;
-    int ok = skipped > 0 && SkipSettingsBlock(skipped);
+    int ok = SkipToLibraryRecords();
     if (ok) ok = ReadSymbolRecords(node);
     CloseStream();
     if (!ok) {
@@ -748,8 +743,7 @@ uint8_t ReadTemplateFile(const char* path)
 {
     if (!CanReadIntoWorkingFloor()) return 0;
     if (!OpenStreamForReading(path)) return 0;
-    int32_t skipped = ReadHeader() ? SkippedSettingsBytes(gDesignStream.readVersion) : 0;
-    int ok = skipped > 0 && SkipSettingsBlock(skipped);
+    int ok = SkipToLibraryRecords();
     if (ok) ok = ReadTemplateRecords();
     CloseStream();
     if (!ok) {

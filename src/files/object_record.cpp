@@ -240,48 +240,18 @@ void SetNoSideColor(int16_t* color)
 
 // ---- freeing what a failed read leaves -------------------------------------
 
-// Objects held by a record, not by a list of the design: each leaves every
-// link before it is freed, so that no living list is touched.
-void FreeHeldObjects(DesignObject* object)
-{
-    while (object) {
-        DesignObject* next = object->next;
-        object->prev = nullptr;
-        object->next = nullptr;
-        object->owner = nullptr;
-        object->floor = nullptr;
-        FreeDesignObject(object);
-        object = next;
-    }
-}
-
-void FreeRecordObjects(DoorWindowType* record)
-{
-    FreeHeldObjects(record->model);
-    record->model = nullptr;
-    for (int i = 0; i < kDoorWindowPartLists; i++) {
-        DesignObject** list = DoorWindowPartList(record, i);
-        FreeHeldObjects(*list);
-        *list = nullptr;
-    }
-    FreeHeldObjects(record->trimAObject);
-    FreeHeldObjects(record->trimBObject);
-    record->trimAObject = nullptr;
-    record->trimBObject = nullptr;
-}
-
 void FreeRecord(DoorWindowType* record)
 {
     if (!record) return;
-    FreeRecordObjects(record);
+    FreeDoorWindowObjects(record);
     free(record);
 }
 
 void FreeSide(WallSideRecord* side)
 {
     if (!side) return;
-    FreeHeldObjects(side->objectA);
-    FreeHeldObjects(side->objectB);
+    FreeDetachedList(side->objectA);
+    FreeDetachedList(side->objectB);
     free(side);
 }
 
@@ -392,7 +362,7 @@ int ReadObjectList(FloorLayer* floor, int16_t endTag, ObjectSink sink, void* con
 void KeepLastObject(DesignObject* object, void* context)
 {
     DesignObject** kept = (DesignObject**)context;
-    FreeHeldObjects(*kept);
+    FreeDetachedList(*kept);
     *kept = object;
 }
 
@@ -755,7 +725,7 @@ int ReadAttachment(DesignObject* host, FloorLayer* floor)
     record->nextOpening = nullptr;
     if (host->kind == kKindDeck) {
         // Deck attachments carry no parts or trims.
-        FreeRecordObjects(record);
+        FreeDoorWindowObjects(record);
     }
     // Only the kinds that own a door and window record keep it; on any
     // other kind the record would be taken for a different one.
@@ -827,19 +797,7 @@ int ReadDimensionLabel(DesignObject* dimension)
     AddObjectToLayer(label, floor);
     UpdateObjectBounds(label);
 
-    FloorLayer* first = gCurrentDesign ? gCurrentDesign->firstLayer : nullptr;
-    ApplySelectionAllLayers(first, 2, 0);
-    SetObjectSelected(dimension, 1, 0);
-    SetObjectSelected(label, 1, 0);
-    gTooManyGroups = 0;
-    gSelectionCounter = 0;
-    ApplyCommandToAllObjects(first, 1, kObjCountGroups, 0);
-    if (!gTooManyGroups) {
-        gPendingGroup = nullptr;
-        gSelectionCounter = 0;
-        ApplyCommandToSelection(first, kObjCountSelected, 0);
-        if (gSelectionCounter >= 2) ApplyCommandToSelection(first, kCmdGroup, 0);
-    }
+    GroupObjectPair(dimension, label);
     return 1;
 }
 
@@ -869,15 +827,7 @@ int ReadPictureName(DesignObject* object, void** slot)
         free(*slot);
         *slot = name;
     }
-    int32_t id = gNextCustomTextureId;
-    object->material2 = id;
-    object->material3 = id;
-    object->material4 = id;
-    for (ObjectSegment* s = object->firstSegment; s; s = s->next) {
-        s->materialA = id;
-        s->materialB = id;
-    }
-    gNextCustomTextureId++;
+    GiveNewCustomTextureId(object);
     return 1;
 }
 
@@ -891,7 +841,7 @@ void ReleaseStoredKindData(DesignObject* object)
         free(object->image);
         object->image = nullptr;
     }
-    FreeHeldObjects(object->firstChild);
+    FreeDetachedList(object->firstChild);
     object->firstChild = nullptr;
     for (ObjectSegment* s = object->firstSegment; s; s = s->next) FreeSegmentSides(s);
 }
@@ -1627,12 +1577,12 @@ int ReadEmbeddedObjectPair(WallSideRecord* side)
         if (!Failed() && tag != kRecordTagEmbeddedPairClose) Abandon();
     }
     if (Failed()) {
-        FreeHeldObjects(objects[0]);
-        FreeHeldObjects(objects[1]);
+        FreeDetachedList(objects[0]);
+        FreeDetachedList(objects[1]);
         return 0;
     }
-    FreeHeldObjects(side->objectA);
-    FreeHeldObjects(side->objectB);
+    FreeDetachedList(side->objectA);
+    FreeDetachedList(side->objectB);
     side->referenceA = references[0];
     side->referenceB = references[1];
     side->objectA = objects[0];

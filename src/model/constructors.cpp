@@ -816,18 +816,23 @@ ValueBoxResult CreateValueBox(DesignObject* host, float x, float y, uint8_t crea
     result.box = box;
 
     // The host and its box become one group.
-    FloorLayer* first = gCurrentDesign->firstLayer;
-    ApplySelectionAllLayers(first, 2, 0);
-    SetObjectSelected(host, 1, 0);
-    SetObjectSelected(box, 1, 0);
+    GroupObjectPair(host, box);
+    return result;
+}
+
+void GroupObjectPair(DesignObject* first, DesignObject* second)
+{
+    FloorLayer* firstFloor = gCurrentDesign ? gCurrentDesign->firstLayer : nullptr;
+    ApplySelectionAllLayers(firstFloor, 2, 0);
+    SetObjectSelected(first, 1, 0);
+    SetObjectSelected(second, 1, 0);
     gTooManyGroups = 0;
     gSelectionCounter = 0;
-    ApplyCommandToAllObjects(first, 1, kObjCountGroups, 0);
+    ApplyCommandToAllObjects(firstFloor, 1, kObjCountGroups, 0);
     if (!gTooManyGroups) {
         gPendingGroup = nullptr;
         gSelectionCounter = 0;
-        ApplyCommandToSelection(first, kObjCountSelected, 0);
-        if (gSelectionCounter > 1) ApplyCommandToSelection(first, kCmdGroup, 0);
+        ApplyCommandToSelection(firstFloor, kObjCountSelected, 0);
+        if (gSelectionCounter > 1) ApplyCommandToSelection(firstFloor, kCmdGroup, 0);
     }
-    return result;
 }

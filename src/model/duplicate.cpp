@@ -49,21 +49,6 @@ char* CopyString(const char* text)
     return copy;
 }
 
-// A record, not a list, holds these objects: each leaves every link before it
-// is freed, so that no living object's list is touched.
-void FreeDetachedList(DesignObject* object)
-{
-    while (object) {
-        DesignObject* next = object->next;
-        object->prev = nullptr;
-        object->next = nullptr;
-        object->owner = nullptr;
-        object->floor = nullptr;
-        FreeDesignObject(object);
-        object = next;
-    }
-}
-
 // A copy of one object that a placement record holds; its owner is the copied
 // attachment, and it is in no list but the record's.
 DesignObject* CopyRecordObject(DesignObject* element, DesignObject* owner)
@@ -139,19 +124,6 @@ DoorWindowType* CopyPlacement(DesignObject* source, DesignObject* copy)
     return to;
 }
 
-void GiveNewCustomTextureId(DesignObject* copy)
-{
-    int32_t id = gNextCustomTextureId;
-    copy->material2 = id;
-    copy->material3 = id;
-    copy->material4 = id;
-    for (ObjectSegment* s = copy->firstSegment; s; s = s->next) {
-        s->materialA = id;
-        s->materialB = id;
-    }
-    gNextCustomTextureId++;
-}
-
 // Derived objects that a rebuild keeps in the kind data of walls (the
 // outline object) and roofs (the list of roof planes): they belong to the
 // object and go with it.
@@ -175,11 +147,7 @@ void FreePlacement(DesignObject* object)
         record->prevOpening->nextOpening = record->nextOpening;
     if (record->nextOpening && record->nextOpening->prevOpening == record)
         record->nextOpening->prevOpening = record->prevOpening;
-    FreeDetachedList(record->model);
-    for (int i = 0; i < kDoorWindowPartLists; i++)
-        FreeDetachedList(*DoorWindowPartList(record, i));
-    FreeDetachedList(record->trimAObject);
-    FreeDetachedList(record->trimBObject);
+    FreeDoorWindowObjects(record);
     record->trimAPresent = 0;
     record->trimBPresent = 0;
     free(record);
@@ -200,6 +168,48 @@ void FreeValueRecord(DesignObject* object)
 }
 
 }  // namespace
+
+void GiveNewCustomTextureId(DesignObject* object)
+{
+    int32_t id = gNextCustomTextureId;
+    object->material2 = id;
+    object->material3 = id;
+    object->material4 = id;
+    for (ObjectSegment* s = object->firstSegment; s; s = s->next) {
+        s->materialA = id;
+        s->materialB = id;
+    }
+    gNextCustomTextureId++;
+}
+
+void FreeDetachedList(DesignObject* object)
+{
+    while (object) {
+        DesignObject* next = object->next;
+        object->prev = nullptr;
+        object->next = nullptr;
+        object->owner = nullptr;
+        object->floor = nullptr;
+        FreeDesignObject(object);
+        object = next;
+    }
+}
+
+void FreeDoorWindowObjects(DoorWindowType* record)
+{
+    if (!record) return;
+    FreeDetachedList(record->model);
+    record->model = nullptr;
+    for (int i = 0; i < kDoorWindowPartLists; i++) {
+        DesignObject** list = DoorWindowPartList(record, i);
+        FreeDetachedList(*list);
+        *list = nullptr;
+    }
+    FreeDetachedList(record->trimAObject);
+    FreeDetachedList(record->trimBObject);
+    record->trimAObject = nullptr;
+    record->trimBObject = nullptr;
+}
 
 DesignObject* DuplicateObject(DesignObject* source, DesignObject* newOwner, DesignObject* after,
                               const float* offset, uint8_t addToFloor, int command)

@@ -254,14 +254,20 @@ void MeasureObjectView(DesignObject* object, uint8_t selectedOnly, float* box,
     GrowViewBoxByOutline(object, selectedOnly, box, pointsOnly, penMargin);
 }
 
+void MeasureLayerViewWith(ViewMeasure measure, FloorLayer* floor, uint8_t selectedOnly,
+                          float* box, uint8_t flag, uint8_t penMargin)
+{
+    if (!measure || !floor || !floor->shown || !box) return;
+    for (DesignObject* object = floor->firstObject; object; object = object->next) {
+        if (SkippedBySheetFilter(object)) continue;
+        measure(object, selectedOnly, box, flag, penMargin);
+    }
+}
+
 void MeasureLayerView(FloorLayer* floor, uint8_t selectedOnly, float* box, uint8_t pointsOnly,
                       uint8_t penMargin)
 {
-    if (!floor || !floor->shown || !box) return;
-    for (DesignObject* object = floor->firstObject; object; object = object->next) {
-        if (SkippedBySheetFilter(object)) continue;
-        MeasureObjectView(object, selectedOnly, box, pointsOnly, penMargin);
-    }
+    MeasureLayerViewWith(MeasureObjectView, floor, selectedOnly, box, pointsOnly, penMargin);
 }
 
 void MeasureAllLayersView(FloorLayer* firstFloor, uint8_t selectedOnly, float* box,
@@ -295,11 +301,7 @@ void GrowViewBoxByObjectBox(DesignObject* object, uint8_t selectedOnly, float* b
 void MeasureLayerViewFast(FloorLayer* floor, uint8_t selectedOnly, float* box, uint8_t passOn,
                           uint8_t penMargin)
 {
-    if (!floor || !floor->shown || !box) return;
-    for (DesignObject* object = floor->firstObject; object; object = object->next) {
-        if (SkippedBySheetFilter(object)) continue;
-        GrowViewBoxByObjectBox(object, selectedOnly, box, passOn, penMargin);
-    }
+    MeasureLayerViewWith(GrowViewBoxByObjectBox, floor, selectedOnly, box, passOn, penMargin);
 }
 
 void MeasureAllLayersViewFast(FloorLayer* firstFloor, uint8_t selectedOnly, float* box,
@@ -352,11 +354,17 @@ void MeasureObject3D(DesignObject* object, uint8_t selectedOnly, float* box, uin
     GrowBox3DByOutline(object, selectedOnly, box, pointsOnly);
 }
 
+void MeasureLayer3DWith(Box3DMeasure measure, FloorLayer* floor, uint8_t selectedOnly,
+                        float* box, uint8_t flag)
+{
+    if (!measure || !floor || !floor->shown || !box) return;
+    for (DesignObject* object = floor->firstObject; object; object = object->next)
+        measure(object, selectedOnly, box, flag);
+}
+
 void MeasureLayer3D(FloorLayer* floor, uint8_t selectedOnly, float* box, uint8_t pointsOnly)
 {
-    if (!floor || !floor->shown || !box) return;
-    for (DesignObject* object = floor->firstObject; object; object = object->next)
-        MeasureObject3D(object, selectedOnly, box, pointsOnly);
+    MeasureLayer3DWith(MeasureObject3D, floor, selectedOnly, box, pointsOnly);
 }
 
 void MeasureAllLayers3D(FloorLayer* firstFloor, uint8_t selectedOnly, float* box,
@@ -383,9 +391,7 @@ void MeasureObject3DDerived(DesignObject* object, uint8_t selectedOnly, float* b
 void MeasureLayer3DDerived(FloorLayer* floor, uint8_t selectedOnly, float* box,
                            uint8_t pointsOnly)
 {
-    if (!floor || !floor->shown || !box) return;
-    for (DesignObject* object = floor->firstObject; object; object = object->next)
-        MeasureObject3DDerived(object, selectedOnly, box, pointsOnly);
+    MeasureLayer3DWith(MeasureObject3DDerived, floor, selectedOnly, box, pointsOnly);
 }
 
 void MeasureAllLayers3DDerived(FloorLayer* firstFloor, uint8_t selectedOnly, float* box,
@@ -417,9 +423,7 @@ void GrowBox3DByObjectBox(DesignObject* object, uint8_t selectedOnly, float* box
 
 void MeasureLayer3DFast(FloorLayer* floor, uint8_t selectedOnly, float* box, uint8_t passOn)
 {
-    if (!floor || !floor->shown || !box) return;
-    for (DesignObject* object = floor->firstObject; object; object = object->next)
-        GrowBox3DByObjectBox(object, selectedOnly, box, passOn);
+    MeasureLayer3DWith(GrowBox3DByObjectBox, floor, selectedOnly, box, passOn);
 }
 
 void MeasureAllLayers3DFast(FloorLayer* firstFloor, uint8_t selectedOnly, float* box,

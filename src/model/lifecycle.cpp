@@ -314,6 +314,42 @@ void FreeSegmentList(DesignObject* object)
     object->segmentCount = 0;
 }
 
+ObjectSegment* CopySegmentFields(const ObjectSegment* from, DesignObject* owner, float dx,
+                                 float dz, uint8_t selected)
+{
+    if (!from) return nullptr;
+    ObjectSegment* copy = NewObjectSegment(
+        from->kind, selected, from->pinned,
+        from->inTangent[0], from->inTangent[1], from->inTangent[2],
+        from->point[0] + dx, from->point[1], from->point[2] + dz,
+        from->outTangent[0], from->outTangent[1], from->outTangent[2],
+        from->extra[0], from->extra[1], from->extra[2], owner);
+    if (!copy) return nullptr;
+    copy->materialA = from->materialA;
+    copy->materialB = from->materialB;
+    copy->u = from->u;
+    copy->v = from->v;
+    copy->scaleU = from->scaleU;
+    copy->scaleV = from->scaleV;
+    for (int i = 0; i < 3; i++) {
+        copy->colorA[i] = from->colorA[i];
+        copy->colorB[i] = from->colorB[i];
+    }
+    copy->baseElevation = from->baseElevation;
+    copy->segmentValue = from->segmentValue;
+    copy->dimensionReference = from->dimensionReference;
+    copy->dimensionFlipped = from->dimensionFlipped;
+    copy->segmentFlags = from->segmentFlags;
+    for (int i = 0; i < 2; i++) {
+        copy->offsetsA[i] = from->offsetsA[i];
+        copy->offsetsB[i] = from->offsetsB[i];
+        copy->percentA[i] = from->percentA[i];
+        copy->percentB[i] = from->percentB[i];
+    }
+    copy->segmentFloat = from->segmentFloat;
+    return copy;
+}
+
 void CopySegmentList(DesignObject* source, DesignObject* target, const float* offset,
                      uint8_t selected)
 {
@@ -321,35 +357,8 @@ void CopySegmentList(DesignObject* source, DesignObject* target, const float* of
     const float dx = offset[0];
     const float dz = offset[1];
     for (ObjectSegment* from = source->firstSegment; from; from = from->next) {
-        ObjectSegment* copy = NewObjectSegment(
-            from->kind, selected, from->pinned,
-            from->inTangent[0], from->inTangent[1], from->inTangent[2],
-            from->point[0] + dx, from->point[1], from->point[2] + dz,
-            from->outTangent[0], from->outTangent[1], from->outTangent[2],
-            from->extra[0], from->extra[1], from->extra[2], target);
+        ObjectSegment* copy = CopySegmentFields(from, target, dx, dz, selected);
         if (!copy) return;
-        copy->materialA = from->materialA;
-        copy->materialB = from->materialB;
-        copy->u = from->u;
-        copy->v = from->v;
-        copy->scaleU = from->scaleU;
-        copy->scaleV = from->scaleV;
-        for (int i = 0; i < 3; i++) {
-            copy->colorA[i] = from->colorA[i];
-            copy->colorB[i] = from->colorB[i];
-        }
-        copy->baseElevation = from->baseElevation;
-        copy->segmentValue = from->segmentValue;
-        copy->dimensionReference = from->dimensionReference;
-        copy->dimensionFlipped = from->dimensionFlipped;
-        copy->segmentFlags = from->segmentFlags;
-        for (int i = 0; i < 2; i++) {
-            copy->offsetsA[i] = from->offsetsA[i];
-            copy->offsetsB[i] = from->offsetsB[i];
-            copy->percentA[i] = from->percentA[i];
-            copy->percentB[i] = from->percentB[i];
-        }
-        copy->segmentFloat = from->segmentFloat;
         if (source->kind == kKindWall) {
             // A wall's side records are owned per segment: each copy gets its
             // own, with its own copies of the attached objects.

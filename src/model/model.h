@@ -64,6 +64,11 @@ DesignObject* UnlinkObject(DesignObject* object);
 // Frees every segment (a wall's with their side records and the objects on
 // them); the object keeps an empty list.
 void FreeSegmentList(DesignObject* object);
+// A new unlinked segment owned by `owner` with every field of `from` but its
+// wall side records (left null), its point moved by dx in x and dz in z and
+// the given selected flag; null when memory runs out.
+ObjectSegment* CopySegmentFields(const ObjectSegment* from, DesignObject* owner, float dx,
+                                 float dz, uint8_t selected);
 // Appends to the target a copy of every source segment, moved by offset[0]
 // in x and offset[1] in z, with the given selected flag; wall side records
 // are copied with their objects.
@@ -76,6 +81,17 @@ void DeleteDesignObject(DesignObject* object);
 // Frees the object and everything it owns: segments, children, generated
 // parts, kind data, name, name block, plant information.
 void FreeDesignObject(DesignObject* object);
+// Frees a list of objects that a record holds, not a list of the design:
+// each leaves every link before it is freed, so that no living list is
+// touched.
+void FreeDetachedList(DesignObject* object);
+// Frees the objects a door and window record holds (its model, part lists
+// and trims) and leaves those links null; the record itself stays.
+struct DoorWindowType;
+void FreeDoorWindowObjects(DoorWindowType* record);
+// Gives the object and every segment of its outline the next custom texture
+// id (gNextCustomTextureId, which then moves on).
+void GiveNewCustomTextureId(DesignObject* object);
 // After a wall's points changed: attachments whose anchor is gone, or that
 // sit after the last point of an open wall, are freed; the others take the
 // next point as their second anchor.
@@ -146,6 +162,12 @@ void GrowViewBoxByOutline(DesignObject* object, uint8_t selectedOnly, float* box
                           uint8_t pointsOnly, uint8_t penMargin);
 void MeasureObjectView(DesignObject* object, uint8_t selectedOnly, float* box,
                        uint8_t pointsOnly, uint8_t penMargin);
+// One floor's view walk: every object of a shown floor that the sheet filter
+// lets pass is measured by `measure` (the outline or the stored-box form).
+typedef void (*ViewMeasure)(DesignObject* object, uint8_t selectedOnly, float* box,
+                            uint8_t flag, uint8_t penMargin);
+void MeasureLayerViewWith(ViewMeasure measure, FloorLayer* floor, uint8_t selectedOnly,
+                          float* box, uint8_t flag, uint8_t penMargin);
 void MeasureLayerView(FloorLayer* floor, uint8_t selectedOnly, float* box, uint8_t pointsOnly,
                       uint8_t penMargin);
 void MeasureAllLayersView(FloorLayer* firstFloor, uint8_t selectedOnly, float* box,
@@ -163,6 +185,12 @@ void GrowBox3DByCurve(ObjectSegment* p, ObjectSegment* q, float* box);
 void GrowBox3DByOutline(DesignObject* object, uint8_t selectedOnly, float* box,
                         uint8_t pointsOnly);
 void MeasureObject3D(DesignObject* object, uint8_t selectedOnly, float* box, uint8_t pointsOnly);
+// One floor's 3D walk: every object of a shown floor is measured by
+// `measure` (the outline, derived-roof or stored-box form).
+typedef void (*Box3DMeasure)(DesignObject* object, uint8_t selectedOnly, float* box,
+                             uint8_t flag);
+void MeasureLayer3DWith(Box3DMeasure measure, FloorLayer* floor, uint8_t selectedOnly,
+                        float* box, uint8_t flag);
 void MeasureLayer3D(FloorLayer* floor, uint8_t selectedOnly, float* box, uint8_t pointsOnly);
 void MeasureAllLayers3D(FloorLayer* firstFloor, uint8_t selectedOnly, float* box,
                         uint8_t pointsOnly);
@@ -645,6 +673,9 @@ struct ValueBoxResult {
     int16_t lengthPrecision;
 };
 ValueBoxResult CreateValueBox(DesignObject* host, float x, float y, uint8_t create);
+// Makes the two objects one group: the selection becomes just the two, and
+// they are grouped unless some object already holds too many groups.
+void GroupObjectPair(DesignObject* first, DesignObject* second);
 
 // ---- geometry and curve math, projection, vertex arrays -------------------
 

@@ -267,35 +267,8 @@ void OpenClosedOutline(DesignObject* object)
         object->closed = 0;
         return;
     }
-    ObjectSegment* copy = NewObjectSegment(
-        from->kind, 0, from->pinned,
-        from->inTangent[0], from->inTangent[1], from->inTangent[2],
-        from->point[0], from->point[1], from->point[2],
-        from->outTangent[0], from->outTangent[1], from->outTangent[2],
-        from->extra[0], from->extra[1], from->extra[2], object);
+    ObjectSegment* copy = CopySegmentFields(from, object, 0.0f, 0.0f, 0);
     if (!copy) return;
-    copy->materialA = from->materialA;
-    copy->materialB = from->materialB;
-    copy->u = from->u;
-    copy->v = from->v;
-    copy->scaleU = from->scaleU;
-    copy->scaleV = from->scaleV;
-    for (int i = 0; i < 3; i++) {
-        copy->colorA[i] = from->colorA[i];
-        copy->colorB[i] = from->colorB[i];
-    }
-    copy->baseElevation = from->baseElevation;
-    copy->segmentValue = from->segmentValue;
-    copy->dimensionReference = from->dimensionReference;
-    copy->dimensionFlipped = from->dimensionFlipped;
-    copy->segmentFlags = from->segmentFlags;
-    copy->segmentFloat = from->segmentFloat;
-    for (int i = 0; i < 2; i++) {
-        copy->offsetsA[i] = from->offsetsA[i];
-        copy->offsetsB[i] = from->offsetsB[i];
-        copy->percentA[i] = from->percentA[i];
-        copy->percentB[i] = from->percentB[i];
-    }
     // A wall's side records belong to one segment each and carry what hangs
     // on the span that starts there. The new last point starts no span, so
     // it gets none: sharing the first point's records would free them twice,
