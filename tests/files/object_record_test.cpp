@@ -8,12 +8,12 @@
 #include "model/kind_records.h"
 #include "model/model.h"
 #include "panes/panes.h"
+#include "support/heap_use.h"
 #include "support/testing.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -166,27 +166,8 @@ void AppendChildForTest(DesignObject* owner, DesignObject* child)
 
 // ---- heap use ------------------------------------------------------------------
 
-struct HeapUse {
-    long blocks = 0;
-    size_t bytes = 0;
-    bool operator==(const HeapUse& o) const { return blocks == o.blocks && bytes == o.bytes; }
-};
-
-HeapUse MeasureHeap()
-{
-    HeapUse use;
-    _HEAPINFO info;
-    info._pentry = nullptr;
-    int status;
-    while ((status = _heapwalk(&info)) == _HEAPOK) {
-        if (info._useflag == _USEDENTRY) {
-            use.blocks++;
-            use.bytes += info._size;
-        }
-    }
-    if (status != _HEAPEND) use.blocks = -1;
-    return use;
-}
+using testing_support::HeapUse;
+using testing_support::MeasureHeap;
 
 // ---- the test design -------------------------------------------------------------
 

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/design_fixture.h"
+
 #include <windows.h>
 
 #include <cmath>
@@ -24,41 +26,22 @@ struct P3 {
     float x, y, z;
 };
 
-class ConstructorsTest : public ::testing::Test {
+class ConstructorsTest : public testing_support::DesignFixture {
 protected:
     void SetUp() override
     {
-        settings_ = NewDesignSettings();
-        design_ = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-        ASSERT_NE(settings_, nullptr);
-        ASSERT_NE(design_, nullptr);
-        design_->settings = settings_;
-        savedDesign_ = gCurrentDesign;
-        savedTool_ = gCurrentTool;
-        savedPlan_ = gPlanWindow;
-        gCurrentDesign = design_;
-        gCurrentTool = kSelectTool;
-        plan_ = CreateWindowA("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(plan_, nullptr);
-        gPlanWindow = plan_;
-        SetUpViewCamera(90, 0, &gViewTiltCos, &gViewTiltSin, &gViewTurnCos, &gViewTurnSin, 0);
-        floor_ = NewFloorLayer(kFirstFloorName, 1, 1, nullptr);
-        AppendFloorLayer(floor_);
+        ASSERT_NO_FATAL_FAILURE(MakeDesign(true));
+        UseTool(kSelectTool);
+        ASSERT_NO_FATAL_FAILURE(MakePlanWindow());
+        UseTopPlanView();
+        floor_ = AddFloor();
         gPendingGroup = nullptr;
         gCurrentFillPattern = 1;
     }
     void TearDown() override
     {
         gPendingGroup = nullptr;
-        gCurrentDesign = design_;
-        for (DesignObject* o : loose_) FreeDesignObject(o);
-        while (design_->firstLayer) DeleteFloorLayer(design_->firstLayer);
-        gCurrentDesign = savedDesign_;
-        gCurrentTool = savedTool_;
-        gPlanWindow = savedPlan_;
-        DestroyWindow(plan_);
-        free(design_);
-        free(settings_);
+        DropDesign();
     }
 
     static std::vector<P3> Points(const DesignObject* o)
@@ -100,14 +83,7 @@ protected:
         return a < 0 ? a + 360.0f : a;
     }
 
-    DesignSettings* settings_ = nullptr;
-    DesignDocument* design_ = nullptr;
-    DesignDocument* savedDesign_ = nullptr;
-    int16_t savedTool_ = -1;
-    HWND savedPlan_ = nullptr;
-    HWND plan_ = nullptr;
     FloorLayer* floor_ = nullptr;
-    std::vector<DesignObject*> loose_;
 };
 
 // ---- styles, refusals ---------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "model/model.h"
 #include "app/app.h"
+#include "support/design_fixture.h"
 
 #include <array>
 #include <cmath>
@@ -17,39 +18,7 @@ const float kPi = 3.14159265f;
 
 // A current design with plain settings; the camera globals are put back
 // afterwards.
-struct CurrentDesign {
-    DesignDocument document{};
-    DesignSettings* settings;
-    DesignDocument* savedDesign;
-    float savedCamera[4];
-    float savedEye[3];
-    uint8_t savedPerspective;
-    CurrentDesign()
-    {
-        settings = (DesignSettings*)calloc(1, sizeof(DesignSettings));
-        settings->curveSteps = 10;
-        settings->viewZoom = 1.0f;
-        settings->viewKind = 2;
-        document.settings = settings;
-        savedDesign = gCurrentDesign;
-        gCurrentDesign = &document;
-        float cam[4] = { gViewTiltCos, gViewTiltSin, gViewTurnCos, gViewTurnSin };
-        memcpy(savedCamera, cam, sizeof cam);
-        memcpy(savedEye, gViewEye, sizeof savedEye);
-        savedPerspective = gViewPerspective;
-    }
-    ~CurrentDesign()
-    {
-        gCurrentDesign = savedDesign;
-        gViewTiltCos = savedCamera[0];
-        gViewTiltSin = savedCamera[1];
-        gViewTurnCos = savedCamera[2];
-        gViewTurnSin = savedCamera[3];
-        memcpy(gViewEye, savedEye, sizeof savedEye);
-        gViewPerspective = savedPerspective;
-        free(settings);
-    }
-};
+using CurrentDesign = testing_support::ScopedCurrentDesign;
 
 void SetVec(float* v, float x, float y, float z)
 {

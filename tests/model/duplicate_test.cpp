@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/design_fixture.h"
+
+#include "support/heap_use.h"
+
 #include <windows.h>
-#include <malloc.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -16,65 +19,33 @@
 
 namespace {
 
-struct HeapUse {
-    long blocks = 0;
-    size_t bytes = 0;
-    bool operator==(const HeapUse& o) const { return blocks == o.blocks && bytes == o.bytes; }
-};
-
-HeapUse MeasureHeap()
-{
-    HeapUse use;
-    _HEAPINFO info;
-    info._pentry = nullptr;
-    int status;
-    while ((status = _heapwalk(&info)) == _HEAPOK) {
-        if (info._useflag == _USEDENTRY) {
-            use.blocks++;
-            use.bytes += info._size;
-        }
-    }
-    if (status != _HEAPEND) use.blocks = -1;
-    return use;
-}
+using testing_support::HeapUse;
+using testing_support::MeasureHeap;
 
 const float kNoOffset[2] = { 0.0f, 0.0f };
 
-class DuplicateTest : public ::testing::Test {
+class DuplicateTest : public testing_support::DesignFixture {
 protected:
     void SetUp() override
     {
-        settings_ = (DesignSettings*)calloc(1, sizeof(DesignSettings));
-        design_ = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-        ASSERT_NE(settings_, nullptr);
-        ASSERT_NE(design_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(MakeDesign(false));
         settings_->viewKind = 2;
         settings_->curveSteps = 10;
         settings_->growthProjectionAge = 18.0f;
-        design_->settings = settings_;
-        gCurrentDesign = design_;
-        floor_ = NewFloorLayer(kFirstFloorName, 1, 1, nullptr);
+        floor_ = AddFloor();
         ASSERT_NE(floor_, nullptr);
-        AppendFloorLayer(floor_);
         gPendingGroup = nullptr;
     }
     void TearDown() override
     {
         gPendingGroup = nullptr;
-        gCurrentDesign = design_;
-        while (design_->firstLayer) DeleteFloorLayer(design_->firstLayer);
-        gCurrentDesign = nullptr;
-        free(design_);
-        free(settings_);
+        DropDesign();
     }
 
+    // Without a layer the test frees the object itself.
     DesignObject* NewObject(int16_t kind, FloorLayer* layer = nullptr)
     {
-        const uint16_t pen[3] = { 257, 514, 771 };
-        const uint16_t fill[3] = { 1, 2, 3 };
-        const float box[4] = { 32000.0f, 32000.0f, -32000.0f, -32000.0f };
-        DesignObject* o = CreateDesignObject(kind, 0, 1, pen, fill, 2.0f, 6, 3, box, nullptr,
-                                             nullptr, nullptr, nullptr, nullptr);
+        DesignObject* o = MakeColouredObject(kind, 0);
         EXPECT_NE(o, nullptr);
         if (layer) AddObjectToLayer(o, layer);
         return o;
@@ -86,16 +57,7 @@ protected:
         AppendSegment(s, o);
         return s;
     }
-    void AddChild(DesignObject* owner, DesignObject* child)
-    {
-        child->owner = owner;
-        child->floor = owner->floor;
-        DesignObject* last = owner->firstChild;
-        while (last && last->next) last = last->next;
-        child->prev = last;
-        if (last) last->next = child;
-        else owner->firstChild = child;
-    }
+    void AddChild(DesignObject* owner, DesignObject* child) { LinkChild(owner, child, true); }
     ObjectSegment* Point(DesignObject* o, int n)
     {
         ObjectSegment* s = o->firstSegment;
@@ -138,8 +100,6 @@ protected:
         return list;
     }
 
-    DesignSettings* settings_ = nullptr;
-    DesignDocument* design_ = nullptr;
     FloorLayer* floor_ = nullptr;
 };
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/design_fixture.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -13,59 +15,32 @@
 
 namespace {
 
-class ExtentsTest : public ::testing::Test {
+class ExtentsTest : public testing_support::DesignFixture {
 protected:
     void SetUp() override
     {
-        settings_ = NewDesignSettings();
-        design_ = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-        ASSERT_NE(settings_, nullptr);
-        ASSERT_NE(design_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(MakeDesign(true));
         settings_->viewZoom = 1.0f;
-        design_->settings = settings_;
-        savedDesign_ = gCurrentDesign;
-        gCurrentDesign = design_;
-        // The top plan view: view x = world x, view y = world z.
-        SetUpViewCamera(90, 0, &gViewTiltCos, &gViewTiltSin, &gViewTurnCos, &gViewTurnSin, 0);
-        floor_ = NewFloorLayer(kFirstFloorName, 1, 1, nullptr);
-        AppendFloorLayer(floor_);
+        UseTopPlanView();
+        floor_ = AddFloor();
     }
     void TearDown() override
     {
-        gCurrentDesign = design_;
-        while (design_->firstLayer) DeleteFloorLayer(design_->firstLayer);
-        for (DesignObject* o : loose_) FreeDesignObject(o);
-        gCurrentDesign = savedDesign_;
+        DropDesign();
         gMeasureSheetOnly = 0;
-        free(design_);
-        free(settings_);
     }
 
     DesignObject* NewObject(int16_t kind, uint8_t closed, FloorLayer* floor)
     {
-        const uint16_t black[3] = {};
-        DesignObject* o = CreateDesignObject(kind, closed, 1, black, black, 1.0f, 6, 0, nullptr,
-                                             nullptr, nullptr, nullptr, nullptr, nullptr);
+        DesignObject* o = MakeBlackObject(kind, closed);
         EXPECT_NE(o, nullptr);
         o->identifier = kLayoutSheetIdentifier;
-        if (floor) AddObjectToLayer(o, floor);
-        else loose_.push_back(o);
+        Place(o, floor);
         return o;
     }
     ObjectSegment* Point(DesignObject* o, float x, float y, float z, int16_t kind = 1)
     {
-        ObjectSegment* s = NewObjectSegment(kind, 0, 0, 0, 0, 0, x, y, z, 0, 0, 0, 0, 0, 0, o);
-        EXPECT_NE(s, nullptr);
-        ObjectSegment** link = &o->firstSegment;
-        ObjectSegment* prev = nullptr;
-        while (*link) {
-            prev = *link;
-            link = &(*link)->next;
-        }
-        *link = s;
-        s->prev = prev;
-        o->segmentCount++;
-        return s;
+        return LinkPoint(o, x, y, z, kind);
     }
     // A closed rectangle from (left, top) to (right, bottom) in the plan.
     DesignObject* Rectangle(float left, float top, float right, float bottom, FloorLayer* floor)
@@ -78,20 +53,7 @@ protected:
         UpdateObjectBounds(o);
         return o;
     }
-    void AddChild(DesignObject* owner, DesignObject* child)
-    {
-        std::vector<DesignObject*>::iterator it = std::find(loose_.begin(), loose_.end(), child);
-        if (it != loose_.end()) loose_.erase(it);
-        child->owner = owner;
-        DesignObject** link = &owner->firstChild;
-        DesignObject* prev = nullptr;
-        while (*link) {
-            prev = *link;
-            link = &(*link)->next;
-        }
-        *link = child;
-        child->prev = prev;
-    }
+    void AddChild(DesignObject* owner, DesignObject* child) { LinkChild(owner, child, false); }
     // The top view's tilt cosine is not exactly 0 in floats, so the height
     // leaks into view y by a few millionths.
     static void ExpectViewBox(const float* box, float top, float left, float bottom, float right)
@@ -102,11 +64,7 @@ protected:
         EXPECT_NEAR(box[kBoxRight], right, 1e-3);
     }
 
-    DesignSettings* settings_ = nullptr;
-    DesignDocument* design_ = nullptr;
-    DesignDocument* savedDesign_ = nullptr;
     FloorLayer* floor_ = nullptr;
-    std::vector<DesignObject*> loose_;
 };
 
 TEST_F(ExtentsTest, PointsGrowEmptyBoxesAndObjectsWithoutPointsKeepThem)

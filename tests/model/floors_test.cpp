@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/design_fixture.h"
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -17,25 +19,10 @@ namespace {
 const int kTopPlanView = 5149;
 const int kViewFromBelow = 5150;
 
-class FloorsTest : public ::testing::Test {
+class FloorsTest : public testing_support::DesignFixture {
 protected:
-    void SetUp() override
-    {
-        settings_ = (DesignSettings*)calloc(1, sizeof(DesignSettings));
-        design_ = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-        ASSERT_NE(settings_, nullptr);
-        ASSERT_NE(design_, nullptr);
-        design_->settings = settings_;
-        gCurrentDesign = design_;
-    }
-    void TearDown() override
-    {
-        gCurrentDesign = design_;
-        while (design_->firstLayer) DeleteFloorLayer(design_->firstLayer);
-        gCurrentDesign = nullptr;
-        free(design_);
-        free(settings_);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(MakeDesign(false)); }
+    void TearDown() override { DropDesign(); }
 
     // The three floors of a new design window.
     void MakeThreeFloors(bool third = true)
@@ -46,10 +33,7 @@ protected:
     }
     FloorLayer* AppendNew(const char* name, uint8_t shown, uint8_t editable)
     {
-        FloorLayer* layer = NewFloorLayer(name, shown, editable, nullptr);
-        EXPECT_NE(layer, nullptr);
-        AppendFloorLayer(layer);
-        return layer;
+        return AddFloor(name, shown, editable);
     }
     std::vector<std::string> LayerNames() const
     {
@@ -68,10 +52,8 @@ protected:
     }
     DesignObject* NewObject(int16_t kind, FloorLayer* layer)
     {
-        const uint16_t black[3] = {};
         const float box[4] = {};
-        DesignObject* o = CreateDesignObject(kind, 0, 1, black, black, 1.0f, 6, 0, box, nullptr,
-                                             nullptr, nullptr, nullptr, nullptr);
+        DesignObject* o = MakeBlackObject(kind, 0, box);
         EXPECT_NE(o, nullptr);
         ObjectSegment* s = NewObjectSegment(1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, o);
         o->firstSegment = s;
@@ -79,19 +61,7 @@ protected:
         if (layer) AddObjectToLayer(o, layer);
         return o;
     }
-    void AddChild(DesignObject* owner, DesignObject* child)
-    {
-        child->owner = owner;
-        child->floor = owner->floor;
-        DesignObject** link = &owner->firstChild;
-        DesignObject* prev = nullptr;
-        while (*link) {
-            prev = *link;
-            link = &(*link)->next;
-        }
-        *link = child;
-        child->prev = prev;
-    }
+    void AddChild(DesignObject* owner, DesignObject* child) { LinkChild(owner, child, true); }
     std::vector<DesignObject*> Objects(FloorLayer* layer) const
     {
         std::vector<DesignObject*> list;
@@ -105,8 +75,6 @@ protected:
         return list;
     }
 
-    DesignSettings* settings_ = nullptr;
-    DesignDocument* design_ = nullptr;
     FloorLayer* first_ = nullptr;
     FloorLayer* second_ = nullptr;
     FloorLayer* third_ = nullptr;

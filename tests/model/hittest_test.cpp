@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/design_fixture.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -19,64 +21,35 @@ namespace {
 const int16_t kSelectTool = 200;
 const int16_t kResizeSegmentTool = 201;
 
-class HitTestTest : public ::testing::Test {
+class HitTestTest : public testing_support::DesignFixture {
 protected:
     void SetUp() override
     {
-        settings_ = NewDesignSettings();
-        design_ = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-        ASSERT_NE(settings_, nullptr);
-        ASSERT_NE(design_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(MakeDesign(true));
         settings_->viewZoom = 1.0f;
         settings_->pickTolerance = 5;
-        design_->settings = settings_;
-        savedDesign_ = gCurrentDesign;
-        savedTool_ = gCurrentTool;
-        gCurrentDesign = design_;
-        gCurrentTool = kSelectTool;
-        // The top plan view: view x = world x, view y = world z.
-        SetUpViewCamera(90, 0, &gViewTiltCos, &gViewTiltSin, &gViewTurnCos, &gViewTurnSin, 0);
-        first_ = NewFloorLayer(kFirstFloorName, 1, 1, nullptr);
-        AppendFloorLayer(first_);
+        UseTool(kSelectTool);
+        UseTopPlanView();
+        first_ = AddFloor();
     }
     void TearDown() override
     {
-        gCurrentDesign = design_;
-        while (design_->firstLayer) DeleteFloorLayer(design_->firstLayer);
-        for (DesignObject* o : loose_) FreeDesignObject(o);
-        gCurrentDesign = savedDesign_;
-        gCurrentTool = savedTool_;
+        DropDesign();
         gHitOrdinal = 1;
-        free(design_);
-        free(settings_);
     }
 
     DesignObject* NewObject(int16_t kind, uint8_t closed, FloorLayer* floor)
     {
-        const uint16_t black[3] = {};
-        DesignObject* o = CreateDesignObject(kind, closed, 1, black, black, 1.0f, 6, 0, nullptr,
-                                             nullptr, nullptr, nullptr, nullptr, nullptr);
+        DesignObject* o = MakeBlackObject(kind, closed);
         EXPECT_NE(o, nullptr);
         o->identifier = kLayoutSheetIdentifier;
         o->planMask = kPlanFloor;
-        if (floor) AddObjectToLayer(o, floor);
-        else loose_.push_back(o);
+        Place(o, floor);
         return o;
     }
     ObjectSegment* Point(DesignObject* o, float x, float y, float z)
     {
-        ObjectSegment* s = NewObjectSegment(1, 0, 0, 0, 0, 0, x, y, z, 0, 0, 0, 0, 0, 0, o);
-        EXPECT_NE(s, nullptr);
-        ObjectSegment** link = &o->firstSegment;
-        ObjectSegment* prev = nullptr;
-        while (*link) {
-            prev = *link;
-            link = &(*link)->next;
-        }
-        *link = s;
-        s->prev = prev;
-        o->segmentCount++;
-        return s;
+        return LinkPoint(o, x, y, z);
     }
     // An open line in the plan from (x1, z1) to (x2, z2).
     DesignObject* Line(float x1, float z1, float x2, float z2, FloorLayer* floor)
@@ -98,19 +71,7 @@ protected:
         UpdateObjectBounds(o);
         return o;
     }
-    void AddChild(DesignObject* owner, DesignObject* child)
-    {
-        loose_.erase(std::remove(loose_.begin(), loose_.end(), child), loose_.end());
-        child->owner = owner;
-        DesignObject** link = &owner->firstChild;
-        DesignObject* prev = nullptr;
-        while (*link) {
-            prev = *link;
-            link = &(*link)->next;
-        }
-        *link = child;
-        child->prev = prev;
-    }
+    void AddChild(DesignObject* owner, DesignObject* child) { LinkChild(owner, child, false); }
     // A fresh record for the point, tested over every floor.
     bool Hit(int x, int y, uint8_t selectedOnly = 0, const int16_t* kinds = nullptr,
              int kindCount = 0)
@@ -125,12 +86,7 @@ protected:
         return gHitRecord.hit != 0;
     }
 
-    DesignSettings* settings_ = nullptr;
-    DesignDocument* design_ = nullptr;
-    DesignDocument* savedDesign_ = nullptr;
-    int16_t savedTool_ = -1;
     FloorLayer* first_ = nullptr;
-    std::vector<DesignObject*> loose_;
 };
 
 TEST_F(HitTestTest, OrdinalPicksAmongOverlapsAndRestartsOnEachFloor)

@@ -11,8 +11,9 @@
 
 #include <windows.h>
 
+#include "support/design_fixture.h"
+#include "support/heap_use.h"
 #include "support/testing.h"
-#include <malloc.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -24,29 +25,8 @@
 
 namespace {
 
-// Blocks in use on the C runtime heap; the same before and after a build and
-// free of a structure means that nothing of it was left behind.
-struct HeapUse {
-    long blocks = 0;
-    size_t bytes = 0;
-    bool operator==(const HeapUse& o) const { return blocks == o.blocks && bytes == o.bytes; }
-};
-
-HeapUse MeasureHeap()
-{
-    HeapUse use;
-    _HEAPINFO info;
-    info._pentry = nullptr;
-    int status;
-    while ((status = _heapwalk(&info)) == _HEAPOK) {
-        if (info._useflag == _USEDENTRY) {
-            use.blocks++;
-            use.bytes += info._size;
-        }
-    }
-    if (status != _HEAPEND) use.blocks = -1;
-    return use;
-}
+using testing_support::HeapUse;
+using testing_support::MeasureHeap;
 
 // Answers the one message box the program shows with the program caption,
 // keeping its text.
@@ -89,39 +69,24 @@ private:
     std::thread thread_;
 };
 
-class LifecycleTest : public ::testing::Test {
+class LifecycleTest : public testing_support::DesignFixture {
 protected:
     void SetUp() override
     {
-        settings_ = (DesignSettings*)calloc(1, sizeof(DesignSettings));
-        design_ = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-        ASSERT_NE(settings_, nullptr);
-        ASSERT_NE(design_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(MakeDesign(false));
         settings_->viewKind = 2;
         settings_->curveSteps = 10;
-        design_->settings = settings_;
-        gCurrentDesign = design_;
-        floor_ = NewFloorLayer(kFirstFloorName, 1, 1, nullptr);
+        floor_ = AddFloor();
         ASSERT_NE(floor_, nullptr);
-        AppendFloorLayer(floor_);
         gObjectOutForEditing = nullptr;
         gCabinetOutForEditing = nullptr;
     }
-    void TearDown() override
-    {
-        gCurrentDesign = design_;
-        while (design_->firstLayer) DeleteFloorLayer(design_->firstLayer);
-        gCurrentDesign = nullptr;
-        free(design_);
-        free(settings_);
-    }
+    void TearDown() override { DropDesign(); }
 
+    // An object on no floor; the test places or frees it.
     DesignObject* NewObject(int16_t kind, uint8_t closed = 0)
     {
-        const uint16_t black[3] = {};
-        const float box[4] = { 32000.0f, 32000.0f, -32000.0f, -32000.0f };
-        DesignObject* o = CreateDesignObject(kind, closed, 1, black, black, 1.0f, 6, 0, box,
-                                             nullptr, nullptr, nullptr, nullptr, nullptr);
+        DesignObject* o = MakeBlackObject(kind, closed, testing_support::kUnmeasuredBox);
         EXPECT_NE(o, nullptr);
         return o;
     }
@@ -151,16 +116,7 @@ protected:
         while (s && --n > 0) s = s->next;
         return s;
     }
-    void AddChild(DesignObject* owner, DesignObject* child)
-    {
-        child->owner = owner;
-        child->floor = owner->floor;
-        DesignObject* last = owner->firstChild;
-        while (last && last->next) last = last->next;
-        child->prev = last;
-        if (last) last->next = child;
-        else owner->firstChild = child;
-    }
+    void AddChild(DesignObject* owner, DesignObject* child) { LinkChild(owner, child, true); }
     // A window (or door) of the wall on the span that starts at `anchor`.
     DesignObject* AddOpening(DesignObject* wall, ObjectSegment* anchor,
                              int16_t kind = kKindWindow)
@@ -231,8 +187,6 @@ protected:
         return false;
     }
 
-    DesignSettings* settings_ = nullptr;
-    DesignDocument* design_ = nullptr;
     FloorLayer* floor_ = nullptr;
     std::set<DesignObject*> seen_;
 };

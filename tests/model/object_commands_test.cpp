@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/design_fixture.h"
+
 #include <windows.h>
 
 #include <cmath>
@@ -22,24 +24,14 @@ namespace {
 const int16_t kSelectTool = 200;
 const float kHalfPi = 1.57079633f;
 
-class ObjectCommandsTest : public ::testing::Test {
+class ObjectCommandsTest : public testing_support::DesignFixture {
 protected:
     void SetUp() override
     {
-        settings_ = NewDesignSettings();
-        design_ = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-        ASSERT_NE(settings_, nullptr);
-        ASSERT_NE(design_, nullptr);
-        design_->settings = settings_;
-        savedDesign_ = gCurrentDesign;
-        savedTool_ = gCurrentTool;
-        savedPlan_ = gPlanWindow;
-        gCurrentDesign = design_;
-        gCurrentTool = kSelectTool;
-        plan_ = CreateWindowA("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(plan_, nullptr);
-        gPlanWindow = plan_;
-        SetUpViewCamera(90, 0, &gViewTiltCos, &gViewTiltSin, &gViewTurnCos, &gViewTurnSin, 0);
+        ASSERT_NO_FATAL_FAILURE(MakeDesign(true));
+        UseTool(kSelectTool);
+        ASSERT_NO_FATAL_FAILURE(MakePlanWindow());
+        UseTopPlanView();
         first_ = NewFloorLayer(kFirstFloorName, 1, 1, nullptr);
         second_ = NewFloorLayer(kSecondFloorName, 1, 1, nullptr);
         third_ = NewFloorLayer(kThirdFloorName, 1, 1, nullptr);
@@ -54,25 +46,14 @@ protected:
     void TearDown() override
     {
         gPendingGroup = nullptr;
-        gCurrentDesign = design_;
-        for (DesignObject* o : loose_) FreeDesignObject(o);
-        while (design_->firstLayer) DeleteFloorLayer(design_->firstLayer);
-        gCurrentDesign = savedDesign_;
-        gCurrentTool = savedTool_;
-        gPlanWindow = savedPlan_;
-        DestroyWindow(plan_);
-        free(design_);
-        free(settings_);
+        DropDesign();
     }
 
     DesignObject* NewObject(int16_t kind, FloorLayer* floor)
     {
-        const uint16_t black[3] = {};
-        DesignObject* o = CreateDesignObject(kind, 0, 1, black, black, 1.0f, 6, 0, nullptr,
-                                             nullptr, nullptr, nullptr, nullptr, nullptr);
+        DesignObject* o = MakeBlackObject(kind, 0);
         EXPECT_NE(o, nullptr);
-        if (floor) AddObjectToLayer(o, floor);
-        else loose_.push_back(o);
+        Place(o, floor);
         return o;
     }
     ObjectSegment* Point(DesignObject* o, float x, float z, uint8_t selected = 1)
@@ -123,16 +104,9 @@ protected:
     }
     intptr_t Settings() const { return (intptr_t)settings_; }
 
-    DesignSettings* settings_ = nullptr;
-    DesignDocument* design_ = nullptr;
-    DesignDocument* savedDesign_ = nullptr;
-    int16_t savedTool_ = -1;
-    HWND savedPlan_ = nullptr;
-    HWND plan_ = nullptr;
     FloorLayer* first_ = nullptr;
     FloorLayer* second_ = nullptr;
     FloorLayer* third_ = nullptr;
-    std::vector<DesignObject*> loose_;
 };
 
 // ---- walks ------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/design_fixture.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -15,14 +17,11 @@ namespace {
 
 const float kPi = 3.14159265f;
 
-class OutlineEditsTest : public ::testing::Test {
+class OutlineEditsTest : public testing_support::DesignFixture {
 protected:
     void SetUp() override
     {
-        settings_ = (DesignSettings*)calloc(1, sizeof(DesignSettings));
-        design_ = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-        ASSERT_NE(settings_, nullptr);
-        ASSERT_NE(design_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(MakeDesign(false));
         settings_->viewKind = 2;
         settings_->curveSteps = 10;
         settings_->smoothingTension = 8;
@@ -31,36 +30,20 @@ protected:
         settings_->lotRect[kBoxLeft] = -2400.0f;
         settings_->lotRect[kBoxBottom] = 2400.0f;
         settings_->lotRect[kBoxRight] = 2400.0f;
-        design_->settings = settings_;
-        gCurrentDesign = design_;
-        floor_ = NewFloorLayer(kFirstFloorName, 1, 1, nullptr);
+        floor_ = AddFloor();
         ASSERT_NE(floor_, nullptr);
-        AppendFloorLayer(floor_);
         gMirrorCentre[0] = 0.0f;
         gMirrorCentre[1] = 0.0f;
     }
-    void TearDown() override
-    {
-        for (DesignObject* o : loose_) FreeDesignObject(o);
-        gCurrentDesign = design_;
-        while (design_->firstLayer) DeleteFloorLayer(design_->firstLayer);
-        gCurrentDesign = nullptr;
-        free(design_);
-        free(settings_);
-    }
+    void TearDown() override { DropDesign(); }
 
     // An object on the floor (freed with it) or, with onFloor false, one
     // that the fixture frees.
     DesignObject* NewObject(int16_t kind, uint8_t closed, bool onFloor = true)
     {
-        const uint16_t pen[3] = { 257, 514, 771 };
-        const uint16_t fill[3] = { 1, 2, 3 };
-        const float box[4] = { 32000.0f, 32000.0f, -32000.0f, -32000.0f };
-        DesignObject* o = CreateDesignObject(kind, closed, 1, pen, fill, 2.0f, 6, 3, box, nullptr,
-                                             nullptr, nullptr, nullptr, nullptr);
+        DesignObject* o = MakeColouredObject(kind, closed);
         EXPECT_NE(o, nullptr);
-        if (onFloor) AddObjectToLayer(o, floor_);
-        else loose_.push_back(o);
+        Place(o, onFloor ? floor_ : nullptr);
         return o;
     }
     ObjectSegment* AddPoint(DesignObject* o, float x, float y, float z, uint8_t selected = 0)
@@ -114,10 +97,7 @@ protected:
         return false;
     }
 
-    DesignSettings* settings_ = nullptr;
-    DesignDocument* design_ = nullptr;
     FloorLayer* floor_ = nullptr;
-    std::vector<DesignObject*> loose_;
 };
 
 // ---- curves -------------------------------------------------------------------

@@ -7,8 +7,9 @@
 
 #include <windows.h>
 
+#include "support/design_fixture.h"
+#include "support/heap_use.h"
 #include "support/testing.h"
-#include <malloc.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -18,74 +19,28 @@
 
 namespace {
 
-// Blocks in use on the C runtime heap; the same before and after a build and
-// free of a structure means that nothing of it was left behind.
-struct HeapUse {
-    long blocks = 0;
-    size_t bytes = 0;
-    bool operator==(const HeapUse& o) const { return blocks == o.blocks && bytes == o.bytes; }
-};
+using testing_support::HeapUse;
+using testing_support::MeasureHeap;
 
-HeapUse MeasureHeap()
-{
-    HeapUse use;
-    _HEAPINFO info;
-    info._pentry = nullptr;
-    int status;
-    while ((status = _heapwalk(&info)) == _HEAPOK) {
-        if (info._useflag == _USEDENTRY) {
-            use.blocks++;
-            use.bytes += info._size;
-        }
-    }
-    if (status != _HEAPEND) use.blocks = -1;
-    return use;
-}
-
-class RecordsTest : public ::testing::Test {
+class RecordsTest : public testing_support::DesignFixture {
 protected:
     void SetUp() override
     {
-        settings_ = (DesignSettings*)calloc(1, sizeof(DesignSettings));
-        ASSERT_NE(settings_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(MakeDesign(false));
         settings_->growthProjectionAge = 18.0f;
         settings_->workingElevation = 7.5f;
-        design_ = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-        ASSERT_NE(design_, nullptr);
-        design_->settings = settings_;
-        gCurrentDesign = design_;
     }
-    void TearDown() override
-    {
-        gCurrentDesign = nullptr;
-        free(design_);
-        free(settings_);
-    }
+    void TearDown() override { DropDesign(); }
 
+    // Null when the factory refuses the kind.
     DesignObject* NewObject(int16_t kind)
     {
-        const uint16_t black[3] = { 0, 0, 0 };
-        const float box[4] = { 32000.0f, 32000.0f, -32000.0f, -32000.0f };
-        return CreateDesignObject(kind, 0, 1, black, black, 1.0f, 6, 0, box, nullptr, nullptr,
-                                  nullptr, nullptr, nullptr);
+        return MakeBlackObject(kind, 0, testing_support::kUnmeasuredBox);
     }
     ObjectSegment* AddPoint(DesignObject* object, float x, float z)
     {
-        ObjectSegment* s = NewObjectSegment(1, 0, 0, 0, 0, 0, x, 0, z, 0, 0, 0, 0, 0, 0, object);
-        ObjectSegment** link = &object->firstSegment;
-        ObjectSegment* prev = nullptr;
-        while (*link) {
-            prev = *link;
-            link = &(*link)->next;
-        }
-        *link = s;
-        s->prev = prev;
-        object->segmentCount++;
-        return s;
+        return LinkPoint(object, x, 0, z);
     }
-
-    DesignSettings* settings_ = nullptr;
-    DesignDocument* design_ = nullptr;
 };
 
 TEST_F(RecordsTest, NewObjectTakesArgumentsAndStartingValues)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/design_fixture.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -20,68 +22,29 @@ namespace {
 const int16_t kSelectTool = 200;
 const int16_t kResizeSegmentTool = 201;
 
-class SelectionTest : public ::testing::Test {
+class SelectionTest : public testing_support::DesignFixture {
 protected:
     void SetUp() override
     {
-        settings_ = NewDesignSettings();
-        design_ = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-        ASSERT_NE(settings_, nullptr);
-        ASSERT_NE(design_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(MakeDesign(true));
         settings_->viewZoom = 1.0f;
-        design_->settings = settings_;
-        savedDesign_ = gCurrentDesign;
-        savedTool_ = gCurrentTool;
-        savedPlan_ = gPlanWindow;
-        gCurrentDesign = design_;
-        gCurrentTool = kSelectTool;
-        plan_ = CreateWindowA("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(plan_, nullptr);
-        gPlanWindow = plan_;
-        SetUpViewCamera(90, 0, &gViewTiltCos, &gViewTiltSin, &gViewTurnCos, &gViewTurnSin, 0);
-        first_ = NewFloorLayer(kFirstFloorName, 1, 1, nullptr);
-        AppendFloorLayer(first_);
+        UseTool(kSelectTool);
+        ASSERT_NO_FATAL_FAILURE(MakePlanWindow());
+        UseTopPlanView();
+        first_ = AddFloor();
     }
-    void TearDown() override
-    {
-        gCurrentDesign = design_;
-        while (design_->firstLayer) DeleteFloorLayer(design_->firstLayer);
-        for (DesignObject* o : loose_) FreeDesignObject(o);
-        gCurrentDesign = savedDesign_;
-        gCurrentTool = savedTool_;
-        gPlanWindow = savedPlan_;
-        DestroyWindow(plan_);
-        free(design_);
-        free(settings_);
-    }
+    void TearDown() override { DropDesign(); }
 
     DesignObject* NewObject(int16_t kind, uint8_t closed, FloorLayer* floor)
     {
-        const uint16_t black[3] = {};
-        DesignObject* o = CreateDesignObject(kind, closed, 1, black, black, 1.0f, 6, 0, nullptr,
-                                             nullptr, nullptr, nullptr, nullptr, nullptr);
+        DesignObject* o = MakeBlackObject(kind, closed);
         EXPECT_NE(o, nullptr);
         o->identifier = kLayoutSheetIdentifier;
         o->planMask = kPlanFloor;
-        if (floor) AddObjectToLayer(o, floor);
-        else loose_.push_back(o);
+        Place(o, floor);
         return o;
     }
-    ObjectSegment* Point(DesignObject* o, float x, float z)
-    {
-        ObjectSegment* s = NewObjectSegment(1, 0, 0, 0, 0, 0, x, 0, z, 0, 0, 0, 0, 0, 0, o);
-        EXPECT_NE(s, nullptr);
-        ObjectSegment** link = &o->firstSegment;
-        ObjectSegment* prev = nullptr;
-        while (*link) {
-            prev = *link;
-            link = &(*link)->next;
-        }
-        *link = s;
-        s->prev = prev;
-        o->segmentCount++;
-        return s;
-    }
+    ObjectSegment* Point(DesignObject* o, float x, float z) { return LinkPoint(o, x, 0, z); }
     DesignObject* Rectangle(int16_t kind, float left, float top, float right, float bottom,
                             FloorLayer* floor)
     {
@@ -93,20 +56,7 @@ protected:
         UpdateObjectBounds(o);
         return o;
     }
-    void AddChild(DesignObject* owner, DesignObject* child)
-    {
-        loose_.erase(std::remove(loose_.begin(), loose_.end(), child), loose_.end());
-        child->owner = owner;
-        child->floor = owner->floor;
-        DesignObject** link = &owner->firstChild;
-        DesignObject* prev = nullptr;
-        while (*link) {
-            prev = *link;
-            link = &(*link)->next;
-        }
-        *link = child;
-        child->prev = prev;
-    }
+    void AddChild(DesignObject* owner, DesignObject* child) { LinkChild(owner, child, true); }
     // One flag of the object's segments, then of its children's.
     static std::vector<int> FlagsOf(const DesignObject* o, uint8_t ObjectSegment::*field)
     {
@@ -123,14 +73,7 @@ protected:
         return FlagsOf(o, &ObjectSegment::selected);
     }
 
-    DesignSettings* settings_ = nullptr;
-    DesignDocument* design_ = nullptr;
-    DesignDocument* savedDesign_ = nullptr;
-    int16_t savedTool_ = -1;
-    HWND savedPlan_ = nullptr;
-    HWND plan_ = nullptr;
     FloorLayer* first_ = nullptr;
-    std::vector<DesignObject*> loose_;
 };
 
 using Flags = std::vector<int>;

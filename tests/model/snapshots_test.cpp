@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/design_fixture.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -38,24 +40,14 @@ bool IsMirrored(size_t offset)
 // NaN (every byte stays below 0x7F).
 uint8_t PatternByte(size_t i) { return (uint8_t)(i % 100 + 1); }
 
-class SnapshotsTest : public ::testing::Test {
+class SnapshotsTest : public testing_support::DesignFixture {
 protected:
-    void SetUp() override
-    {
-        settings_ = (DesignSettings*)calloc(1, sizeof(DesignSettings));
-        design_ = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-        ASSERT_NE(settings_, nullptr);
-        ASSERT_NE(design_, nullptr);
-        design_->settings = settings_;
-        gCurrentDesign = design_;
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(MakeDesign(false)); }
     void TearDown() override
     {
         gCurrentDesign = design_;
         FreeViewSnapshots();
-        gCurrentDesign = nullptr;
-        free(design_);
-        free(settings_);
+        DropDesign();
     }
 
     ViewSnapshot* NewNamed(const char* name)
@@ -78,9 +70,6 @@ protected:
         return names;
     }
     uint8_t* Bytes() { return (uint8_t*)settings_; }
-
-    DesignSettings* settings_ = nullptr;
-    DesignDocument* design_ = nullptr;
 };
 
 TEST_F(SnapshotsTest, NewSnapshotsAreAppendedAndTheFirstStaysTheHead)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/design_fixture.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -17,35 +19,19 @@ struct P3 {
     float x, y, z;
 };
 
-class TextureCoordsTest : public ::testing::Test {
+class TextureCoordsTest : public testing_support::DesignFixture {
 protected:
-    void SetUp() override
-    {
-        settings_ = NewDesignSettings();
-        design_ = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-        ASSERT_NE(settings_, nullptr);
-        ASSERT_NE(design_, nullptr);
-        design_->settings = settings_;
-        savedDesign_ = gCurrentDesign;
-        gCurrentDesign = design_;
-    }
-    void TearDown() override
-    {
-        for (DesignObject* o : objects_) FreeDesignObject(o);
-        gCurrentDesign = savedDesign_;
-        free(design_);
-        free(settings_);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(MakeDesign(true)); }
+    void TearDown() override { DropDesign(); }
 
+    // A loose object (freed by the fixture) with a straight outline.
     DesignObject* NewObject(int16_t kind, uint8_t closed, const std::vector<P3>& points,
                             int16_t contours = 1)
     {
-        const uint16_t black[3] = {};
-        DesignObject* o = CreateDesignObject(kind, closed, 1, black, black, 1.0f, 6, 0, nullptr,
-                                             nullptr, nullptr, nullptr, nullptr, nullptr);
+        DesignObject* o = MakeBlackObject(kind, closed);
         EXPECT_NE(o, nullptr);
         if (!o) return nullptr;
-        objects_.push_back(o);
+        Place(o, nullptr);
         for (const P3& p : points)
             AppendSegment(NewObjectSegment(1, 0, 0, 0, 0, 0, p.x, p.y, p.z, 0, 0, 0, 0, 0, 0, o),
                           o);
@@ -70,10 +56,6 @@ protected:
         return all;
     }
 
-    DesignSettings* settings_ = nullptr;
-    DesignDocument* design_ = nullptr;
-    DesignDocument* savedDesign_ = nullptr;
-    std::vector<DesignObject*> objects_;
 };
 
 // The plane left out is the flattest direction of the first contour; u and v

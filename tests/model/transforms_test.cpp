@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/design_fixture.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -22,38 +24,28 @@ struct P3 {
     float x, y, z;
 };
 
-class TransformsTest : public ::testing::Test {
+class TransformsTest : public testing_support::DesignFixture {
 protected:
     void SetUp() override
     {
-        settings_ = NewDesignSettings();
-        design_ = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-        ASSERT_NE(settings_, nullptr);
-        ASSERT_NE(design_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(MakeDesign(true));
         settings_->viewZoom = 1.0f;
-        design_->settings = settings_;
-        savedDesign_ = gCurrentDesign;
-        gCurrentDesign = design_;
-        SetUpViewCamera(90, 0, &gViewTiltCos, &gViewTiltSin, &gViewTurnCos, &gViewTurnSin, 0);
+        UseTopPlanView();
     }
     void TearDown() override
     {
-        for (DesignObject* o : objects_) FreeDesignObject(o);
-        gCurrentDesign = savedDesign_;
+        DropDesign();
         free(gTerrainGrid.heights);
         gTerrainGrid.heights = nullptr;
-        free(design_);
-        free(settings_);
     }
 
+    // A loose object (freed by the fixture) with a straight outline.
     DesignObject* NewObject(int16_t kind, const std::vector<P3>& points, uint8_t selected = 1)
     {
-        const uint16_t black[3] = {};
-        DesignObject* o = CreateDesignObject(kind, 0, 1, black, black, 1.0f, 6, 0, nullptr,
-                                             nullptr, nullptr, nullptr, nullptr, nullptr);
+        DesignObject* o = MakeBlackObject(kind, 0);
         EXPECT_NE(o, nullptr);
         if (!o) return nullptr;
-        objects_.push_back(o);
+        Place(o, nullptr);
         for (const P3& p : points)
             AppendSegment(NewObjectSegment(1, selected, 0, 0, 0, 0, p.x, p.y, p.z, 0, 0, 0, 0, 0,
                                            0, o),
@@ -92,10 +84,6 @@ protected:
         return gTerrainGrid.heights && gTerrainGrid.heights[0] == 0.0f && gTerrainGrid.rows > 0;
     }
 
-    DesignSettings* settings_ = nullptr;
-    DesignDocument* design_ = nullptr;
-    DesignDocument* savedDesign_ = nullptr;
-    std::vector<DesignObject*> objects_;
 };
 
 // ---- move ---------------------------------------------------------------------
@@ -629,7 +617,7 @@ TEST_F(TransformsTest, ListOperationsActOnEveryObjectOfTheChain)
     AppendFloorLayer(floor);
     DesignObject* a = NewObject(kKindClosedPolygon, { { 1, 0, 1 }, { 2, 0, 2 } }, 0);
     DesignObject* b = NewObject(kKindClosedPolygon, { { 5, 0, 5 } }, 0);
-    objects_.clear();  // the floor owns them now
+    loose_.clear();  // the floor owns them now
     AddObjectToLayer(a, floor);
     AddObjectToLayer(b, floor);
 

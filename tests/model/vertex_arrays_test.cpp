@@ -4,6 +4,7 @@
 
 #include "model/model.h"
 #include "app/app.h"
+#include "support/design_fixture.h"
 
 #include <array>
 #include <cmath>
@@ -16,39 +17,8 @@ namespace {
 
 // A current design with plain settings; the camera globals and the picking
 // flag are put back afterwards.
-struct CurrentDesign {
-    DesignDocument document{};
-    DesignSettings* settings;
-    DesignDocument* savedDesign;
-    float savedCamera[4];
-    float savedEye[3];
-    uint8_t savedPerspective;
-    CurrentDesign()
-    {
-        settings = (DesignSettings*)calloc(1, sizeof(DesignSettings));
-        settings->curveSteps = 10;
-        settings->viewZoom = 1.0f;
-        settings->viewKind = 2;
-        document.settings = settings;
-        savedDesign = gCurrentDesign;
-        gCurrentDesign = &document;
-        float cam[4] = { gViewTiltCos, gViewTiltSin, gViewTurnCos, gViewTurnSin };
-        memcpy(savedCamera, cam, sizeof cam);
-        memcpy(savedEye, gViewEye, sizeof savedEye);
-        savedPerspective = gViewPerspective;
-    }
-    ~CurrentDesign()
-    {
-        gCurrentDesign = savedDesign;
-        gViewTiltCos = savedCamera[0];
-        gViewTiltSin = savedCamera[1];
-        gViewTurnCos = savedCamera[2];
-        gViewTurnSin = savedCamera[3];
-        memcpy(gViewEye, savedEye, sizeof savedEye);
-        gViewPerspective = savedPerspective;
-        gPickingPass = 0;
-        free(settings);
-    }
+struct CurrentDesign : testing_support::ScopedCurrentDesign {
+    ~CurrentDesign() { gPickingPass = 0; }
 };
 
 // A closed square (0, 0)-(100, 0)-(100, 50)-(0, 50) in the plan at height 8,
