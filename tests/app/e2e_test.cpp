@@ -19,6 +19,8 @@ using testing_support::WriteFileBytes;
 
 const DWORD kStartTimeout = 30000;   // a cold Wine may take a while
 const DWORD kEndTimeout = 20000;
+// Start-up counts as done when the program has shown nothing new this long.
+const DWORD kQuietTime = 2000;
 
 // The build folder as a Windows path (Wine maps the Unix root to Z:).
 std::string ProgramPath(const char* name)
@@ -202,9 +204,9 @@ TEST(EndToEnd, SheetwrightStartsWithTheExchangeFileAndExitsCleanly)
                                   program))
         << ProgramPath("Sheetwright.exe");
 
-    // Start-up ends in the message loop: the frame is shown, and whatever
-    // the program had to say while reading the exchange file is answered,
-    // until nothing more comes for a while.
+    // Start-up ends in the message loop: the frame is shown before the
+    // exchange file is read, and whatever the program has to say while it
+    // reads the file is answered, until nothing more has come for a while.
     HWND frame = nullptr;
     DWORD start = GetTickCount(), quietSince = GetTickCount();
     std::vector<std::string> boxes;
@@ -215,14 +217,18 @@ TEST(EndToEnd, SheetwrightStartsWithTheExchangeFileAndExitsCleanly)
             boxes.push_back(caption);
             quietSince = GetTickCount();
         }
-        if (!frame) frame = sheetwright.Find("FrameClass");
-        if (frame && GetTickCount() - quietSince > 1000) break;
+        if (!frame) {
+            frame = sheetwright.Find("FrameClass");
+            quietSince = GetTickCount();
+        }
+        if (frame && GetTickCount() - quietSince > kQuietTime) break;
         Sleep(20);
     }
     ASSERT_NE(nullptr, frame) << "no frame window within the start-up time";
+    // The title of a maximised design window may follow the frame's own.
     char caption[64] = "";
     GetWindowTextA(frame, caption, sizeof(caption));
-    EXPECT_STREQ("Talvo! Sheetwright", caption);
+    EXPECT_EQ(0, strncmp(caption, "Talvo! Sheetwright", 18)) << caption;
     for (const std::string& box : boxes) EXPECT_EQ("Talvo! Sheetwright", box);
 
     PostMessageA(frame, WM_COMMAND, 1, 0);
