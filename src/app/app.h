@@ -306,8 +306,8 @@ void TakeOverCabinet();
 void ForgetCabinet();
 
 struct ToolStripSpec;
-// A tool strip window ("ToolClass", hidden) with its own copy of the spec
-// and its buttons; null when the spec is missing or it cannot be made.
+// A tool strip window ("ToolClass", hidden) with its own copy of the ToolStripSpec
+// and its buttons; null when the ToolStripSpec is missing or it cannot be made.
 HWND CreateToolStripWindow(const ToolStripSpec* spec, int16_t x, int16_t y, int16_t width,
                            int16_t height, int16_t childId, HWND parent);
 // Check marks, greying and the Undo and Redo texts of the menu bar.
