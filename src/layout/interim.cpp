@@ -255,24 +255,24 @@ void TellExchangeReader(const char* text)
     MessageBoxA(nullptr, TranslateText(text), gCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
-// The host's directory: an int32 length and that many bytes. A length
-// beyond the bytes left is not read.
-void ReadHostDirectory()
+// The host's directory: an int32 length and that many bytes, in a new
+// terminated string; null when the length is not positive or goes beyond the
+// bytes left.
+char* ReadHostDirectory()
 {
     int32_t length = 0;
     ReadLongLE(&length);
-    if (length <= 0) return;
+    if (length <= 0) return nullptr;
     int32_t left = StreamFileLength(gDesignStream.fileHandle)
                  - StreamFilePosition(gDesignStream.fileHandle);
-    if (length > left) return;
+    if (length > left) return nullptr;
     char* directory = (char*)calloc((size_t)length + 5, 1);
-    if (!directory) return;
+    if (!directory) return nullptr;
     if (ReadStreamBytes(directory, length) != length) {
         free(directory);
-        return;
+        return nullptr;
     }
-    free(gAppDirectory);
-    gAppDirectory = directory;
+    return directory;
 }
 
 }  // namespace
@@ -295,17 +295,23 @@ int ReadHostExchangeFile(const char* path)
     RegisterHandOverMessages(number);
     ReadLongLE(&gDesignStream.readVersion);
     ReadShortLE(&gDesignStream.headerWord);
-    ReadHostDirectory();
+    char* hostDirectory = ReadHostDirectory();
     gExchangeVersion = gDesignStream.readVersion;
     CloseStream();
 
+    // A damaged or unknown file must not move the program directory.
     if (!IsExchangeVersion(gExchangeVersion)) {
+        free(hostDirectory);
         MessageBoxA(nullptr,
                     TranslateText("The Plug-In Exchange file has been damaged, or was created by "
                                   "a more recent version of Talvo! Domicad."),
                     TranslateText("File Error - Unrecognized Format"),
                     MB_OK | MB_ICONWARNING | MB_TASKMODAL);
         return 0;
+    }
+    if (hostDirectory) {
+        free(gAppDirectory);
+        gAppDirectory = hostDirectory;
     }
     TellExchangeReader("This version of Talvo! Sheetwright cannot show the design of the "
                        "Plug-In Exchange file yet, so an empty layout sheet is shown.");

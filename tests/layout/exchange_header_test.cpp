@@ -1,0 +1,86 @@
+// The exchange file's header: the host's directory becomes the program
+// directory only when the header is one the program knows.
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "files/message_box_answerer.h"
+#include "layout/layout.h"
+#include "support/design_fixture.h"
+#include "support/testing.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+void PutLong(std::vector<uint8_t>& out, int32_t v)
+{
+    for (int i = 0; i < 4; i++) out.push_back((uint8_t)((uint32_t)v >> (8 * i)));
+}
+
+std::vector<uint8_t> ExchangeHeader(int32_t number, int32_t version, const std::string& dir,
+                                    int32_t statedLength)
+{
+    std::vector<uint8_t> bytes;
+    PutLong(bytes, number);
+    PutLong(bytes, version);
+    bytes.push_back(2);
+    bytes.push_back(0);
+    PutLong(bytes, statedLength);
+    bytes.insert(bytes.end(), dir.begin(), dir.end());
+    return bytes;
+}
+
+class ExchangeHeaderTest : public testing_support::DesignFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(MakeDesign(true));
+        ASSERT_NO_FATAL_FAILURE(MakePlanWindow());
+        saved_ = gAppDirectory;
+        gAppDirectory = strdup("C:\\program");
+    }
+    void TearDown() override
+    {
+        free(gAppDirectory);
+        gAppDirectory = saved_;
+        DropDesign();
+    }
+    char* saved_ = nullptr;
+};
+
+TEST_F(ExchangeHeaderTest, HostDirectoryIsTakenOnlyFromAKnownSoundHeader)
+{
+    struct Case {
+        const char* name;
+        int32_t version;
+        int32_t statedLength;  // -1: the real length
+        const char* expected;
+    } cases[] = {
+        {"known version", 10000, -1, "C:\\host"},
+        {"unknown version", 1234, -1, "C:\\program"},
+        {"length beyond the file", 10000, 4096, "C:\\program"},
+        {"negative length", 10000, -7, "C:\\program"},
+    };
+    testing_support::TempDir dir;
+    std::string path = dir.file("Data.TXF");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        free(gAppDirectory);
+        gAppDirectory = strdup("C:\\program");
+        std::string host = "C:\\host";
+        int32_t stated = c.statedLength == -1 ? (int32_t)host.size() : c.statedLength;
+        ASSERT_TRUE(testing_support::WriteFileBytes(path, ExchangeHeader(7, c.version, host, stated)));
+        {
+            MessageBoxAnswerer plain(gCaption);
+            MessageBoxAnswerer damaged(TranslateText("File Error - Unrecognized Format"));
+            EXPECT_EQ(ReadHostExchangeFile(path.c_str()), 0);
+        }
+        ASSERT_NE(gAppDirectory, nullptr);
+        EXPECT_STREQ(gAppDirectory, c.expected);
+    }
+}
+
+}  // namespace
