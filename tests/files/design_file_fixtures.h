@@ -48,6 +48,9 @@ struct Builder {
         return *this;
     }
     Builder& fill(size_t n, uint8_t v) { bytes.insert(bytes.end(), n, v); return *this; }
+    // An int32 length and the text's bytes, without a terminator.
+    Builder& str(const char* s) { return be32((int32_t)strlen(s)).raw(s, strlen(s)); }
+    Builder& add(const Bytes& more) { return raw(more.data(), more.size()); }
     Builder& text(const char* s, size_t width) {
         size_t n = strlen(s);
         raw(s, n);

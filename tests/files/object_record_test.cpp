@@ -3,6 +3,8 @@
 // written again, the upgrades of older versions, attachments, embedded
 // objects, texts and dimensions, and records from damaged files, which are
 // refused without a crash, a hang or a leak.
+#include "design_file_fixtures.h"
+
 #include "app/app.h"
 #include "files/files.h"
 #include "model/kind_records.h"
@@ -25,37 +27,8 @@
 
 namespace {
 
-typedef std::vector<uint8_t> Bytes;
-
-// ---- fixtures built from the record tables ---------------------------------
-
-struct Builder {
-    Bytes bytes;
-    Builder& u8(uint8_t v) { bytes.push_back(v); return *this; }
-    Builder& be16(int v) {
-        uint16_t u = (uint16_t)v;
-        bytes.push_back((uint8_t)(u >> 8));
-        bytes.push_back((uint8_t)u);
-        return *this;
-    }
-    Builder& be32(int32_t v) {
-        uint32_t u = (uint32_t)v;
-        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back((uint8_t)(u >> shift));
-        return *this;
-    }
-    Builder& beF(float f) {
-        int32_t v;
-        memcpy(&v, &f, 4);
-        return be32(v);
-    }
-    Builder& raw(const void* p, size_t n) {
-        const uint8_t* b = (const uint8_t*)p;
-        bytes.insert(bytes.end(), b, b + n);
-        return *this;
-    }
-    Builder& str(const char* s) { return be32((int32_t)strlen(s)).raw(s, strlen(s)); }
-    Builder& add(const Bytes& more) { return raw(more.data(), more.size()); }
-};
+using design_file_fixtures::Builder;
+using design_file_fixtures::Bytes;
 
 // The values the sample objects and segments carry.
 const uint16_t kPen[3] = { 257, 514, 771 };
