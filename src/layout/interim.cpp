@@ -326,12 +326,7 @@ void InitPrintDialogDefaults()
 
 // ---- print manager, paper size and file dialogs --------------------------------
 
-// Printing and the print manager's jobs come with the layout sheets: no job
-// is started, nothing is printed and the page keeps its size.
-void LaunchSheetpress(uint8_t)
-{
-}
-
+// Printing comes with the layout sheets: nothing is printed.
 void PrintLayoutPages(HINSTANCE, HWND)
 {
 }

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "model/layoutbox.h"
@@ -92,9 +93,42 @@ LRESULT CALLBACK PlugInEntryWndProc(HWND window, UINT message, WPARAM wParam, LP
 
 // ---- print manager, paper size and file dialogs --------------------------------
 
-// Starts the print manager for the printer set-up (flag set) or for the
-// silent paper-size query of the default printer (flag 0).
-void LaunchSheetpress(uint8_t setup);
+// The job byte that ends the print manager's command line.
+enum : uint8_t {
+    kPrintJobSetup = 1,       // the printer set-up dialog, then report the paper size
+    kPrintJobPrint = 2,       // print the sheet of the hand-over file
+    kPrintJobPaperSize = 4,   // report the default printer's paper size, no dialog
+};
+// The print manager's program, the hand-over file it prints and the printer
+// settings file it writes, all in the program folder's "Plugins\Sheetwright".
+extern const char kSheetpressProgramName[];   // "Sheetpress.EXE"
+extern const char kHandOverFileName[];        // "PRINT.TMP"
+extern const char kPrinterSettingsFileName[]; // "TvoPrIn.tpi"
+// The print manager keeps the hand-over path and the job byte of its command
+// line, with a closing zero, in a buffer of this many characters.
+enum : int { kSheetpressArgumentsSize = 512 };
+
+// gAppDirectory followed by "\Plugins\Sheetwright\" and the name. 1 when
+// it fits; 0, with an empty path, when it does not or there is no program
+// folder.
+int PlugInFilePath(const char* name, char* path, size_t size);
+// The print manager's arguments: the hand-over file's path followed directly
+// by the raw job byte. 0, with an empty text, for job 0, without a program
+// folder, or when the path and the byte would not fit the print manager's
+// buffer (kSheetpressArgumentsSize) or `size`.
+int BuildSheetpressArguments(uint8_t job, char* arguments, size_t size);
+// Makes the program folder current and starts the print manager of the
+// plug-in folder with the job: its path explicit and quoted, then one blank
+// and the arguments byte for byte. 1 when it was started; 0 when the program
+// is missing, the line is refused (see BuildSheetpressArguments) or the
+// start failed. Shows no message: each caller tells the user its own.
+int StartSheetpress(uint8_t job);
+// Paper Size (5002) and Printer Setup (8): starts the print manager for the
+// printer set-up (flag set, job 1) or for the silent paper-size query of the
+// default printer (flag 0, job 4). When it cannot be started the user is
+// told and the page keeps its paper size. 0 without a current design with
+// settings, else 1.
+uint8_t LaunchSheetpress(uint8_t setup);
 // The answer to "FRAME PRINT CLOSE": the paper size of the printer settings
 // file (the plug-in folder's "TvoPrIn.tpi", [PaperSize] Width and Height,
 // 363 and 500 when missing) becomes the page's; sets gPaperSizeKnown.

@@ -1,4 +1,5 @@
 #include "support/testing.h"
+#include "support/stand_in.h"
 
 #include <windows.h>
 #include <cstdio>
@@ -94,6 +95,74 @@ HWND FindOwnMessageBox(const char* caption) {
     BoxSearch search = {caption, nullptr};
     EnumWindows(MatchOwnBox, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+}  // namespace testing_support
+
+// ---- stand-ins for outside programs ------------------------------------------------
+
+namespace testing_support {
+
+namespace {
+
+std::string OwnPath()
+{
+    char path[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    return (n > 0 && n < sizeof path) ? std::string(path, n) : std::string();
+}
+
+// The stand-in print manager: records its command line, and reports the
+// paper size that StandIn.ini asks for.
+void StandInSheetpress(const std::string& folder)
+{
+    const char* line = GetCommandLineA();
+    std::string temp = folder + "\\StandIn.cmdline.part";
+    std::vector<uint8_t> bytes(line, line + strlen(line));
+    if (WriteFileBytes(temp, bytes))
+        MoveFileExA(temp.c_str(), (folder + "\\StandIn.cmdline").c_str(),
+                    MOVEFILE_REPLACE_EXISTING);
+    std::string ini = folder + "\\StandIn.ini";
+    char width[32] = "", height[32] = "";
+    GetPrivateProfileStringA("Reply", "Width", "", width, sizeof width, ini.c_str());
+    GetPrivateProfileStringA("Reply", "Height", "", height, sizeof height, ini.c_str());
+    if (!width[0] || !height[0]) return;
+    std::string settings = folder + "\\TvoPrIn.tpi";
+    WritePrivateProfileStringA("PaperSize", "Width", width, settings.c_str());
+    WritePrivateProfileStringA("PaperSize", "Height", height, settings.c_str());
+    PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("FRAME PRINT CLOSE"), 0, 0);
+}
+
+}  // namespace
+
+bool RunStandInIfCopied()
+{
+    std::string path = OwnPath();
+    size_t slash = path.find_last_of("\\/");
+    if (slash == std::string::npos) return false;
+    std::string name = path.substr(slash + 1);
+    std::string folder = path.substr(0, slash);
+    if (_stricmp(name.c_str(), "Sheetpress.EXE") == 0) {
+        StandInSheetpress(folder);
+        ExitProcess(0);
+    }
+    return false;
+}
+
+bool CopySelfAs(const std::string& path)
+{
+    std::string self = OwnPath();
+    return !self.empty() && CopyFileA(self.c_str(), path.c_str(), FALSE) != 0;
+}
+
+bool WaitForFile(const std::string& path, unsigned timeoutMs)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (FileExists(path)) return true;
+        if (GetTickCount() - start >= timeoutMs) return false;
+        Sleep(20);
+    }
 }
 
 }  // namespace testing_support

@@ -1,0 +1,35 @@
+// A test executable doubles as the small outside programs that the programs
+// under test start: a test copies its own executable under the outside
+// program's name (CopySelfAs), and a copy started under such a name does
+// that program's part before any test runs, then exits.
+//
+// Including this header in one source file of a test executable is enough:
+// its check runs while the executable starts.
+//
+// The stand-in print manager ("Sheetpress.EXE"), in the folder it was
+// copied to:
+//   - writes its raw command line (GetCommandLineA, every byte) to
+//     "StandIn.cmdline";
+//   - when "StandIn.ini" holds [Reply] Width and Height, writes them as
+//     [PaperSize] Width and Height into "TvoPrIn.tpi" and then broadcasts
+//     "FRAME PRINT CLOSE", as the print manager reports a paper size.
+#ifndef SHEET_TESTS_STAND_IN_H
+#define SHEET_TESTS_STAND_IN_H
+
+#include <string>
+
+namespace testing_support {
+
+// Does the stand-in's part and exits when this executable runs under a
+// stand-in's name; returns false otherwise.
+bool RunStandInIfCopied();
+// Copies this executable to `path`; false when it could not.
+bool CopySelfAs(const std::string& path);
+// Waits up to `timeoutMs` for the file to exist; false on timeout.
+bool WaitForFile(const std::string& path, unsigned timeoutMs);
+
+inline const bool kStandInChecked = RunStandInIfCopied();
+
+}  // namespace testing_support
+
+#endif
