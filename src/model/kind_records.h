@@ -55,6 +55,65 @@ struct DoorWindowType {
 
 const int kDoorWindowPartLists = 7;
 
+// The style codes of a door's or window's record. The captions and the
+// builder of each code stand in one table of the opening builder
+// (openings/openings.h, FindDoorWindowStyle).
+enum DoorStyle : int16_t {
+    kDoorCasedOpening = 500,
+    kDoorHinged = 501,
+    kDoorSlidingGlass = 502,
+    kDoorGarage = 503,
+    kDoorArchedOpening = 504,
+    kDoorEllipticalOpening = 505,
+    kDoorArch = 506,
+    kDoorEllipticalArch = 507,
+    kDoorFrench = 508,
+    kDoorNineLight = 509,
+    kDoorPocket = 510,
+    kDoorBifold = 511,
+    kDoorCustom = 512,              // built from a component file
+    kDoorStyleFirst = kDoorCasedOpening,
+    kDoorStyleLast = kDoorCustom,
+};
+
+// The two codes of a pair build the same model; the window dialog sets only
+// the first one, and the mirror image of a shape comes from `flipped`.
+enum WindowStyle : int16_t {
+    kWindowRectangular = 600,       // "Double Hung" with bars (0, 1), else "Casement/Picture"
+    kWindowHalfRound = 601,
+    kWindowChord = 602,
+    kWindowElliptical = 603,
+    kWindowArch = 604,
+    kWindowQuarterArch = 605,
+    kWindowQuarterArchPair = 606,
+    kWindowQuarterElliptical = 607,
+    kWindowQuarterEllipticalPair = 608,
+    kWindowQuarterRound = 609,
+    kWindowQuarterRoundPair = 610,
+    kWindowChipCorner = 611,
+    kWindowChipCornerPair = 612,
+    kWindowDoubleChipCorner = 613,
+    kWindowTrapezoid = 614,
+    kWindowTrapezoidPair = 615,
+    kWindowTriangleCorner = 616,
+    kWindowTriangleCornerPair = 617,
+    kWindowTriangle = 618,
+    kWindowPentagon = 619,
+    kWindowParallelogram = 620,
+    kWindowParallelogramPair = 621,
+    kWindowOctagon = 622,
+    kWindowCircle = 623,
+    kWindowQuarterChord = 624,
+    kWindowQuarterChordPair = 625,
+    kWindowCustom = 626,            // built from a component file
+    kWindowStyleFirst = kWindowRectangular,
+    kWindowStyleLast = kWindowCustom,
+};
+
+// A style-600 window shows as "Double Hung" with these grille counts.
+const int16_t kDoubleHungVerticalBars = 0;
+const int16_t kDoubleHungHorizontalBars = 1;
+
 // The seven custom part lists of a record, in record order.
 inline DesignObject** DoorWindowPartList(DoorWindowType* record, int index)
 {
