@@ -19,8 +19,14 @@ extern int32_t gFillToolMaterial;
 extern int32_t gEdgingToolMaterial;
 extern int32_t gFenceToolMaterial;
 
-// Frees and regenerates the wall's derived pieces (its outline object, kept
-// as the wall's kind data).
+// Frees and regenerates the wall's derived pieces: its outline object (kind
+// 10 for a closed wall, 11 for an open one, subkind 140), kept as the wall's
+// kind data, which names the wall in its own kind data and its link slot
+// (image). The outline's first contour runs along the left side of the wall
+// in wall order and back along the right side (a closed wall's sides start
+// and end at its first point), its corners half the wall's thickness from
+// the wall's points and mitred; the second contour is the same band on the
+// wall's base. Nothing is built for a wall of fewer than two points.
 void RebuildWall(DesignObject* wall);
 // Fits every attachment of the wall to its wall section.
 void FitWallAttachments(DesignObject* wall);

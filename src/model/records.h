@@ -36,6 +36,8 @@ enum : int16_t {
     kKindLine = 6,
     kKindClosedPolygon = 8,
     kKindOpenPolyline = 9,
+    kKindClosedOutline = 10,          // outline of several contours: a closed wall's derived outline
+    kKindOpenOutline = 11,            // the same, open: an open wall's derived outline
     kKindWall = 12,
     kKindFloor = 13,
     kKindRoof = 14,
@@ -202,17 +204,23 @@ enum : int32_t {
     kFlattenedSegmentFlags = 0x1 | 0x2, // a point inserted when a curved span is flattened
 };
 
-// What hangs on one side of a wall span. Design files store it as 86 bytes:
-// the first 16 hold the two references and the two objects, the rest is a
-// zero-filled remainder that copies do not carry.
+// What hangs on one side of a wall span: the base and crown trim words, the
+// custom base and crown profiles, and the side's five finish materials with
+// their colours and texture repeats. It is 86 bytes in the file layouts: the
+// two words, the two objects, then 70 bytes of materials, colours and
+// repeats. Design files carry only the words and the objects; the host's
+// exchange file fills the materials. Copies carry the words and objects.
 const int kWallSideRecordFileBytes = 86;
+const int kWallSideFinishes = 5;
 
 struct WallSideRecord {
-    int32_t referenceA;       // the two leading 32-bit values
-    int32_t referenceB;
+    int32_t referenceA;       // base trim word; 0x10000 when objectA follows in files
+    int32_t referenceB;       // crown trim word
     DesignObject* objectA;    // the objects attached to this side; owned
     DesignObject* objectB;
-    uint8_t remainder[kWallSideRecordFileBytes - 16];
+    MaterialCode materials[kWallSideFinishes];
+    int16_t colors[kWallSideFinishes][3];    // -1 for none
+    int16_t repeats[kWallSideFinishes][2];   // texture repeats across and down, percent
 };
 
 // One point of an object's outline; the edge from a segment to its successor

@@ -276,7 +276,7 @@ TEST_F(LifecycleTest, CopySegmentListCopiesValuesAndWallSides)
     s->sideA = (WallSideRecord*)calloc(1, sizeof(WallSideRecord));
     s->sideA->referenceA = 77;
     s->sideA->referenceB = 78;
-    s->sideA->remainder[0] = 5;
+    s->sideA->materials[0] = 5;
     s->sideA->objectA = NewObject(kKindCadShape);
     AddPoint(s->sideA->objectA, 1, 1);
     AddPoint(wall, 30, 40, 0);
@@ -314,7 +314,7 @@ TEST_F(LifecycleTest, CopySegmentListCopiesValuesAndWallSides)
     EXPECT_NE(c->sideA, s->sideA);
     EXPECT_EQ(c->sideA->referenceA, 77);
     EXPECT_EQ(c->sideA->referenceB, 78);
-    EXPECT_EQ(c->sideA->remainder[0], 0);
+    EXPECT_EQ(c->sideA->materials[0], 0);
     ASSERT_NE(c->sideA->objectA, nullptr);
     EXPECT_NE(c->sideA->objectA, s->sideA->objectA);
     EXPECT_EQ(c->sideA->objectA->segmentCount, 1);
