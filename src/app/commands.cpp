@@ -14,6 +14,7 @@
 #include "model/model.h"
 #include "panes/panes.h"
 #include "plan/plan.h"
+#include "scene/scene.h"
 #include "view3d/view3d.h"
 
 #include <htmlhelp.h>

@@ -4,8 +4,6 @@
 #include "model/records.h"
 #include "app/app.h"
 
-#include <cstdlib>
-
 uint8_t gScene3DStale = 0;
 
 // There is no 3D window yet, so the model can only be marked stale.
@@ -20,40 +18,4 @@ void RebuildObject3D(DesignObject* object)
 {
     if (!object || !gSpaceviewWindow || !gCurrentDesign || !gCurrentDesign->settings) return;
     gScene3DStale = 1;
-}
-
-SurfaceGroup* gScene3D = nullptr;
-
-namespace {
-
-void FreePolygonList(SurfacePolygon* polygon)
-{
-    while (polygon) {
-        SurfacePolygon* next = polygon->next;
-        free(polygon->vertices);
-        free(polygon);
-        polygon = next;
-    }
-}
-
-// Groups of a stencil or child list have no lists of their own.
-void FreeGroupList(SurfaceGroup* group)
-{
-    while (group) {
-        SurfaceGroup* next = group->next;
-        FreePolygonList(group->polygons);
-        free(group);
-        group = next;
-    }
-}
-
-}  // namespace
-
-void FreeSurfaceGroup(SurfaceGroup* group)
-{
-    if (!group) return;
-    FreePolygonList(group->polygons);
-    FreeGroupList(group->stencilList);
-    FreeGroupList(group->childList);
-    free(group);
 }

@@ -1,9 +1,15 @@
-// 3D model generation: the per-kind generators that turn design objects into
-// surface groups and polygons.
+// 3D model generation: the scene records, the per-kind generators that turn
+// design objects into surface groups and polygons, tessellation, placement
+// on elevations and terrain, texture repeats and the shading arithmetic.
 #ifndef SHEET_SCENE_SCENE_H
 #define SHEET_SCENE_SCENE_H
 
+#include <windows.h>
+
 #include <cstdint>
+
+#include "model/mesh.h"
+#include "model/records.h"
 
 // Set when the model changed while the 3D window was hidden; showing the 3D
 // window rebuilds the model when it is set.
@@ -13,21 +19,51 @@ extern uint8_t gScene3DStale;
 // shown, otherwise marks the model stale.
 void RebuildScene3D();
 
-struct DesignObject;
-
 // Regenerates the 3D surfaces of one object (a plant's billboard) while the
 // 3D window is visible; while it is hidden only marks the model stale.
 // Nothing without a 3D window, a current design with settings, or an object.
 void RebuildObject3D(DesignObject* object);
 
+// ---- fields of the design records by what 3D generation reads in them ------
+
+// The host object of a generated object (a wall's outline object: its wall);
+// photo images keep their picture there instead and have no host.
+inline DesignObject* HostObject(const DesignObject* object)
+{
+    return object->kind == kKindPhotoImage ? nullptr : (DesignObject*)object->image;
+}
+// The height value: a wall's extra height under its heights (the wall base
+// offset), a floor's or cut-out's thickness, a cabinet's depth.
+inline float& ObjectHeightValue(DesignObject* object) { return object->dims[1]; }
+// A wall's stud spacing in inches on centres.
+inline float& WallStudSpacing(DesignObject* object) { return object->dims[0]; }
+// 0 for an exterior wall, 1 for interior and retaining walls.
+inline uint16_t& InteriorWallFlag(DesignObject* object) { return object->secondColor[0]; }
+// A transient mark of the ground: 5 leaves the object out of its trimming.
+inline uint16_t& HoleMark(DesignObject* object) { return object->secondColor[2]; }
+
+// A wall point's heights and top style (inches; pitches are rise per 12).
+inline float& SegmentElevation(ObjectSegment* s) { return s->baseElevation; }
+inline int32_t& SegmentTopStyle(ObjectSegment* s) { return s->segmentValue; }
+inline float& SegmentBaseHeight(ObjectSegment* s) { return s->offsetsA[0]; }
+inline float& SegmentPitchA(ObjectSegment* s) { return s->offsetsA[1]; }
+inline float& SegmentPitchB(ObjectSegment* s) { return s->offsetsB[0]; }
+inline float& SegmentHeightC(ObjectSegment* s) { return s->offsetsB[1]; }
+inline float& SegmentHeightD(ObjectSegment* s) { return s->segmentFloat; }
+// The per-point value that a lot slope's first point holds its descent angle
+// (degrees) in, and a raised symbol its raise.
+inline float& SegmentHeightValue(ObjectSegment* s) { return s->offsetsA[0]; }
+// The point's distance along its contour and the contour's length, written
+// by the path texture pass.
+inline float& ContourDistance(ObjectSegment* s) { return s->scaleU; }
+inline float& ContourLength(ObjectSegment* s) { return s->scaleV; }
+
 // ---- scene records -------------------------------------------------------------
 
-#include "model/mesh.h"
-
-struct DesignObject;
-struct ObjectSegment;
-
-// One polygon of a surface; owns its vertex array.
+// One polygon of a surface; owns its vertex array. A vertex's flag is its
+// edge flag: 0 when the edge to the next vertex lies on the face's outline,
+// anything else (10000 from the generators, 1 after tessellation) an inner
+// edge.
 struct SurfacePolygon {
     SurfacePolygon* prev;
     MeshVertex* vertices;
@@ -36,16 +72,47 @@ struct SurfacePolygon {
     SurfacePolygon* next;
 };
 
+// The flag generators give a vertex whose following edge is an inner edge.
+const int16_t kHiddenEdgeFlag = 10000;
+
 // The material, repeat and colour of a surface, with links to the fields of
 // the record they were copied from (null when they cannot be changed from
 // the 3D view).
 struct SurfaceMaterialSet {
     int32_t material;             // MaterialCode
     int16_t repeat[2];            // texture repeat percentages u, v (100 at creation)
-    int16_t* repeatLink;
+    int16_t* repeatLink;          // the two percentages in the source record
     float scale[2];               // texture coordinate scales u, v (1.0 at creation)
     int32_t* materialLink;
-    uint16_t* colorLink;
+    uint16_t* colorLink;          // three channels in the source record
+};
+
+// Draw classes: which material set and which drawer a group takes.
+enum : int16_t {
+    kDrawPlain = 0,
+    kDrawWallFace = 3,
+    kDrawCap = 6,                 // first material set, colour B
+    kDrawCurvedStrip = 7,
+    kDrawPlantBillboard = 8,
+    kDrawPhotoPlantBillboard = 9,
+    kDrawFramingMember = 37,
+    kDrawRaisedSymbol = 126,
+    kDrawPicture = 131,
+};
+
+// Source kinds that stand for something other than the object's own kind.
+enum : int16_t {
+    kSourceJoinSurface = 7,
+    kSourceExteriorFootprint = 36,
+    kSourceExteriorFootprint2 = 46,
+    kSourceFloorUnderside = 47,
+    kSourceOpeningHole = 61,
+    kSourceTrim = 63,
+    kSourcePanelling = 64,
+    kSourceCutOutSecondPass = 127,
+    kSourceExcavation = 135,
+    kSourceSkylightStencil = 160,
+    kSourceDormerStencil = 166,
 };
 
 // One surface of one design object; the scene list gScene3D owns its groups,
@@ -55,20 +122,20 @@ struct SurfaceGroup {
     int16_t drawClass;
     int16_t sourceKind;
     SurfacePolygon* polygons;
-    uint16_t colorA[3];
-    uint16_t colorB[3];
+    uint16_t colorA[3];           // the fallback colour of every class but caps
+    uint16_t colorB[3];           // the fallback colour of caps
     SurfaceMaterialSet firstSet;  // caps (draw class 6)
     SurfaceMaterialSet secondSet; // every other draw class
-    DesignObject* owningObject;
-    DesignObject* sourceObject;
-    DesignObject* partObject;
+    DesignObject* owningObject;   // the generated object's host, else the object
+    DesignObject* sourceObject;   // gCurrentObject3D at attachment
+    DesignObject* partObject;     // gCurrentPart3D at attachment
     int16_t partKind;
     float billboardHalfWidth;
     float billboardHeight;
-    SurfaceGroup* stencilList;
-    SurfaceGroup* childList;
-    float elevation;
-    void* trimRecordLink;
+    SurfaceGroup* stencilList;    // outlines written to the stencil buffer first
+    SurfaceGroup* childList;      // drawn right after the group
+    float elevation;              // inches, applied to groups of walls
+    WallSideRecord** trimRecordLink; // where the wall point keeps the side's record
     ObjectSegment* wallPointLink;
     int16_t alpha;                // 255 opaque
     SurfaceGroup* next;
@@ -76,10 +143,111 @@ struct SurfaceGroup {
 
 // Head of the surface groups of the current 3D scene, in attachment order.
 extern SurfaceGroup* gScene3D;
+// Copies of groups that mask the ground; freed with the scene.
+extern SurfaceGroup* gGroundMasks;
+// The display list of the cached preview scene; 0 when there is none.
+extern uint32_t gSceneList;
+// Set whenever a group joins the scene; the full-frame scene draw clears it.
+extern uint8_t gSceneChanged;
 
+// The object being rebuilt, the part being generated and the group being
+// filled; null outside a rebuild.
+extern DesignObject* gCurrentObject3D;
+extern DesignObject* gCurrentPart3D;
+extern SurfaceGroup* gCurrentGroup3D;
+
+// A zero-filled group with scales 1.0, billboard size 1.0, repeats 100 and
+// alpha 255; null when memory runs out.
+SurfaceGroup* NewSurfaceGroup();
 // Frees the group's polygons, each group of its stencil and child lists, and
 // the group; null is ignored. The caller unlinks it first or empties the
 // list that holds it.
 void FreeSurfaceGroup(SurfaceGroup* group);
+// A polygon that takes over the vertex array; a normal whose largest
+// component reaches 1.0 is scaled so that it becomes 0.99. Null when the
+// array is null or memory runs out (the array then stays the caller's).
+SurfacePolygon* NewSurfacePolygon(MeshVertex* vertices, int32_t count, float nx, float ny,
+                                  float nz);
+// Appends a new polygon at the end of the group's list. On failure (null
+// array or group, no memory) returns null and leaves the array to the
+// caller, who frees it.
+SurfacePolygon* AddSurfacePolygon(MeshVertex* vertices, int32_t count, float nx, float ny,
+                                  float nz, SurfaceGroup* group);
+void FreeSurfacePolygon(SurfacePolygon* polygon);
+void FreeSurfacePolygonList(SurfacePolygon* first);
+// Completes a filled group (object links, elevation, tessellation) and
+// appends it at the tail of the scene. 1 when it was attached; 0 (the group
+// stays the caller's) for a null argument or without a current design with
+// settings.
+int AttachSurfaceGroup(SurfaceGroup* group, DesignObject* owner);
+// Places the group and appends it to the parent's stencil list; the caller
+// sets its object links. 0 (the group stays the caller's) without both.
+int AddSurfaceGroupStencil(SurfaceGroup* group, SurfaceGroup* parent);
+// Places the group, links it to the current object and part and appends it
+// to the parent's child list. 0 (the group stays the caller's) without both.
+int AddSurfaceGroupChild(SurfaceGroup* group, SurfaceGroup* parent);
+// Deletes the cached preview scene's display list.
+void DropSceneList();
+// Frees every group of the scene and of the ground masks; nothing while the
+// scene is empty.
+void FreeScene3D();
+// Unlinks and frees every scene group made by the object's rebuild.
+void FreeObjectSurfaces(DesignObject* object);
+
+// ---- tessellation and point-in-polygon -------------------------------------
+
+// Replaces every polygon of more than four vertices of the group by
+// triangles; outline edges keep flag 0, inner edges get a non-zero flag.
+void TessellatePolygon(SurfaceGroup* group);
+// Appends the ear-clipped triangles of the polygon to the list and returns
+// its head; the polygon's flags are overwritten (the caller frees it).
+SurfacePolygon* EarClipPolygon(SurfacePolygon* polygon, SurfacePolygon* list);
+// 1 when the point (x, y) lies inside the outline by the crossing count of
+// the vertices' x and y; 0 outside, for null arguments or below 3 vertices.
+int16_t PointInPolygon3D(const float* point, const MeshVertex* vertices, int32_t count);
+
+// ---- placement on elevations, the lot slope and the terrain ---------------
+
+// Moves the group's vertices to their height by the object's outermost
+// owner: its elevation, a wall part's elevation, the lot slope or the
+// terrain.
+void PlaceSurfaceGroupElevation(SurfaceGroup* group, DesignObject* object);
+// Heights of a property-line group on the lot slope (3 units above it).
+void PlaceOnLotSlope(SurfaceGroup* group);
+// The scene y of the terrain at the plan point; 0 where there is none.
+float TerrainHeightAt(float x, float z, int16_t flag);
+// Puts an object's points on its elevation or on the terrain (not called by
+// the program).
+void PlaceObjectOnTerrain(DesignObject* object);
+
+// ---- shading and colour conversion ---------------------------------------
+
+// The fixed sun direction in degrees and its cosines.
+extern float gSunAngles[3];
+extern float gSunCosines[3];
+// Brightness factor of shaded faces (1.2 at start; the lighting dialog sets it).
+extern float gShadeBrightness;
+
+// A colour as hue (0..65535 for 0..360 degrees; 65535 also undefined),
+// saturation and value.
+struct HsvColor {
+    uint16_t hue;
+    uint16_t saturation;
+    uint16_t value;
+};
+
+void UpdateSunDirection();
+// Darkens *value by the angle between the normal and the sun, never below
+// the ambient floor unless plain, never above the input.
+void ShadeFactor(int ignored, float nx, float ny, float nz, const uint16_t* color,
+                 int32_t* value, uint8_t plain);
+void ColorToHsv(const uint16_t* color, HsvColor* hsv);
+void HsvToColor(const HsvColor* hsv, uint16_t* color);
+uint16_t MinChannel(const uint16_t* color);
+uint16_t MaxChannel(const uint16_t* color);
+// Image filters kept for completeness; nothing calls them.
+void BlurRgbRows(uint8_t** rows, const RECT* rect);
+void BlurWindowPixels(HDC dc, HWND window);
+void ColorToGrey(const uint16_t* color, uint16_t* grey);
 
 #endif

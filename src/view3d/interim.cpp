@@ -13,11 +13,6 @@ void SetCameraProjection(double, double, double, double, double)
 {
 }
 
-// No 3D scene is built yet, so no surface group can come from the object.
-void FreeObjectSurfaces(DesignObject*)
-{
-}
-
 // Without a 3D view the surfaces wait for the next rebuild of the scene.
 void RefreshObject3D(DesignObject* object)
 {
@@ -39,10 +34,10 @@ void BuildTerrainGrid()
     gTerrainGrid.columns = 0;
     const float top = settings->lotRect[0], left = settings->lotRect[1];
     const float bottom = settings->lotRect[2], right = settings->lotRect[3];
-    gTerrainGrid.extent[0] = left;
-    gTerrainGrid.extent[1] = right;
-    gTerrainGrid.extent[2] = top;
-    gTerrainGrid.extent[3] = bottom;
+    gTerrainGrid.extent[kTerrainLeft] = left;
+    gTerrainGrid.extent[kTerrainRight] = right;
+    gTerrainGrid.extent[kTerrainTop] = top;
+    gTerrainGrid.extent[kTerrainBottom] = bottom;
     const float cell = settings->terrainCellSize;
     if (!(cell > 0.0f)) return;
     const double columns = (double)(right - left) / cell;
@@ -159,18 +154,6 @@ LRESULT CALLBACK SliceTrackWndProc(HWND window, UINT message, WPARAM wParam, LPA
 }
 
 // ---- scene, template previews and plant growth ------------------------------
-
-// Without display lists the scene is only its surface groups.
-void FreeScene3D()
-{
-    SurfaceGroup* group = gScene3D;
-    gScene3D = nullptr;
-    while (group) {
-        SurfaceGroup* next = group->next;
-        FreeSurfaceGroup(group);
-        group = next;
-    }
-}
 
 // The preview needs the 3D view's image capture; until then a template has
 // no preview picture.

@@ -13,9 +13,6 @@ void SetCameraProjection(double a, double b, double c, double d, double e);
 
 struct DesignObject;
 
-// Removes from the 3D scene and frees every surface group made from the
-// object.
-void FreeObjectSurfaces(DesignObject* object);
 // Rebuilds the object's 3D surfaces while the 3D view is visible, else marks
 // the scene stale.
 void RefreshObject3D(DesignObject* object);
@@ -26,8 +23,10 @@ struct TerrainGrid {
     float* heights;
     int32_t rows;
     int32_t columns;
-    float extent[4];
+    float extent[4];              // indexed by kTerrainLeft ... kTerrainBottom
 };
+// TerrainGrid::extent indexes: smallest x, largest x, smallest z, largest z.
+enum { kTerrainLeft = 0, kTerrainRight = 1, kTerrainTop = 2, kTerrainBottom = 3 };
 extern TerrainGrid gTerrainGrid;
 // Frees the grid and allocates a new all-zero one over the lot, one point
 // per terrain cell; no grid when memory runs out (provisional form in
@@ -86,8 +85,6 @@ LRESULT CALLBACK SliceTrackWndProc(HWND window, UINT message, WPARAM wParam, LPA
 
 // ---- scene, template previews and plant growth ------------------------------
 
-// Frees the 3D scene and its cached display list.
-void FreeScene3D();
 // Writes a 50 x 50 preview picture of the sheet for a layout template.
 void MakeTemplateThumbnail(const char* path);
 // While the mouse button is held, steps the plants' age in the 3D view
