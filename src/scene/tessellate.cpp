@@ -135,46 +135,23 @@ void CALLBACK TessVertexCallback(void* data)
     MeshVertex v = source->vertices[record->index];
     v.flag = gTessEdgeFlag ? kTessOutlineEdge : kHiddenEdgeFlag;
 
-    bool emit = false;
-    switch (gTessPrimitive) {
-    case GL_TRIANGLES:
-        gTessTriangle[gTessVertexCount] = v;
-        gTessVertexCount++;
-        if (gTessVertexCount == 3) {
-            gTessVertexCount = 0;
-            emit = true;
-        }
-        break;
-    case GL_TRIANGLE_STRIP:
-        if (gTessVertexCount < 3) {
-            gTessTriangle[gTessVertexCount] = v;
-            gTessVertexCount++;
-            emit = gTessVertexCount == 3;
-        } else if (gTessVertexCount == 3) {
-            gTessTriangle[0] = gTessTriangle[2];
-            gTessTriangle[2] = v;
-            gTessVertexCount = 4;
-            emit = true;
-        } else {
-            gTessTriangle[1] = gTessTriangle[2];
-            gTessTriangle[2] = v;
-            gTessVertexCount = 3;
-            emit = true;
-        }
-        break;
-    case GL_TRIANGLE_FAN:
-        if (gTessVertexCount < 3) {
-            gTessTriangle[gTessVertexCount] = v;
-            gTessVertexCount++;
-            emit = gTessVertexCount == 3;
-        } else {
-            gTessTriangle[1] = gTessTriangle[2];
-            gTessTriangle[2] = v;
-            emit = true;
-        }
-        break;
-    default:
-        break;
+    // Independent triangles, or the triangles of a strip or a fan.
+    const int32_t kind = gTessPrimitive;
+    if (kind != GL_TRIANGLES && kind != GL_TRIANGLE_STRIP && kind != GL_TRIANGLE_FAN) return;
+    bool emit = true;
+    if (gTessVertexCount < 3) {
+        gTessTriangle[gTessVertexCount++] = v;
+        emit = gTessVertexCount == 3;
+        if (emit && kind == GL_TRIANGLES) gTessVertexCount = 0;
+    } else if (kind == GL_TRIANGLE_STRIP && gTessVertexCount == 3) {
+        gTessTriangle[0] = gTessTriangle[2];
+        gTessTriangle[2] = v;
+        gTessVertexCount = 4;
+    } else {
+        // The strip's other parity, and every further vertex of a fan.
+        gTessTriangle[1] = gTessTriangle[2];
+        gTessTriangle[2] = v;
+        gTessVertexCount = 3;
     }
     if (!emit) return;
     SurfacePolygon* triangle =

@@ -4,6 +4,7 @@
 
 #include "model/model.h"
 #include "app/app.h"
+#include "support/gl_context.h"
 
 #include <windows.h>
 #include <GL/gl.h>
@@ -308,45 +309,7 @@ TEST(Projection, SegmentsIntoTheView)
     EXPECT_EQ(keep, 3.0f);
 }
 
-// A hidden window with a current OpenGL context.
-struct GlContext {
-    HWND wnd = nullptr;
-    HDC dc = nullptr;
-    HGLRC rc = nullptr;
-    GlContext()
-    {
-        WNDCLASSA wc{};
-        wc.style = CS_OWNDC;
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "ProjectionTestGl";
-        RegisterClassA(&wc);
-        wnd = CreateWindowA("ProjectionTestGl", "gl", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64,
-                            nullptr, nullptr, wc.hInstance, nullptr);
-        if (!wnd) return;
-        dc = GetDC(wnd);
-        PIXELFORMATDESCRIPTOR pfd{};
-        pfd.nSize = sizeof pfd;
-        pfd.nVersion = 1;
-        pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        pfd.iPixelType = PFD_TYPE_RGBA;
-        pfd.cColorBits = 24;
-        pfd.cDepthBits = 16;
-        int pf = ChoosePixelFormat(dc, &pfd);
-        if (!pf || !SetPixelFormat(dc, pf, &pfd)) return;
-        rc = wglCreateContext(dc);
-        if (rc) wglMakeCurrent(dc, rc);
-    }
-    ~GlContext()
-    {
-        if (rc) {
-            wglMakeCurrent(nullptr, nullptr);
-            wglDeleteContext(rc);
-        }
-        if (dc) ReleaseDC(wnd, dc);
-        if (wnd) DestroyWindow(wnd);
-    }
-};
+using testing_support::GlContext;
 
 TEST(Projection, JitteredFrustum)
 {

@@ -1,11 +1,13 @@
 // Scene records: groups and polygons, the scene list with its tail, stencil
 // and child lists, and freeing without leaks.
 #include "scene_fixture.h"
+#include "support/gl_context.h"
 #include "support/heap_use.h"
 
 #include <GL/gl.h>
 
 using namespace scene_testing;
+using testing_support::GlContext;
 using testing_support::HeapUse;
 using testing_support::MeasureHeap;
 
@@ -235,40 +237,6 @@ TEST_F(SceneRecordsTest, FreeingAnEmptySceneLeavesTheGroundMasks)
     FreeSurfaceGroup(mask);
     gGroundMasks = nullptr;
 }
-
-// A hidden window with a current OpenGL context, so that display lists
-// exist.
-struct GlContext {
-    HWND window = nullptr;
-    HDC dc = nullptr;
-    HGLRC rc = nullptr;
-    GlContext()
-    {
-        window = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 16, 16, nullptr, nullptr, nullptr,
-                               nullptr);
-        if (!window) return;
-        dc = GetDC(window);
-        PIXELFORMATDESCRIPTOR pfd{};
-        pfd.nSize = sizeof pfd;
-        pfd.nVersion = 1;
-        pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
-        pfd.iPixelType = PFD_TYPE_RGBA;
-        pfd.cColorBits = 24;
-        int format = ChoosePixelFormat(dc, &pfd);
-        if (!format || !SetPixelFormat(dc, format, &pfd)) return;
-        rc = wglCreateContext(dc);
-        if (rc) wglMakeCurrent(dc, rc);
-    }
-    ~GlContext()
-    {
-        if (rc) {
-            wglMakeCurrent(nullptr, nullptr);
-            wglDeleteContext(rc);
-        }
-        if (dc) ReleaseDC(window, dc);
-        if (window) DestroyWindow(window);
-    }
-};
 
 TEST_F(SceneRecordsTest, EveryRemovalDropsTheCachedSceneList)
 {
