@@ -1,6 +1,7 @@
 // OpenGL 1.1 and GLU work on a hidden window: clears read back and the
 // tessellator triangulates concave outlines.
 #include <gtest/gtest.h>
+#include "support/gl_context.h"
 #include <windows.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -9,39 +10,7 @@
 
 namespace {
 
-struct GlWindow {
-    HWND wnd = nullptr;
-    HDC dc = nullptr;
-    HGLRC rc = nullptr;
-    GlWindow() {
-        WNDCLASSA wc{};
-        wc.style = CS_OWNDC;
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "GlProbeClass";
-        RegisterClassA(&wc);
-        wnd = CreateWindowA("GlProbeClass", "gl", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                            0, 0, 64, 64, nullptr, nullptr, wc.hInstance, nullptr);
-        if (!wnd) return;
-        dc = GetDC(wnd);
-        PIXELFORMATDESCRIPTOR pfd{};
-        pfd.nSize = sizeof pfd;
-        pfd.nVersion = 1;
-        pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        pfd.iPixelType = PFD_TYPE_RGBA;
-        pfd.cColorBits = 24;
-        pfd.cDepthBits = 16;
-        int pf = ChoosePixelFormat(dc, &pfd);
-        if (!pf || !SetPixelFormat(dc, pf, &pfd)) return;
-        rc = wglCreateContext(dc);
-        if (rc) wglMakeCurrent(dc, rc);
-    }
-    ~GlWindow() {
-        if (rc) { wglMakeCurrent(nullptr, nullptr); wglDeleteContext(rc); }
-        if (dc) ReleaseDC(wnd, dc);
-        if (wnd) DestroyWindow(wnd);
-    }
-};
+using GlWindow = testing_support::GlContext;
 
 TEST(Platform, OpenGlClearReadsBack) {
     GlWindow w;
