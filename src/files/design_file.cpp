@@ -21,36 +21,6 @@ DesignSettings* CurrentSettings()
     return gCurrentDesign ? gCurrentDesign->settings : nullptr;
 }
 
-bool ReadFailed()
-{
-    return gDesignStream.atEnd != 0;
-}
-
-// Bytes left to read in the open file or memory buffer.
-int64_t StreamBytesLeft()
-{
-    const DesignStream& s = gDesignStream;
-    if (s.memoryMode) {
-        if (!s.memoryBuffer || s.memoryOffset < 0 || s.memoryOffset > s.memorySize) return 0;
-        return s.memorySize - s.memoryOffset;
-    }
-    if (!s.fileHandle || s.fileWriting) return 0;
-    int64_t left = s.fileLength - StreamFilePosition(s.fileHandle);
-    return left > 0 ? left : 0;
-}
-
-// Reads and drops n bytes; 0 when the data ends first.
-int SkipStreamBytes(int64_t n)
-{
-    uint8_t scratch[1024];
-    while (n > 0) {
-        int32_t chunk = n > (int64_t)sizeof scratch ? (int32_t)sizeof scratch : (int32_t)n;
-        if (ReadStreamBytes(scratch, chunk) != chunk) return 0;
-        n -= chunk;
-    }
-    return 1;
-}
-
 bool NameIs(const char* name, const char* expected)
 {
     return strncmp(name, expected, kLayerNameBytes) == 0;
@@ -77,7 +47,7 @@ DesignSettings* ReadSettingsBytes(int32_t bytes)
     ReadLongBE(&storedLength);
     DesignSettings* settings = NewDesignSettings();
     if (!settings) return nullptr;
-    if (ReadFailed() || ReadStreamBytes(settings, bytes) != bytes) {
+    if (StreamReadFailed() || ReadStreamBytes(settings, bytes) != bytes) {
         free(settings);
         return nullptr;
     }
@@ -356,7 +326,7 @@ int ReadObjectTag(RecordRead& r)
     uint8_t addToFloor = (!r.openGroup && newFloor) ? 1 : 0;
     DesignObject* object = ReadObjectRecord(floor, addToFloor);
     r.lastObject = object;
-    if (!object) return ReadFailed() ? 0 : 1;
+    if (!object) return StreamReadFailed() ? 0 : 1;
     if (r.openGroup) {
         DesignObject* group = r.openGroup;
         object->owner = group;
@@ -376,7 +346,7 @@ int ReadObjectTag(RecordRead& r)
         else r.firstHeld = object;
         r.lastHeld = object;
     }
-    return ReadFailed() ? 0 : 1;
+    return StreamReadFailed() ? 0 : 1;
 }
 
 // The object read last opens a group. Groups are never bracketed inside
@@ -411,7 +381,7 @@ int ReadCabinetGroupTag(RecordRead& r)
 {
     if (!OpenGroup(r)) return 0;
     void* header = ReadCabinetHeader();
-    if (ReadFailed()) {
+    if (StreamReadFailed()) {
         free(header);
         return 0;
     }
@@ -434,7 +404,7 @@ int ReadLayoutBoxTag(RecordRead& r)
 {
     int16_t kind = 0;
     ReadShortBE(&kind);
-    if (ReadFailed()) return 0;
+    if (StreamReadFailed()) return 0;
     if (kind != kLayoutBoxSpaceview && kind != kLayoutBoxPlanView) kind = kLayoutBoxBitmap;
     LayoutBox* box = CreateLayoutBox(kind, 1.0f, 6, nullptr);
     if (!box) return 0;
@@ -481,7 +451,7 @@ int ReadDesignRecords()
     int ok = 1;
     for (;;) {
         int16_t tag = ReadRecordTag();
-        if (ReadFailed()) {
+        if (StreamReadFailed()) {
             ok = 0;  // the data ended before the end tag
             break;
         }
@@ -553,7 +523,7 @@ FloorLayer* ReadFloorRecord()
     ReadStreamBytes(&floor->shown, 1);
     ReadStreamBytes(&floor->editable, 1);
     ReadFloatBE(&floor->height);
-    if (ReadFailed()) {
+    if (StreamReadFailed()) {
         free(floor);
         return nullptr;
     }
@@ -639,7 +609,7 @@ int SkipSettingsBlock(int32_t bytes)
     if (bytes <= 0 || bytes > kSettingsBlockBytes) return 0;
     int32_t storedLength = 0;
     ReadLongBE(&storedLength);
-    if (ReadFailed()) return 0;
+    if (StreamReadFailed()) return 0;
     return SkipStreamBytes(bytes);
 }
 
@@ -780,7 +750,7 @@ int ReadLayoutBoxRecord(LayoutBox* box)
     ReadFloatBE(&box->viewOtherZoom);
     ReadFloatBE(&box->viewEyeHeight);
     ReadFloatBE(&box->viewOrbitDistance);
-    return ReadFailed() ? 0 : 1;
+    return StreamReadFailed() ? 0 : 1;
 }
 
 int ReadLayoutBoxImage(LayoutBox* box)
@@ -788,7 +758,7 @@ int ReadLayoutBoxImage(LayoutBox* box)
     if (!box || !CurrentSettings()) return 0;
     int32_t n = 0;
     ReadLongBE(&n);
-    if (ReadFailed() || n < 0) return 0;
+    if (StreamReadFailed() || n < 0) return 0;
     if (n > 0 && (int64_t)n + kLayoutImageInfoBytes > StreamBytesLeft()) return 0;
     uint8_t* bits = nullptr;
     BITMAPINFO* info = nullptr;
@@ -806,7 +776,7 @@ int ReadLayoutBoxImage(LayoutBox* box)
         } else {
             ReadStreamBytes(bits, n);
             ReadStreamBytes(info, kLayoutImageInfoBytes);
-            if (ReadFailed()) {
+            if (StreamReadFailed()) {
                 free(bits);
                 free(info);
                 return 0;
@@ -845,7 +815,7 @@ int ReadPlugInBlobs()
     int ok = 0;
     for (;;) {
         int16_t tag = ReadRecordTag();
-        if (ReadFailed()) break;
+        if (StreamReadFailed()) break;
         if (tag == kRecordTagPlugInBlobsEnd) {
             ok = 1;
             break;
@@ -854,7 +824,7 @@ int ReadPlugInBlobs()
         int32_t key = 0, size = 0;
         ReadLongBE(&key);
         ReadLongBE(&size);
-        if (ReadFailed() || size < 0 || size > StreamBytesLeft()) break;
+        if (StreamReadFailed() || size < 0 || size > StreamBytesLeft()) break;
         if (size == 0) continue;
         PlugInBlob* node = (PlugInBlob*)calloc(1, sizeof(PlugInBlob));
         void* data = malloc((size_t)size);

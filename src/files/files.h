@@ -104,6 +104,16 @@ void ReadFloatBE(float* value);
 // A record tag; the end tag when the data has ended.
 int16_t ReadRecordTag();
 
+// For the record readers: whether a read was refused at the end of the data
+// (atEnd); giving up the rest of the data (the stream moves to its end and
+// every record loop stops; returns 0 for the caller to pass on); the bytes
+// left to read, counted in 64 bits; and reading n bytes to drop them (0 when
+// the data ends first).
+bool StreamReadFailed();
+int AbandonStream();
+int64_t StreamBytesLeft();
+int SkipStreamBytes(int64_t n);
+
 int16_t SwapShortBytes(int16_t value);
 int32_t SwapLongBytes(int32_t value);
 float SwapFloatBytes(uint32_t pattern);

@@ -3,6 +3,7 @@
 // and 3D symbol libraries and the design templates. Each routine opens its
 // file, runs the record writer or reader and closes the file again.
 #include "files/files.h"
+#include "files/record_io.h"
 
 #include "app/app.h"
 #include "app/commands.h"
@@ -48,26 +49,12 @@ void ShowWarning(const char* text, const char* caption)
     MessageBoxA(nullptr, text, caption, MB_OK | MB_TASKMODAL | MB_ICONWARNING);
 }
 
-// ---- stream helpers ---------------------------------------------------------
-
-bool StreamFailed()
-{
-    return gDesignStream.atEnd != 0;
-}
-
-// Gives up the rest of the data: every record loop stops at the end.
-void AbandonStream()
-{
-    uint8_t scratch = 0;
-    ReadStreamBytes(&scratch, -1);
-}
-
 // Reads the 6-byte header; false when the file is too short to hold one
 // (the stream's version would otherwise be the previous file's).
 bool ReadHeader()
 {
     ReadDesignFileHeader();
-    return !StreamFailed();
+    return !StreamReadFailed();
 }
 
 bool IsLayoutRecordsVersion(int32_t version)
@@ -286,29 +273,17 @@ DesignObject* ReadRecordParts(FloorLayer* floor, bool addToFloor, bool plantFrom
         AbandonStream();
         return nullptr;
     }
-    if (!ReadObjectHeader(object) || StreamFailed()) {
+    if (!record_io::ReadObjectOutline(object, nullptr) || StreamReadFailed()) {
         FreeDesignObject(object);
         AbandonStream();
         return nullptr;
     }
-    int16_t contours = object->contourCount;
-    object->contourCount = 0;
-    object->segmentCount = 0;
-    if (!ReadObjectSegments(object) || StreamFailed()) {
-        FreeDesignObject(object);
-        AbandonStream();
-        return nullptr;
-    }
-    // Every contour holds at least one point.
-    int32_t most = object->segmentCount > 1 ? object->segmentCount : 1;
-    object->contourCount = (contours < 1 || contours > most) ? 1 : contours;
-
     if (plantFromMaterial && object->kind == kKindPlant)
         object->plantInfo =
             NewPlantInfo(object->firstSegment ? object->firstSegment->materialA : 0);
     if (addToFloor && object->kind != kKindRoofPiece) AddObjectToLayer(object, floor);
     UpdateObjectBounds(object);
-    if (!ReadObjectKindData(object, floor) || StreamFailed()) {
+    if (!ReadObjectKindData(object, floor) || StreamReadFailed()) {
         FreeDesignObject(object);
         AbandonStream();
         return nullptr;
@@ -355,22 +330,17 @@ void FitTemplateObject(DesignObject* object, FloorLayer* floor)
         object->lineWidth = settings->wallThickness;
         object->material2 = 0;
         for (uint16_t& c : object->color2) c = 0xFFFF;
-        RebuildWall(object);
-        FitWallAttachments(object);
         break;
     case kKindPathway:
         object->lineWidth = gPathwayToolWidth;
         SetSegmentMaterials(object, gPathwayToolMaterial);
-        RebuildPathway(object);
         break;
     case kKindEdging:
         SetSegmentMaterials(object, gEdgingToolMaterial);
-        RebuildEdging(object);
         break;
     case kKindFence:
         object->material = settings->fenceStyle;
         SetSegmentMaterials(object, gFenceToolMaterial);
-        RebuildFence(object);
         break;
     case kKindGroundFillRegion:
         SetSegmentMaterials(object, gFillToolMaterial);
@@ -388,32 +358,13 @@ void FitTemplateObject(DesignObject* object, FloorLayer* floor)
                 }
             }
         }
-        RebuildRoofPieces(object);
         break;
     }
-    case kKindDeck:
-        RebuildDeck(object);
-        break;
-    case kKindStaircase:
-        RebuildStaircase(object);
-        break;
-    case kKindRailing:
-        RebuildRailing(object);
-        break;
-    case kKindFloor:
-    case kKindFloorCutOut:
-    case kKindCabinet:
-        RebuildFloor(object);
-        break;
-    case kKindPhotoImage:
-        RebuildSnapviewImage3D(object);
-        break;
-    case kKindExcavation:
-        RebuildExcavation(object);
-        break;
     default:
         break;
     }
+    // Templates rebuild what a design file rebuilds, except freehand roofs.
+    if (object->kind != kKindFreehandRoof) record_io::RebuildReadObject(object);
 }
 
 bool CanReadIntoWorkingFloor()
@@ -630,7 +581,7 @@ int ReadSymbolRecords(DesignObject* node)
     int ok = 1;
     for (;;) {
         int16_t tag = ReadRecordTag();
-        if (StreamFailed()) {
+        if (StreamReadFailed()) {
             ok = 0;
             break;
         }
@@ -639,7 +590,7 @@ int ReadSymbolRecords(DesignObject* node)
             if (!SkipFloorRecord()) ok = 0;
         } else if (tag == kRecordTagObject) {
             DesignObject* object = ReadSymbolObject(floor, 1, node);
-            if (StreamFailed()) ok = 0;
+            if (StreamReadFailed()) ok = 0;
             last = object;
             if (object) {
                 SetObjectSelected(object, 1, 0);
@@ -763,7 +714,7 @@ int ReadTemplateRecords()
     int ok = 1;
     for (;;) {
         int16_t tag = ReadRecordTag();
-        if (StreamFailed()) {
+        if (StreamReadFailed()) {
             ok = 0;
             break;
         }
@@ -772,7 +723,7 @@ int ReadTemplateRecords()
             if (!SkipFloorRecord()) ok = 0;
         } else if (tag == kRecordTagObject) {
             DesignObject* object = ReadTemplateObject(floor, openGroup ? 0 : 1);
-            if (StreamFailed()) ok = 0;
+            if (StreamReadFailed()) ok = 0;
             last = object;
             if (object) {
                 SetObjectSelected(object, 1, 0);

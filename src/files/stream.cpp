@@ -307,6 +307,45 @@ int16_t ReadRecordTag() {
     return SwapShortBytes(v);
 }
 
+// ---- what the record readers ask of the stream --------------------------------
+
+bool StreamReadFailed()
+{
+    return gDesignStream.atEnd != 0;
+}
+
+int AbandonStream()
+{
+    uint8_t scratch = 0;
+    ReadStreamBytes(&scratch, -1);
+    return 0;
+}
+
+int64_t StreamBytesLeft()
+{
+    const DesignStream& s = gDesignStream;
+    if (s.memoryMode) {
+        if (!s.memoryBuffer || s.memoryOffset < 0 || s.memoryOffset > s.memorySize) return 0;
+        return s.memorySize - s.memoryOffset;
+    }
+    if (!s.fileHandle || s.fileWriting) return 0;
+    LARGE_INTEGER zero, here;
+    zero.QuadPart = 0;
+    if (!SetFilePointerEx(s.fileHandle, zero, &here, FILE_CURRENT)) return 0;
+    return here.QuadPart < s.fileLength ? s.fileLength - here.QuadPart : 0;
+}
+
+int SkipStreamBytes(int64_t n)
+{
+    uint8_t scratch[1024];
+    while (n > 0) {
+        int32_t chunk = n > (int64_t)sizeof scratch ? (int32_t)sizeof scratch : (int32_t)n;
+        if (ReadStreamBytes(scratch, chunk) != chunk) return 0;
+        n -= chunk;
+    }
+    return 1;
+}
+
 // ---- file length and position -----------------------------------------------
 
 static int32_t ClampLength(LONGLONG value) {
