@@ -10,6 +10,11 @@
 
 #include <cstdint>
 
+struct DesignObject;
+struct DesignSettings;
+struct DoorWindowType;
+struct ObjectSegment;
+
 // ---- style codes -----------------------------------------------------------
 
 // The builder that makes the model of a style.
@@ -58,5 +63,107 @@ const DoorWindowStyleInfo* FindDoorWindowStyle(int kind, int style);
 // no vertical and one horizontal bar and "Casement/Picture" otherwise. Null
 // for the custom styles and unknown codes.
 const char* DoorWindowStyleCaption(int kind, int style, int verticalBars, int horizontalBars);
+
+// ---- the model rebuild ---------------------------------------------------------
+
+// A point of a generated piece: x and z in the plan, y the height (growing
+// downward).
+struct OpeningPoint {
+    float x, y, z;
+};
+
+// Throws away the generated model of a door (16), window (17), wall-mounted
+// component (56) or wall panel (157) and builds it again from the object's
+// points, its host wall and its DoorWindowType. Nothing happens without the
+// object, a current design with settings or the kind data; a builder that
+// lacks an input, and a style outside the tables, leave the old model.
+// Windows of the styles 601..621 and wall panels are then turned upside
+// down when swingFlags is exactly 1.
+void RebuildDoorWindowModel(DesignObject* object);
+// Mirrors every object of the model chain in place about the mid-height of
+// the first object's first quarter of points (about its middle x with
+// mirrorAcross), tangents included, and measures each object again.
+void FinishDoorWindowModel(DesignObject* object, uint8_t mirrorAcross);
+// An extruded sill under the opening, joined to the end of the model chain
+// (nothing calls it).
+void BuildSillOutline(DesignObject* object, int16_t style);
+
+// The model of the rectangular doors and the style-600 window: the opening
+// group through the wall, then the style's leaf builder.
+void BuildDoorLeaves(DesignObject* object);
+// The leaf builders, each appending its pieces behind the opening group.
+void BuildHingedDoorLeaf(DesignObject* object, DoorWindowType* record);
+void BuildBifoldDoorLeaves(DesignObject* object, DoorWindowType* record);
+void BuildGarageDoor(DesignObject* object, DoorWindowType* record);
+void BuildFrenchDoorLeaves(DesignObject* object, DoorWindowType* record);
+void BuildNineLightDoorLeaf(DesignObject* object, DoorWindowType* record);
+// Bars across the opening in the wall's centre plane; bl, tl, tr, br are the
+// opening's corners (x, y, z each) on the wall's centre line.
+void BuildDividerBars(DesignObject* object, DoorWindowType* record, const OpeningPoint* bl,
+                      const OpeningPoint* tl, const OpeningPoint* tr, const OpeningPoint* br);
+// A plate 0.5 high on the opening's bottom across the wall (nothing calls it).
+void BuildSillPlate(DesignObject* object, DesignObject* wall, DoorWindowType* record);
+
+// ---- pieces of the model, shared by the builders ------------------------------
+
+// The kinds of generated pieces.
+enum : int16_t {
+    kPieceSillOutline = 18,     // extruded sill
+    kPieceGrilleBar = 19,       // flat bar of one contour
+    kPieceBox = 20,             // frame member, stile, rail, leaf or muntin
+    kPiecePanel = 128,          // flat pane in the owner's material
+    kPieceGlass = 158,          // flat glass pane
+    kPieceOpening = 900,        // the cut through the wall
+};
+
+// What every builder reads of a door, window or attachment.
+struct OpeningContext {
+    DesignObject* object;
+    DoorWindowType* record;
+    DesignObject* wall;           // the host wall, the object's owner
+    DesignSettings* settings;
+    ObjectSegment* p1;            // the object's first and second points
+    ObjectSegment* p2;
+    float base;                   // page length of the wall's flooring, plus the elevation
+    float wallThickness;          // page length of the wall's thickness
+};
+
+// The wall's flooring thickness (0 when automatic flooring is off), a
+// design length.
+float WallFlooringThickness(const DesignObject* wall);
+// Fills the context; false when the object, its record, its owner, a
+// current design with settings (and a working floor, when asked) or either
+// of its first two points is missing.
+bool GetOpeningContext(DesignObject* object, OpeningContext* context, bool needWorkingFloor);
+
+// A plan point offset by `length` along `angle` (PolarOffset); y is kept.
+OpeningPoint OffsetAlong(OpeningPoint p, float angle, float length);
+// v + 0.5 truncated toward zero, as a 16-bit value.
+int16_t RoundToShort(float v);
+
+// How making one piece ended: made and linked, skipped because its object
+// could not be allocated (the builder goes on), or stopped because a point
+// could not be allocated (the builder returns; the piece is freed).
+enum PieceOutcome { kPieceMade, kPieceSkipped, kPieceStopped };
+
+// A new piece of the owner's model: closed, the owner's pen and fill
+// colours, line width 1, style 6, no pattern, owned by `owner` on its floor,
+// in no floor's list.
+DesignObject* NewModelPiece(DesignObject* owner, int16_t kind, int16_t contours);
+// Appends a selected point; false when it could not be made.
+bool AddModelPoint(DesignObject* piece, float x, float y, float z);
+// Both sides of every segment take the owner's MaterialCode, fill colour
+// and texture pair (the last pair of its ten texture values).
+void TakeOwnerSurfaces(DesignObject* piece, const DesignObject* owner);
+// Links the piece at the end of the record's model chain.
+void AppendToModel(DoorWindowType* record, DesignObject* piece);
+// Frees every object of the model chain and empties it.
+void FreeModelChain(DoorWindowType* record);
+// The whole making of a generated piece: object, points in order, the
+// owner's surfaces, both boxes, both texture passes, linked last. With
+// reverse the points are stored in the reverse order.
+PieceOutcome AddModelPiece(DesignObject* owner, DoorWindowType* record, int16_t kind,
+                           int16_t contours, const OpeningPoint* points, int count,
+                           uint8_t reverse = 0);
 
 #endif
