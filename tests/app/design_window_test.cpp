@@ -8,6 +8,7 @@
 #include "model/model.h"
 #include "panes/panes.h"
 #include "scene/scene.h"
+#include "support/gui.h"
 #include "support/testing.h"
 #include "view3d/view3d.h"
 
@@ -15,12 +16,10 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -29,26 +28,12 @@ using testing_support::FileExists;
 using testing_support::ReadFileBytes;
 using testing_support::TempDir;
 
-const char* const kProgramClasses[24] = {
-    "FrameClass", "DocumentClass", "MainClass", "ToolbarClass", "SymbarClass", "SymEntryClass",
-    "MiscClass", "ToolClass", "ToolPaneClass", "SnapPaneClass", "ReadoutPaneClass",
-    "PatternPaneClass", "ToolTabClass", "RenderClass", "SpaceviewClass", "StatusBarClass",
-    "PopListClass", "PopEntryClass", "PlugInListClass", "PlugInEntryClass", "ElevationPaneClass",
-    "ElevationArrowClass", "SlicePaneClass", "SliceTrackClass",
-};
+using testing_support::BoxAnswerer;
+using testing_support::MessageListener;
+using testing_support::Pump;
+using testing_support::UnregisterProgramClasses;
 
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
-
-void UnregisterProgramClasses()
-{
-    for (const char* name : kProgramClasses) {
-        WNDCLASSEXA info = {};
-        info.cbSize = sizeof(info);
-        if (!GetClassInfoExA(Instance(), name, &info)) continue;
-        UnregisterClassA(name, Instance());
-        if (info.hbrBackground) DeleteObject(info.hbrBackground);
-    }
-}
 
 // ---- a frame of the test's own: an MDI client, and a record of the commands
 // and the WM_DESTROY it is sent --------------------------------------------------
@@ -83,117 +68,6 @@ LRESULT CALLBACK TestFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     return DefFrameProcA(window, gTestClient, message, wParam, lParam);
 }
 
-// ---- a top-level window that records the host's closing messages ---------------
-
-UINT gUpdateMessage = 0;
-UINT gNoUpdateMessage = 0;
-std::vector<std::string> gReceived;
-
-LRESULT CALLBACK ReceiverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message != 0 && message == gUpdateMessage) gReceived.push_back("update");
-    if (message != 0 && message == gNoUpdateMessage) gReceived.push_back("no update");
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
-// Pumps messages until something was received or the time is up; broadcasts
-// take a moment to arrive.
-void PumpForBroadcast(DWORD milliseconds)
-{
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < milliseconds) {
-        Pump();
-        if (!gReceived.empty()) {
-            Sleep(100);   // anything else posted with it
-            Pump();
-            return;
-        }
-        Sleep(10);
-    }
-}
-
-// ---- message boxes answered from a second thread -------------------------------
-
-struct BoxFinder {
-    const char* caption;
-    HWND found;
-};
-
-BOOL CALLBACK FindOwnBox(HWND window, LPARAM lParam)
-{
-    BoxFinder* finder = (BoxFinder*)lParam;
-    // Neither call sends a message to the window's thread, which may be
-    // waiting for this one.
-    char className[16] = "";
-    GetClassNameA(window, className, sizeof(className));
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (strcmp(className, "#32770") != 0 || process != GetCurrentProcessId()) return TRUE;
-    WCHAR title[128] = L"";
-    InternalGetWindowText(window, title, 128);
-    char narrow[128] = "";
-    WideCharToMultiByte(CP_ACP, 0, title, -1, narrow, sizeof(narrow), nullptr, nullptr);
-    if (strcmp(narrow, finder->caption) == 0 && IsWindowVisible(window)) {
-        finder->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// Waits for a message box of this process with the caption and answers it
-// with `button`; records whether one appeared and its text.
-class BoxAnswerer {
-public:
-    BoxAnswerer(int button, DWORD waitMilliseconds) : button_(button)
-    {
-        thread_ = std::thread([this, waitMilliseconds] {
-            DWORD start = GetTickCount();
-            while (GetTickCount() - start < waitMilliseconds) {
-                BoxFinder finder = { gCaption, nullptr };
-                EnumWindows(FindOwnBox, (LPARAM)&finder);
-                if (finder.found) {
-                    char text[256] = "";
-                    GetDlgItemTextA(finder.found, 0xFFFF, text, sizeof(text));
-                    text_ = text;
-                    shown_ = true;
-                    PostMessageA(finder.found, WM_COMMAND, (WPARAM)button_, 0);
-                    break;
-                }
-                Sleep(20);
-            }
-            done_ = true;
-        });
-    }
-    ~BoxAnswerer() { Join(); }
-    // Keeps this thread's windows answering while the answerer finishes.
-    void Join()
-    {
-        while (!done_) {
-            Pump();
-            Sleep(5);
-        }
-        if (thread_.joinable()) thread_.join();
-    }
-    bool shown() const { return shown_; }
-    const std::string& text() const { return text_; }
-
-private:
-    int button_;
-    std::thread thread_;
-    std::atomic<bool> shown_{ false };
-    std::atomic<bool> done_{ false };
-    std::string text_;
-};
-
 // ---- the fixture ------------------------------------------------------------------
 
 class DesignWindowTest : public ::testing::Test {
@@ -208,16 +82,10 @@ protected:
         frameClass.hInstance = Instance();
         frameClass.lpszClassName = "DesignWindowTestFrame";
         RegisterClassA(&frameClass);
-        WNDCLASSA receiverClass = {};
-        receiverClass.lpfnWndProc = ReceiverProc;
-        receiverClass.hInstance = Instance();
-        receiverClass.lpszClassName = "DesignWindowTestReceiver";
-        RegisterClassA(&receiverClass);
 
         gFrameCommands.clear();
         gFrameDestroys = 0;
         gWriteBackPath.clear();
-        gReceived.clear();
         frame_ = CreateWindowExA(0, "DesignWindowTestFrame", "frame",
                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 640, 480, nullptr,
                                  nullptr, Instance(), nullptr);
@@ -233,12 +101,23 @@ protected:
         RegisterHandOverMessages(number);
         char name[96];
         snprintf(name, sizeof(name), "PLUGIN NOTIFY CLOSING UPDATE #%ld", (long)number);
-        gUpdateMessage = RegisterWindowMessageA(name);
+        updateMessage_ = RegisterWindowMessageA(name);
         snprintf(name, sizeof(name), "PLUGIN NOTIFY CLOSING NO UPDATE #%ld", (long)number);
-        gNoUpdateMessage = RegisterWindowMessageA(name);
-        receiver_ = CreateWindowExA(0, "DesignWindowTestReceiver", "receiver", WS_OVERLAPPED, 0,
-                                    0, 10, 10, nullptr, nullptr, Instance(), nullptr);
-        ASSERT_NE(receiver_, nullptr);
+        noUpdateMessage_ = RegisterWindowMessageA(name);
+        listener_.Listen(updateMessage_);
+        listener_.Listen(noUpdateMessage_);
+    }
+
+    // The host's closing messages that arrived, once everything posted
+    // before this call has been dispatched.
+    std::vector<std::string> Heard()
+    {
+        EXPECT_TRUE(listener_.Settle());
+        std::vector<std::string> heard;
+        for (UINT message : listener_.Received())
+            heard.push_back(message == updateMessage_ ? "update" : "no update");
+        listener_.Clear();
+        return heard;
     }
 
     void TearDown() override
@@ -249,7 +128,6 @@ protected:
             SendMessageA(gTestClient, WM_MDIDESTROY, (WPARAM)window, 0);
         }
         FreeKeptFloors();
-        if (receiver_) DestroyWindow(receiver_);
         if (frame_) DestroyWindow(frame_);
         Pump();
         gFrameWindow = nullptr;
@@ -260,7 +138,6 @@ protected:
         gRenderWindow = nullptr;
         gFileWriteOpen = 0;
         UnregisterClassA("DesignWindowTestFrame", Instance());
-        UnregisterClassA("DesignWindowTestReceiver", Instance());
         UnregisterProgramClasses();
     }
 
@@ -328,7 +205,9 @@ protected:
     }
 
     HWND frame_ = nullptr;
-    HWND receiver_ = nullptr;
+    MessageListener listener_;
+    UINT updateMessage_ = 0;
+    UINT noUpdateMessage_ = 0;
     std::vector<HWND> windows_;
     std::vector<FloorLayer*> keptFloors_;
     std::vector<MaterialPalette*> keptPalettes_;
@@ -702,7 +581,6 @@ TEST_F(DesignWindowTest, ClosingAsksWhenChangedAndTellsTheHost)
         gWriteBackPath = c.writeRuns ? path : "";
         gFrameCommands.clear();
         gFrameDestroys = 0;
-        gReceived.clear();
         gFileWriteOpen = 0;
         gExchangeVersion = 10000;
 
@@ -713,18 +591,16 @@ TEST_F(DesignWindowTest, ClosingAsksWhenChangedAndTellsTheHost)
         design->settings->modified = c.modified;
         KeepFloors(window);
 
-        BoxAnswerer answerer(c.answer ? c.answer : IDNO, c.answer ? 5000 : 300);
-        SendMessageA(window, WM_CLOSE, 0, 0);
-        answerer.Join();
-        PumpForBroadcast(2000);
-
-        EXPECT_EQ(answerer.shown(), c.answer != 0);
-        if (c.answer) {
-            EXPECT_EQ(answerer.text(), "Update Current Design?");
+        std::vector<std::string> texts;
+        {
+            BoxAnswerer answerer(c.answer ? c.answer : IDNO, gCaption);
+            SendMessageA(window, WM_CLOSE, 0, 0);
+            texts = answerer.Texts();
         }
+        EXPECT_EQ(texts, c.answer ? std::vector<std::string>{ "Update Current Design?" }
+                                  : std::vector<std::string>{});
         EXPECT_EQ(FrameWasSent(kCmdWriteExchange), c.answer == IDYES);
-        ASSERT_EQ(gReceived.size(), 1u);
-        EXPECT_EQ(gReceived[0], c.message);
+        EXPECT_EQ(Heard(), std::vector<std::string>{ c.message });
         EXPECT_EQ(gFrameDestroys, 1);          // closing the design ends the program
         EXPECT_FALSE(IsWindow(window));
         EXPECT_EQ(gCurrentDesign, nullptr);
@@ -749,15 +625,13 @@ TEST_F(DesignWindowTest, CancelKeepsTheDesignOpen)
 
     for (UINT message : { (UINT)WM_CLOSE, (UINT)WM_QUERYENDSESSION }) {
         SCOPED_TRACE(message);
-        BoxAnswerer answerer(IDCANCEL, 5000);
+        BoxAnswerer answerer(IDCANCEL, gCaption);
         LRESULT result = SendMessageA(window, message, 0, 0);
-        answerer.Join();
-        PumpForBroadcast(500);
-        EXPECT_TRUE(answerer.shown());
+        EXPECT_EQ(answerer.Count(), 1u);
         EXPECT_EQ(result, 0);
         EXPECT_TRUE(IsWindow(window));
         EXPECT_EQ(gCurrentDesign, design);
-        EXPECT_TRUE(gReceived.empty());
+        EXPECT_TRUE(Heard().empty());
         EXPECT_EQ(gFrameDestroys, 0);
         EXPECT_FALSE(FrameWasSent(kCmdWriteExchange));
     }
@@ -771,15 +645,12 @@ TEST_F(DesignWindowTest, QueryEndSessionAgreesAndLeavesTheWindowToTheFrame)
     ASSERT_NE(design, nullptr);
     design->settings->modified = 0;
 
-    BoxAnswerer answerer(IDNO, 300);
+    BoxAnswerer answerer(IDNO, gCaption);
     LRESULT result = SendMessageA(window, WM_QUERYENDSESSION, 0, 0);
-    answerer.Join();
-    PumpForBroadcast(2000);
-    EXPECT_FALSE(answerer.shown());
+    EXPECT_EQ(answerer.Count(), 0u);
     EXPECT_NE(result, 0);
     EXPECT_TRUE(IsWindow(window));
-    ASSERT_EQ(gReceived.size(), 1u);
-    EXPECT_EQ(gReceived[0], "no update");
+    EXPECT_EQ(Heard(), std::vector<std::string>{ "no update" });
     EXPECT_EQ(gFrameDestroys, 1);
 }
 
@@ -805,14 +676,11 @@ TEST_F(DesignWindowTest, WithoutAPlanWindowTheDesignWindowHasNoDocument)
 
     // Without a current design the window counts as changed and asks.
     gCurrentDesign = nullptr;
-    BoxAnswerer answerer(IDNO, 5000);
+    BoxAnswerer answerer(IDNO, gCaption);
     SendMessageA(window, WM_CLOSE, 0, 0);
-    answerer.Join();
-    PumpForBroadcast(2000);
-    EXPECT_TRUE(answerer.shown());
+    EXPECT_EQ(answerer.Count(), 1u);
     EXPECT_FALSE(IsWindow(window));
-    ASSERT_EQ(gReceived.size(), 1u);
-    EXPECT_EQ(gReceived[0], "no update");
+    EXPECT_EQ(Heard(), std::vector<std::string>{ "no update" });
 }
 
 }  // namespace

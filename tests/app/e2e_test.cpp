@@ -1,5 +1,6 @@
 // The real programs, started as the host starts them: Sheetwright with an
 // exchange file, ended by the Exit command, and Sheetpress.
+#include "support/gui.h"
 #include "support/testing.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,21 @@
 
 namespace {
 
+using testing_support::BoxAnswerer;
+using testing_support::MessageListener;
+using testing_support::PumpUntil;
+using testing_support::ShownBox;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 
-const DWORD kStartTimeout = 30000;   // a cold Wine may take a while
-const DWORD kEndTimeout = 20000;
-// Start-up counts as done when the program has shown nothing new this long.
-const DWORD kQuietTime = 2000;
+// A cold Wine on a busy machine may take a while to start a program.
+const DWORD kStartTimeout = 60000;
+const DWORD kEndTimeout = 30000;
+
+const char kCaption[] = "Talvo! Sheetwright";
+const char kNoDesignYet[] =
+    "This version of Talvo! Sheetwright cannot show the design of the Plug-In Exchange file "
+    "yet, so an empty layout sheet is shown.";
 
 // The build folder as a Windows path (Wine maps the Unix root to Z:).
 std::string ProgramPath(const char* name)
@@ -29,27 +38,6 @@ std::string ProgramPath(const char* name)
     for (char& c : path)
         if (c == '/') c = '\\';
     return path[0] == '\\' ? "Z:" + path : path;
-}
-
-// ---- a listener for the host's messages -------------------------------------------
-
-UINT gListenFor[2] = {};
-bool gHeard[2] = {};
-
-LRESULT CALLBACK ListenerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    for (int i = 0; i < 2; i++)
-        if (gListenFor[i] && message == gListenFor[i]) gHeard[i] = true;
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-void Pump()
-{
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
 }
 
 // ---- the started program ----------------------------------------------------------
@@ -89,7 +77,8 @@ public:
     bool Start(const std::string& program, const std::string& arguments,
                const std::string& directory)
     {
-        std::string commandLine = "\"" + program + "\" " + arguments;
+        std::string commandLine = "\"" + program + "\"";
+        if (!arguments.empty()) commandLine += " " + arguments;
         std::vector<char> line(commandLine.begin(), commandLine.end());
         line.push_back('\0');
         STARTUPINFOA startup = {};
@@ -97,6 +86,7 @@ public:
         return CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                               directory.c_str(), &startup, &info_) != 0;
     }
+    DWORD ProcessId() const { return info_.dwProcessId; }
     HWND Find(const char* className) const
     {
         WindowSearch search = { info_.dwProcessId, className, nullptr };
@@ -104,43 +94,21 @@ public:
         return search.found;
     }
     bool Ended() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0; }
+    // Dispatches this thread's messages (broadcasts of the program) until
+    // the program has ended; false on timeout.
+    bool WaitForEnd(DWORD timeout = kEndTimeout) const
+    {
+        return PumpUntil([this] { return Ended(); }, timeout);
+    }
     DWORD ExitCode() const
     {
         DWORD code = 0;
         GetExitCodeProcess(info_.hProcess, &code);
         return code;
     }
-    // Answers a message box of the program: No where it asks, else OK.
-    // Returns its caption, or "" when no new box is up.
-    std::string AnswerBox() const
-    {
-        HWND box = Find("#32770");
-        if (!box || box == answered_) return "";
-        answered_ = box;
-        char caption[128] = "";
-        GetWindowTextA(box, caption, sizeof(caption));
-        int button = GetDlgItem(box, IDNO) ? IDNO : IDOK;
-        PostMessageA(box, WM_COMMAND, (WPARAM)button, 0);
-        return caption[0] ? caption : "(untitled)";
-    }
-    // Waits for the program to end, answering its message boxes and
-    // receiving broadcasts; false on timeout.
-    bool WaitForEnd(DWORD timeout, std::vector<std::string>* boxes) const
-    {
-        DWORD start = GetTickCount();
-        while (GetTickCount() - start < timeout) {
-            Pump();
-            if (Ended()) return true;
-            std::string caption = AnswerBox();
-            if (!caption.empty() && boxes) boxes->push_back(caption);
-            MsgWaitForMultipleObjects(1, &info_.hProcess, FALSE, 50, QS_ALLINPUT);
-        }
-        return false;
-    }
 
 private:
     PROCESS_INFORMATION info_ = {};
-    mutable HWND answered_ = nullptr;
 };
 
 void AppendLong(std::vector<uint8_t>* bytes, int32_t value)
@@ -151,6 +119,20 @@ void AppendLong(std::vector<uint8_t>* bytes, int32_t value)
 int ReadRescueState(const std::string& prefsPath)
 {
     return (int)GetPrivateProfileIntA("State", "Rescue", 12345, prefsPath.c_str());
+}
+
+UINT HostMessage(const char* prefix, int32_t number)
+{
+    char name[96];
+    snprintf(name, sizeof(name), "%s%ld", prefix, (long)number);
+    return RegisterWindowMessageA(name);
+}
+
+std::string Describe(const std::vector<ShownBox>& boxes)
+{
+    std::string text;
+    for (const ShownBox& box : boxes) text += "[" + box.caption + ": " + box.text + "] ";
+    return text;
 }
 
 // Sheetwright, started by the host with an exchange file whose header names
@@ -184,72 +166,45 @@ TEST(EndToEnd, SheetwrightStartsWithTheExchangeFileAndExitsCleanly)
     std::string exchangePath = root.file("Data.TXF");
     ASSERT_TRUE(WriteFileBytes(exchangePath, exchange));
 
-    char name[96];
-    snprintf(name, sizeof(name), "PLUGIN NOTIFY CLOSING NO UPDATE #%ld", (long)number);
-    gListenFor[0] = RegisterWindowMessageA(name);
-    snprintf(name, sizeof(name), "PLUGIN NOTIFY CLOSING UPDATE #%ld", (long)number);
-    gListenFor[1] = RegisterWindowMessageA(name);
-    gHeard[0] = gHeard[1] = false;
-    WNDCLASSA listenerClass = {};
-    listenerClass.lpfnWndProc = ListenerProc;
-    listenerClass.hInstance = GetModuleHandleA(nullptr);
-    listenerClass.lpszClassName = "EndToEndHostListener";
-    RegisterClassA(&listenerClass);
-    HWND listener = CreateWindowExA(0, "EndToEndHostListener", "host", WS_OVERLAPPED, 0, 0, 10,
-                                    10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    ASSERT_NE(nullptr, listener);
+    MessageListener listener;
+    const UINT noUpdate = HostMessage("PLUGIN NOTIFY CLOSING NO UPDATE #", number);
+    const UINT update = HostMessage("PLUGIN NOTIFY CLOSING UPDATE #", number);
+    listener.Listen(noUpdate);
+    listener.Listen(update);
 
     StartedProgram sheetwright;
     ASSERT_TRUE(sheetwright.Start(ProgramPath("Sheetwright.exe"), "\"" + exchangePath + "\"",
                                   program))
         << ProgramPath("Sheetwright.exe");
+    BoxAnswerer answerer(IDNO, nullptr, sheetwright.ProcessId());
 
-    // Start-up ends in the message loop: the frame is shown before the
-    // exchange file is read, and whatever the program has to say while it
-    // reads the file is answered, until nothing more has come for a while.
-    HWND frame = nullptr;
-    DWORD start = GetTickCount(), quietSince = GetTickCount();
-    std::vector<std::string> boxes;
-    while (GetTickCount() - start < kStartTimeout && !sheetwright.Ended()) {
-        Pump();
-        std::string caption = sheetwright.AnswerBox();
-        if (!caption.empty()) {
-            boxes.push_back(caption);
-            quietSince = GetTickCount();
-        }
-        if (!frame) {
-            frame = sheetwright.Find("FrameClass");
-            quietSince = GetTickCount();
-        }
-        if (frame && GetTickCount() - quietSince > kQuietTime) break;
-        Sleep(20);
-    }
-    ASSERT_NE(nullptr, frame) << "no frame window within the start-up time";
+    // Reading the exchange file ends with the notice that the design cannot
+    // be shown yet; the frame is shown before the file is read.
+    ASSERT_TRUE(answerer.WaitForBoxes(1, kStartTimeout)) << "no start-up notice";
+    HWND frame = sheetwright.Find("FrameClass");
+    ASSERT_NE(nullptr, frame);
     // The title of a maximised design window may follow the frame's own.
-    char caption[64] = "";
-    GetWindowTextA(frame, caption, sizeof(caption));
-    EXPECT_EQ(0, strncmp(caption, "Talvo! Sheetwright", 18)) << caption;
-    for (const std::string& box : boxes) EXPECT_EQ("Talvo! Sheetwright", box);
+    EXPECT_EQ(0u, testing_support::WindowText(frame).find(kCaption))
+        << testing_support::WindowText(frame);
 
+    // Whatever else start-up had to say would come before the Exit posted
+    // now, and every box up to the program's end is kept.
     PostMessageA(frame, WM_COMMAND, 1, 0);
-    std::vector<std::string> closingBoxes;
-    ASSERT_TRUE(sheetwright.WaitForEnd(kEndTimeout, &closingBoxes))
-        << "Sheetwright did not end after Exit";
-    EXPECT_TRUE(closingBoxes.empty()) << closingBoxes.front();
+    ASSERT_TRUE(sheetwright.WaitForEnd()) << "Sheetwright did not end after Exit";
     EXPECT_EQ(0u, sheetwright.ExitCode());
+    std::vector<ShownBox> boxes = answerer.Boxes();
+    ASSERT_EQ(1u, boxes.size()) << Describe(boxes);
+    EXPECT_EQ(kCaption, boxes[0].caption);
+    EXPECT_EQ(kNoDesignYet, boxes[0].text);
 
-    // The broadcast was posted before the program ended.
-    DWORD heardBy = GetTickCount();
-    while (!gHeard[0] && GetTickCount() - heardBy < 5000) {
-        Pump();
-        Sleep(10);
-    }
-    EXPECT_TRUE(gHeard[0]) << "no closing message for exchange number " << number;
-    EXPECT_FALSE(gHeard[1]);
+    // The closing message was posted before the program ended.
+    EXPECT_TRUE(listener.WaitFor(noUpdate)) << "no closing message for exchange number " << number;
+    ASSERT_TRUE(listener.Settle());
+    EXPECT_EQ(1, listener.Count(noUpdate));
+    EXPECT_FALSE(listener.Got(update));
     // The clean exit is recorded in the plug-in folder of the host's
     // directory, which the exchange file's header named.
     EXPECT_EQ(-1, ReadRescueState(prefs));
-    DestroyWindow(listener);
 }
 
 // The print manager cannot print yet: it says so and ends by itself.
@@ -260,11 +215,15 @@ TEST(EndToEnd, SheetpressSaysItHasNothingToPrintAndEnds)
     StartedProgram sheetpress;
     std::string handOver = root.file("PRINT.TMP") + "\x02";
     ASSERT_TRUE(sheetpress.Start(ProgramPath("Sheetpress.exe"), handOver, root.path()));
-    std::vector<std::string> boxes;
-    ASSERT_TRUE(sheetpress.WaitForEnd(kStartTimeout, &boxes)) << "Sheetpress did not end";
-    ASSERT_EQ(1u, boxes.size());
-    EXPECT_EQ("Talvo! Sheetpress", boxes[0]);
+    BoxAnswerer answerer(IDOK, nullptr, sheetpress.ProcessId());
+    ASSERT_TRUE(sheetpress.WaitForEnd(kStartTimeout)) << "Sheetpress did not end";
     EXPECT_EQ(0u, sheetpress.ExitCode());
+    std::vector<ShownBox> boxes = answerer.Boxes();
+    ASSERT_EQ(1u, boxes.size()) << Describe(boxes);
+    EXPECT_EQ("Talvo! Sheetpress", boxes[0].caption);
+    EXPECT_EQ("Talvo! Sheetpress has nothing to print: this version cannot print layout sheets "
+              "yet.",
+              boxes[0].text);
 }
 
 }  // namespace

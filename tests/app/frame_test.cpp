@@ -176,13 +176,14 @@ TEST_F(FrameTest, TheFirstFrameRegistersEveryMessageAndNumbersTheHostOnesWithThe
     }
     EXPECT_LE(gRegistrationTick - before, 5000u);
 
-    // A second frame registers nothing again.
-    const uint32_t first = gRegistrationTick;
-    Sleep(20);
+    // A second frame registers nothing again: the tick it would take can
+    // never be this one.
+    const uint32_t sentinel = ~gRegistrationTick;
+    gRegistrationTick = sentinel;
     HWND second = CreateWindowExA(0, "FrameClass", "second", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
                                   nullptr, nullptr, Instance(), nullptr);
     ASSERT_NE(nullptr, second);
-    EXPECT_EQ(first, gRegistrationTick);
+    EXPECT_EQ(sentinel, gRegistrationTick);
     // Its children took the first frame's place in the globals: start again.
     DestroyWindow(second);
     DestroyFrame();
@@ -201,6 +202,7 @@ TEST_F(FrameTest, TheHostsCloseRequestEndsTheProgramWithoutAskingEvenWithChanges
 
     PostMessageA(HWND_BROADCAST, gMsgHubRequestClose, 0, 0);
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(frame_) && !listener.Received().empty(); }));
+    ASSERT_TRUE(listener.Settle());
     EXPECT_FALSE(IsWindow(frame_));
     EXPECT_TRUE(answerer.Boxes().empty());
     EXPECT_TRUE(listener.Got(gMsgPlugInClosingNoUpdate));
@@ -210,9 +212,11 @@ TEST_F(FrameTest, TheHostsCloseRequestEndsTheProgramWithoutAskingEvenWithChanges
 
 TEST_F(FrameTest, RegisteredMessagesAreIgnoredBeforeRegistrationAndWithoutADesign)
 {
-    // No design: the close request is not acted on.
+    // No design: the close request is not acted on. The frame has had it
+    // once a broadcast posted after it is back.
+    MessageListener listener;
     PostMessageA(HWND_BROADCAST, gMsgHubRequestClose, 0, 0);
-    PumpUntil([] { return false; }, 400);
+    ASSERT_TRUE(listener.Settle());
     EXPECT_TRUE(IsWindow(frame_));
 
     OpenDesign();

@@ -38,6 +38,27 @@ Bytes StringFile(const std::vector<std::pair<std::string, std::string>>& pairs)
     return out;
 }
 
+// A part of a hand-made string file: an int32, a counted text or raw bytes.
+struct Piece {
+    enum Kind { kNumber, kText, kRaw } kind;
+    int32_t number;
+    std::string bytes;
+};
+Piece N(int32_t value) { return { Piece::kNumber, value, "" }; }
+Piece T(const std::string& text) { return { Piece::kText, 0, text }; }
+Piece R(const std::string& raw) { return { Piece::kRaw, 0, raw }; }
+
+Bytes Build(const std::vector<Piece>& pieces)
+{
+    Bytes out;
+    for (const Piece& p : pieces) {
+        if (p.kind == Piece::kNumber) PutInt32(&out, p.number);
+        else if (p.kind == Piece::kText) PutText(&out, p.bytes);
+        else out.insert(out.end(), p.bytes.begin(), p.bytes.end());
+    }
+    return out;
+}
+
 Bytes Int32File(int32_t v)
 {
     Bytes out;
@@ -153,24 +174,38 @@ TEST_F(LanguageTest, EnglishModuleAndStringsLoadFromTheProgramFolder)
     EXPECT_STREQ(TranslateText("Save"), "Save");
 }
 
-TEST_F(LanguageTest, UnknownLanguageNumberStaysInEnglish)
+// Without everything a language needs (a known number, its module and its
+// string file) the program stays in English with its own resources.
+TEST_F(LanguageTest, IncompleteLanguagesStayInEnglish)
 {
-    WriteNumber(9);
-    WriteStrings(StringFile({{"Open", "Ouvrir"}}));
-    InstallModule();
-    EXPECT_EQ(Load(), ProgramInstance());
-    EXPECT_EQ(gTranslationTable.languageNumber, 0);
-    EXPECT_FALSE(ModuleLoaded());
-    EXPECT_STREQ(TranslateText("Open"), "Open");
-}
+    struct Case {
+        const char* name;
+        int32_t number;       // 0: no lang.id
+        bool strings;
+        bool module;
+    };
+    const Case cases[] = {
+        { "unknown language number", 9, true, true },
+        { "no number file", 0, true, true },
+        { "no module", 1, true, false },
+        { "no string file", 1, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileA(LocalFile("lang.id").c_str());
+        DeleteFileA(LocalFile("layoutstr_en.lsf").c_str());
+        DeleteFileA(LocalFile("layoutres_en.dll").c_str());
+        if (c.number) WriteNumber(c.number);
+        if (c.strings) WriteStrings(StringFile({{"Open", "Ouvrir"}}));
+        if (c.module) InstallModule();
 
-TEST_F(LanguageTest, NoNumberFileStaysInEnglish)
-{
-    WriteStrings(StringFile({{"Open", "Ouvrir"}}));
-    InstallModule();
-    EXPECT_EQ(Load(), ProgramInstance());
-    EXPECT_EQ(gTranslationTable.languageNumber, 0);
-    EXPECT_STREQ(TranslateText("Open"), "Open");
+        EXPECT_EQ(Load(), ProgramInstance());
+        EXPECT_FALSE(ModuleLoaded());
+        EXPECT_EQ(gTranslationTable.languageNumber, 0);
+        EXPECT_STREQ(TranslateText("Open"), "Open");
+        FreeLanguageModule();
+        DestroyTranslationTable();
+    }
 }
 
 TEST_F(LanguageTest, NullArgumentGivesNull)
@@ -193,23 +228,6 @@ TEST_F(LanguageTest, EmptyStringFileStillLoadsTheModule)
     EXPECT_EQ(gTranslationTable.pairCount, 0);
     const char* text = "Open";
     EXPECT_EQ(TranslateText(text), text);
-}
-
-TEST_F(LanguageTest, MissingModuleOrStringFileStaysInEnglish)
-{
-    WriteNumber(1);
-    WriteStrings(StringFile({{"Open", "Ouvrir"}}));
-    EXPECT_EQ(Load(), ProgramInstance());                   // no module
-    EXPECT_EQ(gTranslationTable.languageNumber, 0);
-    EXPECT_STREQ(TranslateText("Open"), "Open");
-
-    FreeLanguageModule();
-    DestroyTranslationTable();
-    ASSERT_TRUE(DeleteFileA(LocalFile("layoutstr_en.lsf").c_str()));
-    InstallModule();
-    EXPECT_EQ(Load(), ProgramInstance());                   // no string file
-    EXPECT_FALSE(ModuleLoaded());
-    EXPECT_EQ(gTranslationTable.languageNumber, 0);
 }
 
 TEST_F(LanguageTest, OtherLanguagesUseTheirSuffix)
@@ -284,55 +302,30 @@ TEST(LanguageStringFileTest, InvalidHandleIsRefused)
 // is closed again and the program stays in English with its own resources.
 TEST_F(LanguageTest, MalformedStringFilesAreRefused)
 {
-    struct Case { const char* name; Bytes bytes; };
-    std::vector<Case> cases;
-    auto goodPair = [](Bytes* b) { PutText(b, "Open"); PutText(b, "Ouvrir"); };
-    {
-        Bytes b; PutInt32(&b, 1000); goodPair(&b);
-        cases.push_back({"count larger than the file", b});
-    }
-    {
-        Bytes b; PutInt32(&b, -1); goodPair(&b);
-        cases.push_back({"negative count", b});
-    }
-    {
-        Bytes b; PutInt32(&b, 2); goodPair(&b); PutInt32(&b, -5); PutText(&b, "x");
-        cases.push_back({"negative key length", b});
-    }
-    {
-        Bytes b; PutInt32(&b, 2); goodPair(&b); PutInt32(&b, 0x7FFFFFF0);
-        b.insert(b.end(), {'a', 'b', 'c', 'd', 0, 0, 0, 0});
-        cases.push_back({"key length larger than the file", b});
-    }
-    {
-        Bytes b; PutInt32(&b, 2); goodPair(&b); PutText(&b, "Save"); PutInt32(&b, -1);
-        cases.push_back({"negative value length", b});
-    }
-    {
-        Bytes b; PutInt32(&b, 2); goodPair(&b); PutText(&b, "Save"); PutInt32(&b, 9);
-        b.insert(b.end(), {'S', 'a', 'v'});
-        cases.push_back({"value length larger than the file", b});
-    }
-    {
-        Bytes b; PutInt32(&b, 2); goodPair(&b); PutInt32(&b, 4); b.insert(b.end(), {'S', 'a'});
-        cases.push_back({"cut short inside a key", b});
-    }
-    {
-        Bytes b; PutInt32(&b, 2); goodPair(&b); PutText(&b, "Save"); b.push_back(3);
-        cases.push_back({"cut short inside a value length", b});
-    }
-    {
-        Bytes b; PutInt32(&b, 3); goodPair(&b); goodPair(&b);
-        cases.push_back({"one pair fewer than announced", b});
-    }
-    cases.push_back({"empty file", Bytes{}});
-    cases.push_back({"count cut short", Bytes{1, 0}});
+    // Each file is listed as its parts: int32 values (N), counted texts (T)
+    // and raw bytes (R), most after a good first pair.
+    const Piece open = T("Open"), ouvrir = T("Ouvrir");
+    struct Case { const char* name; std::vector<Piece> pieces; };
+    const Case cases[] = {
+        { "count larger than the file", { N(1000), open, ouvrir } },
+        { "negative count", { N(-1), open, ouvrir } },
+        { "negative key length", { N(2), open, ouvrir, N(-5), T("x") } },
+        { "key length larger than the file",
+          { N(2), open, ouvrir, N(0x7FFFFFF0), R(std::string("abcd\0\0\0\0", 8)) } },
+        { "negative value length", { N(2), open, ouvrir, T("Save"), N(-1) } },
+        { "value length larger than the file", { N(2), open, ouvrir, T("Save"), N(9), R("Sav") } },
+        { "cut short inside a key", { N(2), open, ouvrir, N(4), R("Sa") } },
+        { "cut short inside a value length", { N(2), open, ouvrir, T("Save"), R("\x03") } },
+        { "one pair fewer than announced", { N(3), open, ouvrir, open, ouvrir } },
+        { "empty file", {} },
+        { "count cut short", { R(std::string("\x01\0", 2)) } },
+    };
 
     InstallModule();
     WriteNumber(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteStrings(c.bytes);
+        WriteStrings(Build(c.pieces));
         EXPECT_EQ(Load(), ProgramInstance());
         EXPECT_FALSE(ModuleLoaded());
         EXPECT_EQ(gTranslationTable.languageNumber, 0);

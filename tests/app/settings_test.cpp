@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -145,58 +147,45 @@ TEST(DesignSettingsTest, StyleAndElevationRecordsStartFromTheSettings)
     EXPECT_FLOAT_EQ(e.elevation, 0.0f);
 }
 
-TEST(DesignSettingsTest, LineWeightFlagsFollowTheCommand)
+// Each display-flag group is set from one command field of the settings:
+// the command's bit in the group, the group's other bits cleared, every bit
+// outside the group kept.
+TEST(DesignSettingsTest, DisplayFlagGroupsFollowTheirCommand)
 {
     struct Case { int16_t command; int32_t bits; };
-    const Case cases[] = {
-        {5086, 1}, {5087, 2}, {5088, 4}, {5089, 8}, {5090, 16}, {5091, 32}, {5092, 64},
-        {5085, 0}, {5093, 0}, {0, 0}, {-1, 0},
+    struct Group {
+        const char* name;
+        void (*set)(DesignSettings*);
+        int16_t DesignSettings::*command;
+        int32_t mask;
+        std::vector<Case> cases;
+    };
+    const Group groups[] = {
+        { "line weight", SetLineWeightFlags, &DesignSettings::lineWeightCommand, 0x7F,
+          { {5086, 1}, {5087, 2}, {5088, 4}, {5089, 8}, {5090, 16}, {5091, 32}, {5092, 64},
+            {5085, 0}, {5093, 0}, {0, 0}, {-1, 0} } },
+        { "line style", SetLineStyleFlags, &DesignSettings::lineStyleCommand, 0xE00,
+          { {5053, 0}, {5054, 0x200}, {5055, 0x400}, {5056, 0x800}, {5057, 0}, {5052, 0} } },
+        { "precision", SetDisplayPrecision, &DesignSettings::lengthPrecision, 0x7F000,
+          { {5058, 0x1000}, {5059, 0x2000}, {5060, 0x4000}, {5061, 0x8000},
+            {5062, 0x10000}, {5063, 0x20000}, {5064, 0x40000}, {5057, 0}, {5065, 0} } },
     };
     auto s = MakeSettings();
     ASSERT_NE(s, nullptr);
-    for (const Case& c : cases) {
-        s->displayFlags = -1;    // every bit set beforehand
-        s->lineWeightCommand = c.command;
-        SetLineWeightFlags(s.get());
-        EXPECT_EQ(s->displayFlags & 0x7F, c.bits) << c.command;
-        EXPECT_EQ(s->displayFlags | 0x7F, -1) << "other bits kept for " << c.command;
+    for (const Group& g : groups) {
+        for (const Case& c : g.cases) {
+            SCOPED_TRACE(testing::Message() << g.name << " " << c.command);
+            for (int32_t before : { -1, 0 }) {
+                s->displayFlags = before;
+                (s.get()->*g.command) = c.command;
+                g.set(s.get());
+                EXPECT_EQ(s->displayFlags & g.mask, c.bits);
+                EXPECT_EQ(s->displayFlags & ~g.mask, before & ~g.mask);
+            }
+        }
     }
-}
-
-TEST(DesignSettingsTest, LineStyleFlagsFollowTheCommand)
-{
-    struct Case { int16_t command; int32_t bits; };
-    const Case cases[] = {
-        {5053, 0}, {5054, 0x200}, {5055, 0x400}, {5056, 0x800}, {5057, 0}, {5052, 0},
-    };
-    auto s = MakeSettings();
-    ASSERT_NE(s, nullptr);
-    for (const Case& c : cases) {
-        s->displayFlags = -1;
-        s->lineStyleCommand = c.command;
-        SetLineStyleFlags(s.get());
-        EXPECT_EQ(s->displayFlags & 0xE00, c.bits) << c.command;
-        EXPECT_EQ(s->displayFlags | 0xE00, -1) << "other bits kept for " << c.command;
-    }
-}
-
-TEST(DesignSettingsTest, DisplayPrecisionFollowsTheCommand)
-{
-    struct Case { int16_t command; int32_t bits; };
-    const Case cases[] = {
-        {5058, 0x1000}, {5059, 0x2000}, {5060, 0x4000}, {5061, 0x8000},
-        {5062, 0x10000}, {5063, 0x20000}, {5064, 0x40000}, {5057, 0}, {5065, 0},
-    };
-    auto s = MakeSettings();
-    ASSERT_NE(s, nullptr);
-    for (const Case& c : cases) {
-        s->displayFlags = -1;
-        s->lengthPrecision = c.command;
-        SetDisplayPrecision(s.get());
-        EXPECT_EQ(s->displayFlags & 0x7F000, c.bits) << c.command;
-        EXPECT_EQ(s->displayFlags | 0x7F000, -1) << "other bits kept for " << c.command;
-    }
-    // Out of range from the default record: all seven cleared, bit 19 kept.
+    // Out of range from the default record: all seven precision bits
+    // cleared, bit 19 kept.
     s->displayFlags = 0xC0008;
     s->lengthPrecision = 4000;
     SetDisplayPrecision(s.get());

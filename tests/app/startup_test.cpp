@@ -4,18 +4,17 @@
 #include "app/app.h"
 #include "model/records.h"
 #include "resource.h"
+#include "support/gui.h"
 #include "support/testing.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -432,64 +431,6 @@ TEST(StartupResources, BitmapsLoadWithMappedColoursAndTheIconLoads)
 
 // ---- low-colour warning --------------------------------------------------------------
 
-BOOL CALLBACK FindOwnBox(HWND window, LPARAM lParam)
-{
-    char className[16] = "";
-    GetClassNameA(window, className, sizeof(className));
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (strcmp(className, "#32770") != 0 || process != GetCurrentProcessId()
-        || !IsWindowVisible(window))
-        return TRUE;
-    *(HWND*)lParam = window;
-    return FALSE;
-}
-
-// Answers the first message box of this process with OK and keeps its
-// caption and text.
-class BoxAnswerer {
-public:
-    explicit BoxAnswerer(DWORD waitMilliseconds)
-    {
-        thread_ = std::thread([this, waitMilliseconds] {
-            DWORD start = GetTickCount();
-            while (GetTickCount() - start < waitMilliseconds) {
-                HWND box = nullptr;
-                EnumWindows(FindOwnBox, (LPARAM)&box);
-                if (box) {
-                    char text[512] = "";
-                    WCHAR title[128] = L"";
-                    InternalGetWindowText(box, title, 128);
-                    char narrow[128] = "";
-                    WideCharToMultiByte(CP_ACP, 0, title, -1, narrow, sizeof(narrow), nullptr,
-                                        nullptr);
-                    GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
-                    caption_ = narrow;
-                    text_ = text;
-                    shown_ = true;
-                    PostMessageA(box, WM_COMMAND, IDOK, 0);
-                    break;
-                }
-                Sleep(10);
-            }
-        });
-    }
-    ~BoxAnswerer()
-    {
-        if (thread_.joinable()) thread_.join();
-    }
-    void Join() { thread_.join(); }
-    bool shown() const { return shown_; }
-    const std::string& caption() const { return caption_; }
-    const std::string& text() const { return text_; }
-
-private:
-    std::thread thread_;
-    std::atomic<bool> shown_{ false };
-    std::string caption_;
-    std::string text_;
-};
-
 TEST(StartupWarning, LowColourDepthIsToldOnceAtEightBitsOrFewer)
 {
     gCaption = "Talvo! Sheetwright";
@@ -500,15 +441,15 @@ TEST(StartupWarning, LowColourDepthIsToldOnceAtEightBitsOrFewer)
     }
     for (int bits : { 8, 4 }) {
         gColorWarningGiven = 0;
-        BoxAnswerer answerer(5000);
+        testing_support::BoxAnswerer answerer(IDOK);
         EXPECT_EQ(1, WarnOfLowColorDepth(bits)) << bits;
-        answerer.Join();
-        EXPECT_TRUE(answerer.shown()) << bits;
-        EXPECT_EQ("Talvo! Sheetwright", answerer.caption());
+        std::vector<testing_support::ShownBox> boxes = answerer.Boxes();
+        ASSERT_EQ(1u, boxes.size()) << bits;
+        EXPECT_EQ("Talvo! Sheetwright", boxes[0].caption);
         EXPECT_EQ("This software appears best when using High Color 16-bit (65,000) or more "
                   "colors.  For best performance, change your Display settings to use High "
                   "Color 16-bit resolution (65,000 colors).",
-                  answerer.text());
+                  boxes[0].text);
         EXPECT_EQ(1, gColorWarningGiven) << bits;
     }
     gColorWarningGiven = 0;

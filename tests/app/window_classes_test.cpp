@@ -6,6 +6,7 @@
 #include "layout/layout.h"
 #include "panes/panes.h"
 #include "view3d/view3d.h"
+#include "support/gui.h"
 
 #include <gtest/gtest.h>
 
@@ -66,29 +67,17 @@ bool IsRegistered(const char* name)
     return GetClassInfoExA(Instance(), name, &info) != 0;
 }
 
-// Unregisters every class of the table, with its brush.
-void UnregisterAll()
-{
-    for (const ExpectedClass& expected : kExpected) {
-        WNDCLASSEXA info = {};
-        info.cbSize = sizeof(info);
-        if (!GetClassInfoExA(Instance(), expected.name, &info)) continue;
-        UnregisterClassA(expected.name, Instance());
-        if (info.hbrBackground) DeleteObject(info.hbrBackground);
-    }
-}
-
 class WindowClassesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        UnregisterAll();
+        testing_support::UnregisterProgramClasses();
         savedDirectory_ = gAppDirectory;
         gAppDirectory = nullptr;
     }
     void TearDown() override
     {
-        UnregisterAll();
+        testing_support::UnregisterProgramClasses();
         free(gAppDirectory);
         gAppDirectory = savedDirectory_;
         gFingerCursor = nullptr;

@@ -2,7 +2,7 @@
 // hand-over file, full design files, symbol libraries and design templates;
 // their round trips, their failures and the topography file name check.
 #include "design_file_fixtures.h"
-#include "message_box_answerer.h"
+#include "support/gui.h"
 
 #include "elements/elements.h"
 #include "model/kind_records.h"
@@ -236,7 +236,7 @@ TEST_F(LayoutFilesTest, LayoutRecordsOfAnotherVersionOrDamagedAreReported)
         DesignPicture before = DesignPicture::Take();
         std::vector<std::string> texts;
         {
-            MessageBoxAnswerer answerer(kFormatCaption);
+            testing_support::BoxAnswerer answerer(IDOK, kFormatCaption);
             EXPECT_EQ(LoadLayoutRecords(WriteFixture(c.bytes).c_str(), 1), 0);
             texts = answerer.Texts();
         }
@@ -277,7 +277,7 @@ TEST_F(LayoutFilesTest, UnwritableTargetKeepsTheOldFileAndIsReported)
             gFileWriteOpen = 0;
             std::vector<std::string> texts;
             {
-                MessageBoxAnswerer answerer(kSaveCaption);
+                testing_support::BoxAnswerer answerer(IDOK, kSaveCaption);
                 EXPECT_EQ(c.save(path.c_str()), 0);
                 texts = answerer.Texts();
             }
@@ -423,7 +423,7 @@ TEST_F(DesignFileReadTest, DamagedDesignFileLeavesTheDesignAsItWas)
         DesignPicture before = DesignPicture::Take();
         std::vector<std::string> texts;
         {
-            MessageBoxAnswerer answerer(kFormatCaption);
+            testing_support::BoxAnswerer answerer(IDOK, kFormatCaption);
             EXPECT_EQ(LoadLayoutFile(WriteFixture(c.bytes).c_str()), 0);
             texts = answerer.Texts();
         }
@@ -437,7 +437,7 @@ TEST_F(DesignFileReadTest, DesignFileWithoutTheThreeFloorsIsAFailureWithoutMessa
     BuildOldDesign();
     std::vector<std::string> texts;
     {
-        MessageBoxAnswerer answerer(kFormatCaption);
+        testing_support::BoxAnswerer answerer(IDOK, kFormatCaption);
         EXPECT_EQ(LoadLayoutFile(WriteFixture(DesignFile(10800, false)).c_str()), 0);
         texts = answerer.Texts();
     }
@@ -610,7 +610,7 @@ TEST_F(SymbolLibraryTest, DamagedOrNewerSymbolFilesAreReportedAndGiveNoParts)
     WriteSymbol("RECSW2D.TTM", newer.bytes);
     std::vector<std::string> texts;
     {
-        MessageBoxAnswerer answerer(kFormatCaption);
+        testing_support::BoxAnswerer answerer(IDOK, kFormatCaption);
         LoadSymbolLibrary2D();
         texts = answerer.Texts();
     }
@@ -705,7 +705,7 @@ TEST_F(TemplateFileTest, DamagedOrNewerTemplatesAreReported)
     for (const Bytes& bytes : { cut.bytes, newer.bytes }) {
         std::vector<std::string> texts;
         {
-            MessageBoxAnswerer answerer(kFormatCaption);
+            testing_support::BoxAnswerer answerer(IDOK, kFormatCaption);
             EXPECT_EQ(ReadTemplateFile(WriteFixture(bytes).c_str()), 0);
             texts = answerer.Texts();
         }

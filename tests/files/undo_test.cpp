@@ -1,7 +1,7 @@
 // Undo and redo: the ring of snapshot slots and its bounds, snapshots that
 // restore the sheet, and snapshots that cannot be stored or read.
 #include "design_file_fixtures.h"
-#include "message_box_answerer.h"
+#include "support/gui.h"
 
 #include <string>
 
@@ -268,7 +268,7 @@ TEST_F(UndoTest, SnapshotThatCannotBeStoredLeavesTheHistoryAsItWas)
     ASSERT_TRUE(SetFileAttributesA(SlotPath(2).c_str(), FILE_ATTRIBUTE_READONLY));
     std::vector<std::string> texts;
     {
-        MessageBoxAnswerer answerer(gCaption);
+        testing_support::BoxAnswerer answerer(IDOK, gCaption);
         EXPECT_EQ(PushUndoStep("B"), 0);
         texts = answerer.Texts();
     }
@@ -285,7 +285,7 @@ TEST_F(UndoTest, SnapshotThatCannotBeStoredLeavesTheHistoryAsItWas)
     DeleteFileA(SlotPath(2).c_str());
     RemoveDirectoryA(dir.file("PlugIns\\Sheetwright\\Data").c_str());
     {
-        MessageBoxAnswerer answerer(gCaption);
+        testing_support::BoxAnswerer answerer(IDOK, gCaption);
         ClearUndoHistory();
         texts = answerer.Texts();
     }
@@ -316,7 +316,7 @@ TEST_F(UndoTest, DamagedSnapshotLeavesTheSheetAsItWas)
         DesignPicture before = DesignPicture::Take();
         std::vector<std::string> texts;
         {
-            MessageBoxAnswerer answerer(gCaption);
+            testing_support::BoxAnswerer answerer(IDOK, gCaption);
             UndoStep();
             texts = answerer.Texts();
         }
@@ -338,7 +338,7 @@ TEST_F(UndoTest, DesignWithoutFloorsIsNotTouched)
     DesignSettings* settings = design->settings;
     std::vector<std::string> texts;
     {
-        MessageBoxAnswerer answerer(gCaption);
+        testing_support::BoxAnswerer answerer(IDOK, gCaption);
         EXPECT_EQ(ReadUndoSnapshot(path.c_str()), 0);
         texts = answerer.Texts();
     }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "files/message_box_answerer.h"
+#include "support/gui.h"
 #include "layout/layout.h"
 #include "support/design_fixture.h"
 #include "support/testing.h"
@@ -74,8 +74,8 @@ TEST_F(ExchangeHeaderTest, HostDirectoryIsTakenOnlyFromAKnownSoundHeader)
         int32_t stated = c.statedLength == -1 ? (int32_t)host.size() : c.statedLength;
         ASSERT_TRUE(testing_support::WriteFileBytes(path, ExchangeHeader(7, c.version, host, stated)));
         {
-            MessageBoxAnswerer plain(gCaption);
-            MessageBoxAnswerer damaged(TranslateText("File Error - Unrecognized Format"));
+            testing_support::BoxAnswerer plain(IDOK, gCaption);
+            testing_support::BoxAnswerer damaged(IDOK, TranslateText("File Error - Unrecognized Format"));
             EXPECT_EQ(ReadHostExchangeFile(path.c_str()), 0);
         }
         ASSERT_NE(gAppDirectory, nullptr);

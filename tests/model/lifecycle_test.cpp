@@ -13,61 +13,19 @@
 
 #include "support/design_fixture.h"
 #include "support/heap_use.h"
+#include "support/gui.h"
 #include "support/testing.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
 using testing_support::HeapUse;
 using testing_support::MeasureHeap;
-
-// Answers the one message box the program shows with the program caption,
-// keeping its text.
-class MessageBoxCatcher {
-public:
-    MessageBoxCatcher()
-        : thread_([this] {
-              for (int i = 0; i < 1000 && !stop_; i++) {
-                  HWND box = testing_support::FindOwnMessageBox(gCaption);
-                  if (box) {
-                      char text[512] = {};
-                      GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
-                      text_ = text;
-                      seen_ = true;
-                      PostMessageA(box, WM_COMMAND, IDOK, 0);
-                      return;
-                  }
-                  Sleep(10);
-              }
-          })
-    {
-    }
-    ~MessageBoxCatcher()
-    {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-    }
-    // Waits until the box was answered or the search gave up.
-    bool Seen()
-    {
-        if (thread_.joinable()) thread_.join();
-        return seen_;
-    }
-    const std::string& text() const { return text_; }
-
-private:
-    std::atomic<bool> stop_{ false };
-    std::atomic<bool> seen_{ false };
-    std::string text_;
-    std::thread thread_;
-};
 
 class LifecycleTest : public testing_support::DesignFixture {
 protected:
@@ -436,20 +394,21 @@ TEST_F(LifecycleTest, ASpanWithAnAttachmentIsNotCleared)
     ObjectSegment* a = Point(wall, 1);
     ObjectSegment* b = Point(wall, 1);
     {
-        MessageBoxCatcher catcher;
+        testing_support::BoxAnswerer answerer(IDOK, gCaption);
         EXPECT_FALSE(FindSelectedWallSpan(wall, &a, &b));
-        EXPECT_TRUE(catcher.Seen());
-        EXPECT_EQ(catcher.text(),
-                  "The wall segment contains one or more attached components (such as windows, "
-                  "doors, electrical/plumbing/hvac components, or attached wall dimensions).  "
-                  "Please remove these components before deleting the wall segment.");
+        EXPECT_EQ(answerer.Texts(),
+                  std::vector<std::string>{
+                      "The wall segment contains one or more attached components (such as "
+                      "windows, doors, electrical/plumbing/hvac components, or attached wall "
+                      "dimensions).  Please remove these components before deleting the wall "
+                      "segment." });
     }
     EXPECT_EQ(a, nullptr);
     EXPECT_EQ(b, nullptr);
     {
-        MessageBoxCatcher catcher;
+        testing_support::BoxAnswerer answerer(IDOK, gCaption);
         DeleteDesignObject(wall);
-        EXPECT_TRUE(catcher.Seen());
+        EXPECT_EQ(answerer.Count(), 1u);
     }
     ASSERT_EQ(FloorObjects().size(), 1u);
     EXPECT_EQ(Xs(wall), (std::vector<float>{ 0, 100, 200, 300 }));

@@ -9,13 +9,13 @@
 
 #include "support/design_fixture.h"
 #include "support/heap_use.h"
+#include "support/gui.h"
 #include "support/testing.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace {
 
@@ -125,26 +125,11 @@ TEST_F(RecordsTest, NoObjectWithoutCurrentDesign)
 TEST_F(RecordsTest, NoObjectForADesignWithoutSettingsAfterTellingTheUser)
 {
     design_->settings = nullptr;
-    std::atomic<bool> stop{ false };
-    std::string shown;
-    std::thread closer([&] {
-        for (int i = 0; i < 500 && !stop; i++) {
-            HWND box = testing_support::FindOwnMessageBox(gCaption);
-            if (box) {
-                char text[256] = "";
-                GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-                shown = text;
-                PostMessageA(box, WM_COMMAND, IDOK, 0);
-                return;
-            }
-            Sleep(10);
-        }
-    });
+    testing_support::BoxAnswerer answerer(IDOK, gCaption);
     DesignObject* o = NewObject(kKindLine);
-    stop = true;
-    closer.join();
     EXPECT_EQ(o, nullptr);
-    EXPECT_EQ(shown, "Cannot create the object - this document is not initialized.");
+    EXPECT_EQ(answerer.Texts(), std::vector<std::string>{
+                                    "Cannot create the object - this document is not initialized." });
 }
 
 TEST_F(RecordsTest, NewSegmentStartingValuesAndConsecutiveIds)

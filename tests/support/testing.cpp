@@ -67,36 +67,6 @@ bool FileExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-namespace {
-struct BoxSearch {
-    const char* caption;
-    HWND found;
-};
-
-BOOL CALLBACK MatchOwnBox(HWND window, LPARAM param) {
-    BoxSearch* search = reinterpret_cast<BoxSearch*>(param);
-    char cls[16] = "";
-    GetClassNameA(window, cls, sizeof cls);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (strcmp(cls, "#32770") != 0 || process != GetCurrentProcessId() || !IsWindowVisible(window))
-        return TRUE;
-    if (search->caption) {
-        char title[512] = "";
-        GetWindowTextA(window, title, sizeof title);
-        if (strcmp(title, search->caption) != 0) return TRUE;
-    }
-    search->found = window;
-    return FALSE;
-}
-}  // namespace
-
-HWND FindOwnMessageBox(const char* caption) {
-    BoxSearch search = {caption, nullptr};
-    EnumWindows(MatchOwnBox, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 }  // namespace testing_support
 
 // ---- stand-ins for outside programs ------------------------------------------------

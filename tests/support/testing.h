@@ -27,12 +27,6 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool FileExists(const std::string& path);
 
-// A visible message box (dialog class "#32770") of this process with the
-// given caption, or of any caption when it is null; null when there is none.
-// Test executables run side by side on one desktop, so a box is never taken
-// from another process.
-HWND FindOwnMessageBox(const char* caption);
-
 }  // namespace testing_support
 
 #endif

@@ -1,0 +1,251 @@
+#include "support/gui.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace testing_support {
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeout)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        Pump();
+        if (done()) return true;
+        DWORD spent = GetTickCount() - start;
+        if (spent >= timeout) return false;
+        // Wakes for the next message, or after a tick for conditions that
+        // another thread or process changes.
+        DWORD wait = timeout - spent < 10 ? timeout - spent : 10;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
+    }
+}
+
+bool TakeQuitMessage()
+{
+    MSG msg;
+    return PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
+}
+
+std::string WindowText(HWND window)
+{
+    WCHAR wide[2048] = L"";
+    InternalGetWindowText(window, wide, (int)(sizeof wide / sizeof wide[0]));
+    char narrow[4096] = "";
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow, sizeof narrow, nullptr, nullptr);
+    return narrow;
+}
+
+namespace {
+
+struct BoxSearch {
+    const char* caption;
+    DWORD process;
+    HWND found;
+};
+
+BOOL CALLBACK MatchBox(HWND window, LPARAM param)
+{
+    BoxSearch* search = reinterpret_cast<BoxSearch*>(param);
+    // Nothing here sends a message to the window's thread.
+    char cls[16] = "";
+    GetClassNameA(window, cls, sizeof cls);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (strcmp(cls, "#32770") != 0 || process != search->process || !IsWindowVisible(window))
+        return TRUE;
+    if (search->caption && WindowText(window) != search->caption) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND FindMessageBox(const char* caption, DWORD process)
+{
+    BoxSearch search = { caption, process, nullptr };
+    EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// ---- message boxes ----------------------------------------------------------------
+
+BoxAnswerer::BoxAnswerer(int button, const char* caption, DWORD process)
+    : button_(button), caption_(caption ? caption : ""), anyCaption_(caption == nullptr),
+      process_(process)
+{
+    thread_ = std::thread([this] { Run(); });
+}
+
+BoxAnswerer::~BoxAnswerer()
+{
+    stop_ = true;
+    thread_.join();
+}
+
+void BoxAnswerer::Run()
+{
+    HWND last = nullptr;
+    while (!stop_) {
+        if (last && !IsWindow(last)) last = nullptr;
+        HWND box = FindMessageBox(anyCaption_ ? nullptr : caption_.c_str(), process_);
+        if (box && box != last) {
+            ShownBox shown;
+            shown.caption = WindowText(box);
+            shown.text = WindowText(GetDlgItem(box, 0xFFFF));
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                boxes_.push_back(shown);
+                answered_.push_back(box);
+            }
+            last = box;
+            int button = GetDlgItem(box, button_) ? button_ : IDOK;
+            PostMessageA(box, WM_COMMAND, (WPARAM)button, 0);
+        }
+        Sleep(5);
+    }
+}
+
+std::vector<ShownBox> BoxAnswerer::Boxes() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return boxes_;
+}
+
+std::vector<std::string> BoxAnswerer::Texts() const
+{
+    std::vector<std::string> texts;
+    for (const ShownBox& box : Boxes()) texts.push_back(box.text);
+    return texts;
+}
+
+size_t BoxAnswerer::Count() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return boxes_.size();
+}
+
+bool BoxAnswerer::WaitForBoxes(size_t count, DWORD timeout)
+{
+    return PumpUntil(
+        [&] {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (boxes_.size() < count) return false;
+            for (HWND box : answered_)
+                if (IsWindow(box)) return false;
+            return true;
+        },
+        timeout);
+}
+
+// ---- registered messages ------------------------------------------------------------
+
+namespace {
+
+const char kListenerClass[] = "SheetTestMessageListener";
+
+HINSTANCE Instance()
+{
+    return GetModuleHandleA(nullptr);
+}
+
+}  // namespace
+
+MessageListener::MessageListener()
+{
+    WNDCLASSA listenerClass = {};
+    listenerClass.lpfnWndProc = Proc;
+    listenerClass.hInstance = Instance();
+    listenerClass.lpszClassName = kListenerClass;
+    RegisterClassA(&listenerClass);   // fails harmlessly when registered before
+    window_ = CreateWindowExA(0, kListenerClass, "listener", WS_OVERLAPPED, 0, 0, 10, 10,
+                              nullptr, nullptr, Instance(), nullptr);
+    SetWindowLongPtrA(window_, GWLP_USERDATA, (LONG_PTR)this);
+    // A marker of this window alone, so that no other listener or program
+    // takes it for its own.
+    char name[64];
+    snprintf(name, sizeof name, "SHEET TEST MARKER %lu %p", (unsigned long)GetCurrentProcessId(),
+             (void*)window_);
+    marker_ = RegisterWindowMessageA(name);
+}
+
+MessageListener::~MessageListener()
+{
+    if (window_) {
+        SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+    }
+}
+
+void MessageListener::Listen(UINT message)
+{
+    listened_.push_back(message);
+}
+
+bool MessageListener::Got(UINT message) const
+{
+    return Count(message) > 0;
+}
+
+int MessageListener::Count(UINT message) const
+{
+    int count = 0;
+    for (UINT m : received_)
+        if (m == message) count++;
+    return count;
+}
+
+bool MessageListener::WaitFor(UINT message, DWORD timeout)
+{
+    return PumpUntil([&] { return Got(message); }, timeout);
+}
+
+bool MessageListener::Settle(DWORD timeout)
+{
+    const int expected = markersBack_ + 1;
+    PostMessageA(HWND_BROADCAST, marker_, 0, 0);
+    return PumpUntil([&] { return markersBack_ >= expected; }, timeout);
+}
+
+LRESULT CALLBACK MessageListener::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* self = (MessageListener*)GetWindowLongPtrA(window, GWLP_USERDATA);
+    if (self && message >= 0xC000) {
+        if (message == self->marker_) self->markersBack_++;
+        for (UINT m : self->listened_)
+            if (m == message) self->received_.push_back(message);
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// ---- the program's window classes --------------------------------------------------
+
+const char* const kProgramClasses[24] = {
+    "FrameClass", "DocumentClass", "MainClass", "ToolbarClass", "SymbarClass", "SymEntryClass",
+    "MiscClass", "ToolClass", "ToolPaneClass", "SnapPaneClass", "ReadoutPaneClass",
+    "PatternPaneClass", "ToolTabClass", "RenderClass", "SpaceviewClass", "StatusBarClass",
+    "PopListClass", "PopEntryClass", "PlugInListClass", "PlugInEntryClass", "ElevationPaneClass",
+    "ElevationArrowClass", "SlicePaneClass", "SliceTrackClass",
+};
+
+void UnregisterProgramClasses()
+{
+    for (const char* name : kProgramClasses) {
+        WNDCLASSEXA info = {};
+        info.cbSize = sizeof(info);
+        if (!GetClassInfoExA(Instance(), name, &info)) continue;
+        UnregisterClassA(name, Instance());
+        if (info.hbrBackground) DeleteObject(info.hbrBackground);
+    }
+}
+
+}  // namespace testing_support
