@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "files/message_box_answerer.h"
+#include "support/gui.h"
 #include "layout/layout.h"
 #include "support/design_fixture.h"
 #include "support/stand_in.h"
@@ -141,7 +141,7 @@ TEST_F(SheetpressStartTest, LaunchSheetpressStartsTheSetUpJobsOrTellsTheUser)
     const float lot[4] = { -1.0f, -2.0f, 3.0f, 4.0f };
     memcpy(settings_->lotRect, lot, sizeof lot);
     {
-        MessageBoxAnswerer answerer(TranslateText("Print Manager Cannot Open"));
+        testing_support::BoxAnswerer answerer(IDOK, TranslateText("Print Manager Cannot Open"));
         EXPECT_EQ(LaunchSheetpress(0), 1);
         std::vector<std::string> texts = answerer.Texts();
         ASSERT_EQ(texts.size(), 1u);
