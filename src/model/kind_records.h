@@ -125,6 +125,41 @@ inline DesignObject** DoorWindowPartList(DoorWindowType* record, int index)
     }
 }
 
+// The kind data of a roof opening: a skylight (kind 160) or a dormer
+// cut-out (kind 166) on a roof's child list; zero-filled at creation and
+// owned by the opening with its pieces and the five source lists (objects
+// chained through their own prev and next, in no floor's list).
+enum : int16_t {
+    kSkylightRectangular = 800,
+    kSkylightOctagonal = 801,
+    kSkylightCircular = 802,
+    kSkylightCustom = 806,         // built from a component file
+};
+const int kRoofOpeningSourceLists = 5;
+
+struct RoofOpeningType {
+    int16_t kind;                  // 160 or 166, as the opening
+    int16_t style;                 // SkylightStyle
+    float width;                   // outline size across, coordinate units
+    float length;                  // outline size along
+    float thirdSize;
+    float angle;                   // degrees; 90 is unrotated
+    int32_t sideCode;              // the roof face the opening lies on
+    uint8_t mirrorX;
+    uint8_t mirrorZ;
+    DesignObject* opening;         // the opening object itself
+    DesignObject* pieces;          // generated pieces
+    DesignObject* outlineSources;  // custom skylights: kind 61 pieces
+    DesignObject* frameSources;    // kind 19
+    DesignObject* glassSources;    // kind 128
+    DesignObject* panelSources;    // kind 158
+    DesignObject* extraSources;    // kind 165
+    int32_t finishAMaterial;       // MaterialCode
+    int16_t finishAValues[5];      // two texture repeats, then a colour
+    int32_t finishBMaterial;
+    int16_t finishBValues[5];
+};
+
 // The value record of a dimension (kinds 100..108) and of a dimension label
 // (kind 201): three small values, the label's font and the object the record
 // belongs with (the label of a dimension, the dimension or host of a label).

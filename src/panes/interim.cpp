@@ -7,8 +7,10 @@
 #include "model/settings.h"
 #include "app/app.h"
 #include "files/files.h"
+#include "scene/scene.h"
 #include "view3d/view3d.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -89,6 +91,7 @@ const char* CustomTextureFileName(int32_t id)
 
 int32_t RegisterCustomTextureName(const char* name)
 {
+    if (!name) return 0;
     for (CustomTextureName* entry = gCustomTextureNames; entry; entry = entry->next)
         if (strcmp(entry->name, name) == 0) return entry->id;
     CustomTextureName* entry = (CustomTextureName*)calloc(1, sizeof(CustomTextureName));
@@ -141,6 +144,111 @@ void WriteMaterialCode(int32_t code)
     WriteLongBE(-1);
     WriteLongBE((int32_t)length);
     if (length) WriteStreamBytes(name, (int32_t)length);
+}
+
+int32_t RegisterCustomTexture(const char* name)
+{
+    return RegisterCustomTextureName(name);
+}
+
+const char* GetCustomTextureName(int32_t code)
+{
+    return CustomTextureFileName(ResolvePaletteCode(code));
+}
+
+namespace {
+
+bool CanOpenFile(const char* path)
+{
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+}
+
+// A library texture number's catalogue entry: numbers first..last name the
+// files stem + (n - first + 1).
+struct TextureCatalogueEntry {
+    int32_t first, last;
+    const char* stem;
+};
+
+const TextureCatalogueEntry kTextureCatalogue[] = {
+    { 1, 1, "SKY\\SKY" },             { 2, 2, "GROUND\\GROUND" },
+    { 4, 4, "WOOD\\WOOD" },           { 300, 326, "SHRUBS\\SHRUB" },
+    { 400, 425, "ANNUALS\\ANNUAL" },  { 500, 551, "TREES\\TREE" },
+    { 800, 822, "BLOCK\\BLOCK" },     { 850, 915, "BRICK\\BRICK" },
+    { 950, 955, "CONCRETE\\CONCRE" }, { 1000, 1040, "FABRICS\\FABRIC" },
+    { 1100, 1129, "FILLS\\FILL" },    { 1150, 1170, "GROUND\\GROUND" },
+    { 1200, 1215, "PAVERS\\PAVER" },  { 1250, 1285, "ROOFING\\ROOF" },
+    { 1300, 1347, "SIDING\\SIDING" }, { 1350, 1391, "STONE\\STONE" },
+    { 1400, 1408, "STUCCO\\STUCCO" }, { 1450, 1481, "TILE\\TILE" },
+    { 1500, 1519, "WOOD\\WOOD" },     { 1525, 1542, "DECK\\DECK" },
+    { 1550, 1551, "SKY\\SKY" },       { 1600, 1630, "WALLCVRS\\COVER" },
+    { 1700, 1834, "FABRICS\\FABRIC" },{ 1900, 1955, "CARPET\\CARPET" },
+    { 2000, 2014, "GRAVEL\\GRAVEL" }, { 2050, 2151, "TILE\\TILE" },
+    { 2200, 2247, "WOOD\\WOOD" },     { 2300, 2344, "DECK\\DECK" },
+    { 3000, 3230, "SHRUBS\\SHRUB" },  { 3300, 3371, "ANNUALS\\ANNUAL" },
+    { 3400, 3550, "TREES\\TREE" },    { 3600, 3609, "BULBS\\BULB" },
+    { 3650, 3659, "CACTI\\CACTI" },   { 3700, 3733, "GROUNDCOVER\\GRDCVR" },
+    { 3750, 3759, "HEDGES\\HEDGE" },  { 3800, 3809, "GRASSES\\ORNAM" },
+    { 3850, 3952, "PERENNIALS\\PEREN" }, { 4000, 4034, "TROPICALS\\TROP" },
+    { 4050, 4066, "WILDFLOWERS\\WILDF" }, { 5000, 5681, "SHRUBS\\SHRUB" },
+    { 6000, 6213, "ANNUALS\\ANNUAL" }, { 7000, 7460, "TREES\\TREE" },
+    { 7461, 7474, "TREES\\TALVO" },   { 8000, 8082, "BULBS\\BULB" },
+    { 9000, 9085, "CACTI\\CACTI" },   { 10000, 10055, "HEDGES\\HEDGE" },
+    { 11000, 11098, "GRASSES\\ORNAM" }, { 12000, 12504, "PERENNIALS\\PEREN" },
+    { 13000, 13022, "EDIBLES\\EDIBLES" }, { 14000, 14001, "LIGHT\\LIGHT" },
+};
+
+}  // namespace
+
+void ResolveContentPath(char* path, size_t size)
+{
+    if (!path || !size || !gAppDirectory || CanOpenFile(path)) return;
+    const char* name = strrchr(path, '\\');
+    name = name ? name + 1 : path;
+    char fallback[MAX_PATH];
+    const int n = snprintf(fallback, sizeof fallback, "%s\\Content\\%s", gAppDirectory, name);
+    if (n <= 0 || (size_t)n >= sizeof fallback || (size_t)n >= size) return;
+    if (CanOpenFile(fallback)) memcpy(path, fallback, (size_t)n + 1);
+}
+
+void GetCustomTextureSize(int32_t code, int32_t* width, int32_t* height)
+{
+    code = ResolvePaletteCode(code);
+    if (code < 20000 || !width || !height) return;
+    *width = 100;
+    *height = 100;
+    const char* name = CustomTextureFileName(code);
+    if (!gAppDirectory) return;
+    char path[MAX_PATH];
+    const int n = snprintf(path, sizeof path, "%s\\Textures\\CustomTextures\\%s", gAppDirectory,
+                           name ? name : "");
+    if (n < 3 || (size_t)n >= sizeof path) return;
+    memcpy(path + n - 3, "TTI", 3);
+    ResolveContentPath(path, sizeof path);
+    *width = (int32_t)GetPrivateProfileIntA("Size", "Width", 100, path);
+    *height = (int32_t)GetPrivateProfileIntA("Size", "Height", 100, path);
+}
+
+void BuildTextureInfoPath(int32_t number, char* path, size_t size)
+{
+    if (number < 1 || number > 14999 || !path || !size || !gAppDirectory) return;
+    const TextureCatalogueEntry* entry = nullptr;
+    for (const TextureCatalogueEntry& e : kTextureCatalogue)
+        if (number >= e.first && number <= e.last) entry = &e;
+    int n = entry ? snprintf(path, size, "%s\\TEXTURES\\%s%ld.TTI", gAppDirectory, entry->stem,
+                             (long)(number - entry->first + 1))
+                  : snprintf(path, size, "%s\\TEXTURES\\", gAppDirectory);
+    // A path that does not fit names no file.
+    if (n < 0 || (size_t)n >= size) path[0] = 0;
+}
+
+// The status bar shows no text yet, so the busy text has nowhere to go.
+void ShowBusyText(const char*)
+{
 }
 
 // The 3D view of photo images is not built yet.

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 struct PlantInfo;
@@ -33,6 +34,31 @@ PlantInfo* NewPlantInfoFromFile(const char* imagePath);
 // length of 0 or less gives 0.
 int32_t ReadMaterialCode();
 void WriteMaterialCode(int32_t code);
+
+// The custom texture registry: file names in the custom textures folder
+// mapped to ids from 20000 up for this run. A new name gets the next free
+// id; 0 for a null name.
+int32_t RegisterCustomTexture(const char* name);
+// The registered file name of a custom texture id (palette codes resolved
+// first); null when it has none.
+const char* GetCustomTextureName(int32_t code);
+// For custom textures (20000 and up, palette codes resolved first): both
+// outputs 100, then [Size] Width and Height of the texture's info file
+// (its name with "TTI" for the last three letters, in the program folder's
+// "\Textures\CustomTextures\", found through ResolveContentPath).
+// Other codes leave the outputs untouched.
+void GetCustomTextureSize(int32_t code, int32_t* width, int32_t* height);
+// When the path cannot be opened and the program folder + "\Content\" +
+// its file name can, the path (a buffer of `size` bytes) becomes the latter.
+void ResolveContentPath(char* path, size_t size);
+// The path of a library texture's info file (".TTI") under the program
+// folder's "\TEXTURES\", by the texture catalogue; the bare textures folder
+// for a number in no catalogue range; the buffer untouched for a number
+// outside 1..14999 or without a program folder.
+void BuildTextureInfoPath(int32_t number, char* path, size_t size);
+// Shows the text with 0 to 5 dots in the status bar, one step at most every
+// 100 ms.
+void ShowBusyText(const char* text);
 
 struct DesignObject;
 

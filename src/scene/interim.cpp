@@ -1,21 +1,21 @@
-// Provisional forms of 3D model generation services that the design model
-// calls until the 3D generators are built.
+// Provisional forms of the wall face, wall framing and roof opening
+// generators until they are built: walls keep their plain side panels and
+// roof planes their whole polygons.
 #include "scene/scene.h"
-#include "model/records.h"
-#include "app/app.h"
 
-uint8_t gScene3DStale = 0;
-
-// There is no 3D window yet, so the model can only be marked stale.
-void RebuildScene3D()
+void GenerateWallFace(DesignObject*, DesignObject*, ObjectSegment*, ObjectSegment*, ObjectSegment*,
+                      ObjectSegment*, int16_t, SurfacePolygon*)
 {
-    gScene3DStale = 1;
 }
 
-// Without the generators the object's surfaces wait for the next rebuild of
-// the model.
-void RebuildObject3D(DesignObject* object)
+void GenerateWallFraming(DesignObject*)
 {
-    if (!object || !gSpaceviewWindow || !gCurrentDesign || !gCurrentDesign->settings) return;
-    gScene3DStale = 1;
+}
+
+void AddRoofPlaneOpenings(DesignObject*, SurfacePolygon*, int32_t, int16_t)
+{
+}
+
+void AddRoofOpenings(DesignObject*, SurfacePolygon*, int16_t)
+{
 }

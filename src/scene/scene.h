@@ -15,26 +15,44 @@
 // window rebuilds the model when it is set.
 extern uint8_t gScene3DStale;
 
-// Rebuilds the whole 3D model of the current design while the 3D window is
-// shown, otherwise marks the model stale.
-void RebuildScene3D();
+// ---- scene rebuild and object dispatch ---------------------------------------
+//
+// Every entry below works only while the Spaceview tool window (gSpaceviewWindow)
+// is visible: without the window it returns at once, with the window hidden
+// it only sets gScene3DStale.
 
-// Regenerates the 3D surfaces of one object (a plant's billboard) while the
-// 3D window is visible; while it is hidden only marks the model stale.
-// Nothing without a 3D window, a current design with settings, or an object.
+// True while the Spaceview window is visible (clearing gScene3DStale); false
+// without it, and false with gScene3DStale set while it is hidden.
+bool Scene3DViewInUse();
+// Frees the scene and generates every object of every floor from "First
+// Floor" on.
+void RebuildScene3D();
+// Generates the surfaces of every top-level object of the floor.
+void PrepareSpaceviewModel(FloorLayer* floor);
+// Generates the object's surfaces, then its children's, depth first.
+void RebuildObjectTree3D(DesignObject* object);
+// Generates the object's surfaces by its kind; old ones are not removed.
 void RebuildObject3D(DesignObject* object);
+// Replaces the object's surfaces after the object changed.
+void RefreshObject3D(DesignObject* object);
 
 // ---- fields of the design records by what 3D generation reads in them ------
 
-// The host object of a generated object (a wall's outline object: its wall);
-// photo images keep their picture there instead and have no host.
+// The host object of a generated object (a wall's outline object: its wall).
+// The slot means other things on photo images (their picture) and walls (a
+// derived object), which have no host.
 inline DesignObject* HostObject(const DesignObject* object)
 {
-    return object->kind == kKindPhotoImage ? nullptr : (DesignObject*)object->image;
+    if (object->kind == kKindPhotoImage || object->kind == kKindWall) return nullptr;
+    return (DesignObject*)object->image;
 }
 // The height value: a wall's extra height under its heights (the wall base
 // offset), a floor's or cut-out's thickness, a cabinet's depth.
 inline float& ObjectHeightValue(DesignObject* object) { return object->dims[1]; }
+// The opacity (0..255) of a transparent library object or glass piece.
+inline int16_t& ObjectAlphaValue(DesignObject* object) { return object->fillPattern; }
+// The transparency (0..255) of a wall attachment (kind 157).
+inline float& AttachmentTransparency(DesignObject* object) { return object->dims[2]; }
 // A wall's stud spacing in inches on centres.
 inline float& WallStudSpacing(DesignObject* object) { return object->dims[0]; }
 // 0 for an exterior wall, 1 for interior and retaining walls.
@@ -249,5 +267,58 @@ uint16_t MaxChannel(const uint16_t* color);
 void BlurRgbRows(uint8_t** rows, const RECT* rect);
 void BlurWindowPixels(HDC dc, HWND window);
 void ColorToGrey(const uint16_t* color, uint16_t* grey);
+
+// ---- the generic surface generator -----------------------------------------
+
+// Builds the object's caps and side panels and attaches them, then does the
+// same for each child.
+void GenerateObjectSurfaces(DesignObject* object);
+// One cap polygon of the contour of `per` points that starts at `first`,
+// added to gCurrentGroup3D.
+void GenerateCapSurface(ObjectSegment* first, int32_t per, const uint16_t* color, int16_t top,
+                        DesignObject* object);
+// The panel between the edge a to c of one contour and b to d of the next.
+void GenerateSidePanel(ObjectSegment* a, ObjectSegment* b, ObjectSegment* c, ObjectSegment* d,
+                       int16_t steps, int16_t rows, int16_t tangents, const uint16_t* color,
+                       DesignObject* object);
+// One four-vertex polygon for gCurrentGroup3D.
+void BuildPanelQuad(const float* p1, const float* p2, const float* p3, const float* p4,
+                    float lengthA, float lengthB, DesignObject* object, float ua, float ub,
+                    float uc, float ud);
+
+// ---- texture repeats -----------------------------------------------------------
+
+// The texture scales (u, v) of a material over a span of the given width
+// and height in scene units: 1.0 each for plain colours; v is negative for
+// textures of known height, so that they stand upright.
+void TexRepeatForMaterial(int32_t material, float width, float height, float* u, float* v);
+// A library texture's size in inches from its info file (100 by 100 when
+// the file or a key is missing); other codes leave the outputs untouched.
+void ReadTextureSize(int32_t material, int32_t* width, int32_t* height);
+
+// ---- walls --------------------------------------------------------------------
+
+// The wall top styles of a wall point's segment.
+const int32_t kWallTopStyleCount = 12;
+
+// The height of the segment's top at its start (which = 1) or end, in scene
+// units, without the wall's base offset; 0 without a point or design.
+float WallHeightAtSegmentEnd(ObjectSegment* point, int16_t which);
+// Turns a plain side panel of a wall's outline object into a finished wall
+// face; face is the panel's edge index along the outline's first contour.
+void GenerateWallFace(DesignObject* outline, DesignObject* wall, ObjectSegment* previousBottom,
+                      ObjectSegment* previousTop, ObjectSegment* currentBottom,
+                      ObjectSegment* currentTop, int16_t face, SurfacePolygon* polygon);
+// The wall's studs, plates, headers and cripples in the framing phase.
+void GenerateWallFraming(DesignObject* wall);
+
+// ---- roof openings -------------------------------------------------------------
+
+// Stencils (and trims) of the roof's skylights and dormer cut-outs on the
+// roof plane whose polygon and id are given; top 1 for the upper face.
+void AddRoofPlaneOpenings(DesignObject* roof, SurfacePolygon* plane, int32_t planeId,
+                          int16_t top);
+// The same for every skylight and dormer cut-out of the roof.
+void AddRoofOpenings(DesignObject* roof, SurfacePolygon* plane, int16_t top);
 
 #endif

@@ -13,12 +13,6 @@ void SetCameraProjection(double, double, double, double, double)
 {
 }
 
-// Without a 3D view the surfaces wait for the next rebuild of the scene.
-void RefreshObject3D(DesignObject* object)
-{
-    if (object) gScene3DStale = 1;
-}
-
 TerrainGrid gTerrainGrid = { nullptr, 0, 0, { 0.0f, 0.0f, 0.0f, 0.0f } };
 
 // The grid covers the lot rectangle (top, left, bottom, right) with one cell
@@ -84,28 +78,6 @@ HWND gSliceThumb = nullptr;
 float gCutAwayRange = 4800.0f;
 uint8_t gShadowsShown = 0;
 
-// The palette's entries come with the 3D view's material handling.
-MaterialPalette* NewMaterialPalette()
-{
-    DesignDocument* design = gCurrentDesign;
-    if (!design) return nullptr;
-    MaterialPalette* palette = (MaterialPalette*)calloc(1, sizeof(MaterialPalette));
-    if (!palette) return nullptr;
-    for (int g = 0; g < 15; g++)
-        snprintf(palette->groupNames[g], sizeof(palette->groupNames[g]), "%s%d",
-                 TranslateText("Group "), g + 1);
-    snprintf(palette->name, sizeof(palette->name), "%s", "Default Palette");
-    MaterialPalette* last = design->palette;
-    while (last && last->next) last = last->next;
-    if (last) {
-        last->next = palette;
-        palette->prev = last;
-    } else {
-        design->palette = palette;
-    }
-    return palette;
-}
-
 // The cut-away slider exists only with the 3D view; until then its range
 // keeps its starting value.
 void MeasureSceneExtent()
@@ -124,6 +96,9 @@ void UpdateShadowDirectionIfShown(float, float, float)
     if (gShadowsShown && gCurrentDesign && gCurrentDesign->settings)
         UpdateShadowDirection(gCurrentDesign->settings);
 }
+
+DesignObject* gJoinOwner = nullptr;
+uint16_t gJoinColour[3] = { 0, 0, 0 };
 
 int RedrawSpaceview()
 {

@@ -13,9 +13,6 @@ void SetCameraProjection(double a, double b, double c, double d, double e);
 
 struct DesignObject;
 
-// Rebuilds the object's 3D surfaces while the 3D view is visible, else marks
-// the scene stale.
-void RefreshObject3D(DesignObject* object);
 
 // The terrain height grid: (rows + 1) x (columns + 1) heights, row after
 // row, over the extent left, right, top, bottom.
@@ -65,9 +62,55 @@ struct MaterialPalette {
     MaterialPalette* next;
 };
 
-// A new "Default Palette" appended to the current design's palettes; null
-// without a current design or when memory runs out.
+// A numbered slot of a palette (1 to 150 in list order): a colour, a
+// library texture or a custom texture; it owns its two texts.
+struct PaletteEntry {
+    PaletteEntry* prev;
+    int32_t number;
+    int16_t type;                 // 0 empty, 4 colour, 5 library texture, 9 custom texture
+    int32_t textureNumber;        // library texture number of a type-5 entry
+    int16_t repeats[2];           // 100 each by default
+    int16_t secondColor[3];       // 255 each by default
+    int16_t color[3];             // 8-bit red, green, blue of a type-4 entry; 255 by default
+    char* textureFile;            // custom texture file of a type-9 entry; null by default
+    char* secondText;
+    PaletteEntry* next;
+};
+const int kPaletteEntries = 150;
+const int kPaletteGroups = 15;
+
+// PaletteEntry types.
+enum : int16_t {
+    kPaletteEmpty = 0,
+    kPaletteColor = 4,
+    kPaletteLibraryTexture = 5,
+    kPaletteCustomTexture = 9,
+};
+
+// A palette entry's colour: 8-bit values in 16-bit fields.
+struct PaletteColor {
+    int16_t channel[3];
+};
+
+// A new "Default Palette" with its 150 empty entries, appended to the
+// current design's palettes; null without a current design or when memory
+// runs out (nothing is linked then).
 MaterialPalette* NewMaterialPalette();
+// Unlinks the palette from the current design's list and frees it with its
+// entries and their texts.
+void FreeMaterialPalette(MaterialPalette* palette);
+// Appends an empty entry with the number to the palette.
+void AddPaletteEntry(MaterialPalette* palette, int32_t number);
+// The first active palette of the current design, and its first entry.
+MaterialPalette* ActivePalette();
+PaletteEntry* ActivePaletteEntries();
+// True for -1999 .. -1001, which name entries 1 .. 999.
+bool IsPaletteCode(int32_t code);
+// The colour of a colour entry; white for any other code or entry.
+PaletteColor PaletteEntryColor(int32_t code);
+// The library texture number or custom texture id of a palette code's
+// entry (0 when it has none); any other code unchanged.
+int32_t ResolvePaletteCode(int32_t code);
 // Measures the design's extent along the cut direction into gCutAwayRange.
 void MeasureSceneExtent();
 // Recomputes the shadow projection from the camera angles.
@@ -76,6 +119,10 @@ float UpdateShadowDirection(DesignSettings* settings);
 void UpdateShadowDirectionIfShown(float a, float b, float c);
 // Repaints the render window at once; 1 in every case.
 int RedrawSpaceview();
+// The owning object and shaded colour of the last join surface drawn; a
+// whole rebuild of the scene clears them.
+extern DesignObject* gJoinOwner;
+extern uint16_t gJoinColour[3];
 
 // The window procedures of the 3D windows and the cut-away pane.
 LRESULT CALLBACK RenderWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

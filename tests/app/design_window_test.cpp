@@ -517,6 +517,11 @@ TEST_F(DesignWindowTest, ActivationSwitchesTheCurrentDesign)
     ASSERT_NE(group, nullptr);
     gScene3D = group;
     gScene3DStale = 0;
+    // The 3D view exists but is hidden: the rebuild is only marked due.
+    HWND savedSpaceview = gSpaceviewWindow;
+    gSpaceviewWindow = CreateWindowA("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                     nullptr);
+    ASSERT_NE(gSpaceviewWindow, nullptr);
 
     // The render window's cursor follows the camera mode.
     gFootCursor = LoadCursorA(nullptr, IDC_CROSS);
@@ -551,6 +556,8 @@ TEST_F(DesignWindowTest, ActivationSwitchesTheCurrentDesign)
     gFootCursor = nullptr;
     gChopperCursor = nullptr;
     gCurrentToolGroup = 1;
+    DestroyWindow(gSpaceviewWindow);
+    gSpaceviewWindow = savedSpaceview;
 }
 
 // ---- closing ----------------------------------------------------------------

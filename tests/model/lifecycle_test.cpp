@@ -38,8 +38,20 @@ protected:
         ASSERT_NE(floor_, nullptr);
         gObjectOutForEditing = nullptr;
         gCabinetOutForEditing = nullptr;
+        // A hidden 3D view: a refresh or rebuild asked of it only marks the
+        // scene stale, which the tests observe.
+        savedSpaceview_ = gSpaceviewWindow;
+        gSpaceviewWindow = CreateWindowA("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr,
+                                         nullptr, nullptr);
+        ASSERT_NE(gSpaceviewWindow, nullptr);
     }
-    void TearDown() override { DropDesign(); }
+    void TearDown() override
+    {
+        DropDesign();
+        if (gSpaceviewWindow) DestroyWindow(gSpaceviewWindow);
+        gSpaceviewWindow = savedSpaceview_;
+    }
+    HWND savedSpaceview_ = nullptr;
 
     // An object on no floor; the test places or frees it.
     DesignObject* NewObject(int16_t kind, uint8_t closed = 0)

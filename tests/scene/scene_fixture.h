@@ -125,12 +125,32 @@ protected:
     }
     void TearDown() override
     {
+        if (spaceview_) {
+            DestroyWindow(spaceview_);
+            spaceview_ = nullptr;
+            gSpaceviewWindow = savedSpaceview_;
+        }
         FreeScene3D();
         gCurrentObject3D = gCurrentPart3D = nullptr;
         gCurrentGroup3D = nullptr;
         free(gTerrainGrid.heights);
         gTerrainGrid = savedGrid_;
         DropDesign();
+    }
+
+    // A real Spaceview window standing for the 3D view in use (shown) or
+    // hidden; the scene is built only while it is visible.
+    void ShowSpaceview(bool visible = true)
+    {
+        if (!spaceview_) {
+            savedSpaceview_ = gSpaceviewWindow;
+            spaceview_ = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "Spaceview", WS_POPUP, 0, 0,
+                                         90, 333, nullptr, nullptr, nullptr, nullptr);
+            ASSERT_NE(spaceview_, nullptr);
+            gSpaceviewWindow = spaceview_;
+        }
+        ShowWindow(spaceview_, visible ? SW_SHOWNOACTIVATE : SW_HIDE);
+        ASSERT_EQ(IsWindowVisible(spaceview_) != 0, visible);
     }
 
     // A grid of (rows + 1) x (columns + 1) heights (inches, row after row)
@@ -165,6 +185,8 @@ protected:
 
     FloorLayer* floor_ = nullptr;
     TerrainGrid savedGrid_{};
+    HWND spaceview_ = nullptr;
+    HWND savedSpaceview_ = nullptr;
 };
 
 }  // namespace scene_testing
