@@ -112,6 +112,22 @@ protected:
         return door;
     }
 
+    // Each group's source kind, draw class and vertex coordinates.
+    static std::vector<std::vector<float>> SceneSnapshot()
+    {
+        std::vector<std::vector<float>> groups;
+        for (SurfaceGroup* g : SceneGroups()) {
+            std::vector<float> v = { (float)g->sourceKind, (float)g->drawClass };
+            for (SurfacePolygon* p = g->polygons; p; p = p->next)
+                for (int i = 0; i < p->vertexCount; i++) {
+                    v.push_back(p->vertices[i].x);
+                    v.push_back(p->vertices[i].y);
+                    v.push_back(p->vertices[i].z);
+                }
+            groups.push_back(v);
+        }
+        return groups;
+    }
     static std::vector<int> SourceKinds()
     {
         std::vector<int> kinds;
@@ -197,30 +213,9 @@ TEST_F(RebuildTest, AWholeRebuildWalksTheFloorsFromTheFirstAndRepeatsExactly)
     EXPECT_EQ(settings_->modified, 0);
 
     // The same scene again, group for group and vertex for vertex.
-    std::vector<std::vector<float>> first;
-    for (SurfaceGroup* g : SceneGroups()) {
-        std::vector<float> v = { (float)g->sourceKind, (float)g->drawClass };
-        for (SurfacePolygon* p = g->polygons; p; p = p->next)
-            for (int i = 0; i < p->vertexCount; i++) {
-                v.push_back(p->vertices[i].x);
-                v.push_back(p->vertices[i].y);
-                v.push_back(p->vertices[i].z);
-            }
-        first.push_back(v);
-    }
+    const std::vector<std::vector<float>> first = SceneSnapshot();
     RebuildScene3D();
-    std::vector<std::vector<float>> again;
-    for (SurfaceGroup* g : SceneGroups()) {
-        std::vector<float> v = { (float)g->sourceKind, (float)g->drawClass };
-        for (SurfacePolygon* p = g->polygons; p; p = p->next)
-            for (int i = 0; i < p->vertexCount; i++) {
-                v.push_back(p->vertices[i].x);
-                v.push_back(p->vertices[i].y);
-                v.push_back(p->vertices[i].z);
-            }
-        again.push_back(v);
-    }
-    EXPECT_EQ(again, first);
+    EXPECT_EQ(SceneSnapshot(), first);
     EXPECT_TRUE(SceneLinksConsistent());
     EXPECT_EQ(settings_->modified, 0);
 }
