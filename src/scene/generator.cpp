@@ -115,6 +115,19 @@ void ClearMaterial(SurfaceMaterialSet* set)
     set->colorLink = nullptr;
 }
 
+// Both sets of a cap from one material of the object, or none when
+// `cleared`.
+void SetCapMaterial(SurfaceGroup* group, bool cleared, int32_t* material, int16_t* repeats,
+                    uint16_t* colour)
+{
+    if (!cleared) {
+        SetBothMaterials(group, material, repeats, colour);
+        return;
+    }
+    ClearMaterial(&group->firstSet);
+    ClearMaterial(&group->secondSet);
+}
+
 // The scales of every set with a material, over a span of width by height.
 void SetScales(SurfaceGroup* group, float width, float height)
 {
@@ -509,15 +522,13 @@ void GenerateCapSurface(ObjectSegment* first, int32_t per, const uint16_t*, int1
     const bool framing = FramingPhase();
     if (group) {
         group->drawClass = kDrawCap;
+        // The object's own material of the kind; in the framing phase the
+        // footprints, floors and cut-outs show none.
         switch (kind) {
         case 36:
         case 49:
-            if (framing) {
-                ClearMaterial(&group->firstSet);
-                ClearMaterial(&group->secondSet);
-            } else {
-                SetBothMaterials(group, &object->material, &object->percent[8], object->penColor);
-            }
+            SetCapMaterial(group, framing, &object->material, &object->percent[8],
+                           object->penColor);
             break;
         case 13:
         case 46:
@@ -525,16 +536,12 @@ void GenerateCapSurface(ObjectSegment* first, int32_t per, const uint16_t*, int1
         case 50:
         case 127:
         case 136:
-            if (framing) {
-                ClearMaterial(&group->firstSet);
-                ClearMaterial(&group->secondSet);
-            } else {
-                SetBothMaterials(group, &object->material2, &object->percent[0], object->color2);
-            }
+            SetCapMaterial(group, framing, &object->material2, &object->percent[0],
+                           object->color2);
             break;
         case 47:
         case 139:
-            SetBothMaterials(group, &object->material3, &object->percent[2], object->color3);
+            SetCapMaterial(group, false, &object->material3, &object->percent[2], object->color3);
             break;
         default: {
             // Each set from a side of the contour's first point, its repeats
