@@ -4,6 +4,8 @@
 #ifndef SHEET_ELEMENTS_ELEMENTS_H
 #define SHEET_ELEMENTS_ELEMENTS_H
 
+#include <windows.h>
+
 #include <cstdint>
 
 struct DesignObject;
@@ -51,6 +53,11 @@ void InsertDeckSteps(DesignObject* deck, ObjectSegment* segment, ObjectSegment* 
 // Frees and re-creates the parts of a component (kinds 68 to 123) from the
 // symbol libraries (provisional form in elements/interim.cpp).
 void RebuildComponentSymbol(DesignObject* component);
+
+// An arrowhead with its tip at the view point A: two strokes from A
+// towards B turned by plus and minus 25 degrees, 50 units (zoomed) long; on
+// gOutputDC, scaled, while recording. `object` is not read.
+void DrawStairArrow(HDC dc, DesignObject* object, float xA, float yA, float xB, float yB);
 
 struct FloorLayer;
 // Rebuild every wall, and fit every wall's attachments, on every floor from

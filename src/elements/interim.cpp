@@ -2,7 +2,9 @@
 // the element tools are built.
 #include "elements/elements.h"
 #include "model/model.h"
+#include "model/records.h"
 #include "app/app.h"
+#include "plan/plan.h"
 
 #include <cmath>
 #include <vector>
@@ -229,4 +231,24 @@ void RebuildAllWalls(FloorLayer* firstFloor)
 void FitAllWallAttachments(FloorLayer* firstFloor)
 {
     ForEachWall(firstFloor, FitWallAttachments);
+}
+
+void DrawStairArrow(HDC dc, DesignObject*, float xA, float yA, float xB, float yB)
+{
+    const float kArmTurn = 25.0f * 0.017453292f;
+    float length = 0.0f;
+    float angle = DistanceAndAngle(xA, yA, xB, yB, &length);
+    float arm = ZoomFloat(50.0f);
+    const float turns[2] = { kArmTurn, -kArmTurn };
+    for (float turn : turns) {
+        float dx = 0.0f, dy = 0.0f;
+        PolarOffset(angle + turn, arm, &dx, &dy);
+        if (gRecordingMetafile) {
+            RecordMoveTo(xA, yA);
+            RecordLineTo(xA + dx, yA + dy);
+        } else if (dc) {
+            MovePenTo(dc, RoundToDevice(xA), RoundToDevice(yA));
+            LineTo(dc, RoundToDevice(xA + dx), RoundToDevice(yA + dy));
+        }
+    }
 }

@@ -10,6 +10,7 @@
 #include "model/layoutbox.h"
 #include "model/model.h"
 #include "model/pluginblob.h"
+#include "plan/plan.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -239,6 +240,8 @@ void DiscardRead(RecordRead& r)
 void SetViewCamera(const ViewChoice& view)
 {
     gCurrentDesign->settings->viewKind = view.orientation;
+    gViewPitch = view.pitch;
+    gViewHeading = view.heading;
     SetUpViewCamera(view.pitch, view.heading, &gViewTiltCos, &gViewTiltSin, &gViewTurnCos,
                     &gViewTurnSin, gViewPerspective);
 }

@@ -279,6 +279,13 @@ extern uint8_t gDxfLines3D;
 // The DXF export of the design in the mode (2 lines) to the path; nothing
 // without a current design or a path.
 void ExportDxfFile(int16_t mode, const char* path);
+// The line hooks of the DXF export: one LINE entity (view coordinates, y
+// written negated; z 0 in the 2D form) to the open file when the mode is 2,
+// nothing otherwise. The plan drawers call them for every line while
+// gDxfLines2D or gDxfLines3D is set.
+void EmitDxfLine2D(float x1, float y1, float x2, float y2, int16_t mode, HANDLE file);
+void EmitDxfLine3D(float x1, float y1, float z1, float x2, float y2, float z2, int16_t mode,
+                   HANDLE file);
 // Prepares the open dialog for "*.BIN" files of the binary DXF import.
 void InitDxfBinaryOpenDialog(HWND owner);
 // The binary DXF import; 1 when the file was read.

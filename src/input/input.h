@@ -22,6 +22,10 @@ struct DesignSettings;
 // alone, when a spacing is 0 or an argument is missing.
 bool SnapToGrid(const DesignSettings* settings, float* x, float* y, float* z);
 
+// Draws the 3D camera marker in the plan when the current design's
+// showCamera flag is set; the redraw calls it at the end of every redraw.
+void DrawCameraMarker(HDC dc);
+
 // The window procedure of "SnapPaneClass".
 LRESULT CALLBACK SnapPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -47,3 +47,8 @@ bool SnapToGrid(const DesignSettings* settings, float* x, float* y, float* z)
     *z = gz * floorf(InterimTruncate16(*z) / gz);
     return true;
 }
+
+// The camera tool is not built yet, so no camera position exists to mark.
+void DrawCameraMarker(HDC)
+{
+}

@@ -866,6 +866,15 @@ void ResetPlanView(HWND window, DesignSettings* settings);
 void FitPlanToWindow(HWND window, DesignSettings* settings);
 unsigned char ClampZoomToLot(DesignSettings* settings);
 
+// Device-context and float wrappers: coordinates handed to a device context
+// are cut to 16 bits (sign-extended); the float forms compute in double.
+BOOL MovePenTo(HDC dc, int x, int y);
+BOOL SetViewOrigin(HDC dc, int x, int y);
+float AbsFloat(float value);
+// The fraction of the value; its whole part (same sign) goes to `whole`.
+float SplitFloat(float value, float* whole);
+float FloorFloat(float value);
+
 // ---- view snapshots ----
 
 #include "model/snapshot.h"

@@ -257,6 +257,8 @@ struct ObjectSegment {
     float segmentFloat;
     int16_t percentA[2];         // 100 each at creation
     int16_t percentB[2];
+    int16_t markSign;            // the colour sign a point's selection dot was drawn with
+    int16_t offsetFlag;          // wall-hung fixtures: the dimension starts at the wall face
     int32_t id;                  // unique within a run (gNextSegmentId)
     ObjectSegment* next;
 };

@@ -1,17 +1,10 @@
-// Provisional forms of plan drawing services that the design model calls
-// until the plan drawing is built.
+// Provisional forms of plan drawing services until their own parts are
+// built: the scroll bars, the selection marks, the end-mark command, the
+// minimum text box, and the per-kind drawers that DrawObject dispatches to
+// (each draws nothing yet).
 #include "plan/plan.h"
 #include "app/app.h"
 #include "model/model.h"
-
-void NormalizeRect(int x1, int y1, int x2, int y2, RECT* rect)
-{
-    if (!rect) return;
-    rect->left = x1 < x2 ? x1 : x2;
-    rect->right = x1 < x2 ? x2 : x1;
-    rect->top = y1 < y2 ? y1 : y2;
-    rect->bottom = y1 < y2 ? y2 : y1;
-}
 
 namespace {
 
@@ -42,63 +35,6 @@ void UpdatePlanScrollBars(HWND horizontal, HWND vertical)
                    InterimViewShort(ZoomFloat(settings->lotRect[2])), FALSE);
     SetScrollPos(horizontal, SB_CTL, origin.x, TRUE);
     SetScrollPos(vertical, SB_CTL, origin.y, TRUE);
-}
-
-void CenterPlanView()
-{
-    if (!gCurrentDesign || !gCurrentDesign->settings || !gPlanWindow) return;
-    const DesignSettings* settings = gCurrentDesign->settings;
-    RECT client = { 0, 0, 0, 0 };
-    GetClientRect(gPlanWindow, &client);
-    int centreX = InterimViewShort(ZoomFloat((settings->lotRect[1] + settings->lotRect[3]) / 2.0f));
-    int centreY = InterimViewShort(ZoomFloat((settings->lotRect[0] + settings->lotRect[2]) / 2.0f));
-    HDC dc = GetDC(gPlanWindow);
-    if (dc) {
-        SetWindowOrgEx(dc, centreX - client.right / 2, centreY - client.bottom / 2, NULL);
-        ReleaseDC(gPlanWindow, dc);
-    }
-    UpdatePlanScrollBars(gCurrentDesign->hScrollBar, gCurrentDesign->vScrollBar);
-    InvalidateRect(gPlanWindow, NULL, TRUE);
-}
-
-void InvalidatePlanView()
-{
-    if (!gPlanWindow) return;
-    InvalidateRect(gPlanWindow, NULL, FALSE);
-    gPlanRepaintPending = 1;
-}
-
-bool IsObjectInPass(const DesignObject* object, int32_t passMask)
-{
-    if (!object) return false;
-    const int32_t drawnWithWalls = kPlanFloor | kPlanElectrical | kPlanPlumbing | kPlanHvac;
-    if (object->kind == kKindWall) {
-        if (passMask & drawnWithWalls) return true;
-        if (object->subkind == kSubkindExteriorWall && (passMask & kPlanFoundation)
-            && (object->planMask & kPlanFoundation))
-            return true;
-    }
-    if ((object->kind == kKindDoor || object->kind == kKindWindow) && (passMask & drawnWithWalls))
-        return true;
-    return (passMask & object->planMask) != 0;
-}
-
-int16_t LineWidthInPixels(const DesignObject* object, uint8_t zoomed)
-{
-    if (!object) return 1;
-    float width = object->lineWidth;
-    if (width <= 0.0f) return width >= -0.1f ? 0 : 1;
-    if (zoomed) width = ZoomFloat(width);
-    if (width > 32767.0f) width = 32767.0f;
-    int16_t pixels = (int16_t)(width + 0.5f);
-    return pixels < 1 ? 1 : pixels;
-}
-
-void HalfOffsets(int16_t width, int16_t* a, int16_t* b)
-{
-    if (width < 2 || !a || !b) return;
-    *a = (int16_t)(width / -2);
-    *b = (int16_t)(width / -2);
 }
 
 namespace {
@@ -194,59 +130,40 @@ void EnforceMinimumBoxSize(DesignObject*)
 {
 }
 
-// ---- scratch drawing surface ---------------------------------------------------
+// ---- per-kind drawers not built yet -----------------------------------------
 
-HDC gScratchDC = nullptr;
-
-namespace {
-
-HBITMAP gScratchBitmap = nullptr;
-HGDIOBJ gScratchOldBitmap = nullptr;
-
-}  // namespace
-
-void CreateScratchDC()
+void DrawDoorSymbol(HDC, DesignObject*) {}
+void DrawWindowSymbol(HDC, DesignObject*) {}
+void DrawBathFixture(HDC, DesignObject*, int32_t) {}
+void DrawWallBox(HDC, DesignObject*) {}
+void DrawPlantSymbol(HDC, DesignObject*) {}
+void DrawRoofPieceArrow(HDC, DesignObject*) {}
+void DrawRoofPlan(HDC, DesignObject*) {}
+void DrawStaircase(HDC, DesignObject*) {}
+void DrawLotSlopeArrow(HDC, DesignObject*) {}
+void DrawLotSectionSlopeArrow(HDC, DesignObject*) {}
+void DrawSlopeArrow(HDC, DesignObject*) {}
+void DrawBoxObject(HDC, DesignObject*) {}
+void DrawPier(HDC, DesignObject*) {}
+void DrawStrand(HDC, DesignObject*) {}
+void DrawDuct(HDC, DesignObject*) {}
+void DrawCadShape(HDC, DesignObject*, const RECT*, DrawMode, const DragRecord*) {}
+void DrawEdgeDimensions(HDC, DesignObject*) {}
+void DrawTwoPointDimension(HDC, DesignObject*) {}
+void DrawLeader(HDC, DesignObject*) {}
+void DrawDimensionObject(HDC, DesignObject*) {}
+void DrawRotatedText(HDC, DesignObject*) {}
+void DrawMultiLineText(HDC, DesignObject*) {}
+void DrawWallOutlineObject(HDC, DesignObject*, DesignObject*) {}
+void DrawContourElevationLabel(HDC, DesignObject*, const ObjectSegment*) {}
+void FillWallRegion(HDC, DesignObject*, int, int, const uint16_t*, const uint16_t*, int32_t) {}
+void FillDeckRegion(HDC, DesignObject*, int, int, const uint16_t*, const uint16_t*, int32_t) {}
+void DrawPlanLabel(HDC, const char*, float, float, float) {}
+void DrawDimensionLine(HDC, float, float, float, float, float, float, float, float, uint8_t, float,
+                       uint8_t, uint8_t, float, uint8_t, const char*)
 {
-    if (gScratchDC) return;
-    HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc) return;
-    HBITMAP bitmap = CreateBitmap(1000, 1000, 1, 1, nullptr);
-    if (!bitmap) {
-        DeleteDC(dc);
-        return;
-    }
-    gScratchOldBitmap = SelectObject(dc, bitmap);
-    SetWindowOrgEx(dc, -500, -500, nullptr);
-    SetPolyFillMode(dc, WINDING);
-    SelectObject(dc, GetStockObject(BLACK_BRUSH));
-    SelectObject(dc, GetStockObject(NULL_PEN));
-    gScratchBitmap = bitmap;
-    gScratchDC = dc;
 }
-
-void DeleteScratchDC()
-{
-    if (!gScratchDC) return;
-    SelectObject(gScratchDC, gScratchOldBitmap);
-    DeleteDC(gScratchDC);
-    DeleteObject(gScratchBitmap);
-    gScratchDC = nullptr;
-    gScratchBitmap = nullptr;
-    gScratchOldBitmap = nullptr;
-}
-
-// ---- view mode, zoom and colour printing ---------------------------------------
-
-uint8_t gPrintInColor = 0;
-
-// Until the view commands are built the plan shows only the top plan view.
-int CurrentViewMode()
-{
-    const int kTopPlanView = 5149;
-    return gCurrentDesign ? kTopPlanView : 0;
-}
-
-// The plan keeps no view offset of its own until the plan drawing is built.
-void ResetPlanViewOffset()
+void DrawDimensionLineAlt(HDC, float, float, float, float, float, float, float, float, uint8_t,
+                          float, uint8_t, uint8_t, float, uint8_t, const char*)
 {
 }

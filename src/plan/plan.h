@@ -1,5 +1,7 @@
 // Plan and elevation drawing: drawing the floors and objects of a design
-// into a device context, view modes, selection feedback and bitmap helpers.
+// into a device context (the plan window, a printer page, a metafile, a DXF
+// export), the drawing primitives and their output diversion, view modes,
+// off-screen buffers, input polling, selection feedback and bitmap helpers.
 #ifndef SHEET_PLAN_PLAN_H
 #define SHEET_PLAN_PLAN_H
 
@@ -7,61 +9,416 @@
 
 #include <cstdint>
 
+struct DesignObject;
+struct ObjectSegment;
+struct FloorLayer;
+struct DragRecord;
+struct DesignSettings;
+
+// ---- drawing mode and output state ------------------------------------------
+
+// The mode word that travels unchanged from the caller of DrawAllFloors
+// through every drawer.
+typedef uint32_t DrawMode;
+
+enum : uint32_t {
+    kDrawAll = 0x1,              // draw every object
+    kDrawSelectedOnly = 0x2,     // only objects with a selected segment
+    kDrawXor = 0x4,              // inverting feedback in red pens
+    kDrawHighlight = 0x8,        // red pens without inverting
+    kDrawPreviewMove = 0x10,     // segment copies pass through the drag previews
+    kDrawPreviewResize = 0x20,
+    kDrawPreviewHandle = 0x40,
+    kDrawPreviewRotate = 0x80,
+    // As the whole word: the plan painter keeps what the context shows.
+    kDrawKeepBackground = 1024,
+};
+
+// While set, every stroke goes to gOutputDC (a metafile or a printer page),
+// its coordinates multiplied by the two scales; the clipboard copy, the
+// sheet printing and the 3D image capture set it.
+extern uint8_t gRecordingMetafile;
+extern HDC gOutputDC;
+extern float gMetafileScaleX;
+extern float gMetafileScaleY;
+// 1 when recorded output keeps the objects' colours (else recorded pens are
+// black and the paper white).
+extern uint8_t gPrintInColor;
+// The export mode (2: DXF) and the open DXF file handed to the DXF hooks
+// while gDxfLines2D or gDxfLines3D (files/files.h) is set.
+extern int16_t gExportMode;
+extern HANDLE gExportFile;
+// A quick redraw of interactive camera, navigation and cut-away operations:
+// no status text, cursor change or Escape test; labels and decorations are
+// left out.
+extern uint8_t gFastRedraw;
+// Set while the select tool drags objects and while the polygon input runs:
+// labels and symbols are left out.
+extern uint8_t gDragOutline;
+// Set by the plan-view layout box around its redraw: the design's own
+// objects are drawn instead of the sheet's.
+extern uint8_t gDrawingLayoutBox;
+// Set while the layout-template thumbnail is drawn: text objects are left
+// out.
+extern uint8_t gDrawingThumbnail;
+
+// ---- floor and object redraw loop -------------------------------------------
+
+// Draws the floors from `firstFloor` on: region fills, then every floor
+// but the working floor in the inactive colour, then the working floor.
+// `clip` is handed to the drawers unchanged; `preview` (or null) is the
+// drag record of a live preview. An Escape cuts the other floors short.
+void DrawAllFloors(HDC dc, FloorLayer* firstFloor, const RECT* clip, DrawMode mode,
+                   const DragRecord* preview);
+// Draws the objects of one floor that belong to the picture; true when the
+// user pressed Escape (the floor is then left part drawn).
+bool DrawFloorObjects(HDC dc, FloorLayer* floor, const RECT* clip, DrawMode mode,
+                      const DragRecord* preview);
+// True when the object is drawn in the pass of the plan mask: walls, doors
+// and windows in every pass of the floor, electrical, plumbing and HVAC
+// plans, every object in a pass that shares a bit with its plan mask; false
+// for null.
+bool IsObjectInPass(const DesignObject* object, int32_t passMask);
+// The floor area enclosed by the exterior walls of the working floor:
+// dotted outlines while a wall tool is current, a tint inside plan-view
+// layout boxes. `floor` only has to be non-null for the tint.
+void OutlineExteriorWallRegions(HDC dc, FloorLayer* floor);
+void FillRegionsOfFloor(HDC dc, FloorLayer* floor);
+
+// ---- object drawing dispatch and outline segments -----------------------------
+
+// Draws one object in the pen of its kind through the drawer of its kind,
+// and then its children.
+void DrawObject(HDC dc, DesignObject* object, const RECT* clip, DrawMode mode,
+                const DragRecord* preview);
+// True when bit 1 of the mode is set, or bit 2 and the object has a
+// selected segment; false for null.
+bool IsObjectDrawnInMode(const DesignObject* object, DrawMode mode);
+// One outline edge from `from` to `to`: a line, or a cubic sampled in 8 to
+// 20 pieces. Preview modes move copies of the two segments.
+void DrawOutlineSegment(HDC dc, DesignObject* object, const ObjectSegment* from,
+                        const ObjectSegment* to, DrawMode mode, const DragRecord* preview);
+// The connector between corresponding points of two contours, curved by the
+// segments' second tangents.
+void DrawCurvedSegment(HDC dc, DesignObject* object, const ObjectSegment* from,
+                       const ObjectSegment* to, DrawMode mode, const DragRecord* preview);
+// Small drawers of the dispatch: the deck's "DECK" label, the pathway and
+// sprinkler dimensions, the dimension of a wall-hung fixture.
+void DrawDeckLabel(HDC dc, DesignObject* deck);
+void DrawPathwayDimension(HDC dc, DesignObject* pathway);
+void DrawSprinkler(HDC dc, DesignObject* sprinkler);
+void DrawWallHungDimension(HDC dc, DesignObject* fixture);
+
+// ---- drawing primitives ------------------------------------------------------------
+
+// Device coordinates are 16-bit: v + 0.5 truncated toward zero. A projected
+// line with an end outside the open interval -30000 .. 30000 is dropped.
+const float kDeviceLimit = 30000.0f;
+int16_t RoundToDevice(float value);
+
+// A line between two design points: recorded while gRecordingMetafile is
+// set; otherwise projected (zoomed first with `zoom`) and dropped when an
+// end lies outside the device range, then written to the 2D or 3D DXF
+// export instead of the context while one runs, else drawn.
+void DrawClippedLine(HDC dc, float x1, float y1, float z1, float x2, float y2, float z2,
+                     uint8_t zoom);
+// The recording forms: only while recording into gOutputDC, scaled by the
+// metafile scales. RecordLine projects and range-tests; RecordLine2D takes
+// projected points.
+void RecordLine(float x1, float y1, float z1, float x2, float y2, float z2);
+void RecordLine2D(float x1, float y1, float x2, float y2);
+void RecordMoveTo(float x, float y);
+void RecordLineTo(float x, float y);
+// A line on a device context of the plan window in the raster operation
+// that context holds; the four values zoomed first with `zoom`.
+void DrawXorLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t zoom);
+// A plan line at height 0 projected and drawn (scaled while recording, to
+// the 2D DXF export instead of the context), and also sent to the 3D DXF
+// export while that runs; never clipped.
+void DrawSymbolLine(HDC dc, float x1, float z1, float x2, float z2);
+
+// The dash state of the line styles 7 to 14: pieces at even places are
+// dashes, at odd places gaps; it carries over from one line to the next so
+// a dash continues round a corner.
+struct LinePattern {
+    int16_t pieceCount;          // 2, 4 or 6
+    float pieces[6];
+    int16_t index;               // the current piece
+    float used;                  // the length already used of it
+};
+// Fills the pattern of a line style 7..14 (the gaps widened for pens above
+// 1, every length zoomed) and starts it at its first piece; other styles
+// leave the pattern untouched.
+void BuildLinePattern(int16_t lineStyle, LinePattern* pattern, float penWidth);
+// Walks the plan line (at height 0) along the pattern, drawing its dashes;
+// with `continuing` the pen is not moved to the start first.
+void DrawPatternedLine(HDC dc, float x1, float z1, float x2, float z2, LinePattern* pattern,
+                       uint8_t continuing);
+
+// The arc of the ellipse in the rectangle between the compass bearings
+// start and start + sweep (whole degrees, clockwise from up), on gOutputDC
+// while recording, else on the plan window; nothing when both radials round
+// to one point.
+void DrawArcInRect(const RECT* rect, int start, int sweep);
+// TextOutA at the current position, updating it; on gOutputDC while
+// recording.
+void TextAtCurrentPoint(HWND window, const char* text);
+void TextAtCurrentPointOnDC(HDC dc, const char* text);
+// The text's width plus 2 (2 for a null text); the plan window form
+// measures on the plan window.
+int TextWidthPlus2(HDC dc, const char* text);
+int TextWidthPlus2OnPlan(const char* text);
+// Ascent, descent, widest character and external leading; all 0 when the
+// metrics cannot be read.
+struct TextMetrics16 {
+    int16_t ascent;
+    int16_t descent;
+    int16_t maxCharWidth;
+    int16_t externalLeading;
+};
+void GetTextMetricsOfDC(HDC dc, TextMetrics16* metrics);
+void GetTextMetricsOfPlan(TextMetrics16* metrics);
+// Rectangle outlines and fills.
+void OutlineRectOnWindow(const RECT* rect);
+void OutlineRectOnDC(HDC dc, const RECT* rect);
+void FillWithBackground(HWND window, const RECT* rect);
+void FillWithDesignBackground(HDC dc, const RECT* rect);
+bool RectHasNoArea(const RECT* rect);
+// True for dimensions (100..107) and while recording; false for null;
+// otherwise whether the object's zoomed box, grown by 1, meets the
+// rectangle.
+bool IsObjectInClipRect(const DesignObject* object, const RECT* rect);
+// Moves the corners of the smaller-x edge one unit right and those of the
+// smaller-y edge one unit down (four x, y corners).
+void ShrinkRectLowEdges(POINT* corners);
+// The object's pen width in pixels (zoomed when asked; times the metafile
+// scale while recording), rounded and at least 1; a width of 0 or less
+// gives 0 from -0.1 up and 1 below; 1 for null.
+int16_t LineWidthInPixels(const DesignObject* object, uint8_t zoomed);
+// For a width of 2 or more stores -(width / 2) into both outputs.
+void HalfOffsets(int16_t width, int16_t* a, int16_t* b);
+
+// Invalidates the whole plan window without erasing and marks a repaint as
+// pending; the result of InvalidateRect, 0 without a plan window.
+int InvalidatePlanView();
+// The cross-hair at a design point on the plan window.
+void DrawGuideLines(float x, float unused, float z);
+// Drives the cursor display counter to exactly 0 (shown) or -1 (hidden);
+// returns the final counter.
+int SetCursorShown(bool show);
+// Menu items by command; 0 for a null menu.
+DWORD SetMenuItemChecked(HMENU menu, UINT command, bool checked);
+BOOL EnableMenuItemByCommand(HMENU menu, UINT command);
+BOOL GreyMenuItemByCommand(HMENU menu, UINT command);
+// Pen moves and lines on a fresh device context of a window, or of the plan
+// window (its values zoomed with `zoom`).
+void MoveToOnWindow(HWND window, int x, int y);
+void LineToOnWindow(HWND window, int x, int y);
+void MoveToOnPlan(int x, int y, uint8_t zoom);
+void LineToOnPlan(int x, int y, uint8_t zoom);
+
+// ---- off-screen buffers and the scratch context ------------------------------
+
+// A memory context the size of the window's client area, its window origin
+// at the client's top-left in logical units, with a bitmap compatible with
+// the window's context (`compatible` set) or a monochrome one; the bitmap it
+// replaced goes to `oldBitmap`. Null without a window, out-pointer or
+// design, or when the window's context cannot be had.
+HDC CreateOffscreenBuffer(HWND window, HGDIOBJ* oldBitmap, uint8_t compatible);
+void ReleaseOffscreenBuffer(HDC buffer, HGDIOBJ oldBitmap);
+// Fills the rectangle with the design's background colour; white without a
+// design, during gFastRedraw or when the brush cannot be made.
+void FillOffscreenBuffer(int unused, HDC dc, const RECT* rect, int viewMode);
+// BitBlt of the client area between a window's context and a buffer.
+void CopyBufferToWindowDC(HWND window, HDC windowDC, HDC buffer);
+void CopyWindowDCToBuffer(HWND window, HDC windowDC, HDC buffer);
+
+// The scratch drawing surface: a memory context compatible with the screen
+// with a monochrome bitmap of gScratchSize x gScratchSize logical units
+// whose logical 0, 0 lies in its middle, winding fill, the black brush and
+// no pen. Made before the message loop and deleted after it; null while it
+// does not exist. Polygons drawn on it after ClearScratchDC measure their
+// area in black pixels.
+extern HDC gScratchDC;
+extern HGDIOBJ gScratchOldBitmap;
+const int gScratchSize = 1000;
+void CreateScratchDC();
+void ClearScratchDC();
+void DeleteScratchDC();
+
+// ---- input polling and cursor position ---------------------------------------
+
+// Each takes the first queued message of the thread; the removing forms
+// take it out whether it matches or not, except WM_QUIT and registered
+// messages (0xC000 and up), which are put back. True when it is one of:
+// button down (left, right), left double click or key down;
+bool IsClickOrKeyPending(MSG* message);
+// the same, but a Tab key is not reported;
+bool IsClickOrKeyPendingNoTab(MSG* message);
+// left or right button down, or key down;
+bool IsButtonOrKeyPending(MSG* message);
+// a button down in the client or the non-client area;
+bool IsAnyButtonPending(MSG* message);
+// and without removing: button down or key down;
+bool PeekButtonOrKeyPending(MSG* message);
+// any mouse or key input.
+bool PeekMouseOrKeyPending(MSG* message);
+// The asynchronous state: 32769 while the left button is down, 1 while
+// only the right one is, else 0.
+int32_t MouseButtonsDown();
+bool IsLeftButtonDown();
+// Drops the queued right-button messages of the render window first.
+bool IsRightButtonDown();
+// The cursor in the plan window's (or the window's) logical units;
+// CursorInWindowUnits returns x, 0 (storing nothing) for a null argument.
+void CursorInPlanUnits(POINT* point);
+int CursorInWindowUnits(HWND window, POINT* point);
 // Puts the corners (x1, y1) and (x2, y2) in order: left and right are the
 // smaller and larger x, top and bottom the smaller and larger y.
 void NormalizeRect(int x1, int y1, int x2, int y2, RECT* rect);
+// "DoubleClickSpeed" of WIN.INI's "windows" section; 550 when absent.
+int ReadDoubleClickTime();
 
+// ---- view mode and plan centring ------------------------------------------------
+
+// The plan camera: pitch and heading in degrees (90, 0 the top plan view).
+// The projection uses gViewPerspective, gPerspectiveScale and gViewEye of
+// the design model.
+extern float gViewPitch;
+extern float gViewHeading;
+
+// The view command that names the current view.
+typedef int16_t ViewMode;
+enum : int16_t {
+    kViewNone = 0,
+    kViewPlan = 5149,
+    kViewLeft = 5151,
+    kViewRight = 5152,
+    kViewFront = 5153,
+    kViewBack = 5154,
+    kViewProjected = 5155,       // projection factor 6
+    kViewProjectedFlat = 5179,   // projection factor 1
+    kViewOther = 5162,
+};
+ViewMode CurrentViewMode();
+// Puts the current design's lot in the middle of the plan window, updates
+// the design window's scroll bars and invalidates the plan window with
+// erasing; nothing without a current design, settings or plan window.
+void CenterPlanView();
+// Resets the view's height offset and recomputes the working floor's base
+// height.
+void ResetPlanViewOffset();
+// The top plan view's camera; `changed` becomes 1 when the camera was not
+// already there. 5149, or 0 without design or settings.
+ViewMode ResetToPlanViewState(uint8_t* changed);
 // Sets both scroll bars' ranges from the zoomed lot and their positions from
 // the plan window's origin; nothing when either bar is null or there is no
 // current design or plan window.
 void UpdatePlanScrollBars(HWND horizontal, HWND vertical);
-// Puts the centre of the current design's lot in the middle of the plan
-// window, updates the design window's scroll bars and invalidates the plan
-// window with erasing; nothing without a current design or plan window.
-void CenterPlanView();
-// Invalidates the whole plan window without erasing and marks a repaint as
-// pending; nothing without a plan window.
-void InvalidatePlanView();
 
-// The scratch drawing surface: a memory device context with a monochrome
-// 1000 x 1000 bitmap whose logical 0, 0 lies in its middle, winding fill,
-// the black brush and no pen. Made before the message loop and deleted
-// after it; null while it does not exist.
-extern HDC gScratchDC;
-void CreateScratchDC();
-void DeleteScratchDC();
+// ---- BMP picture files -----------------------------------------------------------
 
-struct DesignObject;
-struct ObjectSegment;
+// The picture being painted: one global memory block holding the info
+// header, the colour table and the bits, the offset of the bits in it, and
+// the palette made for the current paint.
+extern HGLOBAL gDibBlock;
+extern uint32_t gDibBitsOffset;
+extern HPALETTE gDibPalette;
+// The room the caller allocates for the block before reading: the header
+// and 256 colours.
+const uint32_t kDibBlockStartBytes = 1064;
+// Reads an uncompressed BMP file into gDibBlock (allocated by the caller,
+// grown here); 1 on success, 0 for a missing, damaged or unsupported file.
+int ReadDibFile(int unused, const char* path);
+// Read the file into a block of their own and paint it at its own size at
+// the origin, at a position, or stretched into width x height (both 0: at
+// its own size) at the position; nothing when the file cannot be read.
+void PaintDibFile(int unused, HDC dc, const char* path);
+void PaintDibFileAt(int unused, HDC dc, const char* path, int16_t x, int16_t y);
+void PaintDibFileStretched(int unused, HDC dc, const char* path, int16_t width, int16_t height,
+                           int16_t x, int16_t y);
+// The painting steps on the block already read.
+void PaintDib(HDC dc);
+void PaintDibAt(HDC dc, int16_t x, int16_t y);
+void PaintDibStretched(HDC dc, int16_t width, int16_t height, int16_t x, int16_t y);
+// A logical palette of the header's colour table; the stock palette when
+// the header gives no colours; null when memory is short.
+HPALETTE CreateDibPalette(const BITMAPINFOHEADER* header);
+// Reads `length` bytes in pieces of at most 32768; the length when all were
+// read, else 0.
+uint32_t ReadInChunks(HANDLE file, void* buffer, uint32_t length);
+// Deletes a palette left in gDibPalette.
+void FreeDibPalette();
 
-// True when the object is drawn in the pass of the plan mask (walls, doors
-// and windows in every pass of the floor, electrical, plumbing and HVAC
-// plans; exterior walls also in the foundation plan); false for null.
-bool IsObjectInPass(const DesignObject* object, int32_t passMask);
-// The object's pen width in pixels (zoomed when asked), rounded and at
-// least 1; a width of 0 or less gives 0 from -0.1 up and 1 below; 1 for null.
-int16_t LineWidthInPixels(const DesignObject* object, uint8_t zoomed);
-// For a width of 2 or more stores width / -2 into both outputs.
-void HalfOffsets(int16_t width, int16_t* a, int16_t* b);
+// ---- per-kind drawers --------------------------------------------------------------
+
+// Doors and windows in plan, from their record and host wall.
+void DrawDoorSymbol(HDC dc, DesignObject* object);
+void DrawWindowSymbol(HDC dc, DesignObject* object);
+// Bath fixtures and wall boxes on the wall face.
+void DrawBathFixture(HDC dc, DesignObject* object, int32_t subkind);
+void DrawWallBox(HDC dc, DesignObject* object);
+// Site, roof, stair and foundation symbols.
+void DrawPlantSymbol(HDC dc, DesignObject* object);
+void DrawRoofPieceArrow(HDC dc, DesignObject* object);
+void DrawRoofPlan(HDC dc, DesignObject* roof);
+void DrawStaircase(HDC dc, DesignObject* staircase);
+void DrawLotSlopeArrow(HDC dc, DesignObject* object);
+void DrawLotSectionSlopeArrow(HDC dc, DesignObject* object);
+void DrawSlopeArrow(HDC dc, DesignObject* object);
+void DrawBoxObject(HDC dc, DesignObject* object);
+void DrawPier(HDC dc, DesignObject* object);
+void DrawStrand(HDC dc, DesignObject* object);
+void DrawDuct(HDC dc, DesignObject* object);
+// CAD shapes (kind 29, subkind 1..9) with their line styles and fills.
+void DrawCadShape(HDC dc, DesignObject* shape, const RECT* clip, DrawMode mode,
+                  const DragRecord* preview);
+// Edge length labels of an outline, dimension objects and leaders.
+void DrawEdgeDimensions(HDC dc, DesignObject* object);
+void DrawTwoPointDimension(HDC dc, DesignObject* object);
+void DrawLeader(HDC dc, DesignObject* object);
+void DrawDimensionObject(HDC dc, DesignObject* object);
+// Text objects: 144 rotated, 145 multi-line.
+void DrawRotatedText(HDC dc, DesignObject* object);
+void DrawMultiLineText(HDC dc, DesignObject* object);
+// A wall drawn as a solid body from its outline object.
+void DrawWallOutlineObject(HDC dc, DesignObject* outline, DesignObject* wall);
+// The elevation label of a topography contour point.
+void DrawContourElevationLabel(HDC dc, DesignObject* contour, const ObjectSegment* point);
+
+// Region fills: the polygon of the object's first contour filled with a
+// pen (GDI style, width, colour of three 16-bit channels) and a brush:
+// brushMode -1 none, 1 backward hatch, 2 forward hatch, else solid.
+void FillWallRegion(HDC dc, DesignObject* object, int penStyle, int penWidth,
+                    const uint16_t* penColor, const uint16_t* fillColor, int32_t brushMode);
+void FillDeckRegion(HDC dc, DesignObject* object, int penStyle, int penWidth,
+                    const uint16_t* penColor, const uint16_t* fillColor, int32_t brushMode);
+
+// Labels and dimension lines. Points are plan points (x, z, page units).
+void DrawPlanLabel(HDC dc, const char* text, float x, float z, float degrees);
+void DrawDimensionLine(HDC dc, float ax, float az, float bx, float bz, float m1x, float m1z,
+                       float m2x, float m2z, uint8_t side, float offset, uint8_t live,
+                       uint8_t skipSecondExtension, float gap, uint8_t shortForm,
+                       const char* suffix);
+void DrawDimensionLineAlt(HDC dc, float ax, float az, float bx, float bz, float m1x, float m1z,
+                          float m2x, float m2z, uint8_t side, float offset, uint8_t live,
+                          uint8_t skipSecondExtension, float gap, uint8_t shortForm,
+                          const char* suffix);
+
+// ---- selection feedback ------------------------------------------------------------
+
 // XOR feedback on the plan window; drawing a figure twice removes it.
 void DrawMoveOutline(DesignObject* object);
 void DrawRotationHandle(DesignObject* object);
 void ToggleHandleMarks(ObjectSegment* segment, uint8_t filled);
+
+// ---- dimension flags and text boxes ---------------------------------------------
+
 // The end mark of a line-like object (dimensions 100..108): bits 0..6 of the
 // flag word at the start of its kind data take the bit of the command
 // 5086..5092 (any other command clears them); nothing without kind data.
 void SetObjectLineWeight(DesignObject* object, int command);
 // Keeps a multi-line text's (kind 145) box at its minimum width and height.
 void EnforceMinimumBoxSize(DesignObject* object);
-
-// ---- view mode, zoom and colour printing ---------------------------------------
-
-// The current design's view mode as its view command (5149 the top plan
-// view); 0 without a design.
-int CurrentViewMode();
-// Resets the plan view offset after a zoom or floor change.
-void ResetPlanViewOffset();
-// 1 when the drawers and the printing use colour.
-extern uint8_t gPrintInColor;
 
 #endif

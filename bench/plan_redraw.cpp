@@ -1,0 +1,182 @@
+// The redraw of a large design: DrawAllFloors over 10,000 seeded objects
+// (straight and curved outlines on three floors) into a 32-bit DIB section,
+// against the bare MoveToEx/LineTo calls that draw the same lines on the same
+// device context set-up. Best of several timed runs after a warm-up; prints
+// the ratio (target: within 2x).
+#include "app/app.h"
+#include "model/model.h"
+#include "plan/plan.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const int kObjects = 10000;
+const int kRuns = 7;
+const int kWidth = 1200;
+const int kHeight = 900;
+
+uint32_t gSeed = 12345;
+
+uint32_t NextRandom()
+{
+    gSeed = gSeed * 1103515245u + 12345u;
+    return (gSeed >> 8) & 0xFFFFFF;
+}
+
+float RandomIn(float low, float high)
+{
+    return low + (high - low) * (float)(NextRandom() % 100000) / 100000.0f;
+}
+
+// A design of kObjects sheet objects spread over three floors: two thirds
+// straight polylines and polygons, one third curved spans.
+void BuildDesign(DesignDocument* design)
+{
+    FloorLayer* floors[3];
+    const char* names[3] = { kFirstFloorName, kSecondFloorName, kThirdFloorName };
+    for (int i = 0; i < 3; i++) {
+        floors[i] = NewFloorLayer(names[i], 1, 1, nullptr);
+        AppendFloorLayer(floors[i]);
+    }
+    design->workingFloor = floors[0];
+    const uint16_t black[3] = { 0, 0, 0 };
+    for (int n = 0; n < kObjects; n++) {
+        bool curved = n % 3 == 2;
+        DesignObject* o = CreateDesignObject(curved ? kKindOpenPolyline : kKindClosedPolygon,
+                                             curved ? 0 : 1, 1, black, black, 1.0f, 6, 0, nullptr,
+                                             nullptr, nullptr, nullptr, nullptr, nullptr);
+        if (!o) continue;
+        o->identifier = kLayoutSheetIdentifier;
+        o->planMask = kPlanLayoutSheet;
+        float cx = RandomIn(20, kWidth - 20), cz = RandomIn(20, kHeight - 20);
+        int points = 3 + (int)(NextRandom() % 4);
+        for (int p = 0; p < points; p++) {
+            float x = cx + RandomIn(-15, 15), z = cz + RandomIn(-15, 15);
+            ObjectSegment* s = NewObjectSegment(1, 0, 0, 0, 0, 0, x, 0, z, 0, 0, 0, 0, 0, 0, o);
+            if (curved) {
+                s->outTangent[0] = RandomIn(-20, 20);
+                s->outTangent[2] = RandomIn(-20, 20);
+                s->inTangent[0] = s->outTangent[0];
+                s->inTangent[2] = s->outTangent[2];
+            }
+            AppendSegment(s, o);
+        }
+        AddObjectToLayer(o, floors[n % 3]);
+    }
+}
+
+struct Line {
+    int x1, y1, x2, y2;
+};
+
+// The lines DrawAllFloors draws, read back from a metafile recording.
+std::vector<Line> RecordedLines(FloorLayer* first)
+{
+    std::vector<Line> lines;
+    HDC emf = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    DrawAllFloors(emf, first, nullptr, kDrawAll, nullptr);
+    HENHMETAFILE file = CloseEnhMetaFile(emf);
+    struct State {
+        std::vector<Line>* lines;
+        POINT at;
+    } state{ &lines, { 0, 0 } };
+    EnumEnhMetaFile(
+        nullptr, file,
+        [](HDC, HANDLETABLE*, const ENHMETARECORD* rec, int, LPARAM param) -> int {
+            State* s = reinterpret_cast<State*>(param);
+            if (rec->iType == EMR_MOVETOEX) {
+                const EMRMOVETOEX* m = reinterpret_cast<const EMRMOVETOEX*>(rec);
+                s->at = { m->ptl.x, m->ptl.y };
+            } else if (rec->iType == EMR_LINETO) {
+                const EMRLINETO* l = reinterpret_cast<const EMRLINETO*>(rec);
+                s->lines->push_back({ (int)s->at.x, (int)s->at.y, (int)l->ptl.x, (int)l->ptl.y });
+                s->at = { l->ptl.x, l->ptl.y };
+            }
+            return 1;
+        },
+        &state, nullptr);
+    DeleteEnhMetaFile(file);
+    return lines;
+}
+
+double Seconds(LARGE_INTEGER from, LARGE_INTEGER to, LARGE_INTEGER frequency)
+{
+    return (double)(to.QuadPart - from.QuadPart) / (double)frequency.QuadPart;
+}
+
+}  // namespace
+
+int main()
+{
+    DesignSettings* settings = NewDesignSettings();
+    DesignDocument* design = (DesignDocument*)calloc(1, sizeof(DesignDocument));
+    if (!settings || !design) return 1;
+    design->settings = settings;
+    gCurrentDesign = design;
+    settings->viewZoom = 1.0f;
+    settings->shownPlans = kPlanLayoutSheet;
+    gViewEye[0] = gViewEye[1] = gViewEye[2] = 0.0f;
+    SetUpViewCamera(90.0f, 0.0f, &gViewTiltCos, &gViewTiltSin, &gViewTurnCos, &gViewTurnSin, 0);
+    BuildDesign(design);
+
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = kWidth;
+    bi.bmiHeader.biHeight = -kHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    HDC dc = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!dc || !bitmap) return 1;
+    SelectObject(dc, bitmap);
+    RECT all = { 0, 0, kWidth, kHeight };
+
+    std::vector<Line> lines = RecordedLines(design->firstLayer);
+
+    LARGE_INTEGER frequency, t0, t1;
+    QueryPerformanceFrequency(&frequency);
+    double best = 1e30, bestBare = 1e30;
+    for (int run = 0; run <= kRuns; run++) {
+        FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+        QueryPerformanceCounter(&t0);
+        DrawAllFloors(dc, design->firstLayer, nullptr, kDrawAll, nullptr);
+        GdiFlush();
+        QueryPerformanceCounter(&t1);
+        if (run > 0 && Seconds(t0, t1, frequency) < best) best = Seconds(t0, t1, frequency);
+
+        FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+        HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 64, 136));
+        HGDIOBJ old = SelectObject(dc, pen);
+        QueryPerformanceCounter(&t0);
+        for (const Line& l : lines) {
+            MoveToEx(dc, l.x1, l.y1, nullptr);
+            LineTo(dc, l.x2, l.y2);
+        }
+        GdiFlush();
+        QueryPerformanceCounter(&t1);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+        if (run > 0 && Seconds(t0, t1, frequency) < bestBare) bestBare = Seconds(t0, t1, frequency);
+    }
+
+    double ratio = best / bestBare;
+    printf("plan redraw: %d objects, %zu lines\n", kObjects, lines.size());
+    printf("  DrawAllFloors      %8.2f ms (best of %d)\n", best * 1000.0, kRuns);
+    printf("  bare MoveTo/LineTo %8.2f ms (best of %d)\n", bestBare * 1000.0, kRuns);
+    printf("  ratio %.2f (target: at most 2.00) %s\n", ratio, ratio <= 2.0 ? "ok" : "ABOVE TARGET");
+    fflush(stdout);
+
+    while (design->firstLayer) DeleteFloorLayer(design->firstLayer);
+    gCurrentDesign = nullptr;
+    free(design);
+    free(settings);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return 0;
+}

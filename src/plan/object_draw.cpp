@@ -1,0 +1,537 @@
+// Drawing one object: whether it is drawn in the mode, the pen of its kind,
+// the drawer of its kind or its plain outline, then its children; and the
+// outline edges, straight or sampled from their cubic, moved on the fly
+// during a drag preview.
+#include "plan/plan.h"
+
+#include "app/app.h"
+#include "elements/elements.h"
+#include "model/kind_records.h"
+#include "model/model.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const COLORREF kRed = RGB(255, 0, 0);
+
+COLORREF ForegroundColor()
+{
+    const uint16_t* c = gCurrentDesign->settings->foregroundColor;
+    return RGB(c[0] / 257, c[1] / 257, c[2] / 257);
+}
+
+// The pen of an object's kind on screen: style and width.
+void PenOfKind(const DesignObject* object, int* style, int* width)
+{
+    *width = 0;
+    switch (object->kind) {
+    case kKindRoof:
+    case kKindGroundFill:
+    case kKindStaircase:
+    case kKindPier:
+    case kKindPostTensionStrand:
+    case kKindFoundationSlope:
+    case kKindRoofPiece:
+        *style = PS_SOLID;
+        return;
+    case kKindPropertyLine:
+    case kKindInternal113:
+    case kKindStiffenerBeam:
+        *style = PS_DASH;
+        return;
+    case kKindPathway:
+    case kKindEdging:
+    case kKindFence:
+    case kKindTopography:
+    case kKindLotSlope:
+    case kKindAirDuct:
+    case kKindLotSectionSlope:
+    case kKindRailing:
+    case kKindSprinklerHead:
+    case kKindWallHungComponent:
+    case kKindDormerCutOut:
+        *style = PS_DOT;
+        return;
+    case kKindCadShape:
+        *style = object->subkind == kSubkindSwitchConnector ? PS_DOT : PS_SOLID;
+        return;
+    case kKindFloorCutOut:
+        *style = object->subkind == kKindDeck ? PS_DOT : PS_SOLID;
+        return;
+    case kKindPhotoImage:
+        *style = PS_SOLID;
+        *width = 3;
+        return;
+    default:
+        *style = PS_SOLID;
+        *width = 1;
+        return;
+    }
+}
+
+HPEN CreateObjectPen(const DesignObject* object, DrawMode mode)
+{
+    if (gRecordingMetafile)
+        return CreatePen(PS_SOLID, 0, gPrintInColor ? ForegroundColor() : RGB(0, 0, 0));
+    if (mode & (kDrawXor | kDrawHighlight)) {
+        int width = object->kind == kKindWall ? 1 : object->kind == 54 ? 2 : 0;
+        return CreatePen(PS_SOLID, width, kRed);
+    }
+    int style = PS_SOLID, width = 1;
+    PenOfKind(object, &style, &width);
+    return CreatePen(style, width, ForegroundColor());
+}
+
+// The value text of a kind-201 object: "0.00" while its value is 0.
+void DrawValueText(HDC dc, DesignObject* object)
+{
+    const DimensionValueRecord* record = (const DimensionValueRecord*)object->kindData;
+    if (record && record->value1 != 0) return;
+    float box[4];
+    memcpy(box, object->viewBox, sizeof box);
+    ZoomRectFloat(box);
+    HDC target = gRecordingMetafile && gOutputDC ? gOutputDC : dc;
+    MovePenTo(target, RoundToDevice(box[kBoxLeft] + 3.0f), RoundToDevice(box[kBoxBottom] - 3.0f));
+    TextAtCurrentPointOnDC(target, "0.00");
+}
+
+// The kinds drawn by a drawer of their own before any outline; true when
+// the object was one of them.
+bool DrawBySymbolDrawer(HDC dc, DesignObject* object, int viewMode)
+{
+    switch (object->kind) {
+    case kKindDoor:
+        DrawDoorSymbol(dc, object);
+        return true;
+    case kKindWindow:
+        DrawWindowSymbol(dc, object);
+        return true;
+    case kKindPlant:
+        DrawPlantSymbol(dc, object);
+        return true;
+    case kKindTubShowerSpa:
+        if (object->subkind == kSubkindWallHungComponent) DrawWallHungDimension(dc, object);
+        else DrawBathFixture(dc, object, object->subkind);
+        return true;
+    case kKindRoofPiece:
+        DrawRoofPieceArrow(dc, object);
+        return true;
+    case kKindWallHungComponent:
+        DrawWallBox(dc, object);
+        return true;
+    case kKindValueDimension:
+        if (viewMode == kViewPlan) DrawValueText(dc, object);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The second dispatch; true when the outline is to be drawn afterwards.
+bool DrawByKindDrawer(HDC dc, DesignObject* object)
+{
+    switch (object->kind) {
+    case kKindRoof: DrawRoofPlan(dc, object); return false;
+    case kKindPathway: DrawPathwayDimension(dc, object); return true;
+    case kKindStaircase: DrawStaircase(dc, object); return false;
+    case kKindDeck: DrawDeckLabel(dc, object); return true;
+    case kKindLotSlope: DrawLotSlopeArrow(dc, object); return true;
+    case kKindDimension104:
+    case 106: DrawTwoPointDimension(dc, object); return false;
+    case kKindDimension108: DrawLeader(dc, object); return false;
+    case kKindStiffenerBeam: DrawBoxObject(dc, object); return false;
+    case kKindPier: DrawPier(dc, object); return false;
+    case kKindPostTensionStrand: DrawStrand(dc, object); return false;
+    case kKindAirDuct: DrawDuct(dc, object); return false;
+    case kKindSprinklerHead: DrawSprinkler(dc, object); return true;
+    case kKindFoundationSlope: DrawSlopeArrow(dc, object); return false;
+    case kKindLotSectionSlope: DrawLotSectionSlopeArrow(dc, object); return true;
+    case kKindDimension137: DrawEdgeDimensions(dc, object); return false;
+    case 141:
+    case 142:
+    case 143: DrawDimensionObject(dc, object); return false;
+    case kKindText:
+        if (!gDrawingThumbnail) DrawRotatedText(dc, object);
+        return false;
+    case kKindText145:
+        if (!gDrawingThumbnail) DrawMultiLineText(dc, object);
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Linear objects whose edges carry length labels.
+bool HasEdgeLabels(const DesignObject* object)
+{
+    switch (object->kind) {
+    case kKindPropertyLine:
+    case kKindFence:
+    case kKindGroundFill:
+    case kKindCadShape:
+    case kKindRailing:
+    case kKindDeck:
+    case kKindFreehandRoof:
+    case kKindPhotoImage:
+        return object->subkind != kSubkindSwitchConnector;
+    default:
+        return false;
+    }
+}
+
+// The wall a wall outline object (kind 10 or 11, subkind 140) belongs to;
+// null for any other object.
+DesignObject* OutlineWall(const DesignObject* object)
+{
+    if (object->subkind != kSubkindWallOutline
+        || (object->kind != kKindClosedOutline && object->kind != kKindOpenOutline))
+        return nullptr;
+    DesignObject* wall = (DesignObject*)object->kindData;
+    return wall && wall->kind == kKindWall ? wall : nullptr;
+}
+
+// The plain outline: a single contour edge by edge, or k contours of
+// segmentCount / k points each, joined point to point by connectors. Walks
+// stop at the end of the real list whatever the counts claim.
+void DrawOutline(HDC dc, DesignObject* object, DrawMode mode, const DragRecord* preview)
+{
+    ObjectSegment* first = object->firstSegment;
+    if (!first) return;
+    int contours = object->contourCount;
+    if (contours == 1) {
+        int32_t skipped = object->kind == kKindInternal113 ? object->segmentCount / 2 : 0;
+        int32_t edge = 1;
+        ObjectSegment* last = first;
+        for (ObjectSegment* s = first; s->next; s = s->next, edge++) {
+            if (edge != skipped) DrawOutlineSegment(dc, object, s, s->next, mode, preview);
+            last = s->next;
+        }
+        if (object->closed && object->kind != kKindInternal113 && last != first)
+            DrawOutlineSegment(dc, object, last, first, mode, preview);
+    } else if (contours > 1) {
+        int32_t n = object->segmentCount / contours;
+        if (n < 1) return;
+        std::vector<ObjectSegment*> points;
+        for (ObjectSegment* s = first; s && (int64_t)points.size() < (int64_t)n * contours;
+             s = s->next)
+            points.push_back(s);
+        int whole = (int)(points.size() / (size_t)n);
+        for (int c = 0; c < whole; c++) {
+            ObjectSegment** row = &points[(size_t)c * n];
+            for (int32_t i = 0; i + 1 < n; i++)
+                DrawOutlineSegment(dc, object, row[i], row[i + 1], mode, preview);
+            if (object->closed && n > 1)
+                DrawOutlineSegment(dc, object, row[n - 1], row[0], mode, preview);
+            if (c == 0) continue;
+            ObjectSegment** before = row - n;
+            for (int32_t i = 0; i < n; i++)
+                DrawCurvedSegment(dc, object, before[i], row[i], mode, preview);
+        }
+    }
+    if (object->kind == kKindTopography && gCurrentDesign->topoLayer
+        && object->floor == gCurrentDesign->topoLayer) {
+        int32_t index = 1;
+        for (ObjectSegment* s = first; s; s = s->next, index++)
+            if (index % 2 == 0 || !s->next) DrawContourElevationLabel(dc, object, s);
+    }
+}
+
+bool IsPassChildKind(int kind)
+{
+    return kind == kKindDoor || kind == kKindWindow || kind == kKindTubShowerSpa
+        || kind == kKindWallHungComponent;
+}
+
+void DrawChildren(HDC dc, DesignObject* object, const RECT* clip, DrawMode mode,
+                  const DragRecord* preview)
+{
+    int32_t pass = gCurrentDesign->settings->shownPlans;
+    for (DesignObject* child = object->firstChild; child; child = child->next) {
+        if (IsPassChildKind(child->kind)) {
+            if (IsObjectInPass(child, pass)) DrawObject(dc, child, clip, mode, preview);
+            continue;
+        }
+        if (child->kind != kKindSkylight) {
+            DrawObject(dc, child, clip, mode, preview);
+            continue;
+        }
+        const RoofOpeningType* record = (const RoofOpeningType*)child->kindData;
+        if (!record) continue;
+        if (record->style != kSkylightCustom) {
+            DrawObject(dc, child, clip, mode, preview);
+            continue;
+        }
+        // A moved or turned custom skylight previews its placed outline
+        // pieces, which the transforms move only while they are selected.
+        bool carry = (mode & (kDrawPreviewMove | kDrawPreviewRotate)) && IsAnySegmentSelected(child);
+        for (DesignObject* piece = record->pieces; piece; piece = piece->next) {
+            if (piece->kind != 61) continue;
+            if (carry) SetObjectSelected(piece, 1, 0);
+            DrawObject(dc, piece, clip, mode, preview);
+            if (carry) SetObjectSelected(piece, 2, 0);
+        }
+    }
+}
+
+// Applies the drag preview of the mode to a segment copy.
+void ApplyPreview(ObjectSegment* segment, const DesignObject* object, DrawMode mode,
+                  const DragRecord* preview)
+{
+    if (!preview) return;
+    bool textKind = object->kind == kKindTextBox || object->kind == kKindValueDimension;
+    if (mode & kDrawPreviewMove) DragSegmentPoint(segment, mode, preview);
+    else if (mode & kDrawPreviewResize) DragSegmentResize(segment, mode, preview);
+    else if ((mode & kDrawPreviewHandle) && !textKind) DragHandleResize(segment, mode, preview);
+    else if ((mode & kDrawPreviewRotate) && !textKind) DragSegmentRotate(segment, mode, preview);
+}
+
+void EdgeLine(HDC dc, const float* a, const float* b)
+{
+    if (gRecordingMetafile) RecordLine(a[0], a[1], a[2], b[0], b[1], b[2]);
+    else DrawClippedLine(dc, a[0], a[1], a[2], b[0], b[1], b[2], 0);
+}
+
+// An arrowhead of a stair line at the projected point `tip`, pointing
+// back towards `from`.
+void StairArrowAt(HDC dc, DesignObject* object, const float* tip, const float* from)
+{
+    float x1 = tip[0], y1 = tip[1], z1 = tip[2];
+    float x2 = from[0], y2 = from[1], z2 = from[2];
+    ProjectSegmentToView(&x1, &y1, &z1, &x2, &y2, &z2, gViewPerspective);
+    DrawStairArrow(gRecordingMetafile ? gOutputDC : dc, object, x1, y1, x2, y2);
+}
+
+bool IsZero3(const float* v)
+{
+    return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f;
+}
+
+// The cubic from p0 (tangent t0) to p1 (tangent t1) sampled at `steps`
+// pieces, t from 0 while t <= 1.01; `last` receives the last two samples.
+void DrawSampledCubic(HDC dc, const float* p0, const float* t0, const float* p1,
+                      const float* t1, int steps, float* lastFrom, float* lastTo)
+{
+    float c[3][4];
+    for (int i = 0; i < 3; i++)
+        ComputeCubicCoefficients(p0[i], t0[i], p1[i], t1[i], &c[i][0], &c[i][1], &c[i][2],
+                                 &c[i][3]);
+    float step = 1.0f / (float)steps;
+    float previous[3] = { 0.0f, 0.0f, 0.0f };
+    float t = 0.0f;
+    for (int n = 0; t <= 1.01f && n <= steps + 1; n++, t += step) {
+        float t2 = t * t, t3 = t2 * t;
+        float point[3];
+        for (int i = 0; i < 3; i++) point[i] = EvaluateCubic(c[i][0], c[i][1], c[i][2], c[i][3], t, t2, t3);
+        if (n > 0) {
+            EdgeLine(dc, previous, point);
+            if (lastFrom) memcpy(lastFrom, previous, sizeof previous);
+            if (lastTo) memcpy(lastTo, point, sizeof point);
+        }
+        memcpy(previous, point, sizeof point);
+    }
+}
+
+int SettingsCurveSteps()
+{
+    const DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    int steps = settings ? settings->curveSteps : 10;
+    // A count from a damaged file would lose the edge (0) or never end.
+    return steps < 1 ? 1 : steps;
+}
+
+}  // namespace
+
+bool IsObjectDrawnInMode(const DesignObject* object, DrawMode mode)
+{
+    if (!object) return false;
+    if (mode & kDrawAll) return true;
+    return (mode & kDrawSelectedOnly) && IsAnySegmentSelected(object);
+}
+
+void DrawObject(HDC dc, DesignObject* object, const RECT* clip, DrawMode mode,
+                const DragRecord* preview)
+{
+    if (!dc || !object || !gCurrentDesign || !gCurrentDesign->settings) return;
+    int oldRop = 0;
+    bool ropChanged = false;
+    if (!gRecordingMetafile && !gFastRedraw) {
+        oldRop = SetROP2(dc, R2_COPYPEN);
+        ropChanged = true;
+    }
+    bool drawn = true;
+    int viewMode = 0;
+    if (!gFastRedraw) {
+        drawn = IsObjectDrawnInMode(object, mode);
+        SetBkMode(dc, TRANSPARENT);
+        viewMode = CurrentViewMode();
+    }
+    if (!object->shown) drawn = false;
+
+    if (drawn) {
+        if (mode & kDrawXor) SetROP2(dc, R2_NOTXORPEN);
+        HDC penDC = gRecordingMetafile && gOutputDC ? gOutputDC : dc;
+        HPEN pen = CreateObjectPen(object, mode);
+        HGDIOBJ oldPen = pen ? SelectObject(penDC, pen) : nullptr;
+
+        if (!DrawBySymbolDrawer(dc, object, viewMode)) {
+            bool outline = true;
+            if (object->kind == kKindWall && !preview) {
+                outline = false;
+            } else if (object->kind == kKindCadShape && object->subkind >= kSubkindCadLineStyleFirst
+                       && object->subkind <= kSubkindCadLineStyleLast) {
+                DrawCadShape(dc, object, clip, mode, preview);
+                if (!gFastRedraw && !gDragOutline) DrawEdgeDimensions(dc, object);
+                outline = false;
+            } else if (!gFastRedraw) {
+                if (HasEdgeLabels(object) && !gDragOutline) DrawEdgeDimensions(dc, object);
+                if (!preview && !gDragOutline) outline = DrawByKindDrawer(dc, object);
+            }
+            if (outline) {
+                DesignObject* wall = OutlineWall(object);
+                if (wall && !gFastRedraw && viewMode == kViewPlan)
+                    DrawWallOutlineObject(dc, object, wall);
+                else
+                    DrawOutline(dc, object, mode, preview);
+            }
+        }
+
+        if (pen) {
+            if (oldPen) SelectObject(penDC, oldPen);
+            DeleteObject(pen);
+        }
+    }
+    if (ropChanged) SetROP2(dc, oldRop);
+    SetBkMode(dc, TRANSPARENT);
+
+    DrawChildren(dc, object, clip, mode, preview);
+}
+
+void DrawOutlineSegment(HDC dc, DesignObject* object, const ObjectSegment* from,
+                        const ObjectSegment* to, DrawMode mode, const DragRecord* preview)
+{
+    if (!from || !to || !object || !gCurrentDesign || !gCurrentDesign->settings) return;
+    ObjectSegment a = *from, b = *to;
+
+    HPEN fencePen = nullptr;
+    HGDIOBJ oldPen = nullptr;
+    HDC penDC = gRecordingMetafile && gOutputDC ? gOutputDC : dc;
+    if (object->kind == kKindFence && from->kind == kSegmentKind6 && penDC) {
+        COLORREF color = ForegroundColor();
+        if (gRecordingMetafile ? !gPrintInColor : (mode & (kDrawXor | kDrawHighlight)) != 0)
+            color = RGB(0, 0, 0);
+        fencePen = CreatePen(PS_SOLID, 3, color);
+        if (fencePen) oldPen = SelectObject(penDC, fencePen);
+    }
+
+    ApplyPreview(&a, object, mode, preview);
+    ApplyPreview(&b, object, mode, preview);
+
+    if (IsZero3(a.outTangent) && IsZero3(b.inTangent)) {
+        EdgeLine(dc, a.point, b.point);
+        if (object->subkind == 800) StairArrowAt(dc, object, b.point, a.point);
+    } else {
+        int steps = SettingsCurveSteps();
+        if (gFastRedraw) steps = steps / 2 < 1 ? 1 : steps / 2;
+        steps = ZoomInt(steps);
+        if (steps < 8) steps = 8;
+        if (steps > 20) steps = 20;
+        float lastFrom[3], lastTo[3];
+        DrawSampledCubic(dc, a.point, a.outTangent, b.point, b.inTangent, steps, lastFrom, lastTo);
+        if (object->subkind == 801) StairArrowAt(dc, object, lastTo, lastFrom);
+    }
+
+    if (fencePen) {
+        if (oldPen) SelectObject(penDC, oldPen);
+        DeleteObject(fencePen);
+    }
+}
+
+void DrawCurvedSegment(HDC dc, DesignObject* object, const ObjectSegment* from,
+                       const ObjectSegment* to, DrawMode mode, const DragRecord* preview)
+{
+    if (!from || !to || !object || !gCurrentDesign) return;
+    ObjectSegment a = *from, b = *to;
+    ApplyPreview(&a, object, mode, preview);
+    ApplyPreview(&b, object, mode, preview);
+    if (IsZero3(a.extra) && IsZero3(b.extra)) {
+        EdgeLine(dc, a.point, b.point);
+        return;
+    }
+    int steps = SettingsCurveSteps();
+    if (gFastRedraw) steps = steps / 2 < 1 ? 1 : steps / 2;
+    DrawSampledCubic(dc, a.point, a.extra, b.point, b.extra, steps, nullptr, nullptr);
+}
+
+// ---- small drawers of the dispatch ---------------------------------------------------------
+
+void DrawDeckLabel(HDC dc, DesignObject* deck)
+{
+    if (!dc || !deck) return;
+    float x = (deck->worldBox[kWorldMinX] + deck->worldBox[kWorldMaxX]) / 2.0f;
+    float z = (deck->worldBox[kWorldMinZ] + deck->worldBox[kWorldMaxZ]) / 2.0f;
+    DrawPlanLabel(dc, TranslateText("DECK"), x, z, 0.0f);
+}
+
+void DrawPathwayDimension(HDC dc, DesignObject* pathway)
+{
+    if (!dc || !pathway || !gCurrentDesign || !gCurrentDesign->settings) return;
+    if (!gCurrentDesign->settings->autoDimensions) return;
+    const DesignObject* piece = (const DesignObject*)pathway->kindData;
+    if (!piece || !piece->firstSegment) return;
+    const ObjectSegment* first = piece->firstSegment;
+    const ObjectSegment* last = first;
+    while (last->next) last = last->next;
+    DrawDimensionLine(dc, first->point[0], first->point[2], last->point[0], last->point[2],
+                      first->point[0], first->point[2], last->point[0], last->point[2], 1, 0.0f,
+                      0, 0, 0.0f, 0, nullptr);
+}
+
+void DrawSprinkler(HDC dc, DesignObject* sprinkler)
+{
+    if (!dc || !sprinkler || !gCurrentDesign || !gCurrentDesign->settings) return;
+    const ObjectSegment* first = sprinkler->firstSegment;
+    if (!first) return;
+    const ObjectSegment* last = first;
+    while (last->next) last = last->next;
+    if (gCurrentDesign->settings->autoDimensions)
+        DrawDimensionLine(dc, first->point[0], first->point[2], last->point[0], last->point[2],
+                          first->point[0], first->point[2], last->point[0], last->point[2], 1,
+                          0.0f, 0, 0, 0.0f, 0, TranslateText(" R"));
+    char angle[kLengthTextSize];
+    FormatAngle(sprinkler->rotation, angle, sizeof angle);
+    char label[2 * kLengthTextSize + 64];
+    snprintf(label, sizeof label, "%s%s", angle, TranslateText(" Sprinkler"));
+    DrawPlanLabel(dc, label, last->point[0], last->point[2] - 15.0f, 0.0f);
+}
+
+void DrawWallHungDimension(HDC dc, DesignObject* fixture)
+{
+    if (!dc || !fixture || !gCurrentDesign || !gCurrentDesign->settings) return;
+    const DesignObject* wall = fixture->owner;
+    const DoorWindowType* record = (const DoorWindowType*)fixture->kindData;
+    if (!wall || wall->kind != kKindWall || !record || !record->startSegment
+        || !record->endSegment)
+        return;
+    const float* w1 = record->startSegment->point;
+    const float* w2 = record->endSegment->point;
+    float length = 0.0f;
+    float a = DistanceAndAngle(w1[0], w1[2], w2[0], w2[2], &length);
+    float dx = 0.0f, dz = 0.0f;
+    PolarOffset(a, record->centreOffset, &dx, &dz);
+    float px = w1[0] + dx, pz = w1[2] + dz;
+    const float kHalfPi = 1.5707964f;
+    float d = record->flipped ? a + kHalfPi : a - kHalfPi;
+    PolarOffset(d, record->height, &dx, &dz);
+    float qx = px + dx, qz = pz + dz;
+    if (fixture->firstSegment && fixture->firstSegment->offsetFlag != 0) {
+        float half = DesignToPageLength(wall->lineWidth, gCurrentDesign->settings, 0) / 2.0f;
+        PolarOffset(d, half, &dx, &dz);
+        px += dx;
+        pz += dz;
+    }
+    DrawDimensionLineAlt(dc, px, pz, qx, qz, px, pz, qx, qz, 1, 0.0f, 0, 0, 0.0f, 0, nullptr);
+}
