@@ -59,6 +59,13 @@ void RebuildComponentSymbol(DesignObject* component);
 // gOutputDC, scaled, while recording. `object` is not read.
 void DrawStairArrow(HDC dc, DesignObject* object, float xA, float yA, float xB, float yB);
 
+// Appends to the component's generated parts (firstPart) a copy of each
+// part of the 3D library symbol whose kind is `key`, and right after each
+// part a copy of each of its children, moved by offset (dx, dz), given kind
+// 111 and deselected; the parts already there stay. Nothing without a
+// design, a component or an offset (provisional form in elements/interim.cpp).
+void PlaceLibrarySymbolParts(DesignObject* component, int32_t key, const float* offset);
+
 struct FloorLayer;
 // Rebuild every wall, and fit every wall's attachments, on every floor from
 // the first floor on.

@@ -4,6 +4,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "app/app.h"
+#include "files/files.h"
 #include "plan/plan.h"
 
 #include <cmath>
@@ -210,6 +211,41 @@ void InsertDeckSteps(DesignObject*, ObjectSegment*, ObjectSegment*)
 // re-create.
 void RebuildComponentSymbol(DesignObject*)
 {
+}
+
+namespace {
+
+// One copy of a symbol part in the component's parts: kind 111, deselected.
+// A group is not a part; its copy would belong to nothing and is dropped.
+void CopySymbolPart(DesignObject* source, DesignObject* component, const float* offset)
+{
+    DesignObject* copy = DuplicateObject(source, nullptr, nullptr, offset, 0,
+                                         kDuplicateWithoutChildren);
+    if (!copy) return;
+    if (copy->kind == kKindGroup) {
+        FreeDesignObject(copy);
+        return;
+    }
+    AppendSymbolPart(copy, component);
+    copy->kind = kKindInternal111;
+    SetObjectSelected(copy, 2, 0);
+}
+
+}  // namespace
+
+// The library symbol's 3D parts, copied as the component tools will copy
+// them once they are built.
+void PlaceLibrarySymbolParts(DesignObject* component, int32_t key, const float* offset)
+{
+    if (!gCurrentDesign || !component || !offset) return;
+    DesignObject* node = gSymbols3D;
+    while (node && node->kind != key) node = node->next;
+    for (DesignObject* part = node ? node->firstChild : nullptr; part; part = part->next) {
+        CopySymbolPart(part, component, offset);
+        for (DesignObject* child = part->firstChild; child; child = child->next)
+            CopySymbolPart(child, component, offset);
+    }
+    InvalidatePlanView();
 }
 
 namespace {

@@ -460,8 +460,9 @@ DesignObject* AppendSymbolPart(DesignObject* part, DesignObject* component);
 bool IsLibraryComponentKind(int kind);
 
 // Design templates and the custom door, window and skylight components
-// (versions 10000 to 10500): their objects are added to the working floor,
-// selected, fitted to the current design and rebuilt. A damaged file is
+// (versions 10000 to 10500): their objects are added to the working floor
+// (to gAttachDefLayer while gLoadingAttachment is set), selected, fitted to
+// the current design and rebuilt. A damaged file is
 // reported. Needs a current design with a working floor and its plan
 // window. 1 when read.
 uint8_t ReadTemplateFile(const char* path);

@@ -10,6 +10,7 @@
 #include "elements/elements.h"
 #include "layout/layout.h"
 #include "model/model.h"
+#include "openings/openings.h"
 #include "panes/panes.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
@@ -707,7 +708,9 @@ uint8_t ReadTemplateFile(const char* path)
 int ReadTemplateRecords()
 {
     if (!CanReadIntoWorkingFloor()) return 0;
-    FloorLayer* floor = gCurrentDesign->workingFloor;
+    // A custom component or trim being loaded goes to its temporary layer.
+    FloorLayer* floor = gLoadingAttachment && gAttachDefLayer ? gAttachDefLayer
+                                                              : gCurrentDesign->workingFloor;
     DesignObject* last = nullptr;
     DesignObject* openGroup = nullptr;
     DesignObject* groupTail = nullptr;

@@ -8,7 +8,9 @@
 #include "model/kind_records.h"
 #include "model/model.h"
 
+#include <cmath>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -192,6 +194,39 @@ void CentreStileEdges(const Leaf& leaf, OpeningPoint* m1, OpeningPoint* m2)
     *m2 = OffsetAlong(m, leaf.b, 0.07f * leaf.length);
 }
 
+// The four rails of a six-field leaf between its stile edges, then the
+// three centre stiles between the rails when the centre stile's edges are
+// given; appended to `boxes`.
+void AddSixFieldBoxes(std::vector<LeafBox>* boxes, OpeningPoint hi, OpeningPoint fi,
+                      const LeafLevels& lv, const OpeningPoint* m1, const OpeningPoint* m2)
+{
+    const float rails[4][2] = { { 0.0f, 0.11f }, { 0.40f, 0.49f }, { 0.78f, 0.84f }, { 0.94f, 1.0f } };
+    for (const auto& r : rails) boxes->push_back({ fi, hi, lv.at(r[0]), lv.at(r[1]) });
+    if (!m1 || !m2) return;
+    const float gaps[3][2] = { { 0.11f, 0.40f }, { 0.49f, 0.78f }, { 0.84f, 0.94f } };
+    for (const auto& g : gaps) boxes->push_back({ *m2, *m1, lv.at(g[0]), lv.at(g[1]) });
+}
+
+// The start of the French and nine-light leaves: the leaf hinged 1.0 inside
+// its point, its levels and stile edges, then both stiles and the bottom
+// rail. False when the builder has nothing to do or must stop.
+bool BeginGlazedLeaf(DesignObject* object, DoorWindowType* record, int16_t style,
+                     OpeningContext* c, Leaf* leaf, LeafLevels* lv, OpeningPoint* hi,
+                     OpeningPoint* fi)
+{
+    if (!GetOpeningContext(object, c, false) || c->record != record) return false;
+    if (record->style != style) return false;
+    *leaf = MovedHingeLeaf(*c, 1.0f);
+    *lv = LevelsOf(*c);
+    StileEdges(*leaf, 0.14f, hi, fi);
+    const LeafBox boxes[] = {
+        { leaf->h, *hi, lv->bottom, lv->at(1.0f) },
+        { leaf->f, *fi, lv->bottom, lv->at(1.0f) },
+        { *fi, *hi, lv->bottom, lv->at(0.11f) },
+    };
+    return AddStripBoxes(*c, *leaf, 2.0f, boxes, 3);
+}
+
 }  // namespace
 
 void BuildHingedDoorLeaf(DesignObject* object, DoorWindowType* record)
@@ -215,18 +250,10 @@ void BuildHingedDoorLeaf(DesignObject* object, DoorWindowType* record)
     StileEdges(leaf, 0.14f, &hi, &fi);
     OpeningPoint m1, m2;
     CentreStileEdges(leaf, &m1, &m2);
-    const LeafBox boxes[] = {
-        { leaf.h, hi, lv.bottom, lv.at(1.0f) },
-        { leaf.f, fi, lv.bottom, lv.at(1.0f) },
-        { fi, hi, lv.bottom, lv.at(0.11f) },
-        { fi, hi, lv.at(0.40f), lv.at(0.49f) },
-        { fi, hi, lv.at(0.78f), lv.at(0.84f) },
-        { fi, hi, lv.at(0.94f), lv.at(1.0f) },
-        { m2, m1, lv.at(0.11f), lv.at(0.40f) },
-        { m2, m1, lv.at(0.49f), lv.at(0.78f) },
-        { m2, m1, lv.at(0.84f), lv.at(0.94f) },
-    };
-    if (!AddStripBoxes(c, leaf, t, boxes, 9)) return;
+    std::vector<LeafBox> boxes = { { leaf.h, hi, lv.bottom, lv.at(1.0f) },
+                                   { leaf.f, fi, lv.bottom, lv.at(1.0f) } };
+    AddSixFieldBoxes(&boxes, hi, fi, lv, &m1, &m2);
+    if (!AddStripBoxes(c, leaf, t, boxes.data(), (int)boxes.size())) return;
     AddLeafPane(c, leaf, lv.at(1.0f), lv.bottom);
 }
 
@@ -257,15 +284,10 @@ void BuildBifoldDoorLeaves(DesignObject* object, DoorWindowType* record)
     for (const Leaf* leaf : { &first, &second }) {
         OpeningPoint hi, fi;
         StileEdges(*leaf, 0.2f, &hi, &fi);
-        const LeafBox boxes[] = {
-            { leaf->h, hi, lv.bottom, lv.at(1.0f) },
-            { leaf->f, fi, lv.bottom, lv.at(1.0f) },
-            { fi, hi, lv.bottom, lv.at(0.11f) },
-            { fi, hi, lv.at(0.40f), lv.at(0.49f) },
-            { fi, hi, lv.at(0.78f), lv.at(0.84f) },
-            { fi, hi, lv.at(0.94f), lv.at(1.0f) },
-        };
-        if (!AddStripBoxes(c, *leaf, 2.0f, boxes, 6)) return;
+        std::vector<LeafBox> boxes = { { leaf->h, hi, lv.bottom, lv.at(1.0f) },
+                                       { leaf->f, fi, lv.bottom, lv.at(1.0f) } };
+        AddSixFieldBoxes(&boxes, hi, fi, lv, nullptr, nullptr);
+        if (!AddStripBoxes(c, *leaf, 2.0f, boxes.data(), (int)boxes.size())) return;
         if (AddLeafPane(c, *leaf, lv.at(1.0f), lv.bottom) == kPieceStopped) return;
     }
 }
@@ -273,19 +295,11 @@ void BuildBifoldDoorLeaves(DesignObject* object, DoorWindowType* record)
 void BuildFrenchDoorLeaves(DesignObject* object, DoorWindowType* record)
 {
     OpeningContext c;
-    if (!GetOpeningContext(object, &c, false) || c.record != record) return;
-    if (record->style != kDoorFrench) return;
-    Leaf leaf = MovedHingeLeaf(c, 1.0f);
-    LeafLevels lv = LevelsOf(c);
+    Leaf leaf;
+    LeafLevels lv;
     OpeningPoint hi, fi;
-    StileEdges(leaf, 0.14f, &hi, &fi);
-    const LeafBox boxes[] = {
-        { leaf.h, hi, lv.bottom, lv.at(1.0f) },
-        { leaf.f, fi, lv.bottom, lv.at(1.0f) },
-        { fi, hi, lv.bottom, lv.at(0.11f) },
-        { fi, hi, lv.at(0.94f), lv.at(1.0f) },
-    };
-    if (!AddStripBoxes(c, leaf, 2.0f, boxes, 4)) return;
+    if (!BeginGlazedLeaf(object, record, kDoorFrench, &c, &leaf, &lv, &hi, &fi)) return;
+    if (AddStripBox(c, leaf, fi, hi, 2.0f, lv.at(0.94f), lv.at(1.0f)) == kPieceStopped) return;
     const float rows[] = { 0.2f, 0.4f, 0.6f, 0.8f };
     AddMuntinGrid(c, leaf, hi, fi, lv.at(0.11f), lv.at(0.94f), rows, 4);
 }
@@ -293,24 +307,89 @@ void BuildFrenchDoorLeaves(DesignObject* object, DoorWindowType* record)
 void BuildNineLightDoorLeaf(DesignObject* object, DoorWindowType* record)
 {
     OpeningContext c;
-    if (!GetOpeningContext(object, &c, false) || c.record != record) return;
-    if (record->style != kDoorNineLight) return;
-    Leaf leaf = MovedHingeLeaf(c, 1.0f);
-    LeafLevels lv = LevelsOf(c);
+    Leaf leaf;
+    LeafLevels lv;
     OpeningPoint hi, fi;
-    StileEdges(leaf, 0.14f, &hi, &fi);
-    const LeafBox boxes[] = {
-        { leaf.h, hi, lv.bottom, lv.at(1.0f) },
-        { leaf.f, fi, lv.bottom, lv.at(1.0f) },
-        { fi, hi, lv.bottom, lv.at(0.11f) },
-        { fi, hi, lv.at(0.40f), lv.at(0.49f) },
-        { fi, hi, lv.at(0.94f), lv.at(1.0f) },
-    };
-    if (!AddStripBoxes(c, leaf, 2.0f, boxes, 5)) return;
+    if (!BeginGlazedLeaf(object, record, kDoorNineLight, &c, &leaf, &lv, &hi, &fi)) return;
+    const LeafBox rails[] = { { fi, hi, lv.at(0.40f), lv.at(0.49f) },
+                              { fi, hi, lv.at(0.94f), lv.at(1.0f) } };
+    if (!AddStripBoxes(c, leaf, 2.0f, rails, 2)) return;
     const float rows[] = { 0.33f, 0.66f };
     if (!AddMuntinGrid(c, leaf, hi, fi, lv.at(0.49f), lv.at(0.94f), rows, 2)) return;
     OpeningPoint m1, m2;
     CentreStileEdges(leaf, &m1, &m2);
     if (AddStripBox(c, leaf, m2, m1, 2.0f, lv.at(0.11f), lv.at(0.40f)) == kPieceStopped) return;
     AddLeafPane(c, leaf, lv.at(0.49f), lv.bottom);
+}
+
+void BuildArchDoorLeaves(DesignObject* object, DoorWindowType* record)
+{
+    OpeningContext c;
+    if (!GetOpeningContext(object, &c, false) || c.record != record) return;
+    bool elliptical = record->style == kDoorEllipticalArch;
+    if (!elliptical && record->style != kDoorArch) return;
+
+    OpeningPoint j;
+    float angle = 0.0f, d = 0.0f;
+    HingeLine(c, &j, &angle, &d);
+    Leaf leaf = WholeNumberLeaf(OffsetAlong(j, angle, 3.0f), angle, record->swingAngle, d);
+
+    float ri = (d - 2.0f * 0.14f * d) / 2.0f;
+    if (ri == 0.0f) ri = 1.0f;
+    float ro = record->width == 0.0f ? 1.0f : record->width / 2.0f;
+    float si = elliptical ? 0.5f : 1.0f;
+    float so = elliptical ? 0.5f * ro / ri : 1.0f;
+    float straight = record->height - ro * so - kLeafHeightLoss;
+    LeafLevels lv = { c.p1->point[1] - kLeafBottomGap - c.base, straight };
+
+    OpeningPoint hi, fi, m1, m2;
+    StileEdges(leaf, 0.14f, &hi, &fi);
+    CentreStileEdges(leaf, &m1, &m2);
+    std::vector<LeafBox> boxes;
+    AddSixFieldBoxes(&boxes, hi, fi, lv, &m1, &m2);
+    boxes.push_back({ m2, m1, lv.at(1.0f), lv.bottom - (straight + ri * si) });
+    if (!AddStripBoxes(c, leaf, 2.0f, boxes.data(), (int)boxes.size())) return;
+
+    // An arch of radius r and rise scale s over the spring line, centred on
+    // the leaf line d/2 from the latch end, sampled every 10 degrees.
+    auto arch = [&](float r, float s, float degrees) {
+        float cx = 0.0f, cy = 0.0f;
+        PolarOffset((float)(degrees * 0.017453292519943295), r, &cx, &cy);
+        float along = d / 2.0f;
+        if (degrees > 90.0f) along -= std::fabs(cx);
+        else if (degrees < 90.0f) along += std::fabs(cx);
+        float rise = degrees == 90.0f ? r * s : std::fabs(cy * s);
+        OpeningPoint p = OffsetAlong(leaf.f, leaf.b, along);
+        p.y = lv.bottom - (straight + rise);
+        return p;
+    };
+    auto atLevel = [](OpeningPoint p, float y) { return OpeningPoint{ p.x, y, p.z }; };
+
+    std::vector<OpeningPoint> pane;
+    pane.push_back(atLevel(leaf.f, lv.bottom));
+    for (float t = 180.0f; t >= 0.0f; t -= 10.0f) pane.push_back(arch(ro, so, t));
+    pane.push_back(atLevel(leaf.h, lv.bottom));
+    if (AddModelPiece(object, record, kPiecePanel, 1, pane.data(), (int)pane.size())
+        == kPieceStopped)
+        return;
+
+    // The frame: both stiles and the head rail between the two arches, on
+    // one face, then the same on the other.
+    std::vector<OpeningPoint> frame;
+    frame.push_back(atLevel(fi, lv.bottom));
+    for (float t = 180.0f; t >= 0.0f; t -= 10.0f) frame.push_back(arch(ri, si, t));
+    frame.push_back(atLevel(hi, lv.bottom));
+    frame.push_back(atLevel(leaf.h, lv.bottom));
+    for (float t = 0.0f; t <= 180.0f; t += 10.0f) frame.push_back(arch(ro, so, t));
+    frame.push_back(atLevel(leaf.f, lv.bottom));
+    float nx = 0.0f, nz = 0.0f;
+    PolarOffset(leaf.b + kHalfPi, 2.0f, &nx, &nz);
+    size_t n = frame.size();
+    for (size_t i = 0; i < n; i++) {
+        frame[i].x += nx;
+        frame[i].z += nz;
+    }
+    for (size_t i = 0; i < n; i++)
+        frame.push_back({ frame[i].x - 2.0f * nx, frame[i].y, frame[i].z - 2.0f * nz });
+    AddModelPiece(object, record, kPieceBox, 2, frame.data(), (int)frame.size());
 }

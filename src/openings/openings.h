@@ -10,10 +10,17 @@
 
 #include <cstdint>
 
+#include <cstddef>
+
 struct DesignObject;
 struct DesignSettings;
 struct DoorWindowType;
+struct FloorLayer;
+struct LibraryEntry;
+struct MeshVertex;
 struct ObjectSegment;
+struct SurfaceGroup;
+struct WallSideRecord;
 
 // ---- style codes -----------------------------------------------------------
 
@@ -104,11 +111,170 @@ void BuildDividerBars(DesignObject* object, DoorWindowType* record, const Openin
 // A plate 0.5 high on the opening's bottom across the wall (nothing calls it).
 void BuildSillPlate(DesignObject* object, DesignObject* wall, DoorWindowType* record);
 
+// The arched and elliptical door openings (504..507): one kind-900 object of
+// two contours of 21 points, the rectangle crowned by a half circle (504,
+// 506) or a half ellipse of half the rise (505, 507); the arch doors (506,
+// 507) then get their leaf.
+void BuildArchedOpening(DesignObject* object, int16_t style);
+void BuildArchDoorLeaves(DesignObject* object, DoorWindowType* record);
+// The shaped windows: each builder serves its styles (below) and builds one
+// kind-900 object, the shape's outline on both wall faces in the window's
+// colours; other styles build nothing.
+void BuildShapedWindow(DesignObject* window, int16_t style);       // 601..604
+void BuildQuarterWindow(DesignObject* window, int16_t style);      // 605..610, 624, 625
+void BuildChipCornerWindow(DesignObject* window, int16_t style);   // 611..613
+void BuildTrapezoidWindow(DesignObject* window, int16_t style);    // 614..617
+void BuildTriangleWindow(DesignObject* window, int16_t style);     // 618, 619
+void BuildParallelogramWindow(DesignObject* window, int16_t style); // 620, 621
+void BuildOctagonWindow(DesignObject* window, int16_t style);      // 622
+void BuildCircleWindow(DesignObject* window, int16_t style);       // 623
+
+// The model of a wall-mounted component (kind 56, any subkind but the
+// wall-hung 138): fresh copies of its library symbol's parts that take over
+// the old parts' colours and materials in order, scaled to the record (bath
+// fixtures 95..97 only), turned to the wall, set against its face and
+// lowered by the flooring and elevation.
+void PlaceComponentParts(DesignObject* object);
+// The flat panel of a kind-157 attachment, parallel to the wall on its
+// flipped side, the record's swingAngle (a design length) off the face.
+void BuildKind157Outline(DesignObject* object);
+
+// ---- custom components and trims ------------------------------------------------
+
+// The library modes in which the preview pane shows custom doors and
+// custom windows.
+enum : int16_t {
+    kLibraryModeCustomWindows = 13,
+    kLibraryModeCustomDoors = 14,
+};
+
+// The temporary layer a component or trim file is read into, and the flag
+// that sends the objects of ReadTemplateFile there instead of to the
+// working floor.
+extern FloorLayer* gAttachDefLayer;
+extern uint8_t gLoadingAttachment;
+// The preview items chosen for custom doors, windows and trims (from 1).
+extern int32_t gSelectedDoorItem;
+extern int32_t gSelectedWindowItem;
+extern int32_t gSelectedTrimItem;
+
+// Makes the temporary layer "AttachDefLayer" (in no design's list); false
+// when it could not be made.
+bool BeginAttachmentLoad();
+// Reads a template file into the temporary layer.
+void ReadAttachmentFile(const char* path);
+// Frees the temporary layer with everything still in it.
+void EndAttachmentLoad();
+// Reads "Description" / key from the sidecar of a path longer than four
+// characters: the path with its last `replaced` characters replaced by
+// `extension`. False (and an empty text) for a shorter path.
+bool ReadSidecarText(const char* path, size_t replaced, const char* extension, const char* key,
+                     const char* fallback, char* text, size_t size);
+// The library preview pane's entry at the item number; null when the pane
+// or the entry is missing.
+const LibraryEntry* FindLibraryEntry(int32_t item);
+// The main file path of the preview item chosen for the library mode
+// (doors in mode 14, windows otherwise); the item numbers are first raised
+// to 1. False without a design with settings, the entry or its path, or
+// when it does not fit.
+bool GetPreviewSelectionPath(char* path, size_t size);
+
+// Empties the seven custom part lists of the door's or window's record and
+// fills them from the chosen component file: kind 61 outlines, kinds 128
+// and 158 panes, every other kind frames; the object is named from the
+// file's sidecar.
+void LoadCustomDoorWindow(DesignObject* object);
+// The model of a custom door (512) or window (626) from its part lists:
+// frames, panes, then the outline of the cut on each wall face.
+void BuildCustomDoorWindow(DesignObject* object);
+// The x and y extent of the record's outline parts; 0 and 0 without any.
+void MeasureChildrenExtent(const DoorWindowType* record, float* width, float* height);
+
+// Flattens the object's curves at the curve steps of custom door and
+// window shapes (the settings' custom opening value), not the design's.
+void FlattenWithShapeSteps(DesignSettings* settings, DesignObject* object);
+
+// For a door, window or wall side: points unpinned, selectable and
+// selected, as asked.
+void SetAllSegmentFlags(DesignObject* object, uint8_t unpin, uint8_t makeSelectable,
+                        uint8_t select);
+// gAppDirectory + "\Components\Trim\" + the chosen trim entry's main path.
+bool GetTrimSelectionPath(char* path, size_t size);
+// Attaches a copy of the chosen trim file's first object: to side A of a
+// wall's side record, or as trim A (doorSide set) or B of a door or window,
+// replacing the old trim; named from the sidecar's "TrimName".
+void LoadTrimAttachment(DesignObject* object, uint8_t doorSide, WallSideRecord* pair);
+
+// ---- opening surfaces for 3D generation -----------------------------------
+//
+// Quads are one SurfacePolygon of four vertices in a SurfaceGroup of their
+// own, the normal that of the plane through the first three; groups of an
+// opening are attached for gCurrentObject3D, and owned by
+// OpeningSurfaceOwner. A trim side of the record gives a group its
+// MaterialCode, repeats (its first two values) and colour (the other three).
+
+// The 3D box of the side's trim profile (0: A, else B) is measured again and
+// stored in it; result = its smallest z minus its largest z, 0 without one.
+void MeasureAttachmentShape(DoorWindowType* record, int side, float* result);
+// The owner stored in the opening's groups: the owner of the model head,
+// for the custom styles of the first part list whose head has one; else
+// gCurrentObject3D.
+DesignObject* OpeningSurfaceOwner(const DoorWindowType* record);
+// The cut outline of a standard opening (a closed kind-29 object made on
+// the working floor, in no list) from the vertices: raised by the record's
+// elevation and `lift`, turned half round about the centre when `turn` is
+// set, turned back by the wall's angle and made relative to the centre. It
+// replaces the head of outlineParts, which is not freed. The count, or 0.
+int MakeVertexPathObject(DoorWindowType* record, const MeshVertex* vertices, int count,
+                         float angle, float lift, float centreX, float centreZ, uint8_t turn);
+// The reveal quads (source kind 3) of a custom door or window through the
+// wall, one per edge of each outline part; `fit` scales the parts to the
+// opening.
+void BuildCustomOpeningReveals(DoorWindowType* record, float angle, float base, uint8_t fit);
+// The casing swept around the opening: `shape` (the opening's outline) is
+// laid into the plan, offset once per further point of the cross-section
+// `path` (count points of x, y, z), and neighbouring offsets joined by quads
+// (source kind 1, or 2 on the second face). Works on a copy; returns null,
+// or `shape` itself when it has fewer than two points or no path is given.
+DesignObject* CopyShapeForOpening(DoorWindowType* record, DesignObject* shape, const float* path,
+                                  int count, float angle, float xOffset, float zOffset,
+                                  float depthBase, float yOffset, uint8_t side);
+// Its two steps: the offset outlines chained through next and ending with
+// `outline` (null for a count of 2 or less), with their depths; and the
+// bands between neighbours.
+DesignObject* BuildProfileOffsetOutlines(int count, const float* path, DesignObject* outline,
+                                         float* depths);
+void BuildCasingBands(DoorWindowType* record, DesignObject* outlines, DesignObject* outline,
+                      const float* depths, float angle, float xOffset, float zOffset,
+                      float depthBase, float yOffset, uint8_t side);
+// Shifts the points so that the object's 3D box starts at x 0 and z 0.
+void MoveObjectToOrigin(DesignObject* object);
+
+// A trim band between two points (x, y, z each) from the cross-section
+// `profile` (count points relative to the run): one quad per profile edge
+// but the first, source kind 63 in the side record's finish of `slot`, as
+// children of gCurrentGroup3D; then a cap at each end.
+void BuildTrimMeshPolygons(WallSideRecord* side, const float* start, const float* end,
+                           const float* profile, int count, float scale, int slot);
+void BuildTrimEndCap(WallSideRecord* side, const float* point, const float* profile, int count,
+                     float scale, int slot);
+// Planar texture coordinates u (and v) of the vertices in the plane the
+// points spread least across, and the group's texture scales for both faces.
+void ComputePlanarTexCoords(SurfaceGroup* group, MeshVertex* vertices, int count, float scale,
+                            uint8_t withV);
+// The v of a band quad continuing from vLow: vertices 0 and 3 at vLow, 1 and
+// 2 at vLow + rise / scale (0 and 1 for no rise); nothing for scale 0.
+void StackBandTexV(float scale, float rise, float vLow, MeshVertex* quad);
+// 1, 2 or 3: the axis (z, y, x) along which the points spread least; ties
+// prefer y, then z, then x; 1 without points.
+int16_t PickProjectionAxis(const MeshVertex* vertices, int count);
+
 // ---- pieces of the model, shared by the builders ------------------------------
 
 // The kinds of generated pieces.
 enum : int16_t {
-    kPieceSillOutline = 18,     // extruded sill
+    kPieceSillOutline = 18,     // extruded sill; the kind-157 panel
+    kPieceOutline = 61,         // custom components: the opening's outline
     kPieceGrilleBar = 19,       // flat bar of one contour
     kPieceBox = 20,             // frame member, stile, rail, leaf or muntin
     kPiecePanel = 128,          // flat pane in the owner's material
@@ -152,6 +318,8 @@ enum PieceOutcome { kPieceMade, kPieceSkipped, kPieceStopped };
 DesignObject* NewModelPiece(DesignObject* owner, int16_t kind, int16_t contours);
 // Appends a selected point; false when it could not be made.
 bool AddModelPoint(DesignObject* piece, float x, float y, float z);
+// The piece's pen and fill colours become the owner's.
+void TakeOwnerColours(DesignObject* piece, const DesignObject* owner);
 // Both sides of every segment take the owner's MaterialCode, fill colour
 // and texture pair (the last pair of its ten texture values).
 void TakeOwnerSurfaces(DesignObject* piece, const DesignObject* owner);

@@ -80,6 +80,15 @@ bool AddModelPoint(DesignObject* piece, float x, float y, float z)
     return true;
 }
 
+void TakeOwnerColours(DesignObject* piece, const DesignObject* owner)
+{
+    if (!piece || !owner) return;
+    for (int k = 0; k < 3; k++) {
+        piece->penColor[k] = owner->penColor[k];
+        piece->fillColor[k] = owner->fillColor[k];
+    }
+}
+
 void TakeOwnerSurfaces(DesignObject* piece, const DesignObject* owner)
 {
     if (!piece || !owner) return;

@@ -26,16 +26,23 @@ OpeningPoint Midpoint(OpeningPoint a, OpeningPoint b, float y)
     return { (a.x + b.x) / 2.0f, y, (a.z + b.z) / 2.0f };
 }
 
-// The model of a kind-56 component and of a style whose builder does not
-// stand yet: the model stays as it is.
+// The builder of the style makes the model.
 void BuildWithBuilder(DesignObject* object, const DoorWindowStyleInfo* info)
 {
+    int16_t style = info->style;
     switch (info->builder) {
-    case kBuildDoorLeaves:
-        BuildDoorLeaves(object);
-        break;
-    default:
-        break;
+    case kBuildDoorLeaves: BuildDoorLeaves(object); break;
+    case kBuildArchedOpening: BuildArchedOpening(object, style); break;
+    case kBuildShapedWindow: BuildShapedWindow(object, style); break;
+    case kBuildQuarterWindow: BuildQuarterWindow(object, style); break;
+    case kBuildChipCornerWindow: BuildChipCornerWindow(object, style); break;
+    case kBuildTrapezoidWindow: BuildTrapezoidWindow(object, style); break;
+    case kBuildTriangleWindow: BuildTriangleWindow(object, style); break;
+    case kBuildParallelogramWindow: BuildParallelogramWindow(object, style); break;
+    case kBuildOctagonWindow: BuildOctagonWindow(object, style); break;
+    case kBuildCircleWindow: BuildCircleWindow(object, style); break;
+    case kBuildCustomComponent: BuildCustomDoorWindow(object); break;
+    case kBuildNothing: break;
     }
 }
 
@@ -147,6 +154,14 @@ void RebuildDoorWindowModel(DesignObject* object)
             FinishDoorWindowModel(object, 0);
         break;
     }
+    case kKindTubShowerSpa:
+        // Wall-hung attachments are placed by their own tool.
+        if (object->subkind != kSubkindWallHungComponent) PlaceComponentParts(object);
+        break;
+    case kKindWallHungComponent:
+        BuildKind157Outline(object);
+        if (record->swingFlags == 1) FinishDoorWindowModel(object, 0);
+        break;
     default:
         break;
     }
@@ -234,6 +249,7 @@ void BuildSillOutline(DesignObject* object, int16_t style)
     // Across the wall: the second contour lies on the other face.
     DesignObject* sill = RecreateAsPolygon(outline, 2.0f * ox, 2.0f * oz);
     if (!sill) return;
+    TakeOwnerColours(sill, object);
     TakeOwnerSurfaces(sill, object);
     AppendToModel(record, sill);
     UpdateObjectBounds(sill);

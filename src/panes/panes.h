@@ -129,6 +129,22 @@ struct ToolStripSpec {
 };
 static_assert(sizeof(ToolStripSpec) == 6, "ToolStripSpec is three int16 values");
 
+// The record behind each entry window of the library pane and of the
+// tool-variant list, kept in the window's first window long; a zero-filled
+// heap record whose paths are owned copies (null when empty).
+struct LibraryEntry {
+    int16_t Kind;           // 2 file item, 4 colour, 5 texture, 6 plant, 7 moulding
+    int32_t Position;       // 1-based place in its list; the entry's child window id
+    int32_t ColourIndex;    // colours: the item number
+    int32_t Number;         // textures, plants, mouldings; custom textures: their source
+    int16_t Width;          // custom textures: the size of the texture
+    int16_t Height;
+    uint16_t Tint[3];       // custom textures: the colour, each channel times 257
+    char* PreviewPath;      // file items: the preview picture
+    char* MainPath;         // file items: the object or template file
+    char* InfoPath;         // file items: the info file
+};
+
 // The library shown in the library pane (1 colours, 2 textures, 3 objects,
 // 4 plants, 6 empty, 8 colour ramp, 9 custom textures, 10 layout
 // templates), the library command while a library is shown (else the

@@ -93,13 +93,13 @@ protected:
     static DoorWindowType* RecordOf(DesignObject* o) { return (DoorWindowType*)o->kindData; }
     static DesignObject* ModelOf(DesignObject* o) { return RecordOf(o)->model; }
 
-    // Every segment of every object of the chain (from `skip` objects on)
-    // carries the door's material, fill colour and texture pair on both
-    // sides.
-    static void ExpectDoorSurfaces(DesignObject* first, size_t skip = 1)
+    // Every segment of every object of the chain (from `skip` objects on,
+    // at most `count` of them) carries the door's material, fill colour and
+    // texture pair on both sides.
+    static void ExpectDoorSurfaces(DesignObject* first, size_t skip = 1, size_t count = 1000)
     {
         std::vector<DesignObject*> objects = ChainObjects(first);
-        for (size_t i = skip; i < objects.size(); i++) {
+        for (size_t i = skip; i < objects.size() && i < skip + count; i++) {
             SCOPED_TRACE(i);
             const DesignObject* o = objects[i];
             for (const ObjectSegment* s = o->firstSegment; s; s = s->next) {

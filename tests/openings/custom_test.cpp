@@ -1,0 +1,464 @@
+// Custom component doors and windows and trim attachments, loaded from
+// component and trim files written here with the design stream's own
+// writers, chosen in a library preview pane of entry windows.
+#include "openings/opening_fixture.h"
+#include "files/files.h"
+#include "panes/panes.h"
+#include "support/gui.h"
+#include "support/heap_use.h"
+#include "support/testing.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace testing_support;
+
+const char kEntryClass[] = "OpeningsTestEntryClass";
+
+LRESULT CALLBACK EntryProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A design with a plan window, a library pane of entry windows each keeping
+// a LibraryEntry in window long 0, and a folder for the files.
+class CustomTest : public OpeningFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(OpeningFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(MakePlanWindow());
+        wall_ = MakeWall(6.0f, 0.5f, -100, 0, 200, 0);
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = EntryProc;
+        wc.cbWndExtra = sizeof(LONG_PTR);
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = kEntryClass;
+        RegisterClassA(&wc);
+        pane_ = CreateWindowA("STATIC", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(pane_, nullptr);
+        savedPane_ = gLibraryPane;
+        gLibraryPane = pane_;
+        savedMode_ = gLibraryMode;
+        savedDirectory_ = gAppDirectory;
+        gAppDirectory = (char*)dir_.path().c_str();
+    }
+
+    void TearDown() override
+    {
+        gLibraryPane = savedPane_;
+        gLibraryMode = savedMode_;
+        gAppDirectory = savedDirectory_;
+        gSelectedDoorItem = 1;
+        gSelectedWindowItem = 1;
+        gSelectedTrimItem = 1;
+        DestroyWindow(pane_);
+        for (LibraryEntry* e : entries_) {
+            free(e->MainPath);
+            free(e);
+        }
+        OpeningFixture::TearDown();
+    }
+
+    // An entry window at position n naming the file.
+    void AddEntry(int32_t position, const std::string& mainPath)
+    {
+        LibraryEntry* entry = (LibraryEntry*)calloc(1, sizeof(LibraryEntry));
+        ASSERT_NE(entry, nullptr);
+        entry->Kind = 2;
+        entry->Position = position;
+        entry->MainPath = _strdup(mainPath.c_str());
+        entries_.push_back(entry);
+        HWND child = CreateWindowA(kEntryClass, "", WS_CHILD, 0, 0, 53, 53, pane_,
+                                   (HMENU)(intptr_t)position, GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(child, nullptr);
+        SetWindowLongPtrA(child, 0, (LONG_PTR)entry);
+    }
+
+    // A component or trim file of the objects (a design template, version
+    // 10500), written by the design stream; the objects are freed.
+    void WriteComponent(const std::string& path, const std::vector<DesignObject*>& objects)
+    {
+        gDesignStream.writeVersion = kDesignVersion10500;
+        ASSERT_EQ(OpenStreamForWriting(path.c_str()), 1);
+        WriteDesignFileHeader();
+        WriteSettingsBlock();
+        for (DesignObject* o : objects) WriteObjectRecord(o);
+        WriteShortBE(kStreamEndTag);
+        ASSERT_EQ(CloseStream(), 1);
+        for (DesignObject* o : objects) FreeDesignObject(o);
+    }
+
+    // An object of the kind in the elevation plane (x, y; y negative up).
+    DesignObject* Shape(int16_t kind, uint8_t closed,
+                        const std::vector<std::pair<float, float>>& points)
+    {
+        DesignObject* o = MakeBlackObject(kind, closed);
+        for (auto [x, y] : points) LinkPoint(o, x, y, 0);
+        return o;
+    }
+
+    // The door's component: an outline 18 wide and 40 high, a frame profile
+    // of line width 1 along its left side, and three panes whose depths are
+    // 0, 5 and 10, the last of glass.
+    std::vector<DesignObject*> DoorComponent(bool withOutline = true)
+    {
+        std::vector<DesignObject*> objects;
+        if (withOutline)
+            objects.push_back(Shape(61, 1, { { -9, 0 }, { 9, 0 }, { 9, -40 }, { -9, -40 } }));
+        objects.push_back(Shape(19, 0, { { -9, 0 }, { -9, -40 } }));
+        for (float depth : { 0.0f, 5.0f, 10.0f }) {
+            DesignObject* pane = Shape(128, 1, { { -8, 0 }, { 8, 0 }, { 8, -38 }, { -8, -38 } });
+            pane->dims[3] = depth;
+            if (depth == 10.0f) pane->dims[2] = 4.0f;
+            objects.push_back(pane);
+        }
+        return objects;
+    }
+
+    void WriteSidecar(const std::string& path, const char* key, const char* value)
+    {
+        WritePrivateProfileStringA("Description", key, value, path.c_str());
+    }
+
+    DesignObject* Door(int16_t style = kDoorCustom)
+    {
+        return MakeOpening(wall_, kKindDoor, style, { 0, 0, 0 }, { 36, 0, 0 }, 80.0f);
+    }
+
+    static std::set<float> Rounded(const std::vector<ExpectedPoint>& points, int axis)
+    {
+        std::set<float> values;
+        for (const ExpectedPoint& p : points)
+            values.insert(std::round((axis == 0 ? p.x : axis == 1 ? p.y : p.z) * 100.0f) / 100.0f);
+        return values;
+    }
+
+    TempDir dir_;
+    DesignObject* wall_ = nullptr;
+    HWND pane_ = nullptr;
+    HWND savedPane_ = nullptr;
+    int16_t savedMode_ = 0;
+    char* savedDirectory_ = nullptr;
+    std::vector<LibraryEntry*> entries_;
+};
+
+TEST_F(CustomTest, LoadingFilesTheComponentsObjectsByKindAndNamesTheDoor)
+{
+    std::string first = dir_.file("first.tcd"), chosen = dir_.file("chosen.tcd");
+    WriteComponent(first, { Shape(8, 1, { { 0, 0 }, { 1, 0 }, { 1, -1 } }) });
+    std::vector<DesignObject*> objects = { Shape(61, 1, { { 0, 0 }, { 4, 0 }, { 4, -4 } }),
+                                           Shape(19, 0, { { 0, 0 }, { 0, -4 } }),
+                                           Shape(6, 0, { { 1, 0 }, { 1, -4 } }),
+                                           Shape(128, 1, { { 0, 0 }, { 2, 0 }, { 2, -2 } }),
+                                           Shape(158, 1, { { 0, 0 }, { 3, 0 }, { 3, -3 } }) };
+    WriteComponent(chosen, objects);
+    WriteSidecar(dir_.file("chosen.tti"), "AttachmentName", "Fancy Door");
+    AddEntry(1, first);
+    AddEntry(2, chosen);
+    gLibraryMode = kLibraryModeCustomDoors;
+    gSelectedDoorItem = 2;
+
+    DesignObject* door = Door();
+    door->name = _strdup("old name");
+    DoorWindowType* record = RecordOf(door);
+    record->extraParts[1] = MakeBlackObject(8, 1);   // emptied by every load
+    LoadCustomDoorWindow(door);
+
+    EXPECT_STREQ(door->name, "Fancy Door");
+    EXPECT_EQ(ChainKinds(record->outlineParts), (std::vector<int>{ 61 }));
+    EXPECT_EQ(ChainKinds(record->frameParts), (std::vector<int>{ 19, 6 }));
+    EXPECT_EQ(ChainKinds(record->paneParts), (std::vector<int>{ 128, 158 }));
+    for (DesignObject* e : record->extraParts) EXPECT_EQ(e, nullptr);
+    for (DesignObject* list : { record->outlineParts, record->frameParts, record->paneParts })
+        for (DesignObject* o = list; o; o = o->next) {
+            EXPECT_EQ(o->owner, door);
+            EXPECT_EQ(o->floor, door->floor);
+        }
+    EXPECT_TRUE(PointsMatch(record->paneParts, { { 0, 0, 0 }, { 2, 0, 0 }, { 2, -2, 0 } }));
+    // The temporary layer is gone and nothing reached the working floor.
+    EXPECT_EQ(gAttachDefLayer, nullptr);
+    EXPECT_EQ(gLoadingAttachment, 0);
+    EXPECT_EQ(ChainKinds(floor_->firstObject), (std::vector<int>{ kKindWall }));
+
+    // With no item chosen the first one stands in; a sidecar without a name
+    // leaves the door without one.
+    gSelectedDoorItem = 0;
+    LoadCustomDoorWindow(door);
+    EXPECT_EQ(door->name, nullptr);
+    EXPECT_EQ(gSelectedDoorItem, 1);
+    EXPECT_EQ(ChainKinds(record->frameParts), (std::vector<int>{ 8 }));
+    EXPECT_EQ(record->outlineParts, nullptr);
+}
+
+TEST_F(CustomTest, AMissingComponentIsReportedAndLeavesTheListsEmpty)
+{
+    std::string chosen = dir_.file("chosen.tcd");
+    WriteComponent(chosen, DoorComponent());
+    AddEntry(1, chosen);
+    gLibraryMode = kLibraryModeCustomDoors;
+    DesignObject* door = Door();
+    LoadCustomDoorWindow(door);
+    ASSERT_NE(RecordOf(door)->frameParts, nullptr);
+
+    gSelectedDoorItem = 5;
+    {
+        BoxAnswerer answerer(IDOK, gCaption);
+        LoadCustomDoorWindow(door);
+        std::vector<std::string> texts = answerer.Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0], "Cannot find the custom door file.");
+    }
+    for (int i = 0; i < kDoorWindowPartLists; i++) EXPECT_EQ(*DoorWindowPartList(RecordOf(door), i), nullptr);
+    EXPECT_EQ(gAttachDefLayer, nullptr);
+
+    gLibraryMode = kLibraryModeCustomWindows;
+    gSelectedWindowItem = 9;
+    BoxAnswerer answerer(IDOK, gCaption);
+    LoadCustomDoorWindow(door);
+    ASSERT_EQ(answerer.Texts().size(), 1u);
+    EXPECT_EQ(answerer.Texts()[0], "Cannot find the custom window file.");
+}
+
+// Loads the door's component into a new custom door and rebuilds it.
+class CustomBuildTest : public CustomTest {
+protected:
+    DesignObject* LoadedDoor(bool withOutline = true)
+    {
+        std::string path = dir_.file(withOutline ? "door.tcd" : "bare.tcd");
+        WriteComponent(path, DoorComponent(withOutline));
+        if (entries_.empty()) AddEntry(1, path);
+        gLibraryMode = kLibraryModeCustomDoors;
+        DesignObject* door = Door();
+        LoadCustomDoorWindow(door);
+        return door;
+    }
+};
+
+TEST_F(CustomBuildTest, TheModelIsScaledToTheOpeningAndStoodInTheWall)
+{
+    DesignObject* door = LoadedDoor();
+    float w = 0, h = 0;
+    MeasureChildrenExtent(RecordOf(door), &w, &h);
+    EXPECT_FLOAT_EQ(w, 18.0f);
+    EXPECT_FLOAT_EQ(h, 40.0f);
+
+    // 36 x 80 over 18 x 40: twice the component; the centre at x 18; the
+    // bottom 1 up (the flooring); the wall cut 6 + 2.1 + 1 to either side.
+    RebuildDoorWindowModel(door);
+    std::vector<DesignObject*> chain = ChainObjects(ModelOf(door));
+    ASSERT_EQ(ChainKinds(ModelOf(door)), (std::vector<int>{ 19, 128, 128, 158, 900, 900 }));
+
+    // The frame: the profile's line width made it 1 thick around x -9, so
+    // 2 thick around x 0 (= 2 * -9 + 18), 0.1 in front of the centre plane.
+    std::vector<ExpectedPoint> frame = OutlinePoints(chain[0]);
+    ASSERT_GE(frame.size(), 4u);
+    EXPECT_EQ(Rounded(frame, 0), (std::set<float>{ -1.0f, 1.0f }));
+    EXPECT_EQ(Rounded(frame, 1), (std::set<float>{ -81.0f, -1.0f }));
+    EXPECT_EQ(Rounded(frame, 2), (std::set<float>{ 0.1f }));
+    EXPECT_EQ(chain[0]->percent[0], kDoorTexturePair[0]);
+    EXPECT_EQ(chain[0]->percent[9], kDoorTexturePair[1]);
+
+    // The panes: 16 wide becomes 32 around x 18; depths spread over 0.9 to 1.
+    const float depths[] = { 0.9f, 0.95f, 1.0f };
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(PointsMatch(chain[1 + i], { { 2, -1, 0 }, { 34, -1, 0 }, { 34, -77, 0 }, { 2, -77, 0 } }));
+        EXPECT_NEAR(chain[1 + i]->dims[3], depths[i], 1e-5);
+    }
+    ExpectDoorSurfaces(chain[1], 0, 1);
+    ObjectSegment* glass = chain[3]->firstSegment;
+    EXPECT_EQ(glass->materialA, 0);
+    EXPECT_EQ(glass->colorA[0], -1);
+    EXPECT_EQ(glass->colorB[2], -1);
+    EXPECT_EQ(glass->percentA[1], kDoorTexturePair[1]);
+
+    // The cut, once on each face, in the component's own colours.
+    for (int k = 0; k < 2; k++) {
+        float z = k == 0 ? -9.1f : 9.1f;
+        EXPECT_TRUE(PointsMatch(chain[4 + k], { { 0, -1, z }, { 36, -1, z }, { 36, -81, z }, { 0, -81, z } }));
+        EXPECT_EQ(chain[4 + k]->contourCount, 1);
+        EXPECT_EQ(chain[4 + k]->faceFlag, 1);
+        EXPECT_EQ(chain[4 + k]->closed, 1);
+        EXPECT_EQ(chain[4 + k]->fillColor[0], 0);
+        EXPECT_EQ(chain[4 + k]->owner, door);
+    }
+}
+
+TEST_F(CustomBuildTest, FramesAndPanesSwingAboutTheHingeWhileTheCutStays)
+{
+    DesignObject* door = LoadedDoor();
+    RecordOf(door)->swingAngle = kPi / 2;
+    RebuildDoorWindowModel(door);
+    std::vector<DesignObject*> chain = ChainObjects(ModelOf(door));
+    ASSERT_EQ(chain.size(), 6u);
+    // Hinged at P2 (36, 0): a point (x, z) goes to (36 + z, 36 - x).
+    std::vector<ExpectedPoint> frame = OutlinePoints(chain[0]);
+    EXPECT_EQ(Rounded(frame, 0), (std::set<float>{ 36.1f }));
+    EXPECT_EQ(Rounded(frame, 2), (std::set<float>{ 35.0f, 37.0f }));
+    EXPECT_TRUE(PointsMatch(chain[1], { { 36, -1, 34 }, { 36, -1, 2 }, { 36, -77, 2 }, { 36, -77, 34 } }));
+    EXPECT_TRUE(PointsMatch(chain[4], { { 0, -1, -9.1f }, { 36, -1, -9.1f }, { 36, -81, -9.1f }, { 0, -81, -9.1f } }));
+    // swingFlags do not mirror a custom model.
+    RecordOf(door)->swingAngle = 0;
+    RecordOf(door)->swingFlags = 1;
+    RebuildDoorWindowModel(door);
+    EXPECT_TRUE(PointsMatch(ChainObjects(ModelOf(door))[1],
+                            { { 2, -1, 0 }, { 34, -1, 0 }, { 34, -77, 0 }, { 2, -77, 0 } }));
+}
+
+TEST_F(CustomBuildTest, EqualPaneDepthsAndNoOutlineStillBuild)
+{
+    DesignObject* door = LoadedDoor(false);
+    for (DesignObject* pane = RecordOf(door)->paneParts; pane; pane = pane->next) pane->dims[3] = 3.0f;
+    RebuildDoorWindowModel(door);
+    std::vector<DesignObject*> chain = ChainObjects(ModelOf(door));
+    ASSERT_EQ(ChainKinds(ModelOf(door)), (std::vector<int>{ 19, 128, 128, 158 }));
+    // Equal depths take the top of the range; without an outline the parts
+    // keep their own size.
+    for (int i = 1; i < 4; i++) EXPECT_FLOAT_EQ(chain[i]->dims[3], 1.0f);
+    EXPECT_TRUE(PointsMatch(chain[1], { { 10, -1, 0 }, { 26, -1, 0 }, { 26, -39, 0 }, { 10, -39, 0 } }));
+    for (DesignObject* o : chain)
+        for (ObjectSegment* s = o->firstSegment; s; s = s->next)
+            for (float v : s->point) EXPECT_TRUE(std::isfinite(v));
+}
+
+TEST_F(CustomBuildTest, LoadRebuildReloadAndFreeLeaveTheHeapAsItWas)
+{
+    std::string path = dir_.file("door.tcd");
+    WriteComponent(path, DoorComponent());
+    AddEntry(1, path);
+    gLibraryMode = kLibraryModeCustomDoors;
+    // A first load fills the caches of the file reader.
+    DesignObject* warm = Door();
+    LoadCustomDoorWindow(warm);
+    UnlinkObject(warm);
+    FreeDesignObject(warm);
+
+    HeapUse before = MeasureHeap();
+    DesignObject* door = Door();
+    LoadCustomDoorWindow(door);
+    RebuildDoorWindowModel(door);
+    HeapUse built = MeasureHeap();
+    LoadCustomDoorWindow(door);
+    RebuildDoorWindowModel(door);
+    HeapUse rebuilt = MeasureHeap();
+    UnlinkObject(door);
+    FreeDesignObject(door);
+    HeapUse freed = MeasureHeap();
+    EXPECT_TRUE(rebuilt == built);
+    EXPECT_TRUE(freed == before);
+}
+
+// ---- trims --------------------------------------------------------------------
+
+class TrimTest : public CustomTest {
+protected:
+    // A trim file under the program folder's Components\Trim, with a
+    // sidecar naming it when a name is given.
+    std::string WriteTrim(const char* name, std::vector<DesignObject*> objects, const char* trimName)
+    {
+        std::string folder = dir_.path() + "\\Components";
+        CreateDirectoryA(folder.c_str(), nullptr);
+        folder += "\\Trim";
+        CreateDirectoryA(folder.c_str(), nullptr);
+        std::string path = folder + "\\" + name + ".tcd";
+        WriteComponent(path, objects);
+        if (trimName) WriteSidecar(folder + "\\" + name + ".tti", "TrimName", trimName);
+        return std::string(name) + ".tcd";
+    }
+};
+
+TEST_F(TrimTest, ATrimReplacesOneSideOfADoorAndNamesItself)
+{
+    AddEntry(1, WriteTrim("ogee", { Shape(8, 1, { { 0, 0 }, { 2, 0 }, { 2, -3 } }) }, "Ogee"));
+    AddEntry(2, WriteTrim("plain", { Shape(9, 0, { { 0, 0 }, { 1, -1 } }) }, nullptr));
+    AddEntry(3, WriteTrim("empty", {}, "Empty"));
+    DesignObject* door = Door(kDoorHinged);
+    DoorWindowType* record = RecordOf(door);
+
+    gSelectedTrimItem = 1;
+    LoadTrimAttachment(door, 1, nullptr);
+    ASSERT_NE(record->trimAObject, nullptr);
+    EXPECT_EQ(record->trimAPresent, 1);
+    EXPECT_STREQ(record->trimAObject->name, "Ogee");
+    EXPECT_EQ(record->trimAObject->floor, door->floor);
+    EXPECT_TRUE(PointsMatch(record->trimAObject, { { 0, 0, 0 }, { 2, 0, 0 }, { 2, -3, 0 } }));
+    // The profile's points were unpinned and made selectable before it was
+    // copied; a copy starts unselected.
+    for (ObjectSegment* s = record->trimAObject->firstSegment; s; s = s->next) {
+        EXPECT_EQ(s->selected, 0);
+        EXPECT_EQ(s->selectable, 1);
+        EXPECT_EQ(s->pinned, 0);
+    }
+    DesignObject* sideA = record->trimAObject;
+
+    // Side B: a sidecar without a name keeps the name from the file (none).
+    gSelectedTrimItem = 2;
+    LoadTrimAttachment(door, 0, nullptr);
+    ASSERT_NE(record->trimBObject, nullptr);
+    EXPECT_EQ(record->trimBPresent, 1);
+    EXPECT_EQ(record->trimBObject->kind, 9);
+    EXPECT_EQ(record->trimBObject->name, nullptr);
+    EXPECT_EQ(record->trimAObject, sideA);
+
+    // A file without objects leaves the old trim; so does no such item.
+    gSelectedTrimItem = 3;
+    LoadTrimAttachment(door, 0, nullptr);
+    EXPECT_EQ(record->trimBObject->kind, 9);
+    gSelectedTrimItem = 7;
+    LoadTrimAttachment(door, 1, nullptr);
+    EXPECT_EQ(record->trimAObject, sideA);
+    EXPECT_EQ(gAttachDefLayer, nullptr);
+}
+
+TEST_F(TrimTest, AWallTakesItsTrimOnSideAOfItsSideRecord)
+{
+    AddEntry(1, WriteTrim("base", { Shape(8, 1, { { 0, 0 }, { 2, 0 }, { 2, -3 } }) }, "Base"));
+    WallSideRecord* side = (WallSideRecord*)calloc(1, sizeof(WallSideRecord));
+    ASSERT_NE(side, nullptr);
+    side->objectA = MakeBlackObject(8, 1);
+    side->referenceA = 5;
+    side->referenceB = 6;
+    LoadTrimAttachment(wall_, 1, side);
+    EXPECT_EQ(side->referenceA, 0x10000);
+    EXPECT_EQ(side->referenceB, 6);
+    ASSERT_NE(side->objectA, nullptr);
+    EXPECT_STREQ(side->objectA->name, "Base");
+    FreeDesignObject(side->objectA);
+    free(side);
+}
+
+TEST_F(TrimTest, LoadingTrimsAgainAndFreeingTheDoorLeaveTheHeapAsItWas)
+{
+    AddEntry(1, WriteTrim("ogee", { Shape(8, 1, { { 0, 0 }, { 2, 0 }, { 2, -3 } }) }, "Ogee"));
+    DesignObject* warm = Door(kDoorHinged);
+    LoadTrimAttachment(warm, 1, nullptr);
+    UnlinkObject(warm);
+    FreeDesignObject(warm);
+
+    HeapUse before = MeasureHeap();
+    DesignObject* door = Door(kDoorHinged);
+    LoadTrimAttachment(door, 1, nullptr);
+    LoadTrimAttachment(door, 0, nullptr);
+    HeapUse once = MeasureHeap();
+    LoadTrimAttachment(door, 1, nullptr);
+    LoadTrimAttachment(door, 0, nullptr);
+    HeapUse twice = MeasureHeap();
+    UnlinkObject(door);
+    FreeDesignObject(door);
+    HeapUse freed = MeasureHeap();
+    EXPECT_TRUE(twice == once);
+    EXPECT_TRUE(freed == before);
+}
+
+}  // namespace
