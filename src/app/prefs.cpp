@@ -6,6 +6,7 @@
 #include "model/records.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 const char* gPrefsFileName = "\\T!PREFS.INI";
@@ -45,6 +46,23 @@ bool PrefsFilePath(char* path, size_t size, const char* folder)
     return n > 0 && (size_t)n < size;
 }
 
+// A colour channel of the file: a 16-bit value, so a number outside 0 to
+// 65535 is held to the nearer end rather than cut to its low bits (which
+// turned 70000 into a dark 4464 and -5 into white). A missing key or a
+// value that is not a number keeps the default.
+uint16_t ColorChannelValue(const char* section, const char* key, int defaultValue,
+                           const char* path)
+{
+    char text[64];
+    GetPrivateProfileStringA(section, key, "", text, sizeof text, path);
+    char* end = nullptr;
+    long long value = strtoll(text, &end, 10);
+    if (end == text) value = defaultValue;
+    if (value < 0) value = 0;
+    if (value > 0xFFFF) value = 0xFFFF;
+    return (uint16_t)value;
+}
+
 }  // namespace
 
 void ReadColorPreferences()
@@ -55,8 +73,7 @@ void ReadColorPreferences()
 
     uint8_t* settings = (uint8_t*)gCurrentDesign->settings;
     for (const ColorPreference& p : kColorPreferences) {
-        UINT value = GetPrivateProfileIntA(p.section, p.key, p.defaultValue, path);
-        uint16_t channel = (uint16_t)(value & 0xFFFF);
+        uint16_t channel = ColorChannelValue(p.section, p.key, p.defaultValue, path);
         memcpy(settings + p.offset, &channel, sizeof(channel));
     }
 }

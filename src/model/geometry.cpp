@@ -150,9 +150,10 @@ float LineSlope(float x1, float y1, float x2, float y2)
 float LineSlopeRounded(float x1, float y1, float x2, float y2)
 {
     float dx = x2 - x1;
-    // Rounded into a 16-bit integer: differences in (-1.5, 0.5), and multiples
-    // of 65536 through the wrap, count as vertical.
-    int16_t rounded = (int16_t)TruncateToInt32(dx + 0.5f);
+    // Rounded to a whole number: differences in (-1.5, 0.5) count as
+    // vertical. The rounding keeps 32 bits, so that long runs (65536 units
+    // and its multiples) keep their slope.
+    int32_t rounded = TruncateToInt32(dx + 0.5f);
     if (rounded == 0) return kVerticalSlope;
     return (y2 - y1) / dx;
 }

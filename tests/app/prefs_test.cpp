@@ -93,8 +93,9 @@ TEST_F(PrefsTest, WithoutAFileTheColoursAreThoseOfANewDesign)
     free(fresh);
 }
 
-// Values are taken as the low 16 bits of the integer read; keys that are
-// missing or not numbers keep their defaults.
+// Values are 16-bit channels: a number outside 0 to 65535 is held to the
+// nearer end, not cut to its low bits; keys that are missing or not numbers
+// keep their defaults.
 TEST_F(PrefsTest, ColoursComeFromTheProgramDirectoryFile)
 {
     ASSERT_TRUE(WriteFileBytes(dir_.file("T!PREFS.INI"), Text(
@@ -104,7 +105,24 @@ TEST_F(PrefsTest, ColoursComeFromTheProgramDirectoryFile)
         "[MeasurementEngine]\r\nDefaultToImperial=0\r\n")));
     ReadColorPreferences();
     EXPECT_EQ(Channels(settings_),
-              (std::vector<uint16_t>{ 4464, 257, 65535, 0, 63736, 65535, 0, 12, 514 }));
+              (std::vector<uint16_t>{ 65535, 257, 65535, 0, 63736, 0, 65535, 12, 514 }));
+}
+
+TEST_F(PrefsTest, ColourValuesOutsideTheChannelAreHeldAtItsEnds)
+{
+    struct Case { const char* text; uint16_t channel; } cases[] = {
+        { "0", 0 },           { "65535", 65535 },       { "65536", 65535 },
+        { "70000", 65535 },   { "-5", 0 },              { "-1", 0 },
+        { "-70000", 0 },      { "99999999999999", 65535 }, { "4294967295", 65535 },
+        { " 300", 300 },      { "blue", 16448 },        { "", 16448 },
+    };
+    for (const Case& c : cases) {
+        // Green, whose default (16448) tells a kept default from a 0 read.
+        std::string ini = std::string("[ForegroundColor]\r\nGreen=") + c.text + "\r\n";
+        ASSERT_TRUE(WriteFileBytes(dir_.file("T!PREFS.INI"), Text(ini.c_str())));
+        ReadColorPreferences();
+        EXPECT_EQ(Channels(settings_)[1], c.channel) << '"' << c.text << '"';
+    }
 }
 
 TEST_F(PrefsTest, ColoursUnchangedWithoutDesignSettingsOrDirectory)

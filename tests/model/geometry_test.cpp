@@ -134,7 +134,11 @@ TEST(Geometry, SlopesAndTheVerticalSentinel)
         { 0.5f, 5, 10.0f, 10.0f },                  // 0.5 is not vertical
         { -1.5f, 6, -4.0f, -4.0f },                 // nor is -1.5
         { 0, 5, kVerticalSlope, kVerticalSlope },
-        { 65536.0f, 65536.0f, 1.0f, kVerticalSlope }, // the 16-bit wrap
+        // Long runs keep their slope: the rounding is not cut to 16 bits.
+        { 65536.0f, 65536.0f, 1.0f, 1.0f },
+        { -65536.0f, 65536.0f, -1.0f, -1.0f },
+        { 131072.0f, 65536.0f, 0.5f, 0.5f },
+        { 65535.6f, 0, 0, 0 },                      // rounds to 65536
         { 4, 2, 0.5f, 0.5f },
     };
     for (const Case& c : cases) {
@@ -161,6 +165,8 @@ TEST(Geometry, IntersectionsOfLines)
         { "zero-length first", { 2, 3, 2, 3 }, { 0, 1, 10, 1 }, 2, 1, 2, 1 },
         // Rounded: a line with an x difference inside (-1.5, 0.5) is vertical.
         { "nearly vertical", { 0, 0, 0.25f, 10 }, { -5, 4, 5, 4 }, 0.1f, 4, 0, 4 },
+        // A horizontal run of 65536 units is no vertical line for either.
+        { "long horizontal", { 0, 0, 65536, 0 }, { 7, -3, 7, 3 }, 7, 0, 7, 0 },
     };
     for (const Case& c : cases) {
         float x = 0, y = 0;
@@ -203,6 +209,7 @@ TEST(Geometry, FeetOfPerpendiculars)
         { "vertical", { 2, 0, 2, 9 }, { 5, 5 }, 2, 5, 2, 5 },
         { "diagonal", { 0, 0, 10, 10 }, { 10, 0 }, 5, 5, 5, 5 },
         { "zero length", { 3, 4, 3, 4 }, { 8, 1 }, 3, 1, 3, 1 },
+        { "long horizontal", { 0, 0, 65536, 0 }, { 9, 4 }, 9, 0, 9, 0 },
         { "nearly vertical", { 0, 0, 0.2f, 5 }, { 5, 5 }, 0, 0, 0, 5 },  // exact foot below
     };
     for (const Case& c : cases) {
