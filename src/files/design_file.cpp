@@ -15,7 +15,41 @@
 #include <cstdlib>
 #include <cstring>
 
+// Everything a record read has made and not yet handed to the design.
+struct HeldRecords {
+    // The view a floor record chooses for the camera.
+    struct ViewChoice {
+        float pitch;
+        float heading;
+        int16_t orientation;
+    };
+    bool memory;
+    // Floors of the file, linked among themselves; the first one's prev is
+    // the design's last layer, so that heights below them measure as they
+    // will once appended.
+    FloorLayer* firstNewFloor;
+    FloorLayer* lastNewFloor;
+    FloorLayer* targetFloor;
+    // Objects for floors the design already has, linked through prev and
+    // next; each names its floor.
+    DesignObject* firstHeld;
+    DesignObject* lastHeld;
+    LayoutBox* firstBox;
+    LayoutBox* lastBox;
+    DesignObject* lastObject;
+    DesignObject* openGroup;
+    DesignObject* groupTail;
+    bool viewChosen;
+    ViewChoice view;
+    // A design without layers takes the first floor read as its working
+    // floor, as appending it will, so that object readers find it already.
+    bool workingFloorLent;
+    FloorLayer* savedWorkingFloor;
+};
+
 namespace {
+
+typedef HeldRecords::ViewChoice ViewChoice;
 
 DesignSettings* CurrentSettings()
 {
@@ -127,11 +161,6 @@ int32_t LayoutImageLength(const LayoutBox* box)
 
 // ---- reading the records ----------------------------------------------------
 
-struct ViewChoice {
-    float pitch;
-    float heading;
-    int16_t orientation;
-};
 
 ViewChoice ViewForFloorName(const char* name)
 {
@@ -145,40 +174,15 @@ ViewChoice ViewForFloorName(const char* name)
     return { 90.0f, 0.0f, 2 };
 }
 
-// Everything a record read has made and not yet handed to the design.
-struct RecordRead {
-    bool memory;
-    // Floors of the file, linked among themselves; the first one's prev is
-    // the design's last layer, so that heights below them measure as they
-    // will once appended.
-    FloorLayer* firstNewFloor;
-    FloorLayer* lastNewFloor;
-    FloorLayer* targetFloor;
-    // Objects for floors the design already has, linked through prev and
-    // next; each names its floor.
-    DesignObject* firstHeld;
-    DesignObject* lastHeld;
-    LayoutBox* firstBox;
-    LayoutBox* lastBox;
-    DesignObject* lastObject;
-    DesignObject* openGroup;
-    DesignObject* groupTail;
-    bool viewChosen;
-    ViewChoice view;
-    // A design without layers takes the first floor read as its working
-    // floor, as appending it will, so that object readers find it already.
-    bool workingFloorLent;
-    FloorLayer* savedWorkingFloor;
-};
 
-bool IsNewFloor(const RecordRead& r, const FloorLayer* floor)
+bool IsNewFloor(const HeldRecords& r, const FloorLayer* floor)
 {
     for (const FloorLayer* f = r.firstNewFloor; f; f = f->next)
         if (f == floor) return true;
     return false;
 }
 
-FloorLayer* FindFloorForRead(const RecordRead& r, const char* name)
+FloorLayer* FindFloorForRead(const HeldRecords& r, const char* name)
 {
     FloorLayer* floor = FindFloorLayer(name);
     if (floor) return floor;
@@ -194,7 +198,7 @@ FloorLayer* LastDesignLayer()
     return layer;
 }
 
-FloorLayer* ObjectFloor(const RecordRead& r)
+FloorLayer* ObjectFloor(const HeldRecords& r)
 {
     DesignDocument* design = gCurrentDesign;
     if (r.memory) return design->workingFloor;
@@ -215,7 +219,7 @@ void FreeObjectChain(DesignObject* object)
     }
 }
 
-void DiscardRead(RecordRead& r)
+void DiscardRead(HeldRecords& r)
 {
     if (r.workingFloorLent) gCurrentDesign->workingFloor = r.savedWorkingFloor;
     FreeObjectChain(r.firstHeld);
@@ -247,7 +251,7 @@ void SetViewCamera(const ViewChoice& view)
 }
 
 // Hands everything read to the design.
-void CommitRead(RecordRead& r)
+void CommitRead(HeldRecords& r)
 {
     FloorLayer* floor = r.firstNewFloor;
     while (floor) {
@@ -293,7 +297,7 @@ void CommitRead(RecordRead& r)
     else if (r.viewChosen) SetViewCamera(r.view);
 }
 
-int ReadFloorTag(RecordRead& r)
+int ReadFloorTag(HeldRecords& r)
 {
     FloorLayer* floor = ReadFloorRecord();
     if (!floor) return 0;
@@ -319,7 +323,7 @@ int ReadFloorTag(RecordRead& r)
     return 1;
 }
 
-int ReadObjectTag(RecordRead& r)
+int ReadObjectTag(HeldRecords& r)
 {
     FloorLayer* floor = ObjectFloor(r);
     // Without a floor the record cannot be read and the rest of the data
@@ -354,7 +358,7 @@ int ReadObjectTag(RecordRead& r)
 
 // The object read last opens a group. Groups are never bracketed inside
 // another group, and only a group can hold members.
-int OpenGroup(RecordRead& r)
+int OpenGroup(HeldRecords& r)
 {
     if (r.openGroup) return 0;
     DesignObject* group = r.lastObject;
@@ -368,7 +372,7 @@ int OpenGroup(RecordRead& r)
     return 1;
 }
 
-void CloseGroup(RecordRead& r, bool rebuildComponent)
+void CloseGroup(HeldRecords& r, bool rebuildComponent)
 {
     DesignObject* group = r.openGroup;
     r.openGroup = nullptr;
@@ -380,7 +384,7 @@ void CloseGroup(RecordRead& r, bool rebuildComponent)
         RebuildComponentSymbol(first);
 }
 
-int ReadCabinetGroupTag(RecordRead& r)
+int ReadCabinetGroupTag(HeldRecords& r)
 {
     if (!OpenGroup(r)) return 0;
     void* header = ReadCabinetHeader();
@@ -403,7 +407,7 @@ int ReadCabinetGroupTag(RecordRead& r)
     return 1;
 }
 
-int ReadLayoutBoxTag(RecordRead& r)
+int ReadLayoutBoxTag(HeldRecords& r)
 {
     int16_t kind = 0;
     ReadShortBE(&kind);
@@ -446,10 +450,12 @@ int WriteRecordList()
     return gDesignStream.writeFailed ? 0 : 1;
 }
 
-int ReadDesignRecords()
+HeldRecords* ReadHeldDesignRecords()
 {
-    if (!CurrentSettings()) return 0;
-    RecordRead r = {};
+    if (!CurrentSettings()) return nullptr;
+    HeldRecords* held = (HeldRecords*)calloc(1, sizeof(HeldRecords));
+    if (!held) return nullptr;
+    HeldRecords& r = *held;
     r.memory = gDesignStream.memoryMode != 0;
     int ok = 1;
     for (;;) {
@@ -491,10 +497,37 @@ int ReadDesignRecords()
         if (!ok) break;
     }
     if (!ok) {
-        DiscardRead(r);
-        return 0;
+        DiscardDesignRecords(held);
+        return nullptr;
     }
-    CommitRead(r);
+    return held;
+}
+
+FloorLayer* FindHeldRecordsFloor(const HeldRecords* held, const char* name)
+{
+    if (!held || !gCurrentDesign) return nullptr;
+    return FindFloorForRead(*held, name);
+}
+
+void CommitDesignRecords(HeldRecords* held)
+{
+    if (!held) return;
+    CommitRead(*held);
+    free(held);
+}
+
+void DiscardDesignRecords(HeldRecords* held)
+{
+    if (!held) return;
+    DiscardRead(*held);
+    free(held);
+}
+
+int ReadDesignRecords()
+{
+    HeldRecords* held = ReadHeldDesignRecords();
+    if (!held) return 0;
+    CommitDesignRecords(held);
     return 1;
 }
 

@@ -203,6 +203,19 @@ int WriteRecordList();
 // floor to go to, an unknown record tag in a file) everything read is freed
 // and the design is left as it was; 0.
 int ReadDesignRecords();
+// The same in two steps, for readers that check more of the file (a page
+// trailer, the floors it must bring) before the design takes anything:
+// ReadHeldDesignRecords reads up to the end tag and holds what it read
+// (null on failure, with everything read freed); FindHeldRecordsFloor finds
+// a floor by name among the design's and the held ones; then either
+// CommitDesignRecords hands everything to the design or
+// DiscardDesignRecords frees it, leaving the design as it was. Both free
+// the held record.
+struct HeldRecords;
+HeldRecords* ReadHeldDesignRecords();
+FloorLayer* FindHeldRecordsFloor(const HeldRecords* held, const char* name);
+void CommitDesignRecords(HeldRecords* held);
+void DiscardDesignRecords(HeldRecords* held);
 
 // Floor record: tag 100, 256 name bytes (zero-filled after the name),
 // shown, editable, height (float BE).
@@ -398,11 +411,15 @@ uint8_t SavePrintFile(const char* path);
 // Reads a full design file (versions 10000 to 10800: header, settings
 // block, records) into the current design: its settings, its topography
 // file and, in place of the design's floors (merge mode keeps them), the
-// file's floors and objects. A damaged file is reported and leaves the
-// floors and settings as they were. Needs a current design and its plan
-// window. 1 when read and "First Floor", "Second Floor" and "Third Floor"
-// exist.
+// file's floors and objects. A damaged file, or one that would leave the
+// design without "First Floor", "Second Floor" and "Third Floor", is
+// reported and leaves the design, its floors and its settings as they were;
+// 0. Needs a current design and its plan window. 1 when read.
 uint8_t LoadLayoutFile(const char* path);
+// What LoadLayoutFile runs; the print manager's variant calls it with
+// layoutProgram 0, which leaves the design's camera mode and takes no
+// colour preferences.
+uint8_t ReadFullDesignFile(const char* path, uint8_t layoutProgram);
 // Reads the records and the page trailer of a layout file or template
 // (versions 10000 to 10500, no settings block) into the current design; the
 // caller sets gTemplateMode for templates. With keep the trailer's lot

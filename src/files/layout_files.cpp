@@ -154,29 +154,6 @@ void ChooseWorkingFloor()
     }
 }
 
-// The topography import reads a file of its own in the middle of this
-// read; the open file is taken out of the stream for that time.
-void ImportTopographyAside(const char* path)
-{
-    DesignStream held = gDesignStream;
-    gDesignStream.fileHandle = nullptr;
-    gDesignStream.fileWriting = 0;
-    gDesignStream.atEnd = 0;
-    gDesignStream.writeFailed = 0;
-    ImportTopographyFile(path);
-    DiscardStreamFile();
-    gDesignStream.fileHandle = held.fileHandle;
-    gDesignStream.fileWriting = held.fileWriting;
-    gDesignStream.fileLength = held.fileLength;
-    gDesignStream.atEnd = held.atEnd;
-    gDesignStream.writeFailed = held.writeFailed;
-    gDesignStream.readVersion = held.readVersion;
-    gDesignStream.writeVersion = held.writeVersion;
-    gDesignStream.headerWord = held.headerWord;
-    memcpy(gDesignStream.targetPath, held.targetPath, sizeof held.targetPath);
-    memcpy(gDesignStream.tempPath, held.tempPath, sizeof held.tempPath);
-}
-
 // ---- symbol libraries -----------------------------------------------------------
 
 struct SymbolFile {
@@ -289,7 +266,7 @@ DesignObject* ReadRecordParts(FloorLayer* floor, bool addToFloor, bool plantFrom
         AbandonStream();
         return nullptr;
     }
-    return object;
+    return record_io::GroupDimensionWithLabel(object, addToFloor);
 }
 
 // Moves an object and everything under it by the shift (the parts were
@@ -311,11 +288,22 @@ void SetSegmentMaterials(DesignObject* object, MaterialCode material)
     }
 }
 
+// The objects of a template read so far, waiting to join the end of their
+// floor (gTemplateHeldFloor) once the whole file has been read.
+DesignObject* gTemplateHeld = nullptr;
+FloorLayer* gTemplateHeldFloor = nullptr;
+
+// The first roof of the design, walking its floors in order; the objects of
+// a template being read count as the end of their floor.
 DesignObject* FirstRoofOfDesign()
 {
-    for (FloorLayer* floor = gCurrentDesign->firstLayer; floor; floor = floor->next)
+    for (FloorLayer* floor = gCurrentDesign->firstLayer; floor; floor = floor->next) {
         for (DesignObject* object = floor->firstObject; object; object = object->next)
             if (object->kind == kKindRoof) return object;
+        if (floor != gTemplateHeldFloor) continue;
+        for (DesignObject* object = gTemplateHeld; object; object = object->next)
+            if (object->kind == kKindRoof) return object;
+    }
     return nullptr;
 }
 
@@ -432,6 +420,11 @@ int BuildTopographyPath(const char* designPath, const char* name, char* path, si
 
 uint8_t LoadLayoutFile(const char* path)
 {
+    return ReadFullDesignFile(path, 1);
+}
+
+uint8_t ReadFullDesignFile(const char* path, uint8_t layoutProgram)
+{
     DesignDocument* design = gCurrentDesign;
     if (!design || !design->settings || !gPlanWindow) return 0;
     if (!OpenStreamForReading(path)) return 0;
@@ -464,17 +457,7 @@ uint8_t LoadLayoutFile(const char* path)
         return 0;
     }
 
-    // The topography file is taken only by its plain name, from the
-    // folder of this file or the content folder.
     DesignSettings* settings = design->settings;
-    char name[sizeof settings->topographyFile];
-    memcpy(name, settings->topographyFile, sizeof name);
-    name[sizeof name - 1] = '\0';
-    char topography[MAX_PATH];
-    BuildTopographyPath(path, name, topography, sizeof topography);
-    ImportTopographyAside(topography);
-
-    settings = design->settings;
     if (settings->layoutColor[0] == 0 && settings->layoutColor[1] == 192
         && settings->layoutColor[2] == 0) {
         settings->layoutColor[0] = 24415;
@@ -482,34 +465,53 @@ uint8_t LoadLayoutFile(const char* path)
         settings->layoutColor[2] = 12079;
     }
 
+    // The design's floors give way only to a file that brings the three
+    // floors a design needs: everything is read and checked first, and a
+    // file that fails keeps the design, its floors and its settings.
     bool replaceFloors = !gMergeMode && design->firstLayer;
-    HeldLayers held = {};
-    if (replaceFloors) held = TakeLayersAside(design);
-    int recordsRead = ReadDesignRecords();
+    HeldLayers former = {};
+    if (replaceFloors) former = TakeLayersAside(design);
+    HeldRecords* held = ReadHeldDesignRecords();
     CloseStream();
-    if (!recordsRead) {
-        if (replaceFloors) PutLayersBack(design, held);
+    bool complete = held && FindHeldRecordsFloor(held, kFirstFloorName)
+        && FindHeldRecordsFloor(held, kSecondFloorName)
+        && FindHeldRecordsFloor(held, kThirdFloorName);
+    if (!complete) {
+        DiscardDesignRecords(held);
+        if (replaceFloors) PutLayersBack(design, former);
         free(design->settings);
         design->settings = kept;
         ShowWarning(kDamagedDesign, kUnrecognizedCaption);
-    } else {
-        free(kept);
-        if (replaceFloors) DeleteHeldLayers(held);
+        InvalidatePlanView();
+        RebuildScene3D();
+        ResetStatusBar();
+        return 0;
     }
+    free(kept);
+    CommitDesignRecords(held);
+    if (replaceFloors) DeleteHeldLayers(former);
 
-    uint8_t result = 0;
-    if (recordsRead && HasThreeFloors()) {
-        ChooseWorkingFloor();
-        if (gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, kCmdTopPlanView, 0);
+    // The topography file is taken only by its plain name, from the
+    // folder of this file or the content folder.
+    settings = design->settings;
+    char name[sizeof settings->topographyFile];
+    memcpy(name, settings->topographyFile, sizeof name);
+    name[sizeof name - 1] = '\0';
+    char topography[MAX_PATH];
+    BuildTopographyPath(path, name, topography, sizeof topography);
+    ImportTopographyFile(topography);
+
+    ChooseWorkingFloor();
+    if (gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, kCmdTopPlanView, 0);
+    if (layoutProgram) {
         design->settings->cameraMode = 1;
         ReadColorPreferences();
-        SelectToolGroup(1);
-        result = 1;
     }
+    SelectToolGroup(1);
     InvalidatePlanView();
     RebuildScene3D();
     ResetStatusBar();
-    return result;
+    return 1;
 }
 
 uint8_t LoadLayoutRecords(const char* path, uint8_t keep)
@@ -522,10 +524,18 @@ uint8_t LoadLayoutRecords(const char* path, uint8_t keep)
         DiscardStreamFile();
         ShowWarning(TranslateText(kDamagedDesign), kUnrecognizedCaption);
     } else {
-        int ok = ReadDesignRecords();
-        if (ok) ok = ReadPageTrailer(keep);
+        // The records reach the design only with the page trailer read: a
+        // file cut inside it adds nothing. The trailer's values are taken
+        // only when all of its bytes were read.
+        HeldRecords* held = ReadHeldDesignRecords();
+        int ok = held && ReadPageTrailer(keep);
         CloseStream();
-        if (!ok) ShowWarning(TranslateText(kDamagedDesign), kUnrecognizedCaption);
+        if (ok) {
+            CommitDesignRecords(held);
+        } else {
+            DiscardDesignRecords(held);
+            ShowWarning(TranslateText(kDamagedDesign), kUnrecognizedCaption);
+        }
         result = (ok && HasThreeFloors()) ? 1 : 0;
         InvalidatePlanView();
         RebuildScene3D();
@@ -711,6 +721,11 @@ int ReadTemplateRecords()
     // A custom component or trim being loaded goes to its temporary layer.
     FloorLayer* floor = gLoadingAttachment && gAttachDefLayer ? gAttachDefLayer
                                                               : gCurrentDesign->workingFloor;
+    // The objects read wait outside the floor until the whole file has been
+    // read: a damaged template adds nothing.
+    DesignObject* heldTail = nullptr;
+    gTemplateHeld = nullptr;
+    gTemplateHeldFloor = floor;
     DesignObject* last = nullptr;
     DesignObject* openGroup = nullptr;
     DesignObject* groupTail = nullptr;
@@ -725,21 +740,28 @@ int ReadTemplateRecords()
         if (tag == kRecordTagFloor) {
             if (!SkipFloorRecord()) ok = 0;
         } else if (tag == kRecordTagObject) {
-            DesignObject* object = ReadTemplateObject(floor, openGroup ? 0 : 1);
-            if (StreamReadFailed()) ok = 0;
-            last = object;
-            if (object) {
+            DesignObject* object = ReadTemplateObject(floor, 0);
+            if (StreamReadFailed()) {
+                ok = 0;
+            } else if (object) {
+                last = object;
                 SetObjectSelected(object, 1, 0);
+                // Only the list links: the object's own children stay.
+                object->prev = openGroup ? groupTail : heldTail;
+                object->next = nullptr;
                 if (openGroup) {
-                    // Only the list links: the object's own children stay.
                     object->owner = openGroup;
                     object->floor = openGroup->floor;
-                    object->prev = groupTail;
-                    object->next = nullptr;
                     if (groupTail) groupTail->next = object;
                     else openGroup->firstChild = object;
                     groupTail = object;
+                } else {
+                    if (heldTail) heldTail->next = object;
+                    else gTemplateHeld = object;
+                    heldTail = object;
                 }
+            } else {
+                last = nullptr;
             }
         } else if (tag == kRecordTagGroupOpen) {
             // Only a group holds members, and groups do not nest in a file.
@@ -757,8 +779,22 @@ int ReadTemplateRecords()
         }
         if (!ok) break;
     }
+    DesignObject* held = gTemplateHeld;
+    gTemplateHeld = nullptr;
+    gTemplateHeldFloor = nullptr;
+    if (!ok) {
+        FreeDetachedList(held);
+        return 0;
+    }
     if (openGroup) UpdateObjectBoundsEx(openGroup, 0, 1);
-    return ok;
+    while (held) {
+        DesignObject* next = held->next;
+        held->prev = nullptr;
+        held->next = nullptr;
+        AddObjectToLayer(held, floor);
+        held = next;
+    }
+    return 1;
 }
 
 DesignObject* ReadTemplateObject(FloorLayer* floor, uint8_t addToFloor)

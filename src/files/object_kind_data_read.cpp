@@ -70,7 +70,8 @@ int FinishText(DesignObject* object, char* text, const LOGFONTA* font)
 }
 
 // Reads an attachment (header, segments, door and window record) of a wall
-// or deck and makes it the host's last child. 0 on failure.
+// or deck and makes it the host's last child; an attachment of a kind that
+// cannot be one is read and dropped. 0 on failure.
 int ReadAttachment(DesignObject* host, FloorLayer* floor)
 {
     DesignObject* attachment = NewBlankObject(host->floor);
@@ -93,13 +94,15 @@ int ReadAttachment(DesignObject* host, FloorLayer* floor)
         // Deck attachments carry no parts or trims.
         FreeDoorWindowObjects(record);
     }
-    // Only the kinds that own a door and window record keep it; on any
-    // other kind the record would be taken for a different one.
-    if (IsPlacementKind(attachment->kind)) {
-        attachment->kindData = record;
-    } else {
+    // Only the kinds that own a door and window record can be attachments;
+    // any other kind (a text, say) would hang on the wall without the data
+    // of its kind. Its bytes have been read; it is let go.
+    if (!IsPlacementKind(attachment->kind)) {
         FreeRecord(record);
+        FreeDesignObject(attachment);
+        return 1;
     }
+    attachment->kindData = record;
     AppendChild(host, attachment);
     UpdateObjectBounds(attachment);
     return 1;
@@ -123,7 +126,8 @@ int ReadAttachments(DesignObject* host, FloorLayer* floor)
 }
 
 // The label object and record that older writers stored with a dimension;
-// the label joins the dimension's floor and the two are grouped.
+// it becomes the dimension's child until GroupDimensionWithLabel groups the
+// two.
 int ReadDimensionLabel(DesignObject* dimension)
 {
     FloorLayer* floor = dimension->floor;
@@ -155,10 +159,10 @@ int ReadDimensionLabel(DesignObject* dimension)
         FreeDesignObject(label);
         return 1;
     }
-    AddObjectToLayer(label, floor);
+    // The label waits as the dimension's child until the record has been
+    // read to its end; the record reader then groups the two.
+    AppendChild(dimension, label);
     UpdateObjectBounds(label);
-
-    GroupObjectPair(dimension, label);
     return 1;
 }
 

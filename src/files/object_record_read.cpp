@@ -46,9 +46,14 @@ int16_t ValidContourCount(int16_t stored, int32_t segments)
     return stored;
 }
 
+// A material in the stream form or as a plain int32. A plain slot holding
+// the custom texture marker names no texture: it is read as no material,
+// so that the design saves into a file that reads back.
 MaterialCode ReadMaterialSlot(bool streamForm)
 {
-    return streamForm ? ReadMaterialCode() : GetLong();
+    if (streamForm) return ReadMaterialCode();
+    int32_t code = GetLong();
+    return code == kCustomTextureMarker ? 0 : code;
 }
 
 void FreeSide(WallSideRecord* side)
@@ -206,7 +211,7 @@ DesignObject* ReadRecordBody(FloorLayer* floor, uint8_t addToFloor)
         DeleteDesignObject(object);
         return nullptr;
     }
-    return object;
+    return GroupDimensionWithLabel(object, addToFloor != 0);
 }
 
 }  // namespace
@@ -286,6 +291,38 @@ DesignObject* NewBlankObject(FloorLayer* floor)
 {
     return CreateDesignObject(0, 0, 0, nullptr, nullptr, 0.0f, 0, 0, nullptr, nullptr, nullptr,
                               nullptr, floor, nullptr);
+}
+
+DesignObject* GroupDimensionWithLabel(DesignObject* dimension, bool onFloor)
+{
+    if (!IsOldDimensionKind(dimension->kind) || !dimension->firstChild) return dimension;
+    DesignObject* label = dimension->firstChild;
+    dimension->firstChild = nullptr;
+    label->owner = nullptr;
+    FloorLayer* floor = dimension->floor;
+    const uint16_t pen[3] = { 0xFFFF, 0xFFFF, 0xFFFF };
+    const uint16_t fill[3] = { 0, 0, 0 };
+    DesignObject* group = CreateDesignObject(kKindGroup, 0, 0, pen, fill, 0.0f, 6, 0, nullptr,
+                                             nullptr, nullptr, nullptr, floor, nullptr);
+    if (!group) {
+        // The dimension is kept without its label.
+        FreeDetachedList(label);
+        return dimension;
+    }
+    const DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    group->planMask = settings ? settings->workingPlans : dimension->planMask;
+    // The group takes the dimension's place at the end of the floor.
+    if (onFloor && floor) {
+        UnlinkObject(dimension);
+        AddObjectToLayer(group, floor);
+    }
+    dimension->prev = dimension->next = nullptr;
+    AppendChild(group, dimension);
+    AppendChild(group, label);
+    SetObjectSelected(dimension, 1, 0);
+    SetObjectSelected(label, 1, 0);
+    UpdateObjectBoundsEx(group, 0, 1);
+    return group;
 }
 
 int ReadObjectOutline(DesignObject* object, int16_t* storedKind)

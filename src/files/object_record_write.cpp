@@ -19,8 +19,12 @@ using namespace record_io;
 
 namespace {
 
+// A material in the stream form (a custom texture by its name) or as a plain
+// int32. A code equal to the custom texture marker names no texture (an
+// older file's plain slot can hold it) and is stored as no material.
 void WriteMaterialSlot(MaterialCode code, bool streamForm)
 {
+    if (code == kCustomTextureMarker) code = 0;
     if (streamForm) WriteMaterialCode(code);
     else WriteLongBE(code);
 }
@@ -256,8 +260,8 @@ void WriteObjectSegments(DesignObject* object)
         const float* vectors[4] = { s->inTangent, s->point, s->outTangent, s->extra };
         for (const float* v : vectors)
             for (int i = 0; i < 3; i++) WriteFloatBE(v[i]);
-        WriteMaterialCode(s->materialA);
-        WriteMaterialCode(s->materialB);
+        WriteMaterialSlot(s->materialA, true);
+        WriteMaterialSlot(s->materialB, true);
         WriteFloatBE(s->u);
         WriteFloatBE(s->v);
         WriteFloatBE(s->scaleU);
@@ -354,7 +358,7 @@ void WriteDoorWindowRecord(const DoorWindowType* record)
     for (const auto& trim : trims) {
         uint8_t flag = (trim.present && trim.object) ? trim.present : 0;
         PutByte(flag);
-        WriteMaterialCode(trim.material);
+        WriteMaterialSlot(trim.material, true);
         for (int i = 0; i < 5; i++) WriteShortBE(trim.values[i]);
         if (flag) {
             WriteShortBE(kRecordTagEmbeddedObjectsOpen);

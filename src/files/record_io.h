@@ -78,6 +78,12 @@ inline void SetNoSideColor(int16_t* color)
 
 // ---- values ----------------------------------------------------------------
 
+// The int32 that opens a custom texture's name in the stream form of a
+// material code. No code other than a custom texture's may be written as
+// it: every reader of the stream form would take the bytes after it for a
+// name.
+const int32_t kCustomTextureMarker = -1;
+
 inline int32_t ReadVersion()
 {
     return gDesignStream.readVersion;
@@ -174,6 +180,12 @@ DesignObject* NewBlankObject(FloorLayer* floor);
 // held before a cabinet import changed it. 0 on failure; the object is then
 // the caller's to free.
 int ReadObjectOutline(DesignObject* object, int16_t* storedKind);
+// The label that an older writer stored with a dimension is the dimension's
+// child once read; the two then become the members of a new group, which
+// takes the dimension's place (at the end of its floor's list when the
+// dimension was on it) and is returned. Any other object is returned as it
+// is.
+DesignObject* GroupDimensionWithLabel(DesignObject* dimension, bool onFloor);
 void AppendToList(DesignObject** head, DesignObject* object);
 // Makes the child the owner's last child, on the owner's floor.
 void AppendChild(DesignObject* owner, DesignObject* child);

@@ -246,6 +246,36 @@ TEST_F(LayoutFilesTest, LayoutRecordsOfAnotherVersionOrDamagedAreReported)
     EXPECT_EQ(LoadLayoutRecords(dir.file("missing.tld").c_str(), 1), 0);   // no message
 }
 
+TEST_F(LayoutFilesTest, TemplateCutInsideItsTrailerAddsNothing)
+{
+    // Every record of the template reads; only the page trailer is short.
+    BuildSheet();
+    std::string path = dir.file("sheet.tld");
+    gTemplateMode = 1;
+    ASSERT_EQ(SaveLayoutFile(path.c_str()), 1);
+    Bytes whole = testing_support::ReadFileBytes(path);
+    for (size_t cut : { (size_t)1, (size_t)10, (size_t)23 }) {
+        SCOPED_TRACE(cut);
+        Bytes shorter(whole.begin(), whole.end() - cut);
+        DesignPicture before = DesignPicture::Take();
+        std::vector<std::string> texts;
+        {
+            testing_support::BoxAnswerer answerer(IDOK, kFormatCaption);
+            EXPECT_EQ(LoadLayoutRecords(WriteFixture(shorter).c_str(), 1), 0);
+            texts = answerer.Texts();
+        }
+        EXPECT_EQ(texts, std::vector<std::string>{ kDamagedDesignText });
+        EXPECT_TRUE(DesignPicture::Take() == before);
+        EXPECT_EQ(Count(design->firstLayer->firstObject), 1);
+        EXPECT_EQ(CountBoxes(), 2);
+    }
+    // The whole file still adds its sheet object and boxes.
+    EXPECT_EQ(LoadLayoutRecords(path.c_str(), 1), 1);
+    gTemplateMode = 0;
+    EXPECT_EQ(Count(design->firstLayer->firstObject), 2);
+    EXPECT_EQ(CountBoxes(), 4);
+}
+
 TEST_F(LayoutFilesTest, WritingOverALongerFileReplacesItWhole)
 {
     BuildSheet();
@@ -432,18 +462,38 @@ TEST_F(DesignFileReadTest, DamagedDesignFileLeavesTheDesignAsItWas)
     }
 }
 
-TEST_F(DesignFileReadTest, DesignFileWithoutTheThreeFloorsIsAFailureWithoutMessage)
+TEST_F(DesignFileReadTest, DesignFileWithoutTheThreeFloorsKeepsTheDesignAndSaysSo)
 {
+    // A well-formed file that lacks a floor the design needs, whether it
+    // never had it or one byte of its name changed, must not cost the user
+    // the design: its floors, objects and settings stay, and the file is
+    // reported as damaged.
     BuildOldDesign();
-    std::vector<std::string> texts;
-    {
-        testing_support::BoxAnswerer answerer(IDOK, kFormatCaption);
-        EXPECT_EQ(LoadLayoutFile(WriteFixture(DesignFile(10800, false)).c_str()), 0);
-        texts = answerer.Texts();
+    Bytes renamed = DesignFile();
+    const char second[] = "Second Floor";
+    auto at = std::search(renamed.begin(), renamed.end(), second, second + strlen(second));
+    ASSERT_NE(at, renamed.end());
+    at[7] = 'f';                                 // "Second floor"
+    struct Case { const char* name; Bytes bytes; };
+    const Case cases[] = {
+        { "two floors missing", DesignFile(10800, false) },
+        { "one floor name changed", renamed },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignPicture before = DesignPicture::Take();
+        std::vector<std::string> texts;
+        {
+            testing_support::BoxAnswerer answerer(IDOK, kFormatCaption);
+            EXPECT_EQ(LoadLayoutFile(WriteFixture(c.bytes).c_str()), 0);
+            texts = answerer.Texts();
+        }
+        EXPECT_EQ(texts, std::vector<std::string>{ kDamagedDesignText });
+        EXPECT_TRUE(DesignPicture::Take() == before);
+        EXPECT_NE(FindFloorLayer("Old Floor"), nullptr);
+        EXPECT_EQ(FindFloorLayer("First Floor"), nullptr);
+        EXPECT_EQ(design->settings->lotWidth, 99.0f);
     }
-    EXPECT_TRUE(texts.empty());
-    ASSERT_NE(FindFloorLayer("First Floor"), nullptr);      // the file's floors were taken
-    EXPECT_EQ(FindFloorLayer("Old Floor"), nullptr);
     EXPECT_EQ(LoadLayoutFile(dir.file("missing.dat").c_str()), 0);
 }
 
@@ -694,7 +744,9 @@ TEST_F(TemplateFileTest, TemplateObjectsAreFittedToTheDesign)
 
 TEST_F(TemplateFileTest, DamagedOrNewerTemplatesAreReported)
 {
+    // The first object is whole; the file ends inside the second.
     Builder cut = SkippedSettingsFile(10500);
+    Object10500(cut, 1, 0, kSquare);
     Object10500(cut, 1, 0, kSquare);
     cut.bytes.resize(cut.bytes.size() - 12);
     Builder newer;
@@ -711,6 +763,7 @@ TEST_F(TemplateFileTest, DamagedOrNewerTemplatesAreReported)
         }
         EXPECT_EQ(texts, std::vector<std::string>{ text });
     }
+    // A damaged template adds nothing, not even the objects before the damage.
     EXPECT_EQ(Count(design->workingFloor->firstObject), 0);
     EXPECT_EQ(ReadTemplateFile(dir.file("missing.tmp").c_str()), 0);
 }

@@ -646,6 +646,121 @@ TEST_F(ObjectRecordTest, AttachmentIndicesBecomeTheWallsSegments)
     EXPECT_EQ(wall->firstChild->owner, wall);
 }
 
+TEST_F(ObjectRecordTest, AttachmentsOfKindsThatCannotBeAttachmentsAreDropped)
+{
+    // A wall whose file turns its first attachment into a text (with a
+    // custom door record whose part list holds an object) and its third into
+    // a wall: only the door in the middle stays, and nothing read for the
+    // others is left behind.
+    for (int version : { 10500, 10800 }) {
+        SCOPED_TRACE(version);
+        DesignObject* wall = MakeSample(kKindWall, 2, false);
+        DesignObject* text = MakeSample(kKindText, 1, false);
+        DoorWindowType* textRecord = NewDoorRecord(512, nullptr, nullptr);
+        *DoorWindowPartList(textRecord, 1) = MakeSample(kKindRectangle, 1, false);
+        (*DoorWindowPartList(textRecord, 1))->floor = nullptr;
+        DesignObject* door = MakeSample(kKindDoor, 1, false);
+        door->kindData = NewDoorRecord(500, NthSegment(wall, 1), NthSegment(wall, 1));
+        DesignObject* inner = MakeSample(kKindWall, 1, false);
+        wall->firstChild = text;
+        text->next = door;
+        door->prev = text;
+        door->next = inner;
+        inner->prev = door;
+        for (DesignObject* child : { text, door, inner }) child->owner = wall;
+        // The writer writes a record only for a kind that owns one: the text
+        // is given the door's kind while written, the record its own.
+        text->kind = kKindDoor;
+        text->kindData = textRecord;
+        Bytes record = WrittenRecord(version, wall);
+        text->kind = kKindText;
+        // The attachment's kind is the first field after tag 201.
+        size_t at = 0;
+        int found = 0;
+        for (size_t i = 0; i + 3 < record.size(); i++) {
+            if (record[i] == 0 && record[i + 1] == 201 && record[i + 2] == 0
+                && record[i + 3] == kKindDoor && found++ == 0) {
+                at = i + 3;
+                break;
+            }
+        }
+        ASSERT_NE(at, 0u);
+        record[at] = (uint8_t)kKindText;
+        text->kindData = nullptr;
+        FreeDoorWindowObjects(textRecord);
+        free(textRecord);
+
+        HeapUse before = MeasureHeap();
+        DesignObject* copy = Read(version, Body(record));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(ReadRecordTag(), 400);
+        ASSERT_EQ(Count(copy->firstChild), 1);
+        EXPECT_EQ(copy->firstChild->kind, kKindDoor);
+        DoorWindowType* r = (DoorWindowType*)copy->firstChild->kindData;
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->style, 500);
+        EXPECT_EQ(r->startSegment, NthSegment(copy, 1));
+        DiscardStreamFile();
+        FreeDesignObject(copy);
+        EXPECT_TRUE(MeasureHeap() == before);
+        FreeDesignObject(wall);
+    }
+}
+
+// ---- material codes ------------------------------------------------------------
+
+TEST_F(ObjectRecordTest, PlainMaterialSlotHoldingTheTextureMarkerReadsAsNoMaterial)
+{
+    // A 10450 record keeps its five object materials as plain int32; -1
+    // there is no custom texture (only the stream form names one), and a
+    // design that loads must save into a file that reads back.
+    Bytes body = SampleBody(10450, kKindRectangle, 1);
+    const size_t material = 39, material2 = kSubkindOffset + 4, material3 = material2 + 4;
+    const size_t material4 = material3 + 4 + 12 + 4 + 1, material5 = material4 + 4 + 6;
+    for (size_t at : { material, material2, material3, material4, material5 })
+        for (int i = 0; i < 4; i++) body[at + i] = 0xFF;
+    DesignObject* o = Read(10450, body);
+    ASSERT_NE(o, nullptr);
+    EXPECT_FALSE(gDesignStream.atEnd);
+    DiscardStreamFile();
+    for (MaterialCode m : { o->material, o->material2, o->material3, o->material4, o->material5 })
+        EXPECT_EQ(m, 0);
+    for (int version : { 10500, 10800 }) {
+        SCOPED_TRACE(version);
+        DesignObject* copy = RoundTrip(version, o);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->material, 0);
+        EXPECT_EQ(copy->material5, 0);
+        FreeDesignObject(copy);
+    }
+}
+
+TEST_F(ObjectRecordTest, WriterNeverWritesTheTextureMarkerForAPlainCode)
+{
+    // -1 is no texture of the registry: it is stored as no material, in the
+    // plain and in the stream form, for objects, segments and trims.
+    for (int version : { 10500, 10800 }) {
+        SCOPED_TRACE(version);
+        DesignObject* o = MakeSample(kKindWall, 1, false);
+        DesignObject* door = MakeSample(kKindDoor, 1, false);
+        door->kindData = NewDoorRecord(500, o->firstSegment, o->firstSegment);
+        AppendChildForTest(o, door);
+        Bytes expected = WrittenRecord(version, o);
+        o->material = o->material2 = o->material5 = -1;
+        o->firstSegment->materialA = o->firstSegment->materialB = -1;
+        DoorWindowType* r = (DoorWindowType*)door->kindData;
+        r->trimAMaterial = r->trimBMaterial = -1;
+        Bytes written = WrittenRecord(version, o);
+        o->material = o->material2 = o->material5 = 0;
+        o->firstSegment->materialA = o->firstSegment->materialB = 0;
+        r->trimAMaterial = r->trimBMaterial = 0;
+        Bytes zeros = WrittenRecord(version, o);
+        EXPECT_EQ(written, zeros);
+        EXPECT_NE(written, expected);   // the sample's own materials differ from 0
+        FreeDesignObject(o);
+    }
+}
+
 // ---- dimensions, texts, roof pieces ------------------------------------------
 
 TEST_F(ObjectRecordTest, DimensionsTravelWithoutKindData)
@@ -686,19 +801,30 @@ TEST_F(ObjectRecordTest, OldDimensionLabelJoinsItsDimensionInAGroup)
     b.be16(3).be16(4).u8(1).u8(0).raw(&font, 60).be32(0x1234);
     b.be32(9).beF(1.0f).beF(2.0f).be16(400);
 
-    DesignObject* dimension = Read(10500, b.bytes);
-    ASSERT_NE(dimension, nullptr);
+    // The objects the floor held before keep their selection.
+    DesignObject* before = MakeSample(1, 1, false);
+    AddObjectToLayer(before, floor);
+    SetObjectSelected(before, 1, 0);
+
+    // The record yields the group that the dimension and its label form, in
+    // the dimension's place at the end of the floor.
+    DesignObject* group = Read(10500, b.bytes);
+    ASSERT_NE(group, nullptr);
     EXPECT_EQ(ReadRecordTag(), 400);
+    EXPECT_EQ(group->kind, kKindGroup);
+    EXPECT_EQ(floor->firstObject, before);
+    EXPECT_EQ(before->next, group);
+    EXPECT_EQ(group->next, nullptr);
+    EXPECT_EQ(group->floor, floor);
+    EXPECT_NE(before->firstSegment->selected, 0);
+    ASSERT_EQ(Count(group->firstChild), 2);
+    DesignObject* dimension = group->firstChild;
+    EXPECT_EQ(dimension->kind, kKindDimension);
     EXPECT_EQ(dimension->subkind, kKindDimension);
     EXPECT_EQ(dimension->kindData, nullptr);
-    // The dimension and its label form a group on the floor.
-    DesignObject* group = floor->firstObject;
-    ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->kind, kKindGroup);
-    EXPECT_EQ(group->next, nullptr);
-    ASSERT_EQ(Count(group->firstChild), 2);
-    EXPECT_EQ(group->firstChild, dimension);
+    EXPECT_EQ(dimension->owner, group);
     DesignObject* label = dimension->next;
+    EXPECT_EQ(label->owner, group);
     EXPECT_EQ(label->kind, kKindValueDimension);
     DimensionValueRecord* value = (DimensionValueRecord*)label->kindData;
     ASSERT_NE(value, nullptr);
