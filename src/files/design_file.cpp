@@ -36,6 +36,9 @@ struct HeldRecords {
     DesignObject* lastHeld;
     LayoutBox* firstBox;
     LayoutBox* lastBox;
+    // The last object of the floor of the file that objects were added to.
+    FloorLayer* tailFloor;
+    DesignObject* tail;
     DesignObject* lastObject;
     DesignObject* openGroup;
     DesignObject* groupTail;
@@ -330,11 +333,31 @@ int ReadObjectTag(HeldRecords& r)
     // would be taken for tags.
     if (!floor) return 0;
     bool newFloor = IsNewFloor(r, floor);
-    uint8_t addToFloor = (!r.openGroup && newFloor) ? 1 : 0;
-    DesignObject* object = ReadObjectRecord(floor, addToFloor);
+    // The object joins its list once read: at the end of a floor of the
+    // file, through the floor's last object kept at hand (a design of
+    // thousands of objects would otherwise walk its list for every one).
+    DesignObject* object = ReadObjectRecord(floor, 0);
     r.lastObject = object;
     if (!object) return StreamReadFailed() ? 0 : 1;
-    if (r.openGroup) {
+    if (StreamReadFailed()) {
+        FreeDesignObject(object);
+        r.lastObject = nullptr;
+        return 0;
+    }
+    if (!r.openGroup && newFloor) {
+        if (r.tailFloor != floor) {
+            r.tailFloor = floor;
+            r.tail = floor->firstObject;
+        }
+        // Objects that a rebuild put on the floor meanwhile stay before it.
+        while (r.tail && r.tail->next) r.tail = r.tail->next;
+        object->floor = floor;
+        object->prev = r.tail;
+        object->next = nullptr;
+        if (r.tail) r.tail->next = object;
+        else floor->firstObject = object;
+        r.tail = object;
+    } else if (r.openGroup) {
         DesignObject* group = r.openGroup;
         object->owner = group;
         object->floor = group->floor;

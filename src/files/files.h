@@ -23,6 +23,12 @@
 // more bytes than are left stores nothing, moves the position to the end and
 // sets atEnd (cleared by opening or closing); ReadRecordTag then reports the
 // end tag, so record loops stop.
+//
+// A file is read and written in blocks of kStreamBlockBytes through a block
+// of its own, allocated at opening and freed at closing; the file's own
+// position therefore runs ahead of the stream's (StreamFilePosition gives the
+// stream's). A routine that opens a second file in the middle of reading
+// another keeps the whole of gDesignStream aside and puts it back after.
 struct DesignStream {
     HANDLE fileHandle;      // the open file (file mode); null when none
     uint8_t memoryMode;     // 1: transfers go to and from memoryBuffer
@@ -31,6 +37,7 @@ struct DesignStream {
     int32_t memoryOffset;   // position in memoryBuffer; while writing also
                             // the number of bytes held
     int32_t memorySize;     // bytes held by memoryBuffer
+    int32_t memoryCapacity; // bytes allocated for memoryBuffer
     int32_t readVersion;    // DesignFileVersion of the stream being read
     int32_t writeVersion;   // DesignFileVersion to write
     int16_t headerWord;     // the int16 read after the version in the header
@@ -38,9 +45,17 @@ struct DesignStream {
     uint8_t writeFailed;    // a write did not store all its bytes
     uint8_t fileWriting;    // the open file is a temporary file being written
     int64_t fileLength;     // length of the file open for reading
+    uint8_t* block;         // the open file's block: bytes read ahead, or
+                            // bytes written and not yet stored
+    int32_t blockFill;      // bytes held in the block
+    int32_t blockPos;       // next byte of the block to read
+    int64_t blockStart;     // file offset of the block's first byte
     char targetPath[MAX_PATH];  // the file a write replaces on closing
     char tempPath[MAX_PATH];    // the temporary file being written
 };
+
+// The size of the block through which files are read and written.
+const int32_t kStreamBlockBytes = 64 * 1024;
 
 extern DesignStream gDesignStream;
 
@@ -74,6 +89,14 @@ int CloseStream();
 // Gives up a write: closes and removes the temporary file, leaving any old
 // file untouched. After reading it just closes the file.
 void DiscardStreamFile();
+
+// For a routine that reads another file in the middle of reading one: the
+// whole stream state (the open file, its block, the versions, the flags of
+// the stream) goes into `held` and the stream is left with no file; putting
+// it back closes whatever file was opened meanwhile and restores the state,
+// the memory buffer in force excepted.
+void SetStreamAside(DesignStream* held);
+void PutStreamBack(const DesignStream* held);
 
 // Memory mode; start and end it with these. A write frees the previous buffer and starts an empty one; it
 // ends with memoryMode and memoryOffset reset and the buffer kept. The end
@@ -119,7 +142,9 @@ int32_t SwapLongBytes(int32_t value);
 float SwapFloatBytes(uint32_t pattern);
 
 // Length of the open file (the position is left where it was) and the
-// current position; 0 for no file.
+// current position; 0 for no file. For the stream's own file they are the
+// stream's: the bytes written so far count, and the position is that of
+// the next byte read or written.
 int32_t StreamFileLength(HANDLE handle);
 int32_t StreamFilePosition(HANDLE handle);
 

@@ -1,5 +1,6 @@
 // The design stream: big-endian typed values and raw blocks over an open file
-// or a growing memory buffer.
+// or a growing memory buffer. Files are read and written a block at a time;
+// the memory buffer grows by doubling.
 #include "files/files.h"
 
 #include <cstdlib>
@@ -16,7 +17,15 @@ uint8_t gFileWriteOpen;
 
 // ---- opening and closing files ----------------------------------------------
 
-static void ResetFileState() {
+namespace {
+
+void ResetFileState()
+{
+    free(gDesignStream.block);
+    gDesignStream.block = nullptr;
+    gDesignStream.blockFill = 0;
+    gDesignStream.blockPos = 0;
+    gDesignStream.blockStart = 0;
     gDesignStream.fileHandle = nullptr;
     gDesignStream.fileWriting = 0;
     gDesignStream.fileLength = 0;
@@ -26,6 +35,34 @@ static void ResetFileState() {
     gDesignStream.writeFailed = 0;
 }
 
+// The block of a newly opened file; false when memory runs out.
+bool AllocateBlock()
+{
+    gDesignStream.block = (uint8_t*)malloc((size_t)kStreamBlockBytes);
+    return gDesignStream.block != nullptr;
+}
+
+bool WriteAll(HANDLE h, const void* bytes, int32_t n)
+{
+    DWORD written = 0;
+    return WriteFile(h, bytes, (DWORD)n, &written, nullptr) && written == (DWORD)n;
+}
+
+// Stores the bytes written into the block; false (and writeFailed) when
+// they could not all be stored.
+bool FlushBlock()
+{
+    DesignStream& s = gDesignStream;
+    if (s.blockFill == 0) return !s.writeFailed;
+    bool ok = !s.writeFailed && WriteAll(s.fileHandle, s.block, s.blockFill);
+    s.blockStart += s.blockFill;
+    s.blockFill = 0;
+    if (!ok) s.writeFailed = 1;
+    return ok;
+}
+
+}  // namespace
+
 int OpenStreamForReading(const char* path) {
     if (gDesignStream.fileHandle) DiscardStreamFile();
     ResetFileState();
@@ -34,8 +71,9 @@ int OpenStreamForReading(const char* path) {
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return 0;
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(h, &size)) {
+    if (!GetFileSizeEx(h, &size) || !AllocateBlock()) {
         CloseHandle(h);
+        ResetFileState();
         return 0;
     }
     gDesignStream.fileHandle = h;
@@ -76,12 +114,17 @@ int OpenStreamForWriting(const char* path) {
     else if (cut == folder) cut[1] = '\0';
     else *cut = '\0';
 
+    if (!AllocateBlock()) return 0;
     char temp[MAX_PATH];
-    if (!GetTempFileNameA(folder, "dsw", 0, temp)) return 0;
+    if (!GetTempFileNameA(folder, "dsw", 0, temp)) {
+        ResetFileState();
+        return 0;
+    }
     HANDLE h = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         DeleteFileA(temp);
+        ResetFileState();
         return 0;
     }
     gDesignStream.fileHandle = h;
@@ -95,6 +138,8 @@ int CloseStream() {
     HANDLE h = gDesignStream.fileHandle;
     if (!h) return 0;
     int ok = 1;
+    // The bytes still in the block are stored before the file is closed.
+    if (gDesignStream.fileWriting && !FlushBlock()) ok = 0;
     if (!CloseHandle(h)) ok = 0;
     if (gDesignStream.fileWriting) {
         if (gDesignStream.writeFailed) ok = 0;
@@ -115,12 +160,36 @@ void DiscardStreamFile() {
     ResetFileState();
 }
 
+void SetStreamAside(DesignStream* held) {
+    if (!held) return;
+    *held = gDesignStream;
+    // The open file and its block now belong to the copy.
+    gDesignStream.block = nullptr;
+    gDesignStream.fileHandle = nullptr;
+    ResetFileState();
+}
+
+void PutStreamBack(const DesignStream* held) {
+    if (!held) return;
+    DiscardStreamFile();
+    ResetFileState();
+    // The memory buffer may have been replaced meanwhile; the copy buffer
+    // in force stays.
+    uint8_t* buffer = gDesignStream.memoryBuffer;
+    int32_t size = gDesignStream.memorySize, capacity = gDesignStream.memoryCapacity;
+    gDesignStream = *held;
+    gDesignStream.memoryBuffer = buffer;
+    gDesignStream.memorySize = size;
+    gDesignStream.memoryCapacity = capacity;
+}
+
 // ---- memory mode ------------------------------------------------------------
 
 void FreeStreamBuffer() {
     free(gDesignStream.memoryBuffer);
     gDesignStream.memoryBuffer = nullptr;
     gDesignStream.memorySize = 0;
+    gDesignStream.memoryCapacity = 0;
     gDesignStream.memoryOffset = 0;
 }
 
@@ -158,7 +227,44 @@ static void DropMemoryBuffer() {
     free(gDesignStream.memoryBuffer);
     gDesignStream.memoryBuffer = nullptr;
     gDesignStream.memorySize = 0;
+    gDesignStream.memoryCapacity = 0;
     gDesignStream.writeFailed = 1;
+}
+
+static int32_t WriteMemory(const void* bytes, int32_t n) {
+    DesignStream& s = gDesignStream;
+    if (s.memoryOffset < 0 || s.memoryOffset > INT32_MAX - n) {
+        DropMemoryBuffer();
+        return 0;
+    }
+    // A fresh stream starts at 0; an offset beyond the (absent) buffer
+    // would write outside the new block.
+    if (!s.memoryBuffer && s.memoryOffset != 0) {
+        DropMemoryBuffer();
+        return 0;
+    }
+    int32_t needed = s.memoryOffset + n;
+    if (!s.memoryBuffer || needed > s.memoryCapacity) {
+        // The buffer grows by doubling, so that a copy of many values costs
+        // a few reallocations rather than one per value.
+        int64_t capacity = s.memoryBuffer ? s.memoryCapacity : 0;
+        if (capacity < 256) capacity = 256;
+        while (capacity < needed) capacity *= 2;
+        if (capacity > INT32_MAX) capacity = INT32_MAX;
+        uint8_t* grown = (uint8_t*)realloc(s.memoryBuffer, (size_t)capacity);
+        if (!grown) {
+            DropMemoryBuffer();
+            return 0;
+        }
+        memset(grown + (s.memoryBuffer ? s.memoryCapacity : 0), 0,
+               (size_t)(capacity - (s.memoryBuffer ? s.memoryCapacity : 0)));
+        s.memoryBuffer = grown;
+        s.memoryCapacity = (int32_t)capacity;
+    }
+    memcpy(s.memoryBuffer + s.memoryOffset, bytes, (size_t)n);
+    s.memoryOffset = needed;
+    if (needed > s.memorySize) s.memorySize = needed;
+    return n;
 }
 
 int32_t WriteStreamBytes(const void* bytes, int32_t n) {
@@ -168,40 +274,28 @@ int32_t WriteStreamBytes(const void* bytes, int32_t n) {
         s.writeFailed = 1;
         return 0;
     }
-    if (s.memoryMode) {
-        if (s.memoryOffset < 0 || s.memoryOffset > INT32_MAX - n) {
-            DropMemoryBuffer();
-            return 0;
-        }
-        int32_t newSize = s.memoryOffset + n;
-        uint8_t* block;
-        if (!s.memoryBuffer) {
-            // A fresh stream starts at 0; an offset beyond the (absent)
-            // buffer would write outside the new block.
-            if (s.memoryOffset != 0) {
-                DropMemoryBuffer();
-                return 0;
-            }
-            block = static_cast<uint8_t*>(calloc(1, (size_t)n));
-        } else {
-            block = static_cast<uint8_t*>(realloc(s.memoryBuffer, (size_t)newSize));
-        }
-        if (!block) {
-            DropMemoryBuffer();
-            return 0;
-        }
-        s.memoryBuffer = block;
-        memcpy(block + s.memoryOffset, bytes, (size_t)n);
-        s.memoryOffset = newSize;
-        s.memorySize = newSize;
-        return n;
-    }
-    DWORD written = 0;
-    if (!s.fileHandle || !WriteFile(s.fileHandle, bytes, (DWORD)n, &written, nullptr) ||
-        written != (DWORD)n) {
+    if (s.memoryMode) return WriteMemory(bytes, n);
+    if (!s.fileHandle || !s.fileWriting || !s.block) {
         s.writeFailed = 1;
         return 0;
     }
+    if (n <= kStreamBlockBytes - s.blockFill) {
+        memcpy(s.block + s.blockFill, bytes, (size_t)n);
+        s.blockFill += n;
+        return n;
+    }
+    if (!FlushBlock()) return 0;
+    if (n < kStreamBlockBytes) {
+        memcpy(s.block, bytes, (size_t)n);
+        s.blockFill = n;
+        return n;
+    }
+    // A block larger than the buffer goes to the file directly.
+    if (!WriteAll(s.fileHandle, bytes, n)) {
+        s.writeFailed = 1;
+        return 0;
+    }
+    s.blockStart += n;
     return n;
 }
 
@@ -212,12 +306,20 @@ static int32_t RefuseRead() {
     s.atEnd = 1;
     if (s.memoryMode) {
         s.memoryOffset = s.memorySize;
-    } else if (s.fileHandle) {
+    } else if (s.fileHandle && !s.fileWriting) {
+        s.blockStart = s.fileLength;
+        s.blockFill = 0;
+        s.blockPos = 0;
         LARGE_INTEGER zero;
         zero.QuadPart = 0;
         SetFilePointerEx(s.fileHandle, zero, nullptr, FILE_END);
     }
     return 0;
+}
+
+static bool ReadAll(HANDLE h, void* bytes, int32_t n) {
+    DWORD got = 0;
+    return ReadFile(h, bytes, (DWORD)n, &got, nullptr) && got == (DWORD)n;
 }
 
 int32_t ReadStreamBytes(void* bytes, int32_t n) {
@@ -232,15 +334,34 @@ int32_t ReadStreamBytes(void* bytes, int32_t n) {
         s.memoryOffset += n;
         return n;
     }
-    if (!s.fileHandle || s.fileWriting) return RefuseRead();
-    LARGE_INTEGER zero, pos;
-    zero.QuadPart = 0;
-    if (!SetFilePointerEx(s.fileHandle, zero, &pos, FILE_CURRENT) ||
-        pos.QuadPart > s.fileLength || n > s.fileLength - pos.QuadPart)
-        return RefuseRead();
-    DWORD got = 0;
-    if (!ReadFile(s.fileHandle, bytes, (DWORD)n, &got, nullptr) || got != (DWORD)n)
-        return RefuseRead();
+    if (!s.fileHandle || s.fileWriting || !s.block) return RefuseRead();
+    int32_t held = s.blockFill - s.blockPos;
+    if (n <= held) {
+        memcpy(bytes, s.block + s.blockPos, (size_t)n);
+        s.blockPos += n;
+        return n;
+    }
+    // Checked against the length taken at opening: the file is open to no
+    // other writer, so it cannot grow or shrink meanwhile.
+    int64_t position = s.blockStart + s.blockPos;
+    if (position > s.fileLength || n > s.fileLength - position) return RefuseRead();
+    uint8_t* to = (uint8_t*)bytes;
+    memcpy(to, s.block + s.blockPos, (size_t)held);
+    int32_t rest = n - held;
+    s.blockStart += s.blockFill;
+    s.blockFill = 0;
+    s.blockPos = 0;
+    if (rest >= kStreamBlockBytes) {
+        if (!ReadAll(s.fileHandle, to + held, rest)) return RefuseRead();
+        s.blockStart += rest;
+        return n;
+    }
+    int64_t left = s.fileLength - s.blockStart;
+    int32_t fill = left < kStreamBlockBytes ? (int32_t)left : kStreamBlockBytes;
+    if (!ReadAll(s.fileHandle, s.block, fill)) return RefuseRead();
+    s.blockFill = fill;
+    memcpy(to + held, s.block, (size_t)rest);
+    s.blockPos = rest;
     return n;
 }
 
@@ -264,14 +385,37 @@ float SwapFloatBytes(uint32_t pattern) {
     return f;
 }
 
+// The typed values go straight into or out of the file's block when it has
+// room, which is nearly always; the rest takes the general path.
+static inline int32_t PutValue(const void* bytes, int32_t n) {
+    DesignStream& s = gDesignStream;
+    if (!s.memoryMode && s.block && s.fileWriting && !s.writeFailed
+        && s.blockFill <= kStreamBlockBytes - n) {
+        memcpy(s.block + s.blockFill, bytes, (size_t)n);
+        s.blockFill += n;
+        return n;
+    }
+    return WriteStreamBytes(bytes, n);
+}
+
+static inline int32_t GetValue(void* bytes, int32_t n) {
+    DesignStream& s = gDesignStream;
+    if (!s.memoryMode && s.block && !s.fileWriting && s.blockFill - s.blockPos >= n) {
+        memcpy(bytes, s.block + s.blockPos, (size_t)n);
+        s.blockPos += n;
+        return n;
+    }
+    return ReadStreamBytes(bytes, n);
+}
+
 void WriteShortBE(int16_t value) {
     int16_t v = SwapShortBytes(value);
-    WriteStreamBytes(&v, 2);
+    PutValue(&v, 2);
 }
 
 void WriteLongBE(int32_t value) {
     int32_t v = SwapLongBytes(value);
-    WriteStreamBytes(&v, 4);
+    PutValue(&v, 4);
 }
 
 void WriteFloatBE(float value) {
@@ -280,30 +424,30 @@ void WriteFloatBE(float value) {
     int32_t u;
     memcpy(&u, &value, sizeof u);
     u = SwapLongBytes(u);
-    WriteStreamBytes(&u, 4);
+    PutValue(&u, 4);
 }
 
 void ReadShortBE(int16_t* value) {
     if (!value) return;
     int16_t v;
-    if (ReadStreamBytes(&v, 2) == 2) *value = SwapShortBytes(v);
+    if (GetValue(&v, 2) == 2) *value = SwapShortBytes(v);
 }
 
 void ReadLongBE(int32_t* value) {
     if (!value) return;
     int32_t v;
-    if (ReadStreamBytes(&v, 4) == 4) *value = SwapLongBytes(v);
+    if (GetValue(&v, 4) == 4) *value = SwapLongBytes(v);
 }
 
 void ReadFloatBE(float* value) {
     if (!value) return;
     uint32_t u;
-    if (ReadStreamBytes(&u, 4) == 4) *value = SwapFloatBytes(u);
+    if (GetValue(&u, 4) == 4) *value = SwapFloatBytes(u);
 }
 
 int16_t ReadRecordTag() {
     int16_t v;
-    if (ReadStreamBytes(&v, 2) != 2) return kStreamEndTag;
+    if (GetValue(&v, 2) != 2) return kStreamEndTag;
     return SwapShortBytes(v);
 }
 
@@ -329,20 +473,30 @@ int64_t StreamBytesLeft()
         return s.memorySize - s.memoryOffset;
     }
     if (!s.fileHandle || s.fileWriting) return 0;
-    LARGE_INTEGER zero, here;
-    zero.QuadPart = 0;
-    if (!SetFilePointerEx(s.fileHandle, zero, &here, FILE_CURRENT)) return 0;
-    return here.QuadPart < s.fileLength ? s.fileLength - here.QuadPart : 0;
+    int64_t position = s.blockStart + s.blockPos;
+    return position < s.fileLength ? s.fileLength - position : 0;
 }
 
 int SkipStreamBytes(int64_t n)
 {
-    uint8_t scratch[1024];
-    while (n > 0) {
-        int32_t chunk = n > (int64_t)sizeof scratch ? (int32_t)sizeof scratch : (int32_t)n;
-        if (ReadStreamBytes(scratch, chunk) != chunk) return 0;
-        n -= chunk;
+    DesignStream& s = gDesignStream;
+    if (n <= 0) return n == 0 ? 1 : AbandonStream();
+    if (n > StreamBytesLeft()) return AbandonStream();
+    if (s.memoryMode) {
+        s.memoryOffset += (int32_t)n;
+        return 1;
     }
+    if (n <= s.blockFill - s.blockPos) {
+        s.blockPos += (int32_t)n;
+        return 1;
+    }
+    // Beyond the block: the file moves on without reading what it skips.
+    LARGE_INTEGER to;
+    to.QuadPart = s.blockStart + s.blockPos + n;
+    if (!SetFilePointerEx(s.fileHandle, to, nullptr, FILE_BEGIN)) return AbandonStream();
+    s.blockStart = to.QuadPart;
+    s.blockFill = 0;
+    s.blockPos = 0;
     return 1;
 }
 
@@ -354,8 +508,21 @@ static int32_t ClampLength(LONGLONG value) {
     return (int32_t)value;
 }
 
+// The stream's own file: its length and position as the stream sees them,
+// the bytes in the block included.
+static bool IsStreamFile(HANDLE handle) {
+    return handle && handle == gDesignStream.fileHandle && gDesignStream.block;
+}
+
+static int64_t StreamPosition() {
+    const DesignStream& s = gDesignStream;
+    return s.fileWriting ? s.blockStart + s.blockFill : s.blockStart + s.blockPos;
+}
+
 int32_t StreamFileLength(HANDLE handle) {
     if (!handle || handle == INVALID_HANDLE_VALUE) return 0;
+    if (IsStreamFile(handle))
+        return ClampLength(gDesignStream.fileWriting ? StreamPosition() : gDesignStream.fileLength);
     LARGE_INTEGER zero, here, end;
     zero.QuadPart = 0;
     if (!SetFilePointerEx(handle, zero, &here, FILE_CURRENT)) return 0;
@@ -366,6 +533,7 @@ int32_t StreamFileLength(HANDLE handle) {
 
 int32_t StreamFilePosition(HANDLE handle) {
     if (!handle || handle == INVALID_HANDLE_VALUE) return 0;
+    if (IsStreamFile(handle)) return ClampLength(StreamPosition());
     LARGE_INTEGER zero, here;
     zero.QuadPart = 0;
     if (!SetFilePointerEx(handle, zero, &here, FILE_CURRENT)) return 0;

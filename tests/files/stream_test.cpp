@@ -327,12 +327,16 @@ TEST_F(StreamTest, AFailedWriteKeepsTheOldFile) {
     ASSERT_EQ(OpenStreamForWriting(path.c_str()), 1);
     WriteLongBE(10500);
     // The device refuses the next write: a handle that cannot be written.
+    // The stream stores its bytes a block at a time, so the write that
+    // fails is the one that fills the block.
     HANDLE writable = gDesignStream.fileHandle;
     HANDLE readOnly = CreateFileA(other.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(readOnly, INVALID_HANDLE_VALUE);
     gDesignStream.fileHandle = readOnly;
-    EXPECT_EQ(WriteStreamBytes("abcd", 4), 0);
+    const Bytes block(kStreamBlockBytes, 0x5A);
+    EXPECT_EQ(WriteStreamBytes(block.data(), kStreamBlockBytes), 0);
+    EXPECT_EQ(gDesignStream.writeFailed, 1);
     gDesignStream.fileHandle = writable;
     CloseHandle(readOnly);
     WriteShortBE(kStreamEndTag);  // later writes cannot mend the file
@@ -341,6 +345,141 @@ TEST_F(StreamTest, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(ReadFileBytes(path), old);
     std::vector<std::string> left = FilesIn(dir.path());
     EXPECT_EQ(left.size(), 2u);  // the file and other.bin, no temporary file
+}
+
+TEST_F(StreamTest, AFailureToStoreTheLastBlockKeepsTheOldFile) {
+    // Everything written fits the block: the failure comes when it is
+    // stored at closing.
+    TempDir dir;
+    const std::string path = dir.file("layout.tld");
+    const std::string other = dir.file("other.bin");
+    const Bytes old = {1, 2, 3};
+    ASSERT_TRUE(WriteFileBytes(path, old));
+    ASSERT_TRUE(WriteFileBytes(other, Bytes{0}));
+    ASSERT_EQ(OpenStreamForWriting(path.c_str()), 1);
+    EXPECT_EQ(WriteStreamBytes("abcd", 4), 4);
+    HANDLE writable = gDesignStream.fileHandle;
+    HANDLE readOnly = CreateFileA(other.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(readOnly, INVALID_HANDLE_VALUE);
+    gDesignStream.fileHandle = readOnly;
+    EXPECT_EQ(CloseStream(), 0);   // closes the read-only handle
+    CloseHandle(writable);
+    EXPECT_EQ(ReadFileBytes(path), old);
+    // The temporary file could not be removed while its handle was open
+    // here; it is gone once closed, or removed now.
+    for (const std::string& name : FilesIn(dir.path()))
+        if (name != "layout.tld" && name != "other.bin") DeleteFileA(dir.file(name).c_str());
+    EXPECT_EQ(FilesIn(dir.path()).size(), 2u);
+}
+
+TEST_F(StreamTest, ValuesAcrossBlockBoundariesAndLargeBlocksRoundTrip) {
+    // Values that straddle the blocks, raw blocks larger than a block, and
+    // skips within and beyond the block read back in place.
+    TempDir dir;
+    const std::string path = dir.file("blocks.dat");
+    Bytes large(kStreamBlockBytes * 2 + 77);
+    for (size_t i = 0; i < large.size(); i++) large[i] = (uint8_t)(i * 7 + 3);
+    const int values = kStreamBlockBytes / 4 + 1000;
+    ASSERT_EQ(OpenStreamForWriting(path.c_str()), 1);
+    WriteShortBE(7);   // every later int32 is off the block's alignment
+    for (int i = 0; i < values; i++) WriteLongBE(i * 3 - 5000);
+    EXPECT_EQ(WriteStreamBytes(large.data(), (int32_t)large.size()), (int32_t)large.size());
+    for (int i = 0; i < 1000; i++) WriteFloatBE((float)i / 8.0f);
+    const int32_t total = 2 + values * 4 + (int32_t)large.size() + 4000;
+    EXPECT_EQ(StreamFileLength(gDesignStream.fileHandle), total);
+    EXPECT_EQ(StreamFilePosition(gDesignStream.fileHandle), total);
+    ASSERT_EQ(CloseStream(), 1);
+    EXPECT_EQ(ReadFileBytes(path).size(), (size_t)total);
+
+    ASSERT_EQ(OpenStreamForReading(path.c_str()), 1);
+    int16_t first = 0;
+    ReadShortBE(&first);
+    EXPECT_EQ(first, 7);
+    bool same = true;
+    for (int i = 0; i < values; i++) {
+        int32_t v = 0;
+        ReadLongBE(&v);
+        same = same && v == i * 3 - 5000;
+    }
+    EXPECT_TRUE(same);
+    Bytes back(large.size());
+    EXPECT_EQ(ReadStreamBytes(back.data(), (int32_t)back.size()), (int32_t)back.size());
+    EXPECT_EQ(back, large);
+    EXPECT_EQ(StreamFilePosition(gDesignStream.fileHandle), total - 4000);
+    EXPECT_EQ(StreamBytesLeft(), 4000);
+    EXPECT_EQ(SkipStreamBytes(4), 1);                 // within the block
+    float f = 0;
+    ReadFloatBE(&f);
+    EXPECT_EQ(f, 1.0f / 8.0f * 1);
+    EXPECT_EQ(SkipStreamBytes(3988), 1);              // to the last value
+    ReadFloatBE(&f);
+    EXPECT_EQ(f, 999.0f / 8.0f);
+    EXPECT_EQ(StreamBytesLeft(), 0);
+    EXPECT_EQ(gDesignStream.atEnd, 0);
+    EXPECT_EQ(SkipStreamBytes(1), 0);                 // nothing left to skip
+    EXPECT_EQ(gDesignStream.atEnd, 1);
+    CloseStream();
+
+    // A skip beyond the block moves the file on; the next value is in place.
+    ASSERT_EQ(OpenStreamForReading(path.c_str()), 1);
+    EXPECT_EQ(SkipStreamBytes(2 + 4 * (int64_t)(values - 1)), 1);
+    int32_t last = 0;
+    ReadLongBE(&last);
+    EXPECT_EQ(last, (values - 1) * 3 - 5000);
+    EXPECT_EQ(SkipStreamBytes((int64_t)large.size() + 4000), 1);
+    EXPECT_EQ(StreamBytesLeft(), 0);
+    EXPECT_EQ(ReadRecordTag(), kStreamEndTag);
+    EXPECT_EQ(gDesignStream.atEnd, 1);
+    CloseStream();
+}
+
+TEST_F(StreamTest, BytesLeftPastTwoGigabytesAreCountedIn64Bits) {
+    // A sparse file of 3 GiB: past 2 GiB the bytes left are what the file
+    // holds, not a count from a position cut to 32 bits.
+    TempDir dir;
+    const std::string path = dir.file("large.dat");
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size;
+    size.QuadPart = 3LL << 30;
+    bool made = SetFilePointerEx(h, size, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+    CloseHandle(h);
+    if (!made) GTEST_SKIP() << "no room for a sparse 3 GiB file here";
+    ASSERT_EQ(OpenStreamForReading(path.c_str()), 1);
+    EXPECT_EQ(StreamBytesLeft(), 3LL << 30);
+    ASSERT_EQ(SkipStreamBytes(5LL << 29), 1);          // 2.5 GiB
+    EXPECT_EQ(StreamBytesLeft(), 1LL << 29);
+    uint8_t b[16];
+    EXPECT_EQ(ReadStreamBytes(b, sizeof b), 16);
+    EXPECT_EQ(StreamBytesLeft(), (1LL << 29) - 16);
+    EXPECT_EQ(StreamFilePosition(gDesignStream.fileHandle), INT32_MAX);   // the int32 view
+    CloseStream();
+    DeleteFileA(path.c_str());
+}
+
+TEST_F(StreamTest, ASecondFileReadInTheMiddleOfAnotherLeavesItInPlace) {
+    TempDir dir;
+    const std::string outer = dir.file("outer.dat");
+    const std::string inner = dir.file("inner.dat");
+    ASSERT_TRUE(WriteFileBytes(outer, Bytes{0, 1, 0, 2, 0, 3}));
+    ASSERT_TRUE(WriteFileBytes(inner, Bytes{0, 9}));
+    ASSERT_EQ(OpenStreamForReading(outer.c_str()), 1);
+    gDesignStream.readVersion = 10800;
+    EXPECT_EQ(ReadRecordTag(), 1);
+    DesignStream held;
+    SetStreamAside(&held);
+    EXPECT_EQ(gDesignStream.fileHandle, nullptr);
+    ASSERT_EQ(OpenStreamForReading(inner.c_str()), 1);
+    gDesignStream.readVersion = 9000;
+    EXPECT_EQ(ReadRecordTag(), 9);
+    PutStreamBack(&held);
+    EXPECT_EQ(gDesignStream.readVersion, 10800);
+    EXPECT_EQ(ReadRecordTag(), 2);
+    EXPECT_EQ(ReadRecordTag(), 3);
+    EXPECT_EQ(ReadRecordTag(), kStreamEndTag);
+    EXPECT_EQ(CloseStream(), 1);
 }
 
 TEST_F(StreamTest, AFailedWriteOfANewFileCreatesNothing) {
