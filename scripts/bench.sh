@@ -31,6 +31,9 @@ for exe in "$BUILD"/bench/bench_*.exe; do
   fi
   echo "== $name"
   mkdir -p "$BUILD/benchrun/$name"
-  (cd "$BUILD/benchrun/$name" && /usr/lib/wine/wine64 "$exe") || { echo "error: $name failed" >&2; status=1; }
+  # Lines end in CRLF under Wine; a benchmark that hangs is stopped and
+  # counts as failed.
+  (cd "$BUILD/benchrun/$name" && timeout 900 /usr/lib/wine/wine64 "$exe" </dev/null | tr -d '\r') \
+    || { echo "error: $name failed" >&2; status=1; }
 done
 exit $status

@@ -1,0 +1,277 @@
+// Design file load and save against the raw file system: a design of
+// 10,000 objects on three floors is saved as a version-10800 file by the
+// print hand-over writer and read back by the full design file reader; the
+// same bytes are written with one WriteFile and read with one ReadFile.
+// Prints the best time of each and the ratio of load + save to raw write +
+// read. Ends with a non-zero status when the round trip does not hold.
+#include "bench_common.h"
+
+#include "app/app.h"
+#include "files/files.h"
+#include "model/model.h"
+#include "support/sample_design.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kObjects = 10000;
+const int kRepetitions = 7;
+const char* const kFloors[3] = { kFirstFloorName, kSecondFloorName, kThirdFloorName };
+
+// ---- message boxes ---------------------------------------------------------------
+
+// A message box of this program means the reader or writer failed: it is
+// answered so that the run ends, and the failure is remembered.
+volatile LONG gBoxesShown = 0;
+
+BOOL CALLBACK AnswerOwnBox(HWND window, LPARAM)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char name[16] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (process == GetCurrentProcessId() && strcmp(name, "#32770") == 0 && IsWindowVisible(window)) {
+        InterlockedIncrement(&gBoxesShown);
+        PostMessageA(window, WM_COMMAND, IDOK, 0);
+    }
+    return TRUE;
+}
+
+DWORD WINAPI BoxAnswerer(LPVOID)
+{
+    for (;;) {
+        EnumWindows(AnswerOwnBox, 0);
+        Sleep(100);
+    }
+}
+
+// ---- designs ----------------------------------------------------------------------
+
+DesignDocument* NewDesign()
+{
+    DesignDocument* design = (DesignDocument*)calloc(1, sizeof(DesignDocument));
+    if (!design) return nullptr;
+    design->settings = NewDesignSettings();
+    if (!design->settings) {
+        free(design);
+        return nullptr;
+    }
+    return design;
+}
+
+void FreeDesign(DesignDocument* design)
+{
+    if (!design) return;
+    DesignDocument* saved = gCurrentDesign;
+    gCurrentDesign = design;
+    while (design->firstLayer) DeleteFloorLayer(design->firstLayer);
+    free(design->settings);
+    free(design);
+    gCurrentDesign = saved == design ? nullptr : saved;
+}
+
+// 10,000 top-level objects spread evenly over the three floors: walls that
+// carry a door or a window, CAD lines, texts and dimensions in turn, at
+// places drawn with a fixed seed.
+bool BuildDesign(DesignDocument* design)
+{
+    gCurrentDesign = design;
+    FloorLayer* floors[3];
+    for (int i = 0; i < 3; i++) {
+        floors[i] = NewFloorLayer(kFloors[i], 1, 1, nullptr);
+        if (!floors[i]) return false;
+        AppendFloorLayer(floors[i]);
+    }
+    std::mt19937 random(16u);
+    std::uniform_real_distribution<float> place(-2000.0f, 2000.0f);
+    std::uniform_real_distribution<float> size(48.0f, 480.0f);
+    char text[32];
+    for (int i = 0; i < kObjects; i++) {
+        FloorLayer* floor = floors[i % 3];
+        float x = place(random), z = place(random), length = size(random);
+        DesignObject* object = nullptr;
+        switch ((i / 3) % 4) {
+        case 0:
+            object = testing_support::AddSampleWall(floor, x, z, length,
+                                                    (i / 12) % 2 ? kKindWindow : kKindDoor);
+            break;
+        case 1:
+            object = testing_support::AddSampleLine(floor, x, z, length);
+            break;
+        case 2:
+            snprintf(text, sizeof text, "Room %d", i);
+            object = testing_support::AddSampleText(floor, x, z, text);
+            break;
+        default:
+            object = testing_support::AddSampleDimension(floor, x, z, length);
+            break;
+        }
+        if (!object) return false;
+    }
+    return true;
+}
+
+// The kinds of the top-level objects of each floor, with their child and
+// segment counts, in list order.
+std::vector<std::vector<int64_t>> Inventory(DesignDocument* design)
+{
+    std::vector<std::vector<int64_t>> floors;
+    for (const char* name : kFloors) {
+        std::vector<int64_t> objects;
+        FloorLayer* floor = nullptr;
+        for (FloorLayer* f = design->firstLayer; f; f = f->next)
+            if (strcmp(f->name, name) == 0) floor = f;
+        if (floor) {
+            for (DesignObject* o = floor->firstObject; o; o = o->next) {
+                int64_t children = 0;
+                for (DesignObject* c = o->firstChild; c; c = c->next) children++;
+                objects.push_back(((int64_t)o->kind << 32) | (children << 16) | o->segmentCount);
+            }
+        }
+        floors.push_back(objects);
+    }
+    return floors;
+}
+
+// ---- files ------------------------------------------------------------------------
+
+std::vector<uint8_t> ReadWhole(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return bytes;
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    fclose(f);
+    return bytes;
+}
+
+bool Save(DesignDocument* design, const std::string& path)
+{
+    gCurrentDesign = design;
+    return SavePrintFile(path.c_str()) == 1;
+}
+
+bool Load(DesignDocument* design, const std::string& path)
+{
+    gCurrentDesign = design;
+    return LoadLayoutFile(path.c_str()) == 1;
+}
+
+// One WriteFile of the bytes to a new file, and one ReadFile of them back.
+bool RawWrite(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    BOOL ok = WriteFile(h, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
+    return CloseHandle(h) && ok && written == bytes.size();
+}
+
+bool RawRead(const std::string& path, std::vector<uint8_t>* bytes)
+{
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD got = 0;
+    BOOL ok = ReadFile(h, bytes->data(), (DWORD)bytes->size(), &got, nullptr);
+    return CloseHandle(h) && ok && got == bytes->size();
+}
+
+int Fail(const char* what)
+{
+    fprintf(stderr, "design file benchmark: %s\n", what);
+    fflush(stderr);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The files go to the folder given, or to the current one.
+    std::string folder = argc > 1 ? argv[1] : ".";
+    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += "\\";
+    const std::string designPath = folder + "bench_design.dat";
+    const std::string againPath = folder + "bench_design_again.dat";
+    const std::string rawPath = folder + "bench_design_raw.dat";
+
+    CreateThread(nullptr, 0, BoxAnswerer, nullptr, 0, nullptr);
+    // The reader needs a plan window; a hidden one does.
+    gPlanWindow = CreateWindowA("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    if (!gPlanWindow) return Fail("no plan window");
+
+    DesignDocument* built = NewDesign();
+    if (!built || !BuildDesign(built)) return Fail("the design could not be built");
+
+    // The round trip, untimed: save, load into a fresh design, the same
+    // objects on each floor, and the same bytes written again.
+    if (!Save(built, designPath)) return Fail("the design could not be saved");
+    DesignDocument* loaded = NewDesign();
+    if (!loaded || !Load(loaded, designPath)) return Fail("the saved design could not be read");
+    if (Inventory(loaded) != Inventory(built)) return Fail("the design read back differs");
+    if (!Save(loaded, againPath)) return Fail("the design read back could not be saved");
+    std::vector<uint8_t> bytes = ReadWhole(designPath);
+    if (bytes.empty() || bytes != ReadWhole(againPath))
+        return Fail("writing the design read back gave other bytes");
+    FreeDesign(loaded);
+
+    // One untimed warm-up of each, then the best of several repetitions.
+    std::vector<double> saves, loads, writes, reads;
+    std::vector<uint8_t> back(bytes.size());
+    for (int round = 0; round <= kRepetitions; round++) {
+        double t = bench::Now();
+        bool saved = Save(built, designPath);
+        double saveTime = bench::Now() - t;
+
+        DesignDocument* fresh = NewDesign();
+        if (!fresh) return Fail("out of memory");
+        t = bench::Now();
+        bool read = Load(fresh, designPath);
+        double loadTime = bench::Now() - t;
+        FreeDesign(fresh);
+
+        t = bench::Now();
+        bool rawWritten = RawWrite(rawPath, bytes);
+        double writeTime = bench::Now() - t;
+        t = bench::Now();
+        bool rawRead = RawRead(rawPath, &back);
+        double readTime = bench::Now() - t;
+
+        if (!saved || !read || !rawWritten || !rawRead || back != bytes)
+            return Fail("a timed repetition failed");
+        if (round == 0) continue;
+        saves.push_back(saveTime);
+        loads.push_back(loadTime);
+        writes.push_back(writeTime);
+        reads.push_back(readTime);
+    }
+    if (gBoxesShown) return Fail("a message box was shown");
+
+    double save = bench::Best(saves) * 1000.0, load = bench::Best(loads) * 1000.0;
+    double write = bench::Best(writes) * 1000.0, rawRead = bench::Best(reads) * 1000.0;
+    bench::PrintFigure("design_file_bytes", (double)bytes.size(), "bytes");
+    bench::PrintFigure("design_save", save, "ms");
+    bench::PrintFigure("design_load", load, "ms");
+    bench::PrintFigure("raw_write", write, "ms");
+    bench::PrintFigure("raw_read", rawRead, "ms");
+    bench::PrintRatio("design_load_save_ratio", (load + save) / (write + rawRead), 3.0);
+
+    DeleteFileA(designPath.c_str());
+    DeleteFileA(againPath.c_str());
+    DeleteFileA(rawPath.c_str());
+    FreeDesign(built);
+    return 0;
+}
