@@ -442,33 +442,9 @@ TEST_F(DesignFileReadTest, DamagedDesignFileLeavesTheDesignAsItWas)
     unknown[3] = 0x68;
     Bytes full = DesignFile();
     Bytes shortSettings(full.begin(), full.begin() + 1000);
-    struct Case { const char* name; Bytes bytes; };
-    const Case cases[] = {
-        { "records cut short", cut },
-        { "unknown version", unknown },
-        { "settings cut short", shortSettings },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        DesignPicture before = DesignPicture::Take();
-        std::vector<std::string> texts;
-        {
-            testing_support::BoxAnswerer answerer(IDOK, kFormatCaption);
-            EXPECT_EQ(LoadLayoutFile(WriteFixture(c.bytes).c_str()), 0);
-            texts = answerer.Texts();
-        }
-        EXPECT_EQ(texts, std::vector<std::string>{ kDamagedDesignText });
-        EXPECT_TRUE(DesignPicture::Take() == before);
-    }
-}
-
-TEST_F(DesignFileReadTest, DesignFileWithoutTheThreeFloorsKeepsTheDesignAndSaysSo)
-{
     // A well-formed file that lacks a floor the design needs, whether it
     // never had it or one byte of its name changed, must not cost the user
-    // the design: its floors, objects and settings stay, and the file is
-    // reported as damaged.
-    BuildOldDesign();
+    // the design either.
     Bytes renamed = DesignFile();
     const char second[] = "Second Floor";
     auto at = std::search(renamed.begin(), renamed.end(), second, second + strlen(second));
@@ -476,6 +452,9 @@ TEST_F(DesignFileReadTest, DesignFileWithoutTheThreeFloorsKeepsTheDesignAndSaysS
     at[7] = 'f';                                 // "Second floor"
     struct Case { const char* name; Bytes bytes; };
     const Case cases[] = {
+        { "records cut short", cut },
+        { "unknown version", unknown },
+        { "settings cut short", shortSettings },
         { "two floors missing", DesignFile(10800, false) },
         { "one floor name changed", renamed },
     };
@@ -494,7 +473,7 @@ TEST_F(DesignFileReadTest, DesignFileWithoutTheThreeFloorsKeepsTheDesignAndSaysS
         EXPECT_EQ(FindFloorLayer("First Floor"), nullptr);
         EXPECT_EQ(design->settings->lotWidth, 99.0f);
     }
-    EXPECT_EQ(LoadLayoutFile(dir.file("missing.dat").c_str()), 0);
+    EXPECT_EQ(LoadLayoutFile(dir.file("missing.dat").c_str()), 0);   // no message
 }
 
 TEST_F(DesignFileReadTest, OlderDesignFilesTakeTheirSettingsSize)
