@@ -202,7 +202,12 @@ int main(int argc, char** argv)
     // The programs lie in the build folder, above the benchmarks' own.
     std::string folder = bench::ProgramFolder();
     if (!folder.empty()) folder += "..\\";
-    std::string work = argc > 1 ? argv[1] : ".";
+    // The host's files go to the folder given, or the current one, named in
+    // full: the programs run in a folder of their own.
+    char full[MAX_PATH] = "";
+    DWORD n = GetFullPathNameA(argc > 1 ? argv[1] : ".", sizeof full, full, nullptr);
+    if (n == 0 || n >= sizeof full) return Fail("the work folder cannot be named");
+    std::string work = full;
     if (work.back() != '\\' && work.back() != '/') work += "\\";
     std::string exchange = PrepareHost(work);
     if (folder.empty() || exchange.empty()) return Fail("cannot prepare the host's files");
