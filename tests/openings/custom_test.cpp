@@ -4,6 +4,7 @@
 #include "openings/opening_fixture.h"
 #include "files/files.h"
 #include "panes/panes.h"
+#include "scene/scene.h"
 #include "support/gui.h"
 #include "support/heap_use.h"
 #include "support/testing.h"
@@ -199,6 +200,30 @@ TEST_F(CustomTest, LoadingFilesTheComponentsObjectsByKindAndNamesTheDoor)
     EXPECT_EQ(gSelectedDoorItem, 1);
     EXPECT_EQ(ChainKinds(record->frameParts), (std::vector<int>{ 8 }));
     EXPECT_EQ(record->outlineParts, nullptr);
+}
+
+TEST_F(CustomTest, AComponentLoadedWhileThe3DViewIsShownLeavesNoSurfaces)
+{
+    // The component's objects pass through the temporary layer, where they
+    // are rebuilt like any template object, and are freed with their
+    // surfaces.
+    std::string chosen = dir_.file("chosen.tcd");
+    WriteComponent(chosen, DoorComponent());
+    AddEntry(1, chosen);
+    gLibraryMode = kLibraryModeCustomDoors;
+    HWND savedSpaceview = gSpaceviewWindow;
+    HWND spaceview = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "Spaceview", WS_POPUP | WS_VISIBLE,
+                                     0, 0, 90, 90, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(spaceview, nullptr);
+    gSpaceviewWindow = spaceview;
+    FreeScene3D();
+    DesignObject* door = Door();
+    LoadCustomDoorWindow(door);
+    EXPECT_NE(RecordOf(door)->paneParts, nullptr);
+    EXPECT_EQ(gScene3D, nullptr);
+    FreeScene3D();
+    gSpaceviewWindow = savedSpaceview;
+    DestroyWindow(spaceview);
 }
 
 TEST_F(CustomTest, AMissingComponentIsReportedAndLeavesTheListsEmpty)
