@@ -26,6 +26,13 @@ OpeningPoint Midpoint(OpeningPoint a, OpeningPoint b, float y)
     return { (a.x + b.x) / 2.0f, y, (a.z + b.z) / 2.0f };
 }
 
+// A builder that stopped for a missing input left the old model, which
+// was mirrored when it was built; only a new model is mirrored.
+bool IsFreshModel(const DoorWindowType* record, const DesignObject* old)
+{
+    return record->model && record->model != old;
+}
+
 // The builder of the style makes the model.
 void BuildWithBuilder(DesignObject* object, const DoorWindowStyleInfo* info)
 {
@@ -149,8 +156,9 @@ void RebuildDoorWindowModel(DesignObject* object)
     case kKindWindow: {
         const DoorWindowStyleInfo* info = FindDoorWindowStyle(object->kind, record->style);
         if (!info) return;
+        DesignObject* old = record->model;
         BuildWithBuilder(object, info);
-        if (info->mirrorsWhenFlipped && record->swingFlags == 1)
+        if (info->mirrorsWhenFlipped && record->swingFlags == 1 && IsFreshModel(record, old))
             FinishDoorWindowModel(object, 0);
         break;
     }
@@ -158,10 +166,12 @@ void RebuildDoorWindowModel(DesignObject* object)
         // Wall-hung attachments are placed by their own tool.
         if (object->subkind != kSubkindWallHungComponent) PlaceComponentParts(object);
         break;
-    case kKindWallHungComponent:
+    case kKindWallHungComponent: {
+        DesignObject* old = record->model;
         BuildKind157Outline(object);
-        if (record->swingFlags == 1) FinishDoorWindowModel(object, 0);
+        if (record->swingFlags == 1 && IsFreshModel(record, old)) FinishDoorWindowModel(object, 0);
         break;
+    }
     default:
         break;
     }

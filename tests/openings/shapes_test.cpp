@@ -357,6 +357,21 @@ TEST_F(ShapesTest, VerticalFlipTurnsShapes601To621UpsideDown)
     }
 }
 
+TEST_F(ShapesTest, AKeptModelIsNotMirroredAgain)
+{
+    // A rebuild that finds no host wall keeps the model already turned
+    // upside down; it must not be turned back.
+    DesignObject* window = Window(kWindowArch, 36, 60);
+    RecordOf(window)->swingFlags = 1;
+    RebuildDoorWindowModel(window);
+    std::vector<ExpectedPoint> turned = OutlinePoints(ModelOf(window));
+    DesignObject* host = window->owner;
+    window->owner = nullptr;
+    RebuildDoorWindowModel(window);
+    window->owner = host;
+    EXPECT_TRUE(PointsMatch(ModelOf(window), turned));
+}
+
 TEST_F(ShapesTest, PairedCodesBuildTheSameModel)
 {
     const int16_t pairs[][2] = { { 605, 606 }, { 607, 608 }, { 609, 610 }, { 611, 612 },
