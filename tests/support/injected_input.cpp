@@ -1,0 +1,408 @@
+#include "support/injected_input.h"
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+namespace testing_support {
+
+namespace {
+
+// Dispatches what is queued; a WM_QUIT is taken out and reported, so the
+// caller can post it again once the test's pumping is over.
+void PumpOnce(bool* quit, WPARAM* quitCode)
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            *quit = true;
+            *quitCode = msg.wParam;
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+bool IsExtendedKey(WORD key)
+{
+    switch (key) {
+    case VK_UP: case VK_DOWN: case VK_LEFT: case VK_RIGHT:
+    case VK_INSERT: case VK_DELETE: case VK_HOME: case VK_END:
+    case VK_PRIOR: case VK_NEXT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SendKey(WORD key, DWORD flags)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = (WORD)MapVirtualKeyA(key, MAPVK_VK_TO_VSC);
+    input.ki.dwFlags = flags | (IsExtendedKey(key) ? KEYEVENTF_EXTENDEDKEY : 0);
+    SendInput(1, &input, sizeof input);
+}
+
+bool IsModifierKey(WORD key)
+{
+    return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU;
+}
+
+// Wine brings its key state in line with the X server's when the window
+// focus changes, and the X server never saw an injected key: a modifier
+// held by the script can be let go again behind its back. The key is
+// pressed again until it stays down while the test's thread takes its
+// turns.
+bool HoldModifier(WORD key)
+{
+    for (int attempt = 0; attempt < 20; attempt++) {
+        Sleep(60);
+        if (GetAsyncKeyState(key) & 0x8000) return true;
+        SendKey(key, 0);
+    }
+    return false;
+}
+
+void SendMouse(DWORD flags)
+{
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+}
+
+// Absolute moves are given in 0..65535 over the virtual screen; a point
+// that the rounding misses is put right with SetCursorPos.
+void MoveCursor(int x, int y)
+{
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    if (width < 2) width = GetSystemMetrics(SM_CXSCREEN);
+    if (height < 2) height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = (LONG)((((long long)(x - left)) * 65536 + width - 1) / width);
+    input.mi.dy = (LONG)((((long long)(y - top)) * 65536 + height - 1) / height);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+    SendInput(1, &input, sizeof input);
+    POINT now = { 0, 0 };
+    if (!GetCursorPos(&now) || now.x != x || now.y != y) SetCursorPos(x, y);
+}
+
+struct MenuSearch {
+    DWORD thread;   // 0: any thread of this process
+    const char* className;
+    const char* caption;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM param)
+{
+    MenuSearch* search = reinterpret_cast<MenuSearch*>(param);
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (strcmp(name, search->className) != 0 || !IsWindowVisible(window)) return TRUE;
+    DWORD process = 0;
+    DWORD thread = GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId()) return TRUE;
+    if (search->thread && thread != search->thread) return TRUE;
+    if (search->caption) {
+        char text[256] = "";
+        GetWindowTextA(window, text, sizeof text);
+        if (strcmp(text, search->caption) != 0) return TRUE;
+    }
+    search->found = window;
+    return FALSE;
+}
+
+HWND FindOwnWindow(DWORD thread, const char* className, const char* caption)
+{
+    MenuSearch search = { thread, className, caption, nullptr };
+    EnumWindows(MatchWindow, (LPARAM)&search);
+    return search.found;
+}
+
+HWND CaptureOf(DWORD thread)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(thread, &info)) return nullptr;
+    return info.hwndCapture;
+}
+
+}  // namespace
+
+POINT ClientPointOnScreen(HWND window, int x, int y)
+{
+    POINT point = { x, y };
+    ClientToScreen(window, &point);
+    return point;
+}
+
+HWND FindOwnPopupMenu()
+{
+    return FindOwnWindow(0, "#32768", nullptr);
+}
+
+bool PumpMessagesUntil(const std::function<bool()>& condition, DWORD timeoutMilliseconds)
+{
+    const DWORD start = GetTickCount();
+    bool quit = false;
+    WPARAM quitCode = 0;
+    bool met = false;
+    for (;;) {
+        PumpOnce(&quit, &quitCode);
+        if (condition()) {
+            met = true;
+            break;
+        }
+        if (GetTickCount() - start > timeoutMilliseconds) break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    if (quit) PostQuitMessage((int)quitCode);
+    return met;
+}
+
+InputScript& InputScript::Add(Step step)
+{
+    steps_.push_back(std::move(step));
+    return *this;
+}
+
+InputScript& InputScript::AddMouse(DWORD flags)
+{
+    Step step(Step::Mouse);
+    step.flags = flags;
+    return Add(step);
+}
+
+InputScript& InputScript::MoveTo(HWND window, int x, int y)
+{
+    POINT point = ClientPointOnScreen(window, x, y);
+    return MoveToScreen(point.x, point.y);
+}
+
+InputScript& InputScript::MoveToScreen(int x, int y)
+{
+    Step step(Step::Move);
+    step.x = x;
+    step.y = y;
+    return Add(step);
+}
+
+InputScript& InputScript::LeftDown()
+{
+    return AddMouse(MOUSEEVENTF_LEFTDOWN);
+}
+
+InputScript& InputScript::LeftUp()
+{
+    return AddMouse(MOUSEEVENTF_LEFTUP);
+}
+
+InputScript& InputScript::RightDown()
+{
+    return AddMouse(MOUSEEVENTF_RIGHTDOWN);
+}
+
+InputScript& InputScript::RightUp()
+{
+    return AddMouse(MOUSEEVENTF_RIGHTUP);
+}
+
+InputScript& InputScript::LeftClick(HWND window, int x, int y)
+{
+    return MoveTo(window, x, y).LeftDown().LeftUp();
+}
+
+InputScript& InputScript::RightClick(HWND window, int x, int y)
+{
+    return MoveTo(window, x, y).RightDown().RightUp();
+}
+
+InputScript& InputScript::DoubleClick(HWND window, int x, int y)
+{
+    return MoveTo(window, x, y).LeftDown().LeftUp().LeftDown().LeftUp();
+}
+
+InputScript& InputScript::Key(WORD virtualKey)
+{
+    return KeyDown(virtualKey).KeyUp(virtualKey);
+}
+
+InputScript& InputScript::KeyDown(WORD virtualKey)
+{
+    Step step(Step::KeyPress);
+    step.key = virtualKey;
+    step.flags = 0;
+    return Add(step);
+}
+
+InputScript& InputScript::KeyUp(WORD virtualKey)
+{
+    Step step(Step::KeyPress);
+    step.key = virtualKey;
+    step.flags = KEYEVENTF_KEYUP;
+    return Add(step);
+}
+
+InputScript& InputScript::Type(const char* text)
+{
+    for (const char* c = text; c && *c; c++) {
+        SHORT scan = VkKeyScanA(*c);
+        if (scan == -1) continue;
+        const WORD key = LOBYTE(scan);
+        const bool shift = (HIBYTE(scan) & 1) != 0;
+        if (shift) KeyDown(VK_SHIFT);
+        Key(key);
+        if (shift) KeyUp(VK_SHIFT);
+    }
+    return *this;
+}
+
+InputScript& InputScript::Pause(DWORD milliseconds)
+{
+    Step step(Step::Sleep);
+    step.milliseconds = milliseconds;
+    return Add(step);
+}
+
+InputScript& InputScript::WaitUntil(std::function<bool()> condition, const char* what,
+                                    DWORD timeoutMilliseconds)
+{
+    Step step(Step::Wait);
+    step.condition = std::move(condition);
+    step.what = what ? what : "a condition";
+    step.milliseconds = timeoutMilliseconds;
+    return Add(step);
+}
+
+InputScript& InputScript::WaitForCapture(HWND window, DWORD timeoutMilliseconds)
+{
+    return WaitUntil([this, window] { return CaptureOf(testThread_) == window; },
+                     "the mouse capture of the pressed window", timeoutMilliseconds);
+}
+
+InputScript& InputScript::WaitForNoCapture(DWORD timeoutMilliseconds)
+{
+    return WaitUntil([this] { return CaptureOf(testThread_) == nullptr; },
+                     "the release of the mouse capture", timeoutMilliseconds);
+}
+
+InputScript& InputScript::WaitForMenu(DWORD timeoutMilliseconds)
+{
+    return WaitUntil([this] { return FindOwnWindow(testThread_, "#32768", nullptr) != nullptr; },
+                     "a popup menu", timeoutMilliseconds);
+}
+
+InputScript& InputScript::WaitForWindow(const char* className, const char* caption,
+                                        DWORD timeoutMilliseconds)
+{
+    std::string name = className;
+    std::string text = caption ? caption : "";
+    bool anyCaption = caption == nullptr;
+    return WaitUntil(
+        [name, text, anyCaption] {
+            return FindOwnWindow(0, name.c_str(), anyCaption ? nullptr : text.c_str()) != nullptr;
+        },
+        "a window of the test", timeoutMilliseconds);
+}
+
+bool InputScript::EnsureForeground()
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        HWND foreground = GetForegroundWindow();
+        DWORD process = 0;
+        if (foreground) GetWindowThreadProcessId(foreground, &process);
+        if (process == GetCurrentProcessId()) return true;
+        if (GetTickCount() - start > 2000) return false;
+        if (focusWindow_) SetForegroundWindow(focusWindow_);
+        Sleep(10);
+    }
+}
+
+void InputScript::Play()
+{
+    for (const Step& step : steps_) {
+        switch (step.kind) {
+        case Step::Move:
+            MoveCursor(step.x, step.y);
+            cursor_ = { step.x, step.y };
+            moved_ = true;
+            break;
+        case Step::Mouse: {
+            // Another program of the display may have moved the cursor since.
+            POINT now = { 0, 0 };
+            if (moved_ && GetCursorPos(&now) && (now.x != cursor_.x || now.y != cursor_.y))
+                MoveCursor(cursor_.x, cursor_.y);
+            SendMouse(step.flags);
+            if (step.flags == MOUSEEVENTF_LEFTDOWN) leftHeld_ = true;
+            if (step.flags == MOUSEEVENTF_LEFTUP) leftHeld_ = false;
+            if (step.flags == MOUSEEVENTF_RIGHTDOWN) rightHeld_ = true;
+            if (step.flags == MOUSEEVENTF_RIGHTUP) rightHeld_ = false;
+            break;
+        }
+        case Step::KeyPress:
+            if (!step.flags && !EnsureForeground()) {
+                failure_ = "no window of the test was in the foreground for a key";
+                return;
+            }
+            SendKey(step.key, step.flags);
+            if (!step.flags && IsModifierKey(step.key) && !HoldModifier(step.key)) {
+                failure_ = "a modifier key did not stay down";
+                return;
+            }
+            break;
+        case Step::Sleep:
+            Sleep(step.milliseconds);
+            break;
+        case Step::Wait: {
+            const DWORD start = GetTickCount();
+            while (!step.condition()) {
+                if (GetTickCount() - start > step.milliseconds) {
+                    failure_ = "timed out waiting for " + step.what;
+                    return;
+                }
+                Sleep(5);
+            }
+            break;
+        }
+        }
+    }
+}
+
+bool InputScript::Run(DWORD timeoutMilliseconds)
+{
+    failure_.clear();
+    testThread_ = GetCurrentThreadId();
+    leftHeld_ = false;
+    rightHeld_ = false;
+    moved_ = false;
+    std::atomic<bool> done{ false };
+    std::thread player([this, &done] {
+        Play();
+        // A script that stopped early leaves no button held down.
+        if (leftHeld_) SendMouse(MOUSEEVENTF_LEFTUP);
+        if (rightHeld_) SendMouse(MOUSEEVENTF_RIGHTUP);
+        done = true;
+    });
+    bool inTime = PumpMessagesUntil([&done] { return done.load(); }, timeoutMilliseconds);
+    if (!inTime) {
+        // The steps cannot be stopped from here; their waits are bounded, so
+        // the thread ends on its own.
+        while (!done) PumpMessagesUntil([&done] { return done.load(); }, 1000);
+        if (failure_.empty()) failure_ = "the script took longer than its time limit";
+    }
+    player.join();
+    // The last input is handled before the test looks at the result.
+    PumpMessagesUntil([] { return HIWORD(GetQueueStatus(QS_ALLINPUT)) == 0; }, 1000);
+    return inTime && failure_.empty();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,129 @@
+// Real mouse and keyboard input for tests: SendInput from a thread of the
+// test while the test's own thread receives it through its message queue,
+// as a user's input would arrive, drags and menus included.
+//
+// Injected input goes to whatever window lies under the cursor or has the
+// focus on the whole display, so a test executable whose sources include
+// this header runs under the ctest resource lock "injected_input"
+// (tests/CMakeLists.txt finds the include): two such executables never run
+// at once.
+//
+// A script is a list of steps that a second thread carries out in order;
+// Run() starts it and pumps the calling thread's messages until it is done.
+// Code that runs inside a message (a drag loop that polls the buttons, a
+// tracked popup menu, a modal dialog) sees the steps that follow while it
+// runs. Steps that wait take a bounded time; a wait that times out ends the
+// script, releases any button it still holds and makes Run() return false
+// with the reason in failure().
+#ifndef SHEET_TESTS_SUPPORT_INJECTED_INPUT_H
+#define SHEET_TESTS_SUPPORT_INJECTED_INPUT_H
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class InputScript {
+public:
+    // The cursor to a point of the window's client area (device units), or
+    // of the screen.
+    InputScript& MoveTo(HWND window, int x, int y);
+    InputScript& MoveToScreen(int x, int y);
+    // Button presses and releases where the cursor is.
+    InputScript& LeftDown();
+    InputScript& LeftUp();
+    InputScript& RightDown();
+    InputScript& RightUp();
+    // MoveTo, then press and release.
+    InputScript& LeftClick(HWND window, int x, int y);
+    InputScript& RightClick(HWND window, int x, int y);
+    InputScript& DoubleClick(HWND window, int x, int y);
+    // A key pressed and released; KeyDown and KeyUp alone (Shift held over
+    // a click). The keys go to the window with the focus of the foreground
+    // thread: before each key the script makes sure that a window of this
+    // process is in the foreground, bringing `focusWindow` (when given)
+    // forward otherwise.
+    InputScript& Key(WORD virtualKey);
+    InputScript& KeyDown(WORD virtualKey);
+    InputScript& KeyUp(WORD virtualKey);
+    // Wine brings its modifier keys in line with the X server's key map
+    // whenever the pointer enters a top-level window or the focus changes,
+    // and the X server never sees injected keys: move the cursor into the
+    // window before pressing Shift, Ctrl or Alt. A modifier pressed with
+    // KeyDown is checked to stay down (and pressed again when Wine let go
+    // of it).
+    // Each character as its key (with Shift where the layout needs it).
+    InputScript& Type(const char* text);
+    // Waits a fixed time: only to let the code under test take a few turns
+    // of a polling loop between steps; never to wait for something to
+    // happen (WaitUntil and the waits below do that).
+    InputScript& Pause(DWORD milliseconds);
+    // Waits on the script's thread until the condition holds; the condition
+    // must be safe to evaluate from that thread (window state, files,
+    // atomics of the test).
+    InputScript& WaitUntil(std::function<bool()> condition, const char* what,
+                           DWORD timeoutMilliseconds = 5000);
+    // Until the test's thread holds the mouse capture on the window (a press
+    // is being handled), or holds none any more (the press has ended).
+    InputScript& WaitForCapture(HWND window, DWORD timeoutMilliseconds = 5000);
+    InputScript& WaitForNoCapture(DWORD timeoutMilliseconds = 5000);
+    // Until the test's thread shows a popup menu, or a visible window of the
+    // class with the caption (null for any caption).
+    InputScript& WaitForMenu(DWORD timeoutMilliseconds = 5000);
+    InputScript& WaitForWindow(const char* className, const char* caption,
+                               DWORD timeoutMilliseconds = 5000);
+
+    // The window brought forward before keys when the foreground is not a
+    // window of this process.
+    void SetFocusWindow(HWND window) { focusWindow_ = window; }
+
+    // Carries out the steps on a second thread while this thread pumps its
+    // messages (a posted WM_QUIT is kept in the queue); then pumps once
+    // more, so that the last input is handled. False when a wait timed out
+    // or the whole run took longer than the limit.
+    bool Run(DWORD timeoutMilliseconds = 20000);
+    const std::string& failure() const { return failure_; }
+
+private:
+    struct Step {
+        enum Kind { Move, Mouse, KeyPress, Sleep, Wait } kind;
+        explicit Step(Kind k) : kind(k) {}
+        int x = 0, y = 0;            // Move: screen point
+        DWORD flags = 0;             // Mouse: MOUSEEVENTF_*; KeyPress: KEYEVENTF_KEYUP or 0
+        WORD key = 0;                // KeyPress
+        DWORD milliseconds = 0;      // Sleep, Wait
+        std::function<bool()> condition;
+        std::string what;
+    };
+    InputScript& Add(Step step);
+    InputScript& AddMouse(DWORD flags);
+    void Play();
+    bool EnsureForeground();
+
+    std::vector<Step> steps_;
+    std::string failure_;
+    HWND focusWindow_ = nullptr;
+    DWORD testThread_ = 0;
+    POINT cursor_ = { 0, 0 };        // where the last move put the cursor
+    bool moved_ = false;
+    bool leftHeld_ = false;
+    bool rightHeld_ = false;
+};
+
+// The test thread's messages pumped until the condition holds (checked on
+// this thread between messages) or the time is up; a posted WM_QUIT is kept.
+bool PumpMessagesUntil(const std::function<bool()>& condition, DWORD timeoutMilliseconds = 5000);
+
+// The first visible popup menu window ("#32768") of this process; null when
+// none is shown.
+HWND FindOwnPopupMenu();
+
+// A client point of the window in screen coordinates.
+POINT ClientPointOnScreen(HWND window, int x, int y);
+
+}  // namespace testing_support
+
+#endif
