@@ -306,17 +306,18 @@ void TakeOverCabinet();
 void ForgetCabinet();
 
 struct ToolStripSpec;
-// A tool strip window ("ToolClass", hidden) with its own copy of the ToolStripSpec
-// and its buttons; null when the ToolStripSpec is missing or it cannot be made.
+// A tool strip window ("ToolClass", hidden) that owns a copy of the
+// ToolStripSpec in its window value 0, with its buttons; null when the spec
+// is missing or the strip cannot be made.
 HWND CreateToolStripWindow(const ToolStripSpec* spec, int16_t x, int16_t y, int16_t width,
                            int16_t height, int16_t childId, HWND parent);
+// The same as a floating window with a small caption; nothing creates one.
+HWND CreateToolStripPopup(const ToolStripSpec* spec, int16_t x, int16_t y, int16_t width,
+                          int16_t height, int16_t childId, HWND parent);
 // Check marks, greying and the Undo and Redo texts of the menu bar.
 void UpdateCommandMenus();
 // The handler of the commands that do nothing.
 void EmptyCommandStub();
-
-// Makes Select Objects the current tool (always with `force`).
-void ApplyToolCursor(uint8_t force);
 
 // The prompt texts shown for the status hints -4; they also carry the name
 // and the description of a new layout template.
@@ -325,21 +326,142 @@ extern char gStatusPromptText[kStatusPromptSize];
 extern char gStatusPromptText2[kStatusPromptSize];
 // Shows the hint of a string id, -1 the default hint, -3 or -4 a prompt.
 void ShowStatusHelpText(int id);
-// The size readout of the selection; all three 0 clears it.
-void ShowSizeReadout(float width, float depth, float height);
 
 // The keys that act on the design (delete, nudge, snap mode); the flags are
 // not read.
 void HandleDesignKey(WPARAM key, LPARAM flags);
 
+
+// ---- plan surface: scrolling, cursors, mouse input, gestures and menus -------
+
+// 1 while the plan surface holds the mouse capture for a press; a tool that
+// ends its gesture early clears it and releases the capture itself.
+extern int32_t gPlanCaptured;
+// The design point under the cross-hair; kNoTrackedPoint in every
+// coordinate while none is drawn.
+const float kNoTrackedPoint = -999999.0f;
+extern float gTrackedPoint[3];
 // The plan's scroll offsets in page units.
 extern float gViewScrollX;
 extern float gViewScrollY;
+// At the start of a gesture: the view box (top, left, bottom, right) and the
+// world box (min y, x, z, max y, x, z) of the selection; and the size of the
+// selection in design units (width, height, depth) as the readout shows it.
+extern float gGestureStartViewBox[4];
+extern float gGestureStartWorldBox[6];
+extern float gSelectionSize[3];
+
+// Routes one button press of the plan surface (the point packed as in
+// lParam, client units): the pan and zoom drags, every other press to
+// HandlePlanMouse under the mouse capture. The second value is not read.
+void HandlePlanPress(HDC dc, int unused, HWND window, UINT message, LPARAM point);
+// One press in logical units (WM_LBUTTONDOWN, WM_LBUTTONDBLCLK or
+// WM_RBUTTONDOWN): camera marker, layout boxes, selection, menus and
+// double-click editors, then the tool's gesture.
+void HandlePlanMouse(HDC dc, HWND window, int x, int y, UINT message);
+// The active tool's press, drag and release phases, polled until the
+// buttons are up, then one undo step named after the tool.
+void RunToolGesture(HDC dc, HWND window, int x, int y);
+// The undo label of a gesture of the tool (`hit`: the press hit an
+// object); null when the gesture stores no undo step.
+const char* ToolUndoLabel(int16_t tool, bool hit);
+struct HitRecord;
+// The per-kind tool popup; this program shows none.
+void ShowObjectToolPopup(HitRecord* hit);
+
+// The gesture mode of a tool kept in the design's handleMode; -1 for none.
+int16_t ToolCursorIndex(int16_t tool);
 // Scrolls the plan window by `distance` page units along one axis (0
 // horizontal, 1 vertical) within the scroll bar's range and moves the bar;
 // with `update` the uncovered strip is painted at once. `extent` is not read.
 void ScrollPlanByBar(HWND bar, HWND plan, int direction, int16_t distance, int extent,
                      uint8_t update);
+// The same scroll, then with `repaint` the whole plan drawn into an
+// off-screen buffer and copied to the window.
+void ScrollPlanView(HWND bar, HWND plan, int direction, int16_t distance, uint8_t repaint);
+// While a drag point (logical units) lies outside the plan's client area,
+// scrolls 5 page units towards it; 1 when it scrolled.
+int AutoScrollPlanView(HWND plan, int x, int y);
+// The pan drag: the plan follows the cursor until every button is up.
+void ScrollPlanToCursor(HWND plan);
+// The button of the tool in a tool strip (control id: the strip's first
+// tool + 4 x the tool's index); null when the strip has no such tool.
+HWND FindToolButton(HWND strip, int16_t tool);
+// Returns to the Select Objects tool after a one-shot tool (always with
+// `force`) and sets the plan's cursor.
+void ApplyToolCursor(uint8_t force);
+// 2 when the point (logical units) lies on the walk-through camera drawn in
+// the plan, 1 in its view triangle, else 0.
+int HitCameraSymbol(int x, int y);
+// Removes the cross-hair when it is drawn; draws it at the snapped point
+// under the cursor (the caller erases first).
+void DrawTrackedPointMarker();
+void DrawTrackedPointMarkerAtCursor();
+// Draws the cross-hair at the snapped design point of a client point of
+// the plan window and remembers it; with `eraseFirst` a drawn cross-hair is
+// removed first.
+void MoveTrackedPointMarker(POINT client, bool eraseFirst);
+
+// Context menus and double-click editors of the plan's objects.
+struct ObjectMenuInfo {
+    bool returnsCommand = true;   // tracked for its result; else the system sends it
+    bool planAttached = false;    // the "Move To Plan" submenu is part of the menu
+};
+// The "Move To Plan" submenu with the item of the owner's single plan
+// checked; null when it cannot be made.
+HMENU BuildMoveToPlanMenu(const DesignObject* owner);
+// The context menu of the object by its kind, not yet tracked; null when
+// the object has none (a deck hit off an edge). `planMenu` is attached where
+// the kind's menu has it.
+HMENU BuildObjectMenu(DesignObject* object, const HitRecord* hit, HMENU planMenu,
+                      ObjectMenuInfo* info);
+// True for the kinds with a menu of their own (not only the Edit group).
+bool HasOwnObjectMenu(const DesignObject* object);
+// Builds, tracks and carries out the object's menu at the cursor.
+void ShowObjectMenu(DesignObject* object, HitRecord* hit, DesignSettings* settings);
+// A chosen item: the in-place items act on the object, every other id goes
+// to the frame.
+void RunObjectMenuCommand(DesignObject* object, HitRecord* hit, DesignSettings* settings,
+                          int id);
+// The menu of a right press that names no object.
+void ShowPlanMenu();
+// The double-click editor of the object's kind; nothing for other kinds.
+void RunDoubleClickAction(DesignObject* object, HitRecord* hit, DesignSettings* settings);
+
+// Wall side conversions; other objects are left alone.
+void ConvertWallToInterior(DesignObject* object);
+void ConvertWallToExterior(DesignObject* object);
+// The conversion of an outline object into another kind (ids 10050 to
+// 10078); no menu offers it.
+void ConvertObjectKind(DesignObject* object, int command);
+
+// ---- sibling programs ----------------------------------------------------------
+
+// Starts directory + programFile (which begins with a backslash) with
+// `arguments` after its quoted path, byte for byte; the directory becomes
+// current first. 0 when the program does not exist, the command line would
+// not fit `lineSize` characters (terminator included) or the start failed.
+int LaunchProgram(const char* directory, const char* programFile, const char* arguments,
+                  size_t lineSize);
+enum class SiblingProgram { Workshop, Cabinet };
+// Hands the clicked object's outermost owner to the workshop or the cabinet
+// program through its exchange file and starts the program (asking first
+// when it already runs).
+void StartSiblingProgram(SiblingProgram which, DesignObject* clicked);
+
+// ---- status readouts --------------------------------------------------------------
+
+// The live values of the tools; they draw into the design's readout strip,
+// and return at once without one (always, in this program).
+void ShowLengthReadout(float length);
+void ShowDiameterReadout(float diameter);
+void ShowAngleReadout(float angle);
+void ShowSizeReadout(float width, float depth, float height);
+void ShowViewDistanceReadout(float distance);
+void ShowAreaReadout(float width, float depth);
+void ShowReadoutText(const char* text);
+void ShowReadoutText2(const char* text);
+void EmptyReadoutHook(DesignObject* object);
 
 // ---- start-up, message loop and shut-down -----------------------------------
 
@@ -423,10 +545,5 @@ int PlanColorDepth();
 WPARAM RunMessageLoop();
 // Called by the frame when it is destroyed.
 void ReleaseProgramLock();
-
-// The design point under the cross-hair; every coordinate -999999.0 while
-// none is drawn. DrawTrackedPointMarker removes a drawn cross-hair.
-extern float gTrackedPoint[3];
-void DrawTrackedPointMarker();
 
 #endif

@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-HWND gPlanWindow = nullptr;
-uint8_t gPlanRepaintPending = 0;
 DesignObject* gObjectOutForEditing = nullptr;
 DesignObject* gCabinetOutForEditing = nullptr;
 
@@ -17,17 +15,6 @@ DesignObject* gCabinetOutForEditing = nullptr;
 
 LOGFONTA gFirstDefaultFont;
 LOGFONTA gTextFontDefault;
-
-float gViewScrollX = 0.0f;
-float gViewScrollY = 0.0f;
-
-// No cross-hair is drawn until the plan surface draws one.
-float gTrackedPoint[3] = { -999999.0f, -999999.0f, -999999.0f };
-
-void DrawTrackedPointMarker()
-{
-    for (float& coordinate : gTrackedPoint) coordinate = -999999.0f;
-}
 
 namespace {
 
@@ -48,41 +35,6 @@ void SetDefaultFonts()
     SetDefaultFont(&gTextFontDefault, -28);
 }
 
-// The plan surface keeps its document and frees it with the window until
-// the plan drawing and input are built.
-LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_CREATE:
-        if (HDC dc = GetDC(window)) {
-            SelectObject(dc, GetStockObject(NULL_BRUSH));
-            SetBkMode(dc, TRANSPARENT);
-            ReleaseDC(window, dc);
-        }
-        return 0;
-    case WM_DESTROY: {
-        DesignDocument* design = (DesignDocument*)GetWindowLongPtrA(window, 0);
-        if (design) {
-            free(design->settings);
-            free(design);
-        }
-        if (gCurrentDesign == design) gCurrentDesign = nullptr;
-        if (gPlanWindow == window) gPlanWindow = nullptr;
-        SetWindowLongPtrA(window, 0, 0);
-        break;
-    }
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        BeginPaint(window, &paint);
-        EndPaint(window, &paint);
-        return 0;
-    }
-    default:
-        break;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 // The info bar is never created.
 LRESULT CALLBACK MiscWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -94,29 +46,6 @@ LRESULT CALLBACK MiscWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 void HandleDesignKey(WPARAM, LPARAM)
 {
     ClearHoverHighlight();
-}
-
-void ScrollPlanByBar(HWND bar, HWND plan, int direction, int16_t distance, int, uint8_t update)
-{
-    if (!plan || !bar || distance == 0) return;
-    int oldPosition = GetScrollPos(bar, SB_CTL);
-    int minimum = 0, maximum = 0;
-    GetScrollRange(bar, SB_CTL, &minimum, &maximum);
-    int newPosition = oldPosition + distance;
-    if (newPosition < minimum) newPosition = minimum;
-    if (newPosition > maximum) newPosition = maximum;
-    if (HDC dc = GetDC(plan)) {
-        if (direction == 0) {
-            ScrollWindow(plan, oldPosition - newPosition, 0, nullptr, nullptr);
-            gViewScrollX += (float)(newPosition - oldPosition);
-        } else {
-            ScrollWindow(plan, 0, oldPosition - newPosition, nullptr, nullptr);
-            gViewScrollY += (float)(newPosition - oldPosition);
-        }
-        ReleaseDC(plan, dc);
-    }
-    SetScrollPos(bar, SB_CTL, newPosition, TRUE);
-    if (update) UpdateWindow(plan);
 }
 
 // ---- file dialogs and fonts ---------------------------------------------------
@@ -186,21 +115,6 @@ void TakeOverCabinet()
 
 // ---- menu state, tool strips and status hints -----------------------------------
 
-// The strip is an empty window until the tool buttons are built.
-HWND CreateToolStripWindow(const ToolStripSpec* spec, int16_t x, int16_t y, int16_t width,
-                           int16_t height, int16_t childId, HWND parent)
-{
-    if (!spec) return nullptr;
-    HINSTANCE instance = parent ? (HINSTANCE)GetWindowLongPtrA(parent, GWLP_HINSTANCE)
-                                : GetModuleHandleA(nullptr);
-    HWND strip = CreateWindowExA(0, "ToolClass", nullptr,
-                                 WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y, width,
-                                 height, parent, (HMENU)(INT_PTR)childId, instance, nullptr);
-    if (strip)
-        SetWindowPos(strip, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    return strip;
-}
-
 // The menu items keep the state of the resource until the menu update is
 // built.
 void UpdateCommandMenus()
@@ -208,11 +122,6 @@ void UpdateCommandMenus()
 }
 
 void EmptyCommandStub()
-{
-}
-
-// No tool button exists yet to switch to.
-void ApplyToolCursor(uint8_t)
 {
 }
 
@@ -224,7 +133,9 @@ void ShowStatusHelpText(int)
 {
 }
 
-// The design window has no readout strip to draw into.
-void ShowSizeReadout(float, float, float)
+// ---- object kind conversion --------------------------------------------------
+
+// No menu of the program offers the conversions yet.
+void ConvertObjectKind(DesignObject*, int)
 {
 }

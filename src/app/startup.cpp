@@ -75,9 +75,6 @@ bool CopyBounded(char* buffer, size_t size, const char* text, size_t length)
     return true;
 }
 
-// No tracked point has all three coordinates at this value or below.
-const float kNoTrackedPoint = -999999.0f;
-
 bool TrackedPointShown()
 {
     return gTrackedPoint[0] > kNoTrackedPoint || gTrackedPoint[1] > kNoTrackedPoint

@@ -27,4 +27,50 @@ int ShowSaveLayoutTemplateDialog(DesignSettings* settings);
 void ShowMoveDialog(int16_t tool);
 void ShowRotateDialog(int16_t tool);
 
+// ---- properties dialogs of the plan's objects ------------------------------
+
+struct DesignObject;
+struct ObjectSegment;
+
+// Each opens the object's dialog, writes the values back and rebuilds what
+// it must; their results are not read.
+void EditWallProperties(DesignObject* wall, DesignSettings* settings);
+void EditDoorProperties(DesignObject* door, DesignSettings* settings);
+void EditWindowProperties(DesignObject* window, DesignSettings* settings);
+void EditRoofProperties(DesignObject* roof, DesignSettings* settings);
+void EditDimensionProperties(DesignObject* dimension, DesignSettings* settings);
+void EditRoofElevation(DesignObject* roof, DesignSettings* settings);
+void EditStaircaseProperties(DesignObject* staircase, DesignSettings* settings);
+void EditRailingProperties(DesignObject* railing, DesignSettings* settings);
+void EditFloorProperties(DesignObject* floor, DesignSettings* settings);
+void EditFloorCutoutProperties(DesignObject* cutout, DesignSettings* settings);
+void EditPathwayProperties(DesignObject* pathway, DesignSettings* settings);
+void EditFenceProperties(DesignObject* fence, DesignSettings* settings);
+void EditDeckHeight(DesignObject* deck, DesignSettings* settings);
+void EditDeckStepProperties(DesignObject* steps, DesignSettings* settings);
+void EditSnapviewProperties(DesignObject* image, DesignSettings* settings);
+// The elevation of a roof, library object or cabinet, applied through its
+// outermost owner.
+void EditObjectElevation(DesignObject* object);
+// The font and style of a text (kind 145); the edit dialog of a rotated
+// text (kind 144).
+void EditTextStyle(DesignObject* text);
+void EditTextObject(DesignObject* text);
+// The dialogs of one wall or deck side; the wall's reports whether the
+// values were confirmed (and then written back).
+bool EditWallSegmentProperties(DesignObject* wall, ObjectSegment* segment,
+                               DesignSettings* settings);
+void EditDeckSegmentProperties(DesignObject* deck, ObjectSegment* segment,
+                               DesignSettings* settings);
+// Value dialogs: true when confirmed, the values stored through the
+// pointers (design units).
+bool ShowCustomTopographyDialog(DesignSettings* settings, float* elevation);
+bool ShowSlopeTopographyDialog(DesignSettings* settings, float* angle);
+bool ShowFixtureDialog(DesignSettings* settings, float* width, float* depth, int16_t subkind);
+bool ShowStiffenerBeamDialog(DesignSettings* settings, float* depth, float* width);
+bool ShowFoundationPierDialog(DesignSettings* settings, float* diameter);
+bool ShowHvacDuctDialog(DesignSettings* settings, float* width, float* height);
+// The plant's details (kind 28 with its plant information); 0 without one.
+int ShowPlantDetailsDialog(DesignSettings* settings, DesignObject* plant);
+
 #endif

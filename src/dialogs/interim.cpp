@@ -2,6 +2,7 @@
 // until the properties and settings dialogs are built.
 #include "dialogs/dialogs.h"
 #include "model/model.h"
+#include "app/app.h"
 
 float DisplayToInches(float value, const DesignSettings* settings)
 {
@@ -63,4 +64,87 @@ void ShowMoveDialog(int16_t)
 
 void ShowRotateDialog(int16_t)
 {
+}
+
+// ---- properties dialogs of the plan's objects ------------------------------
+
+// Until the properties dialogs are built, each shows a box under its
+// dialog's title that says so; OK counts as confirming the values as they
+// are, Cancel as cancelling.
+namespace {
+
+bool ConfirmUnchanged(const char* title)
+{
+    return MessageBoxA(gFrameWindow,
+                       TranslateText("These properties cannot be edited in this version; the "
+                                     "object keeps its values."),
+                       title, MB_OKCANCEL | MB_ICONINFORMATION) == IDOK;
+}
+
+}  // namespace
+
+void EditWallProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Wall Properties"); }
+void EditDoorProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Door Properties"); }
+void EditWindowProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Window Properties"); }
+void EditRoofProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Roof Properties"); }
+void EditDimensionProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Dimension Properties"); }
+void EditRoofElevation(DesignObject*, DesignSettings*) { ConfirmUnchanged("Roof Elevation"); }
+void EditStaircaseProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Staircase Properties"); }
+void EditRailingProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Railing Properties"); }
+void EditFloorProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Floor Properties"); }
+void EditFloorCutoutProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Floor Cutout Properties"); }
+void EditPathwayProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Pathway Properties"); }
+void EditFenceProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Fence Properties"); }
+void EditDeckHeight(DesignObject*, DesignSettings*) { ConfirmUnchanged("Deck Height"); }
+void EditDeckStepProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Deck Step Properties"); }
+void EditSnapviewProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Snapview Properties"); }
+void EditObjectElevation(DesignObject*) { ConfirmUnchanged("Elevation"); }
+void EditTextStyle(DesignObject*) { ConfirmUnchanged("Text Style"); }
+void EditTextObject(DesignObject*) { ConfirmUnchanged("Edit Text"); }
+
+bool EditWallSegmentProperties(DesignObject*, ObjectSegment*, DesignSettings*)
+{
+    return ConfirmUnchanged("Wall Segment Properties");
+}
+
+void EditDeckSegmentProperties(DesignObject*, ObjectSegment*, DesignSettings*)
+{
+    ConfirmUnchanged("Deck Segment Properties");
+}
+
+bool ShowCustomTopographyDialog(DesignSettings*, float*)
+{
+    return ConfirmUnchanged("Custom Topography");
+}
+
+bool ShowSlopeTopographyDialog(DesignSettings*, float*)
+{
+    return ConfirmUnchanged("Slope Topography Properties");
+}
+
+bool ShowFixtureDialog(DesignSettings*, float*, float*, int16_t subkind)
+{
+    return ConfirmUnchanged(subkind == 96 ? "Spa Tub Properties"
+                            : subkind == 97 ? "Shower Properties" : "Tub/Shower Properties");
+}
+
+bool ShowStiffenerBeamDialog(DesignSettings*, float*, float*)
+{
+    return ConfirmUnchanged("Stiffener Beam Properties");
+}
+
+bool ShowFoundationPierDialog(DesignSettings*, float*)
+{
+    return ConfirmUnchanged("Foundation Pier Properties");
+}
+
+bool ShowHvacDuctDialog(DesignSettings*, float*, float*)
+{
+    return ConfirmUnchanged("HVAC Duct Properties");
+}
+
+int ShowPlantDetailsDialog(DesignSettings*, DesignObject* plant)
+{
+    if (!plant || plant->kind != kKindPlant || !plant->plantInfo) return 0;
+    return ConfirmUnchanged("Plant Details") ? 1 : 0;
 }

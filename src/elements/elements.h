@@ -66,6 +66,10 @@ void DrawStairArrow(HDC dc, DesignObject* object, float xA, float yA, float xB, 
 // design, a component or an offset (provisional form in elements/interim.cpp).
 void PlaceLibrarySymbolParts(DesignObject* component, int32_t key, const float* offset);
 
+// Moves a wall-hung component (subkind 138) onto its wall section again,
+// with its dimension reference.
+void RepositionWallHungObject(DesignObject* component, DesignObject* wall);
+
 struct FloorLayer;
 // Rebuild every wall, and fit every wall's attachments, on every floor from
 // the first floor on.

@@ -288,3 +288,8 @@ void DrawStairArrow(HDC dc, DesignObject*, float xA, float yA, float xB, float y
         }
     }
 }
+
+// Wall-hung components keep their place until the fixture tools are built.
+void RepositionWallHungObject(DesignObject*, DesignObject*)
+{
+}

@@ -310,6 +310,11 @@ void PasteFromClipboard();
 // Reads a workshop object file (".TOB" or the workshop's return file) into
 // the working floor, the objects selected; 1 when objects were read.
 uint8_t ReadFormcraftObjectFile(const char* path);
+// The exchange files of the workshop ("T!3DFCR.TMP": the selected objects)
+// and of the cabinet program ("T!Cabinet.TMP": the selected cabinet); 1
+// when the whole file was written.
+uint8_t WriteFormcraftExchangeFile(const char* path);
+uint8_t WriteCabinetExchangeFile(const char* path);
 // Set by the 2D and the 3D DXF export commands around ExportDxfFile: the
 // plan drawers then pass every line they draw to the export.
 extern uint8_t gDxfLines2D;

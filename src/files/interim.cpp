@@ -125,3 +125,35 @@ uint8_t ImportTopographyFile(const char*)
 {
     return 0;
 }
+
+// ---- sibling exchange files -----------------------------------------------------
+
+namespace {
+
+// A header and the end tag: the file the sibling program is started on
+// exists and is complete, though it carries no objects until the exchange
+// formats are built.
+uint8_t WriteEmptyExchangeFile(const char* path, int32_t version)
+{
+    if (!path || !gCurrentDesign || !OpenStreamForWriting(path)) return 0;
+    gDesignStream.writeVersion = version;
+    WriteDesignFileHeader();
+    WriteShortBE(kStreamEndTag);
+    if (gDesignStream.writeFailed) {
+        DiscardStreamFile();
+        return 0;
+    }
+    return CloseStream() ? 1 : 0;
+}
+
+}  // namespace
+
+uint8_t WriteFormcraftExchangeFile(const char* path)
+{
+    return WriteEmptyExchangeFile(path, 10000);
+}
+
+uint8_t WriteCabinetExchangeFile(const char* path)
+{
+    return WriteEmptyExchangeFile(path, kDesignVersion10450);
+}

@@ -11,9 +11,56 @@
 // The ToolId of the active tool; -1 when there is none.
 extern int16_t gCurrentTool;
 
-// Ends a pending tool gesture: the design's handleMode becomes -1 and its
+struct DesignObject;
+struct HitRecord;
+
+// The input state of the active tool.
+struct ToolInputState {
+    int32_t pendingObjectFlag;      // set while an object is built over several presses
+    DesignObject* pendingObject;
+    uint8_t snapSuppress;
+    int16_t modifierFlags;          // Shift and Ctrl at the last phase
+    int16_t previousModifierFlags;
+    uint8_t dragStarted;
+    uint8_t rubberBandDrawn;
+};
+extern ToolInputState gToolInput;
+
+// Ends a pending tool gesture: a pending object that the tool finished is
+// added to the working floor; the design's handleMode becomes -1 and its
 // tool flag and the pending object are cleared.
 void ResetToolState();
+
+// The three phases of a tool gesture (points in the plan window's logical
+// units): the press, each drag step (current, previous and press point) and
+// the release.
+void BeginToolDrag(int x, int y);
+void ContinueToolDrag(int x, int y, int previousX, int previousY, int pressX, int pressY);
+void EndToolDrag(int x, int y, int previousX, int previousY, int pressX, int pressY);
+// The Resize Segment tool's press: the segment length dialog of a clicked
+// segment.
+void ResizeSegmentToolHandler(int x, int y);
+// The snapped design point of a window point (logical units).
+void ComputeInputPoint(int x, int y, float* designX, float* designY, float* designZ,
+                       int unused, HitRecord* hit, int mode);
+// True when the point lies in the 3D camera marker drawn in the plan, with
+// the part hit; DragCameraMarker drags that part while a button is held.
+bool HitTestCameraMarker(int x, int y, int16_t* part);
+void DragCameraMarker(HDC dc, HWND plan, int x, int y, int16_t part);
+
+// Provisional: until the tools are built, each phase only records its call
+// (a drag step only when the point moved; the first kToolPhaseLogSize
+// calls are kept) for the tests of the frame.
+struct ToolPhaseCall {
+    int16_t phase;          // 1 press, 2 drag step, 3 release, 4 Resize Segment's press
+    int16_t tool;
+    POINT point;
+    POINT previous;
+    POINT press;
+};
+const int kToolPhaseLogSize = 256;
+extern ToolPhaseCall gToolPhaseLog[kToolPhaseLogSize];
+extern int32_t gToolPhaseCount;
 
 struct DesignSettings;
 

@@ -9,14 +9,91 @@
 
 int16_t gCurrentTool = -1;
 
-// No tool builds an object over several presses yet, so no pending object
-// can exist: ending a gesture only resets the design's gesture state.
+ToolInputState gToolInput = {};
+
 void ResetToolState()
 {
     DesignDocument* design = gCurrentDesign;
     if (!design) return;
+    if (design->handleMode >= 0 && gToolInput.pendingObject && gToolInput.pendingObjectFlag
+        && design->toolFlag && design->workingFloor)
+        AddObjectToLayer(gToolInput.pendingObject, design->workingFloor);
     design->handleMode = -1;
+    gToolInput.pendingObjectFlag = 0;
+    gToolInput.pendingObject = nullptr;
     design->toolFlag = 0;
+}
+
+// ---- tool phases -----------------------------------------------------------------
+
+ToolPhaseCall gToolPhaseLog[kToolPhaseLogSize];
+int32_t gToolPhaseCount = 0;
+
+namespace {
+
+void RecordPhase(int16_t phase, int x, int y, int previousX, int previousY, int pressX,
+                 int pressY)
+{
+    if (gToolPhaseCount >= kToolPhaseLogSize) {
+        gToolPhaseCount++;
+        return;
+    }
+    ToolPhaseCall& call = gToolPhaseLog[gToolPhaseCount];
+    call.phase = phase;
+    call.tool = gCurrentTool;
+    call.point = { x, y };
+    call.previous = { previousX, previousY };
+    call.press = { pressX, pressY };
+    gToolPhaseCount++;
+}
+
+}  // namespace
+
+// The tools are not built yet: the phases record their calls and the
+// modifier keys.
+void BeginToolDrag(int x, int y)
+{
+    gToolInput.modifierFlags = (int16_t)(((GetAsyncKeyState(VK_SHIFT) & 0x8000) ? 1 : 0)
+                                         | ((GetAsyncKeyState(VK_CONTROL) & 0x8000) ? 2 : 0));
+    RecordPhase(1, x, y, x, y, x, y);
+}
+
+// A drag step is recorded when the point moved; the loop calls it many
+// times a second.
+void ContinueToolDrag(int x, int y, int previousX, int previousY, int pressX, int pressY)
+{
+    gToolInput.dragStarted = 1;
+    if (x != previousX || y != previousY) RecordPhase(2, x, y, previousX, previousY, pressX, pressY);
+}
+
+void EndToolDrag(int x, int y, int previousX, int previousY, int pressX, int pressY)
+{
+    RecordPhase(3, x, y, previousX, previousY, pressX, pressY);
+}
+
+void ResizeSegmentToolHandler(int x, int y)
+{
+    RecordPhase(4, x, y, x, y, x, y);
+}
+
+// The point of the top plan view under the window point, without snapping.
+void ComputeInputPoint(int x, int y, float* designX, float* designY, float* designZ, int,
+                       HitRecord*, int)
+{
+    if (designX) *designX = UnzoomFloat((float)x);
+    if (designY) *designY = 0.0f;
+    if (designZ) *designZ = UnzoomFloat((float)y);
+}
+
+// The camera marker is not drawn in the plan yet, so nothing can hit it.
+bool HitTestCameraMarker(int, int, int16_t* part)
+{
+    if (part) *part = 0;
+    return false;
+}
+
+void DragCameraMarker(HDC, HWND, int, int, int16_t)
+{
 }
 
 // The snap strip is not built yet: its window behaves as a plain window.

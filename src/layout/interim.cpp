@@ -121,7 +121,16 @@ int WriteHostExchangeFile(const char* path)
 // of the design window (8101) removes every box with its image.
 void ApplyLayoutBoxCommand(intptr_t, int command, DesignSettings*)
 {
-    if (command != kLayoutBoxesAfterClose || !gCurrentDesign) return;
+    if (!gCurrentDesign) return;
+    if (command == kLayoutBoxesDeselect) {
+        for (LayoutBox* box = gLayoutBoxes; box; box = box->next) {
+            box->selected = 0;
+            box->cornerTopLeft = box->cornerTopRight = 0;
+            box->cornerBottomLeft = box->cornerBottomRight = 0;
+        }
+        return;
+    }
+    if (command != kLayoutBoxesAfterClose) return;
     LayoutBox* box = gLayoutBoxes;
     gLayoutBoxes = nullptr;
     while (box) {
@@ -364,4 +373,72 @@ int ChooseFileToOpen(HWND, char*, char*)
 int ChooseFileToSave(HWND, char*, char*)
 {
     return 0;
+}
+
+// ---- layout box presses and drawing ---------------------------------------------
+
+uint8_t gDrawBoxHandles = 1;
+
+namespace {
+
+// The box whose rectangle (top, left, bottom, right, zoomed to the plan)
+// holds the point; the last one drawn, which lies on top, wins.
+LayoutBox* InterimBoxAt(int x, int y)
+{
+    LayoutBox* found = nullptr;
+    for (LayoutBox* box = gLayoutBoxes; box; box = box->next) {
+        const float top = ZoomFloat(box->rect[0]), left = ZoomFloat(box->rect[1]);
+        const float bottom = ZoomFloat(box->rect[2]), right = ZoomFloat(box->rect[3]);
+        if (x >= left && x <= right && y >= top && y <= bottom) found = box;
+    }
+    return found;
+}
+
+}  // namespace
+
+// Until the layout boxes are built: their frames only.
+void DrawLayoutBox(HDC dc, LayoutBox* box, int, RECT* filled)
+{
+    if (!dc || !box) return;
+    RECT rect = { (LONG)ZoomFloat(box->rect[1]), (LONG)ZoomFloat(box->rect[0]),
+                  (LONG)ZoomFloat(box->rect[3]), (LONG)ZoomFloat(box->rect[2]) };
+    FrameRect(dc, &rect, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    if (filled) *filled = rect;
+}
+
+// A press on a box: the whole box only; handles come with the boxes.
+bool SelectLayoutBoxAtPoint(HitRecord* hit, UINT, int* selected)
+{
+    if (selected) *selected = 0;
+    if (!hit) return false;
+    LayoutBox* box = InterimBoxAt(hit->x, hit->y);
+    if (!box) return false;
+    if (selected) *selected = box->selected && box->wholeBoxHit ? 1 : 0;
+    return true;
+}
+
+LayoutBox* FindLayoutBoxAtPoint(HitRecord* hit, UINT, DesignSettings*)
+{
+    if (!hit) return nullptr;
+    LayoutBox* found = InterimBoxAt(hit->x, hit->y);
+    for (LayoutBox* box = gLayoutBoxes; box; box = box->next) {
+        if (box == found) continue;
+        box->cornerTopLeft = box->cornerTopRight = 0;
+        box->cornerBottomLeft = box->cornerBottomRight = 0;
+    }
+    return found;
+}
+
+void TrackLayoutBoxHover(HitRecord* hit, UINT)
+{
+    if (!hit) return;
+    if (LayoutBox* box = InterimBoxAt(hit->x, hit->y)) {
+        box->selected = 1;
+        box->wholeBoxHit = 1;
+    }
+}
+
+// The box menus come with the layout boxes.
+void ShowLayoutBoxMenu(HitRecord*, UINT, DesignSettings*)
+{
 }

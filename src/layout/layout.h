@@ -77,6 +77,25 @@ enum : int {
 // read. Nothing without boxes or without a current design.
 void ApplyLayoutBoxCommand(intptr_t value, int command, DesignSettings* settings);
 
+struct HitRecord;
+
+// While set (1 at start), plan view boxes are drawn with their handles.
+extern uint8_t gDrawBoxHandles;
+// Draws the box (frame and contents) into the context; `filled` receives
+// the rectangle drawn.
+void DrawLayoutBox(HDC dc, LayoutBox* box, int flag, RECT* filled);
+// A press at the hit record's point (logical units of the plan): true when
+// it lies on a layout box or one of its handles; `selected` becomes 1 when
+// that box was already selected (the press may move or resize it), 0 when
+// the press only selects it now.
+bool SelectLayoutBoxAtPoint(HitRecord* hit, UINT message, int* selected);
+// The box under the press point; the handle flags of the others are cleared.
+LayoutBox* FindLayoutBoxAtPoint(HitRecord* hit, UINT message, DesignSettings* settings);
+// Selects the box under the press point and arms its move or corner flag.
+void TrackLayoutBoxHover(HitRecord* hit, UINT message);
+// The popup menu of the box under the press point, carried out.
+void ShowLayoutBoxMenu(HitRecord* hit, UINT message, DesignSettings* settings);
+
 // ---- plug-in data ----------------------------------------------------------------
 
 // Stores the block under the key in the current design's plug-in data list,

@@ -9,6 +9,7 @@
 #include "files/files.h"
 #include "scene/scene.h"
 #include "view3d/view3d.h"
+#include "input/input.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -370,14 +371,80 @@ LRESULT CALLBACK SymEntryWndProc(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// The strip and its buttons free the records they own.
 LRESULT CALLBACK ToolWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_NCDESTROY) {
+        free((void*)GetWindowLongPtrA(window, 0));
+        SetWindowLongPtrA(window, 0, 0);
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK ToolPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_NCDESTROY) {
+        ToolButton* button = (ToolButton*)GetWindowLongPtrA(window, 0);
+        if (button) {
+            if (button->bitmap) DeleteObject(button->bitmap);
+            free(button);
+        }
+        SetWindowLongPtrA(window, 0, 0);
+        if (gCurrentToolButton == window) gCurrentToolButton = nullptr;
+    }
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND gCurrentToolButton = nullptr;
+
+// The buttons are plain windows in the strip's layout (vertical strips one
+// above the other, horizontal ones side by side); their faces, tooltips and
+// clicks come with the tool strips.
+void CreateToolButtons(HWND strip, HINSTANCE instance, const ToolStripSpec* spec)
+{
+    if (!strip || !spec) return;
+    bool vertical = false;
+    int width = 34, height = 27, x = 1, y = 0;
+    switch (spec->paneKind) {
+    case 1: case 30: vertical = true; width = 21; height = 23; x = 0; break;
+    case 3: case 32: vertical = true; break;
+    case 4: case 19: vertical = true; width = 21; height = 23; x = 0; y = 2; break;
+    case 34: vertical = true; width = 20; height = 23; break;
+    case 7: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18:
+    case 31: case 33: case 80: break;
+    case 35: width = 43; break;
+    default: return;
+    }
+    const char* className = spec->paneKind == 4 ? "SnapPaneClass"
+        : spec->paneKind == 7 ? "PatternPaneClass" : "ToolPaneClass";
+    for (int j = 0; j < spec->count; j++) {
+        HWND button = CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE, x, y, width, height,
+                                      strip, (HMENU)(INT_PTR)(spec->firstTool + 4 * j), instance,
+                                      nullptr);
+        if (!button) continue;
+        if (spec->paneKind == 1 && j == 0) {
+            gCurrentToolButton = button;
+            gCurrentTool = 200;
+        }
+        ToolButton* record = spec->paneKind == 4 || spec->paneKind == 7
+            ? nullptr : (ToolButton*)calloc(1, sizeof(ToolButton));
+        if (record) {
+            record->toolId = (int16_t)(spec->firstTool + j);
+            SetWindowLongPtrA(button, 0, (LONG_PTR)record);
+        }
+        if (vertical) y += height - 1;
+        else x += 33;
+    }
+}
+
+// The library pane lists no plants yet.
+void ShowPlantInLibrary(DesignObject*)
+{
+}
+
+// Photo images get their pictures with the library and image services.
+void ChooseSnapviewImageFile(DesignObject*)
+{
 }
 
 LRESULT CALLBACK ReadoutPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

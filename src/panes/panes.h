@@ -119,6 +119,27 @@ LRESULT CALLBACK PopEntryWndProc(HWND window, UINT message, WPARAM wParam, LPARA
 LRESULT CALLBACK ElevationPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ElevationArrowWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// A tool button's record, kept in window value 0 of its "ToolPaneClass"
+// window, which owns it.
+struct ToolButton {
+    int16_t toolId;
+    HBITMAP bitmap;
+};
+
+// The button of the current tool; null until the select strip is made.
+extern HWND gCurrentToolButton;
+
+struct ToolStripSpec;
+// Makes the buttons of a strip from its spec copy: button j carries the
+// tool first + j and the control id first + 4 j. The first button of the
+// select strip (kind 1) becomes the current tool (200) and its button.
+void CreateToolButtons(HWND strip, HINSTANCE instance, const ToolStripSpec* spec);
+
+// Switches the library pane to the plant's category and shows its entry.
+void ShowPlantInLibrary(DesignObject* plant);
+// Asks for a picture file for the photo image and gives it the image.
+void ChooseSnapviewImageFile(DesignObject* image);
+
 // ---- library pane, tool-variant list and the frame's controls -------------
 
 // A tool strip: its PaneKind, its first ToolId and the number of its tools.

@@ -167,3 +167,50 @@ void DrawDimensionLineAlt(HDC, float, float, float, float, float, float, float, 
                           float, uint8_t, uint8_t, float, uint8_t, const char*)
 {
 }
+
+// ---- the plan painter and its background ------------------------------------------
+
+PlanPaintRecord gLastPlanPaint = {};
+HDC gPlanBufferDC = nullptr;
+
+// The plan is drawn as its background until the painter is built.
+void RepaintPlanView(const RECT* rect, int)
+{
+    if (!gPlanWindow || !gCurrentDesign || !gCurrentDesign->settings) return;
+    gLastPlanPaint.count++;
+    gLastPlanPaint.window = gPlanWindow;
+    gLastPlanPaint.design = gCurrentDesign;
+    gLastPlanPaint.pitch = gViewPitch;
+    gLastPlanPaint.heading = gViewHeading;
+    HDC dc = GetDC(gPlanWindow);
+    if (!dc) return;
+    RECT area;
+    if (rect) {
+        area = *rect;
+    } else {
+        GetClientRect(gPlanWindow, &area);
+        DPtoLP(dc, (POINT*)&area, 2);
+    }
+    FillWithDesignBackground(dc, &area);
+    ReleaseDC(gPlanWindow, dc);
+}
+
+void DrawGridDots(HDC, float, float, float, float, const float*, int, int, float, float, float,
+                  int)
+{
+}
+
+void DrawPlainBackground(HDC, float, float, float, float, const float*, int, int, float, float,
+                         float, int)
+{
+}
+
+// No text object has an in-place editor until the text tools are built.
+DesignObject* FindTextObjectByEdit(HWND, int)
+{
+    return nullptr;
+}
+
+void PositionTextEdit(DesignObject*)
+{
+}

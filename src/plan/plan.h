@@ -316,6 +316,41 @@ ViewMode ResetToPlanViewState(uint8_t* changed);
 // current design or plan window.
 void UpdatePlanScrollBars(HWND horizontal, HWND vertical);
 
+// ---- the plan painter and its background ----------------------------------------
+
+struct LayoutBox;
+
+// Draws the plan of gCurrentDesign into gPlanWindow (the rectangle, or the
+// whole client area for null), then the selection handles; `flags` is 1
+// from the plan surface's paint.
+void RepaintPlanView(const RECT* rect, int flags);
+// The plan background with the dot grid, and without it; the lot is four
+// floats top, left, bottom, right.
+void DrawGridDots(HDC dc, float gridX, float gridZ, float phaseX, float phaseZ,
+                  const float* lot, int plain, int two, float reference0, float reference1,
+                  float reference2, int zero);
+void DrawPlainBackground(HDC dc, float gridX, float gridZ, float phaseX, float phaseZ,
+                         const float* lot, int plain, int two, float reference0,
+                         float reference1, float reference2, int zero);
+// The off-screen buffer of a buffered plan repaint while one runs.
+extern HDC gPlanBufferDC;
+
+// In-place text editors: the text object (kind 200) whose edit control the
+// window is, and the editor placed over its text again.
+DesignObject* FindTextObjectByEdit(HWND edit, int unused);
+void PositionTextEdit(DesignObject* text);
+
+// Provisional: until the plan painter is built, each repaint records the
+// state it was drawn with for the tests of the frame.
+struct PlanPaintRecord {
+    int32_t count;
+    HWND window;
+    void* design;
+    float pitch;
+    float heading;
+};
+extern PlanPaintRecord gLastPlanPaint;
+
 // ---- BMP picture files -----------------------------------------------------------
 
 // The picture being painted: one global memory block holding the info

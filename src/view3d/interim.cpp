@@ -1,6 +1,7 @@
 // Provisional forms of 3D view services that the design model calls until
 // the 3D view is built.
 #include "view3d/view3d.h"
+#include "plan/plan.h"
 #include "scene/scene.h"
 #include "model/records.h"
 #include "app/app.h"
@@ -139,4 +140,17 @@ void MakeTemplateThumbnail(const char*)
 // Plants grow in the 3D view, which does not exist yet.
 void AnimatePlantGrowth(int, int)
 {
+}
+
+// ---- live update and the plan's zoom drag ------------------------------------------
+
+uint8_t gLiveUpdate3D = 0;
+
+// The zoom follows the drag once the 3D navigation is built; until then the
+// drag only waits for the buttons to be released, and the plan is redrawn.
+void ZoomDragPlan()
+{
+    while (MouseButtonsDown() & 0xFF) {
+    }
+    InvalidatePlanView();
 }

@@ -130,6 +130,13 @@ LRESULT CALLBACK SpaceviewWndProc(HWND window, UINT message, WPARAM wParam, LPAR
 LRESULT CALLBACK SlicePaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK SliceTrackWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Set by the interactive 3D operations; while set, off-screen plan buffers
+// are filled white. The buffered plan repaint clears it.
+extern uint8_t gLiveUpdate3D;
+// The zoom drag of the plan while a mouse button is held; the plan is
+// redrawn when it is released.
+void ZoomDragPlan();
+
 // ---- scene, template previews and plant growth ------------------------------
 
 // Writes a 50 x 50 preview picture of the sheet for a layout template.

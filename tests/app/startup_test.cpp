@@ -545,6 +545,9 @@ TEST_F(MessageLoopTest, FrameKeysBecomeTheirCommands)
 TEST_F(MessageLoopTest, MouseLeavingThePlanRemovesTheCrossHair)
 {
     DesignDocument* design = (DesignDocument*)calloc(1, sizeof(DesignDocument));
+    DesignSettings* settings = (DesignSettings*)calloc(1, sizeof(DesignSettings));
+    settings->CrosshairCursor = 1;
+    design->settings = settings;
     gCurrentDesign = design;
 
     // A move over the plan itself keeps the cross-hair.
@@ -567,6 +570,8 @@ TEST_F(MessageLoopTest, MouseLeavingThePlanRemovesTheCrossHair)
     PostQuitMessage(0);
     RunMessageLoop();
     EXPECT_EQ(3.0f, gTrackedPoint[2]);
+    gTrackedPoint[2] = -999999.0f;
+    free(settings);
     free(design);
 }
 

@@ -1,0 +1,370 @@
+// Scrolling the plan surface (by the scroll bars, with a buffered repaint,
+// automatically while a drag leaves the window and by the pan drag), the
+// gesture mode of a tool, the return to the Select Objects tool after a
+// one-shot tool, the hit test of the walk-through camera drawn in the plan,
+// and the tracking cross-hair.
+#include "app/app.h"
+#include "input/input.h"
+#include "layout/layout.h"
+#include "model/model.h"
+#include "panes/panes.h"
+#include "plan/plan.h"
+#include "view3d/view3d.h"
+
+float gViewScrollX = 0.0f;
+float gViewScrollY = 0.0f;
+
+namespace {
+
+const int16_t kToolSelectObjects = 200;
+const int16_t kToolResizeSegment = 201;
+const int16_t kToolViewPoint = 209;
+
+// Auto-scroll step in page units; a design without settings scrolls faster.
+const int16_t kAutoScrollStep = 5;
+const int16_t kAutoScrollStepWithoutSettings = 50;
+
+const float kDegreesToRadians = 0.017453292f;
+
+DesignDocument* DocumentOfPlan(HWND plan)
+{
+    return plan ? (DesignDocument*)GetWindowLongPtrA(plan, 0) : nullptr;
+}
+
+// One scroll step along one axis; the shared first steps of ScrollPlanByBar
+// and ScrollPlanView. False when there was nothing to scroll.
+bool ScrollByBar(HWND bar, HWND plan, int direction, int16_t distance)
+{
+    if (!plan || !bar || distance == 0) return false;
+    const int oldPosition = GetScrollPos(bar, SB_CTL);
+    int minimum = 0, maximum = 0;
+    GetScrollRange(bar, SB_CTL, &minimum, &maximum);
+    int newPosition = oldPosition + distance;
+    if (newPosition < minimum) newPosition = minimum;
+    if (newPosition > maximum) newPosition = maximum;
+    if (HDC dc = GetDC(plan)) {
+        if (direction == 0) {
+            ScrollWindow(plan, oldPosition - newPosition, 0, nullptr, nullptr);
+            gViewScrollX += (float)(newPosition - oldPosition);
+        } else {
+            ScrollWindow(plan, 0, oldPosition - newPosition, nullptr, nullptr);
+            gViewScrollY += (float)(newPosition - oldPosition);
+        }
+        ReleaseDC(plan, dc);
+    }
+    SetScrollPos(bar, SB_CTL, newPosition, TRUE);
+    return true;
+}
+
+// The fractional part of value, as the grid's phase over the lot.
+float Fraction(float value)
+{
+    return value - (float)(long long)value;
+}
+
+void DrawBufferBackground(HDC buffer, const DesignSettings* settings)
+{
+    const float gx = DesignToPageLength(settings->gridSpacingX, settings, 0);
+    const float gz = DesignToPageLength(settings->gridSpacingZ, settings, 0);
+    const float* lot = settings->lotRect;   // top, left, bottom, right
+    const float phaseX = gx != 0.0f ? Fraction((lot[3] - lot[1]) / gx / 2.0f) * gx : 0.0f;
+    const float phaseZ = gz != 0.0f ? Fraction((lot[2] - lot[0]) / gz / 2.0f) * gz : 0.0f;
+    const float* r = settings->viewReference;
+    if (settings->planDisplayFlag && settings->gridVisible)
+        DrawGridDots(buffer, gx, gz, phaseX, phaseZ, lot, 0, 2, r[0], r[1], r[2], 0);
+    else
+        DrawPlainBackground(buffer, gx, gz, phaseX, phaseZ, lot, 1, 2, r[0], r[1], r[2], 0);
+}
+
+// Bitmap boxes first, then 3D view boxes, then plan view boxes, all
+// without handles.
+void DrawBufferLayoutBoxes(HDC buffer)
+{
+    if (!gLayoutBoxes) return;
+    gDrawBoxHandles = 0;
+    const int16_t passes[3] = { kLayoutBoxBitmap, kLayoutBoxSpaceview, kLayoutBoxPlanView };
+    for (int16_t kind : passes) {
+        for (LayoutBox* box = gLayoutBoxes; box; box = box->next) {
+            if (box->kind != kind) continue;
+            RECT filled = { 0, 0, 0, 0 };
+            DrawLayoutBox(buffer, box, 1, &filled);
+        }
+    }
+    gDrawBoxHandles = 1;
+}
+
+// The whole client area drawn into an off-screen buffer and copied to the
+// window in one go, so that a pan drag does not flicker.
+void RepaintThroughBuffer(HWND plan)
+{
+    DesignDocument* design = gCurrentDesign;
+    if (!gStartupDone || !design) {
+        UpdateWindow(plan);
+        return;
+    }
+    const int viewMode = CurrentViewMode();
+    HGDIOBJ oldBitmap = nullptr;
+    gPlanBufferDC = CreateOffscreenBuffer(plan, &oldBitmap, 1);
+    if (!gPlanBufferDC) return;
+
+    RECT client;
+    GetClientRect(plan, &client);
+    if (HDC dc = GetDC(plan)) {
+        SetTextColor(dc, RGB(192, 192, 192));
+        DPtoLP(dc, (POINT*)&client, 2);
+        FillOffscreenBuffer(0, gPlanBufferDC, &client, viewMode);
+        ReleaseDC(plan, dc);
+    }
+    DesignSettings* settings = design->settings;
+    if (settings) {
+        if (HDC dc = GetDC(plan)) {
+            DrawBufferBackground(gPlanBufferDC, settings);
+            ReleaseDC(plan, dc);
+        }
+    }
+    DrawBufferLayoutBoxes(gPlanBufferDC);
+    if (settings) {
+        settings->shownPlans = kPlanLayoutSheet;
+        settings->workingPlans = kPlanLayoutSheet;
+    }
+    if (design->firstLayer) {
+        DrawAllFloors(gPlanBufferDC, design->firstLayer, &client, kDrawAll, nullptr);
+    }
+    if (HDC dc = GetDC(plan)) {
+        BitBlt(dc, client.left, client.top, client.right - client.left,
+               client.bottom - client.top, gPlanBufferDC, client.left, client.top, SRCCOPY);
+        ReleaseDC(plan, dc);
+    }
+    ReleaseOffscreenBuffer(gPlanBufferDC, oldBitmap);
+    gPlanBufferDC = nullptr;
+    gLiveUpdate3D = 0;
+}
+
+// The cross-hair drawn with XOR on the plan window's own context; drawing
+// it twice at one point removes it.
+void DrawGuideLinesXor(const float* point)
+{
+    HDC dc = gPlanWindow ? GetDC(gPlanWindow) : nullptr;
+    const int previous = dc ? SetROP2(dc, R2_NOTXORPEN) : R2_COPYPEN;
+    DrawGuideLines(point[0], point[1], point[2]);
+    if (dc) {
+        SetROP2(dc, previous);
+        ReleaseDC(gPlanWindow, dc);
+    }
+}
+
+bool CrosshairOn()
+{
+    return gCurrentDesign && gCurrentDesign->settings && gCurrentDesign->settings->CrosshairCursor;
+}
+
+bool IsTrackedPointDrawn()
+{
+    for (float coordinate : gTrackedPoint)
+        if (coordinate > kNoTrackedPoint) return true;
+    return false;
+}
+
+// Tools that stay current after their gesture.
+bool StaysCurrent(int16_t tool)
+{
+    switch (tool) {
+    case 200: case 201: case 202: case 204: case 400: case 401: case 406:
+    case 7505: case 7506: case 7802:
+        return true;
+    default:
+        break;
+    }
+    return (tool >= 7050 && tool <= 7053) || (tool >= 7056 && tool <= 7058)
+        || (tool >= 7100 && tool <= 7117) || (tool >= 7700 && tool <= 7707)
+        || (tool >= 7804 && tool <= 7807);
+}
+
+}  // namespace
+
+int16_t ToolCursorIndex(int16_t tool)
+{
+    switch (tool) {
+    case 200: return 7;
+    case 202: return 11;
+    case 216: return 8;
+    case 7050: case 7051: case 7052: case 7053: return 20;
+    case 7300: case 7301: return 21;
+    case 7700: return 13;
+    case 7701: return 14;
+    case 7702: return 18;
+    case 7703: return 15;
+    case 7704: return 17;
+    case 7706: return 16;
+    case 7707: return 19;
+    default: return -1;
+    }
+}
+
+void ScrollPlanByBar(HWND bar, HWND plan, int direction, int16_t distance, int, uint8_t update)
+{
+    if (ScrollByBar(bar, plan, direction, distance) && update) UpdateWindow(plan);
+}
+
+void ScrollPlanView(HWND bar, HWND plan, int direction, int16_t distance, uint8_t repaint)
+{
+    if (!gCurrentDesign) return;
+    if (ScrollByBar(bar, plan, direction, distance) && repaint) RepaintThroughBuffer(plan);
+}
+
+int AutoScrollPlanView(HWND plan, int x, int y)
+{
+    if (gCurrentTool == kToolViewPoint || !plan || !gCurrentDesign) return 0;
+    const int16_t step = gCurrentDesign->settings ? kAutoScrollStep : kAutoScrollStepWithoutSettings;
+    DesignDocument* design = DocumentOfPlan(plan);
+    if (!design || !design->hScrollBar || !design->vScrollBar) return 0;
+    HDC dc = GetDC(plan);
+    if (!dc) return 0;
+    POINT point = { x, y };
+    LPtoDP(dc, &point, 1);
+    ReleaseDC(plan, dc);
+
+    RECT client;
+    GetClientRect(plan, &client);
+    if (PtInRect(&client, point)) return 0;
+    bool scrolled = false;
+    if (point.x > client.right) {
+        ScrollPlanByBar(design->hScrollBar, plan, 0, step, client.right, 1);
+        scrolled = true;
+    } else if (point.x < client.left) {
+        ScrollPlanByBar(design->hScrollBar, plan, 0, (int16_t)-step, client.right, 1);
+        scrolled = true;
+    }
+    if (point.y > client.bottom) {
+        ScrollPlanByBar(design->vScrollBar, plan, 1, step, client.bottom, 1);
+        scrolled = true;
+    } else if (point.y < client.top) {
+        ScrollPlanByBar(design->vScrollBar, plan, 1, (int16_t)-step, client.bottom, 1);
+        scrolled = true;
+    }
+    if (!scrolled) return 0;
+    RedrawWindow(plan, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    return 1;
+}
+
+void ScrollPlanToCursor(HWND plan)
+{
+    if (!plan || !gCurrentDesign || !gFrameWindow) return;
+    DesignDocument* design = DocumentOfPlan(plan);
+    if (!design || !design->hScrollBar || !design->vScrollBar) return;
+    POINT last = { 0, 0 };
+    CursorInWindowUnits(gFrameWindow, &last);
+    // Polls without dispatching: the plan follows the cursor until every
+    // button is up.
+    while (MouseButtonsDown() & 0xFF) {
+        POINT now = { 0, 0 };
+        CursorInWindowUnits(gFrameWindow, &now);
+        if (now.x != last.x)
+            ScrollPlanView(design->hScrollBar, plan, 0, (int16_t)(last.x - now.x), 1);
+        if (now.y != last.y)
+            ScrollPlanView(design->vScrollBar, plan, 1, (int16_t)(last.y - now.y), 1);
+        last = now;
+    }
+}
+
+HWND FindToolButton(HWND strip, int16_t tool)
+{
+    if (!strip) return nullptr;
+    const ToolStripSpec* spec = (const ToolStripSpec*)GetWindowLongPtrA(strip, 0);
+    if (!spec || tool < spec->firstTool || tool >= spec->firstTool + spec->count) return nullptr;
+    const int index = tool - spec->firstTool;
+    return GetDlgItem(strip, spec->firstTool + 4 * index);
+}
+
+void ApplyToolCursor(uint8_t force)
+{
+    if (!gCurrentToolButton) return;
+    const int16_t toolAtCall = gCurrentTool;
+    if (!force && StaysCurrent(gCurrentTool)) return;
+    if (!gSelectToolStrip) return;
+    if (HWND select = FindToolButton(gSelectToolStrip, kToolSelectObjects)) {
+        HWND old = gCurrentToolButton;
+        gCurrentToolButton = select;
+        gCurrentTool = kToolSelectObjects;
+        RedrawWindow(old, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        RedrawWindow(select, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        if (gPlanWindow) {
+            HCURSOR cursor = (CrosshairOn() && gInvisibleCursor)
+                ? gInvisibleCursor : LoadCursorA(nullptr, IDC_ARROW);
+            SetClassLongPtrA(gPlanWindow, GCLP_HCURSOR, (LONG_PTR)cursor);
+        }
+    }
+    if (toolAtCall == kToolResizeSegment) InvalidatePlanView();
+}
+
+int HitCameraSymbol(int x, int y)
+{
+    DesignDocument* design = gCurrentDesign;
+    if (!design || !design->settings) return 0;
+    const DesignSettings* settings = design->settings;
+
+    float px = 0.0f, py = 0.0f, pz = 0.0f;
+    ComputeInputPoint(x, y, &px, &py, &pz, 0, nullptr, 1);
+    TransformPointToView(&px, &py, &pz, gViewTiltCos, gViewTiltSin, gViewTurnCos, gViewTurnSin,
+                         gViewScrollX, 0.0f, gViewScrollY, 1);
+    const POINT test = { (LONG)(px + 0.5f), (LONG)(py + 0.5f) };
+
+    float cx = settings->cameraX, cy = 0.0f, cz = settings->cameraZ;
+    TransformPointToView(&cx, &cy, &cz, gViewTiltCos, gViewTiltSin, gViewTurnCos, gViewTurnSin,
+                         gViewScrollX, 0.0f, gViewScrollY, 1);
+    const LONG centreX = (LONG)cx, centreY = (LONG)cy;
+    if (test.x >= centreX - 5 && test.x <= centreX + 5 && test.y >= centreY - 5
+        && test.y <= centreY + 5)
+        return 2;
+
+    const float heading = settings->cameraHeading;
+    const float offsets[3][2] = { { 90.0f, 20.0f }, { 130.0f, 10.0f }, { 50.0f, 10.0f } };
+    POINT corners[3];
+    for (int i = 0; i < 3; i++) {
+        float du = 0.0f, dv = 0.0f;
+        PolarOffset((heading + offsets[i][0]) * kDegreesToRadians, offsets[i][1], &du, &dv);
+        corners[i].x = (LONG)(cx + du);
+        corners[i].y = (LONG)(cy + dv);
+    }
+    HRGN triangle = CreatePolygonRgn(corners, 3, ALTERNATE);
+    if (!triangle) return 0;
+    const bool inside = PtInRegion(triangle, test.x, test.y) != 0;
+    DeleteObject(triangle);
+    return inside ? 1 : 0;
+}
+
+void DrawTrackedPointMarker()
+{
+    if (!CrosshairOn() || !IsTrackedPointDrawn()) return;
+    DrawGuideLinesXor(gTrackedPoint);
+    for (float& coordinate : gTrackedPoint) coordinate = kNoTrackedPoint;
+}
+
+void MoveTrackedPointMarker(POINT client, bool eraseFirst)
+{
+    if (!gPlanWindow) return;
+    HDC dc = GetDC(gPlanWindow);
+    const int previous = dc ? SetROP2(dc, R2_NOTXORPEN) : R2_COPYPEN;
+    if (eraseFirst && IsTrackedPointDrawn())
+        DrawGuideLines(gTrackedPoint[0], gTrackedPoint[1], gTrackedPoint[2]);
+    if (dc) DPtoLP(dc, &client, 1);
+    float point[3] = { 0.0f, 0.0f, 0.0f };
+    ComputeInputPoint(client.x, client.y, &point[0], &point[1], &point[2], 0, nullptr, 1);
+    DrawGuideLines(point[0], point[1], point[2]);
+    for (int i = 0; i < 3; i++) gTrackedPoint[i] = point[i];
+    if (dc) {
+        SetROP2(dc, previous);
+        ReleaseDC(gPlanWindow, dc);
+    }
+}
+
+void DrawTrackedPointMarkerAtCursor()
+{
+    if (!gCurrentDesign || !gPlanWindow) return;
+    POINT cursor;
+    if (!GetCursorPos(&cursor) || WindowFromPoint(cursor) != gPlanWindow) return;
+    DesignDocument* design = DocumentOfPlan(gPlanWindow);
+    if (!design || !design->settings || !design->settings->CrosshairCursor) return;
+    ScreenToClient(gPlanWindow, &cursor);
+    MoveTrackedPointMarker(cursor, false);
+}
