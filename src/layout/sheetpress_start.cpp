@@ -15,17 +15,9 @@ namespace {
 
 const char kPlugInFolder[] = "\\Plugins\\Sheetwright\\";
 
-// The program folder with a trailing backslash when it is a drive's root
-// ("C:" becomes "C:\"), so that it names the folder and not the drive's
-// current directory.
-bool ProgramFolder(char* folder, size_t size)
-{
-    if (!gAppDirectory || !gAppDirectory[0]) return false;
-    size_t length = strlen(gAppDirectory);
-    bool root = gAppDirectory[length - 1] == ':';
-    int written = snprintf(folder, size, "%s%s", gAppDirectory, root ? "\\" : "");
-    return written > 0 && (size_t)written < size;
-}
+// The command line of the print manager: its quoted path, a blank and the
+// arguments must fit this many characters with the closing zero.
+const size_t kSheetpressLineSize = 1200;
 
 }  // namespace
 
@@ -61,34 +53,12 @@ int BuildSheetpressArguments(uint8_t job, char* arguments, size_t size)
 
 int StartSheetpress(uint8_t job)
 {
-    char program[MAX_PATH];
     char arguments[kSheetpressArgumentsSize];
-    char folder[MAX_PATH];
-    if (!PlugInFilePath(kSheetpressProgramName, program, sizeof program)) return 0;
     if (!BuildSheetpressArguments(job, arguments, sizeof arguments)) return 0;
-    if (!ProgramFolder(folder, sizeof folder)) return 0;
-    DWORD attributes = GetFileAttributesA(program);
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
-
-    // The program's own path is given apart and quoted in the line, so a
-    // folder with blanks cannot start another program; the arguments
-    // follow one blank, byte for byte.
-    char line[sizeof program + sizeof arguments + 4];
-    int written = snprintf(line, sizeof line, "\"%s\" %s", program, arguments);
-    if (written < 0 || (size_t)written >= sizeof line) return 0;
-
+    char program[MAX_PATH];
+    int written = snprintf(program, sizeof program, "%s%s", kPlugInFolder, kSheetpressProgramName);
+    if (written < 0 || (size_t)written >= sizeof program) return 0;
     // Both programs work in the one program folder: the print manager takes
     // its current directory as its program folder.
-    SetCurrentDirectoryA(folder);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(program, line, nullptr, nullptr, FALSE, 0, nullptr, folder, &startup,
-                        &process))
-        return 0;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return 1;
+    return LaunchProgram(gAppDirectory, program, arguments, kSheetpressLineSize);
 }

@@ -7,7 +7,7 @@
 
 #include "dialogs/dialogs.h"
 #include "support/injected_input.h"
-#include "support/stand_in_program.h"
+#include "support/stand_in.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST_F(PlanTest, RightClickOnWallAndAKeyChosenItemConvertsTheWall)
 
 TEST_F(PlanTest, DoubleClickOnLibraryObjectStartsTheWorkshopWithItsExchangeFile)
 {
-    ASSERT_TRUE(testing_support::InstallStandInProgram(Path("\\T!3DFCR.EXE")));
+    ASSERT_TRUE(testing_support::CopySelfAs(Path("\\T!3DFCR.EXE")));
     DesignObject* object = AddBoxObject(kKindLibraryObject3D, 300, 300, 360, 340);
     ASSERT_NE(nullptr, object);
 

@@ -3,7 +3,7 @@
 // cabinet program with their questions and failures.
 #include "plan_test_fixture.h"
 
-#include "support/stand_in_program.h"
+#include "support/stand_in.h"
 
 namespace {
 
@@ -264,7 +264,7 @@ TEST_F(PlanMenuTest, PropertiesDialogsStoreTheirStepOnlyWhenConfirmedWhereTheyWr
 
 TEST_F(PlanMenuTest, RestartQuestionAnsweredNoLeavesEverythingAsItWas)
 {
-    ASSERT_TRUE(testing_support::InstallStandInProgram(Path("\\T!3DFCR.EXE")));
+    ASSERT_TRUE(testing_support::CopySelfAs(Path("\\T!3DFCR.EXE")));
     DesignObject* first = AddBoxObject(kKindLibraryObject3D, 0, 0, 10, 10);
     DesignObject* second = AddBoxObject(kKindLibraryObject3D, 20, 0, 30, 10);
     SetObjectSelected(first, 1, 0);
@@ -297,7 +297,7 @@ TEST_F(PlanMenuTest, RestartQuestionAnsweredNoLeavesEverythingAsItWas)
 
 TEST_F(PlanMenuTest, CabinetProgramGetsTheCabinetAndTheMetricLetter)
 {
-    ASSERT_TRUE(testing_support::InstallStandInProgram(Path("\\T!Cabinet.EXE")));
+    ASSERT_TRUE(testing_support::CopySelfAs(Path("\\T!Cabinet.EXE")));
     DesignObject* cabinet = AddBoxObject(kKindCabinet, 0, 0, 10, 10);
     SetObjectSelected(cabinet, 1, 0);
     settings_->unitSystem = 4;
@@ -325,7 +325,7 @@ TEST_F(PlanMenuTest, FailedStartOrFailedExchangeFileLeavesTheProgramNotRunning)
 
     // The exchange file cannot be written (a folder holds its name): the
     // save error is shown and the program is not started on a stale file.
-    ASSERT_TRUE(testing_support::InstallStandInProgram(Path("\\T!3DFCR.EXE")));
+    ASSERT_TRUE(testing_support::CopySelfAs(Path("\\T!3DFCR.EXE")));
     DeleteFileA(Path("\\T!3DFCR.TMP").c_str());
     ASSERT_TRUE(CreateDirectoryA(Path("\\T!3DFCR.TMP").c_str(), nullptr));
     {
@@ -341,18 +341,20 @@ TEST_F(PlanMenuTest, FailedStartOrFailedExchangeFileLeavesTheProgramNotRunning)
 
 TEST_F(PlanMenuTest, LaunchRefusesACommandLineThatDoesNotFitAndAMissingProgram)
 {
-    ASSERT_TRUE(testing_support::InstallStandInProgram(Path("\\Tool.EXE")));
+    ASSERT_TRUE(testing_support::CopySelfAs(Path("\\T!3DCST.EXE")));
     const std::string arguments(100, 'a');
-    EXPECT_EQ(0, LaunchProgram(dir_.path().c_str(), "\\Tool.EXE", arguments.c_str(),
+    EXPECT_EQ(0, LaunchProgram(dir_.path().c_str(), "\\T!3DCST.EXE", arguments.c_str(),
                                dir_.path().size() + 20));
     EXPECT_EQ(0, LaunchProgram(dir_.path().c_str(), "\\Missing.EXE", "x", 1024));
     EXPECT_EQ("", testing_support::TakeRecordedCommandLine(dir_.path(), 300));
-    // A folder with blanks starts exactly the program named.
+    // A folder with blanks starts exactly the program named, and the raw
+    // byte after the arguments survives the start.
     const std::string spaced = dir_.path() + "\\with blanks";
     ASSERT_TRUE(CreateDirectoryA(spaced.c_str(), nullptr));
-    ASSERT_TRUE(testing_support::InstallStandInProgram(spaced + "\\Tool.EXE"));
-    EXPECT_EQ(1, LaunchProgram(spaced.c_str(), "\\Tool.EXE", "raw\x02", 1024));
-    EXPECT_EQ("\"" + spaced + "\\Tool.EXE\" raw\x02", testing_support::TakeRecordedCommandLine(spaced));
+    ASSERT_TRUE(testing_support::CopySelfAs(spaced + "\\T!3DCST.EXE"));
+    EXPECT_EQ(1, LaunchProgram(spaced.c_str(), "\\T!3DCST.EXE", "raw\x02", 1024));
+    EXPECT_EQ("\"" + spaced + "\\T!3DCST.EXE\" raw\x02",
+              testing_support::TakeRecordedCommandLine(spaced));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@ namespace testing_support {
 
 namespace {
 
+const DWORD kSettleMilliseconds = 60;
+
 // Dispatches what is queued; a WM_QUIT is taken out and reported, so the
 // caller can post it again once the test's pumping is over.
 void PumpOnce(bool* quit, WPARAM* quitCode)
@@ -36,6 +38,17 @@ bool IsExtendedKey(WORD key)
     }
 }
 
+// Wine keeps a thread's answer "not pressed" of GetAsyncKeyState for up
+// to 50 ms after that thread last asked the server, unless some thread of
+// the process has seen a key change since: a button or key injected by
+// another thread would stay unseen by the test's thread for that long (a
+// drag loop would end at once). A fresh thread, which has no such answer
+// kept, asks the server and so tells every thread that the key changed.
+void AnnounceKeyChange(int key)
+{
+    std::thread([key] { GetAsyncKeyState(key); }).join();
+}
+
 void SendKey(WORD key, DWORD flags)
 {
     INPUT input = {};
@@ -44,6 +57,7 @@ void SendKey(WORD key, DWORD flags)
     input.ki.wScan = (WORD)MapVirtualKeyA(key, MAPVK_VK_TO_VSC);
     input.ki.dwFlags = flags | (IsExtendedKey(key) ? KEYEVENTF_EXTENDEDKEY : 0);
     SendInput(1, &input, sizeof input);
+    AnnounceKeyChange(key);
 }
 
 bool IsModifierKey(WORD key)
@@ -72,6 +86,8 @@ void SendMouse(DWORD flags)
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = flags;
     SendInput(1, &input, sizeof input);
+    const bool left = flags & (MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP);
+    AnnounceKeyChange(left ? VK_LBUTTON : VK_RBUTTON);
 }
 
 // Absolute moves are given in 0..65535 over the virtual screen; a point
@@ -341,6 +357,15 @@ void InputScript::Play()
             POINT now = { 0, 0 };
             if (moved_ && GetCursorPos(&now) && (now.x != cursor_.x || now.y != cursor_.y))
                 MoveCursor(cursor_.x, cursor_.y);
+            const bool press = step.flags == MOUSEEVENTF_LEFTDOWN
+                || step.flags == MOUSEEVENTF_RIGHTDOWN;
+            // Wine moves the X pointer to follow an injected move, and the X
+            // server answers with crossing and motion events that carry the
+            // X pointer's own button state, which never has a button down; a
+            // press sent before the test's thread took those events in is
+            // let go again behind the script's back. The thread takes them in
+            // within a turn of its message loop.
+            if (press && moved_) Sleep(kSettleMilliseconds);
             SendMouse(step.flags);
             if (step.flags == MOUSEEVENTF_LEFTDOWN) leftHeld_ = true;
             if (step.flags == MOUSEEVENTF_LEFTUP) leftHeld_ = false;

@@ -13,6 +13,9 @@
 //   - when "StandIn.ini" holds [Reply] Width and Height, writes them as
 //     [PaperSize] Width and Height into "TvoPrIn.tpi" and then broadcasts
 //     "FRAME PRINT CLOSE", as the print manager reports a paper size.
+// The stand-in workshop ("T!3DFCR.EXE"), cabinet program ("T!Cabinet.EXE")
+// and estimator ("T!3DCST.EXE") only record their raw command line to
+// "StandIn.cmdline".
 #ifndef SHEET_TESTS_STAND_IN_H
 #define SHEET_TESTS_STAND_IN_H
 
@@ -27,6 +30,10 @@ bool RunStandInIfCopied();
 bool CopySelfAs(const std::string& path);
 // Waits up to `timeoutMs` for the file to exist; false on timeout.
 bool WaitForFile(const std::string& path, unsigned timeoutMs);
+// The command line that a stand-in in `folder` recorded, waiting up to
+// `timeoutMs` for it; empty when none came. The record is taken away, so
+// the next start records afresh.
+std::string TakeRecordedCommandLine(const std::string& folder, unsigned timeoutMs = 10000);
 
 inline const bool kStandInChecked = RunStandInIfCopied();
 

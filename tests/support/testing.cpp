@@ -82,9 +82,10 @@ std::string OwnPath()
     return (n > 0 && n < sizeof path) ? std::string(path, n) : std::string();
 }
 
-// The stand-in print manager: records its command line, and reports the
-// paper size that StandIn.ini asks for.
-void StandInSheetpress(const std::string& folder)
+// Every stand-in records its raw command line; the file appears whole
+// (written beside and renamed), so a test that waits for it never reads
+// half of it.
+void RecordCommandLine(const std::string& folder)
 {
     const char* line = GetCommandLineA();
     std::string temp = folder + "\\StandIn.cmdline.part";
@@ -92,6 +93,13 @@ void StandInSheetpress(const std::string& folder)
     if (WriteFileBytes(temp, bytes))
         MoveFileExA(temp.c_str(), (folder + "\\StandIn.cmdline").c_str(),
                     MOVEFILE_REPLACE_EXISTING);
+}
+
+// The stand-in print manager: records its command line, and reports the
+// paper size that StandIn.ini asks for.
+void StandInSheetpress(const std::string& folder)
+{
+    RecordCommandLine(folder);
     std::string ini = folder + "\\StandIn.ini";
     char width[32] = "", height[32] = "";
     GetPrivateProfileStringA("Reply", "Width", "", width, sizeof width, ini.c_str());
@@ -116,6 +124,12 @@ bool RunStandInIfCopied()
         StandInSheetpress(folder);
         ExitProcess(0);
     }
+    // The workshop, the cabinet program and the estimator.
+    for (const char* sibling : { "T!3DFCR.EXE", "T!Cabinet.EXE", "T!3DCST.EXE" }) {
+        if (_stricmp(name.c_str(), sibling) != 0) continue;
+        RecordCommandLine(folder);
+        ExitProcess(0);
+    }
     return false;
 }
 
@@ -133,6 +147,15 @@ bool WaitForFile(const std::string& path, unsigned timeoutMs)
         if (GetTickCount() - start >= timeoutMs) return false;
         Sleep(20);
     }
+}
+
+std::string TakeRecordedCommandLine(const std::string& folder, unsigned timeoutMs)
+{
+    const std::string file = folder + "\\StandIn.cmdline";
+    if (!WaitForFile(file, timeoutMs)) return std::string();
+    std::vector<uint8_t> bytes = ReadFileBytes(file);
+    DeleteFileA(file.c_str());
+    return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace testing_support
