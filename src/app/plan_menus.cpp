@@ -9,6 +9,7 @@
 #include "dialogs/dialogs.h"
 #include "elements/elements.h"
 #include "files/files.h"
+#include "model/kind_records.h"
 #include "model/model.h"
 #include "panes/panes.h"
 #include "plan/plan.h"
@@ -309,23 +310,17 @@ void SlopeAction(DesignObject* object, DesignSettings* settings)
     Undo("Slope Topography Properties");
 }
 
-// The size record of a tub or shower component: its sixth and seventh
-// 32-bit values are the width and depth in page units.
-struct FixtureSize {
-    int32_t leading[5];
-    float width;
-    float depth;
-};
-
+// A tub or shower component keeps its width and depth in page units in
+// the width and height of its record.
 void FixtureAction(DesignObject* component, DesignSettings* settings)
 {
-    FixtureSize* size = (FixtureSize*)component->kindData;
-    if (!size) return;
-    float width = PageToDesignLength(size->width, settings, 0);
-    float depth = PageToDesignLength(size->depth, settings, 0);
+    DoorWindowType* record = (DoorWindowType*)component->kindData;
+    if (!record) return;
+    float width = PageToDesignLength(record->width, settings, 0);
+    float depth = PageToDesignLength(record->height, settings, 0);
     if (!ShowFixtureDialog(settings, &width, &depth, (int16_t)component->subkind)) return;
-    size->width = DesignToPageLength(width, settings, 0);
-    size->depth = DesignToPageLength(depth, settings, 0);
+    record->width = DesignToPageLength(width, settings, 0);
+    record->height = DesignToPageLength(depth, settings, 0);
     if (DesignObject* wall = component->owner) {
         FitWallAttachments(wall);
         RefreshObject3D(wall);

@@ -3,6 +3,8 @@
 // cabinet program with their questions and failures.
 #include "plan_test_fixture.h"
 
+#include "model/kind_records.h"
+
 #include "support/stand_in.h"
 
 namespace {
@@ -258,6 +260,35 @@ TEST_F(PlanMenuTest, PropertiesDialogsStoreTheirStepOnlyWhenConfirmedWhereTheyWr
         RunDoubleClickAction(wall, nullptr, settings_);
     }
     EXPECT_EQ("Wall Properties", LastUndoLabel());
+}
+
+TEST_F(PlanMenuTest, ShowerDialogWritesTheSizeBackThroughItsRecordAndAlwaysSaysShower)
+{
+    DesignObject* tub = AddBoxObject(kKindTubShowerSpa, 0, 0, 10, 10);
+    tub->subkind = 96;
+    DoorWindowType* record = (DoorWindowType*)calloc(1, sizeof(DoorWindowType));
+    ASSERT_NE(nullptr, record);
+    record->width = 72.0f;
+    record->height = 36.0f;
+    tub->kindData = record;
+    ClearUndoHistory();
+    {
+        BoxAnswerer cancel(IDCANCEL);
+        RunDoubleClickAction(tub, nullptr, settings_);
+        HitRecord hit = {};
+        RunObjectMenuCommand(tub, &hit, settings_, 10000);
+        ASSERT_EQ(1u, cancel.Boxes().size());
+        EXPECT_EQ("Spa Tub Properties", cancel.Boxes()[0].caption);
+    }
+    EXPECT_EQ(0, UndoSteps());
+    {
+        BoxAnswerer ok(IDOK);
+        HitRecord hit = {};
+        RunObjectMenuCommand(tub, &hit, settings_, 10000);
+    }
+    EXPECT_EQ("Shower Properties", LastUndoLabel());
+    EXPECT_NEAR(72.0f, record->width, 0.001f);
+    EXPECT_NEAR(36.0f, record->height, 0.001f);
 }
 
 // ---- sibling programs ---------------------------------------------------------------
