@@ -1,14 +1,10 @@
-// Provisional forms of the wall face, wall framing and roof opening
-// generators until they are built: walls keep their plain side panels and
-// roof planes their whole polygons.
+// Provisional forms of the opening and roof opening generators until they
+// are built: wall faces get no holes, reveals or casings, and roof planes
+// keep their whole polygons.
 #include "scene/scene.h"
 
-void GenerateWallFace(DesignObject*, DesignObject*, ObjectSegment*, ObjectSegment*, ObjectSegment*,
-                      ObjectSegment*, int16_t, SurfacePolygon*)
-{
-}
-
-void GenerateWallFraming(DesignObject*)
+void GenerateOpeningSurfaces(SurfacePolygon*, float, float, const float*, DoorWindowType*, uint8_t,
+                             float, float, float)
 {
 }
 

@@ -10,6 +10,7 @@
 
 #include "model/mesh.h"
 #include "model/records.h"
+#include "model/settings.h"
 
 // Set when the model changed while the 3D window was hidden; showing the 3D
 // window rebuilds the model when it is set.
@@ -298,8 +299,82 @@ void ReadTextureSize(int32_t material, int32_t* width, int32_t* height);
 
 // ---- walls --------------------------------------------------------------------
 
+struct DoorWindowType;
+
 // The wall top styles of a wall point's segment.
 const int32_t kWallTopStyleCount = 12;
+
+// The curve steps of flattened shapes: door and window component shapes,
+// door and window trim profiles, and custom wall trim profiles.
+inline int32_t& OpeningCurveSteps(DesignSettings* s) { return s->customOpeningValues[0]; }
+inline int32_t& OpeningTrimCurveSteps(DesignSettings* s) { return s->customOpeningValues[1]; }
+inline int32_t& TrimCurveSteps(DesignSettings* s) { return s->customOpeningValues[2]; }
+
+// The five finishes of a wall side record, in their order.
+enum {
+    kFinishBaseTrim = 0,
+    kFinishCrown = 1,
+    kFinishRail = 2,
+    kFinishPanel = 3,
+    kFinishWainscot = 4,
+};
+
+// Bits of a wall side record's base and crown words.
+enum : int32_t {
+    kTrimBase1 = 0x1,             // base trim (either bit)
+    kTrimBase2 = 0x2,
+    kTrimLibraryPanel = 0x4,
+    kTrimWainscot = 0x800,
+    kTrimCustom = 0x10000,        // the whole word: a custom profile
+};
+
+// Source kinds of wall trims.
+enum : int16_t {
+    kSourceWainscot = 132,
+    kSourceCrown = 159,
+};
+
+// The size of the band or library panel being built, inches; set right
+// before each call that reads it.
+extern float gTrimBandHeight;
+extern float gLibraryPanelHeight;
+
+// The trims of one wall face from the side's record: base trim, library
+// panel or wainscot, and crown or custom profiles; children of the face
+// group (gCurrentGroup3D). q is the wall's base offset in scene units.
+void BuildWallTrims(SurfacePolygon* face, ObjectSegment* point, bool firstSide, float q);
+// One flat band 0.75 in front of the face between corner 3 and corner 0.
+void BuildTrimBand(WallSideRecord* record, SurfacePolygon* face, float angle, float length,
+                   const MeshVertex* corner3, const MeshVertex* corner0, float base, float q,
+                   float elevation, int16_t sourceKind);
+// Panel, rails and stiles of a library panel.
+void BuildLibraryPanel(WallSideRecord* record, SurfacePolygon* face, float angle, float length,
+                       const MeshVertex* corner3, const MeshVertex* corner0, float q,
+                       float elevation, int16_t sourceKind);
+// Sweeps the record's custom base and crown profiles along the face.
+void BuildCustomTrimProfiles(const MeshVertex* corner3, const MeshVertex* corner0, float angle,
+                             float q, float baseHeight, float elevation, uint8_t side,
+                             WallSideRecord* record);
+// Replaces the face panel's corners by the segment's top profile; the face's
+// bottom length and the profile's reference height come back. False when
+// the panel keeps its corners.
+bool RebuildWallFaceTop(SurfacePolygon* polygon, ObjectSegment* point, bool firstSide, float q,
+                        DesignObject* wall, float* faceLength, float* referenceHeight);
+// Everything one door or window gives one face of its wall section: the
+// hole in the face's stencil list, the reveal (first face) and the trim.
+void GenerateOpeningSurfaces(SurfacePolygon* face, float angle, float length, const float* origin,
+                             DoorWindowType* record, uint8_t side, float offset,
+                             float baseHeight, float baseOffset);
+
+// Framing members of the framing phase: studs along a plan line, plates,
+// header and base blocks, one stud.
+void BuildStudRun(const float* p1, const float* p2, float bottomY, float topY, DesignObject* wall,
+                  uint8_t first, uint8_t last);
+void BuildPlate(const float* p1, const float* p2, DesignObject* wall);
+void BuildHeaderBlock(const float* p1, const float* p2, float lift, float depth,
+                      DesignObject* wall);
+void BuildBaseBlock(const float* p1, const float* p2, float lift, float depth, DesignObject* wall);
+void BuildStud(float angle, const float* q1, const float* q2, DesignObject* wall);
 
 // The height of the segment's top at its start (which = 1) or end, in scene
 // units, without the wall's base offset; 0 without a point or design.

@@ -346,11 +346,23 @@ SurfacePolygon* EarClipPolygon(SurfacePolygon* polygon, SurfacePolygon* list)
     return list;
 }
 
-void TessellatePolygon(SurfaceGroup* group)
+namespace {
+
+// Triangles and quads keep their record: their flags are made edge flags in
+// place and the polygon moves to the output list, sparing a copy of every
+// generated quad.
+void MoveSmallPolygon(SurfacePolygon* polygon)
 {
-    if (!group) return;
+    for (int32_t i = 0; i < polygon->vertexCount; i++)
+        polygon->vertices[i].flag =
+            polygon->vertices[i].flag == kHiddenEdgeFlag ? kTessInnerEdge : kTessOutlineEdge;
+    AppendToOutput(polygon);
+}
+
+GLUtesselator* NewTessellator()
+{
     GLUtesselator* tess = gluNewTess();
-    if (!tess) return;
+    if (!tess) return nullptr;
     gluTessCallback(tess, GLU_TESS_VERTEX, (void(CALLBACK*)())TessVertexCallback);
     gluTessCallback(tess, GLU_TESS_BEGIN, (void(CALLBACK*)())TessBeginCallback);
     gluTessCallback(tess, GLU_TESS_END, (void(CALLBACK*)())TessEndCallback);
@@ -358,19 +370,44 @@ void TessellatePolygon(SurfaceGroup* group)
     gluTessCallback(tess, GLU_TESS_ERROR, (void(CALLBACK*)())TessErrorCallback);
     gluTessCallback(tess, GLU_TESS_EDGE_FLAG, (void(CALLBACK*)())TessEdgeFlagCallback);
     gluTessProperty(tess, GLU_TESS_BOUNDARY_ONLY, 0.0);
+    return tess;
+}
 
+}  // namespace
+
+void TessellatePolygon(SurfaceGroup* group)
+{
+    if (!group) return;
+    // The tessellator is made when the first face of five or more vertices
+    // needs it; a group of triangles and quads never does.
+    GLUtesselator* tess = nullptr;
     gTessOutput = nullptr;
     gTessOutputTail = nullptr;
-    for (SurfacePolygon* polygon = group->polygons; polygon; polygon = polygon->next) {
+    SurfacePolygon* kept = nullptr;  // the old faces not moved to the output
+    SurfacePolygon* keptTail = nullptr;
+    SurfacePolygon* polygon = group->polygons;
+    group->polygons = nullptr;
+    while (polygon) {
+        SurfacePolygon* next = polygon->next;
         const int32_t n = polygon->vertexCount;
+        if (n <= 4 && polygon->vertices) {
+            MoveSmallPolygon(polygon);
+            polygon = next;
+            continue;
+        }
+        keptTail = AppendPolygon(&kept, keptTail, polygon);
         if (n <= 4) {
             SurfacePolygon* copy = CopySmallPolygon(polygon);
             if (copy) AppendToOutput(copy);
+            polygon = next;
             continue;
         }
         // Points that are not numbers would send the tessellator astray; such
         // a face is left out.
-        if (!VerticesFinite(polygon)) continue;
+        if (!VerticesFinite(polygon) || (!tess && !(tess = NewTessellator()))) {
+            polygon = next;
+            continue;
+        }
         TessVertexRecord* records = (TessVertexRecord*)calloc((size_t)n, sizeof(TessVertexRecord));
         gluTessBeginPolygon(tess, nullptr);
         gluTessBeginContour(tess);
@@ -395,12 +432,15 @@ void TessellatePolygon(SurfaceGroup* group)
             for (SurfacePolygon* t = gTessOutput; t; t = t->next) gTessOutputTail = t;
             gTessFallback = 0;
         }
+        polygon = next;
     }
     if (gTessOutput) {
-        FreeSurfacePolygonList(group->polygons);
+        FreeSurfacePolygonList(kept);
         group->polygons = gTessOutput;
+    } else {
+        group->polygons = kept;
     }
     gTessOutput = nullptr;
     gTessOutputTail = nullptr;
-    gluDeleteTess(tess);
+    if (tess) gluDeleteTess(tess);
 }

@@ -11,10 +11,6 @@ using namespace scene_testing;
 
 namespace {
 
-struct PlanPoint {
-    float x, z;
-};
-
 const std::vector<PlanPoint> kSquare = { { 0, 0 }, { 100, 0 }, { 100, 100 }, { 0, 100 } };
 const std::vector<PlanPoint> kHexagon = { { 0, 0 },    { 60, -30 }, { 120, 0 },
                                           { 120, 60 }, { 60, 90 },  { 0, 60 } };

@@ -13,10 +13,6 @@ using namespace scene_testing;
 
 namespace {
 
-struct PlanPoint2 {
-    float x, z;
-};
-
 class RebuildTest : public SceneFixture {
 protected:
     void SetUp() override
@@ -62,54 +58,6 @@ protected:
         }
         object->kindData = parts.empty() ? nullptr : parts[0];
         heldParts_.push_back({ &object->kindData, parts.empty() ? nullptr : parts[0] });
-    }
-
-    // A wall of the points (plan x, z) with its outline object from the wall
-    // rebuild; exterior walls stand on a base offset of half an inch.
-    DesignObject* Wall(const std::vector<PlanPoint2>& points, bool closed, bool exterior,
-                       FloorLayer* floor)
-    {
-        DesignObject* wall = MakeColouredObject(kKindWall, closed ? 1 : 0);
-        for (const PlanPoint2& p : points) {
-            ObjectSegment* s = LinkPoint(wall, p.x, 0, p.z);
-            SegmentBaseHeight(s) = 96.0f;
-        }
-        wall->lineWidth = 6.0f;
-        wall->elevation = 0.0f;
-        wall->planMask = kPlanFloor;
-        wall->subkind = exterior ? kSubkindExteriorWall : 0;
-        InteriorWallFlag(wall) = exterior ? 0 : 1;
-        ObjectHeightValue(wall) = exterior ? 0.5f : 0.0f;
-        Place(wall, floor);
-        RebuildWall(wall);
-        EXPECT_NE(wall->kindData, nullptr);
-        return wall;
-    }
-
-    // A door on the wall's first point whose model is one closed box of two
-    // contours (four panels, two caps).
-    DesignObject* Door(DesignObject* wall)
-    {
-        DesignObject* door = MakeColouredObject(kKindDoor, 0);
-        Place(door, nullptr);
-        LinkChild(wall, door, true);
-        DoorWindowType* record = (DoorWindowType*)calloc(1, sizeof(DoorWindowType));
-        record->kind = kKindDoor;
-        record->style = 501;
-        record->startSegment = wall->firstSegment;
-        record->endSegment = wall->firstSegment->next;
-        door->kindData = record;
-        DesignObject* box = MakeColouredObject(20, 1);
-        for (int k = 0; k < 2; k++) {
-            LinkPoint(box, 10, -80.0f * k, -3);
-            LinkPoint(box, 40, -80.0f * k, -3);
-            LinkPoint(box, 40, -80.0f * k, 3);
-            LinkPoint(box, 10, -80.0f * k, 3);
-        }
-        box->contourCount = 2;
-        box->owner = door;
-        record->model = box;
-        return door;
     }
 
     // Each group's source kind, draw class and vertex coordinates.

@@ -7,6 +7,8 @@
 #include "support/design_fixture.h"
 #include "scene/scene.h"
 #include "view3d/view3d.h"
+#include "elements/elements.h"
+#include "model/kind_records.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,10 @@ namespace scene_testing {
 
 struct Point3 {
     float x, y, z;
+};
+
+struct PlanPoint {
+    float x, z;
 };
 
 // A heap vertex array of the points with the given flags (0 when absent).
@@ -181,6 +187,54 @@ protected:
         LinkPoint(o, 0, 0, side);
         Place(o, floor_);
         return o;
+    }
+
+    // A wall of the points (plan x, z) with its outline object from the wall
+    // rebuild; exterior walls stand on a base offset of half an inch.
+    DesignObject* Wall(const std::vector<PlanPoint>& points, bool closed, bool exterior,
+                       FloorLayer* floor)
+    {
+        DesignObject* wall = MakeColouredObject(kKindWall, closed ? 1 : 0);
+        for (const PlanPoint& p : points) {
+            ObjectSegment* s = LinkPoint(wall, p.x, 0, p.z);
+            SegmentBaseHeight(s) = 96.0f;
+        }
+        wall->lineWidth = 6.0f;
+        wall->elevation = 0.0f;
+        wall->planMask = kPlanFloor;
+        wall->subkind = exterior ? kSubkindExteriorWall : 0;
+        InteriorWallFlag(wall) = exterior ? 0 : 1;
+        ObjectHeightValue(wall) = exterior ? 0.5f : 0.0f;
+        Place(wall, floor);
+        RebuildWall(wall);
+        EXPECT_NE(wall->kindData, nullptr);
+        return wall;
+    }
+
+    // A door on the wall's first point whose model is one closed box of two
+    // contours (four panels, two caps).
+    DesignObject* Door(DesignObject* wall)
+    {
+        DesignObject* door = MakeColouredObject(kKindDoor, 0);
+        Place(door, nullptr);
+        LinkChild(wall, door, true);
+        DoorWindowType* record = (DoorWindowType*)calloc(1, sizeof(DoorWindowType));
+        record->kind = kKindDoor;
+        record->style = 501;
+        record->startSegment = wall->firstSegment;
+        record->endSegment = wall->firstSegment->next;
+        door->kindData = record;
+        DesignObject* box = MakeColouredObject(20, 1);
+        for (int k = 0; k < 2; k++) {
+            LinkPoint(box, 10, -80.0f * k, -3);
+            LinkPoint(box, 40, -80.0f * k, -3);
+            LinkPoint(box, 40, -80.0f * k, 3);
+            LinkPoint(box, 10, -80.0f * k, 3);
+        }
+        box->contourCount = 2;
+        box->owner = door;
+        record->model = box;
+        return door;
     }
 
     FloorLayer* floor_ = nullptr;

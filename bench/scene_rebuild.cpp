@@ -1,0 +1,235 @@
+// The whole 3D scene rebuild: houses of closed exterior walls with 10, 40,
+// 160 and 640 wall segments in all (a window on every third segment, base
+// trim on the first side, a floor slab under each house). RebuildScene3D of
+// the whole design is timed with the 3D view in use (the Spaceview window
+// shown): repeated until well above the timer's resolution, the median of
+// several runs after a warm-up. Prints per size the milliseconds, groups
+// and polygons, then the ratio of the 640 time to the 10 time (target:
+// linear growth, within 70x).
+#include "app/app.h"
+#include "elements/elements.h"
+#include "model/kind_records.h"
+#include "model/model.h"
+#include "openings/openings.h"
+#include "scene/scene.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const int kSegmentsPerHouse = 10;
+const int kSizes[] = { 10, 40, 160, 640 };
+const int kRuns = 7;
+// Each timed run repeats the rebuild until it has taken at least this long.
+const double kLeastRunSeconds = 0.2;
+const float kHouseRadius = 300.0f;  // scene units
+
+double Seconds(LARGE_INTEGER from, LARGE_INTEGER to, LARGE_INTEGER frequency)
+{
+    return (double)(to.QuadPart - from.QuadPart) / (double)frequency.QuadPart;
+}
+
+DesignObject* NewObject(int16_t kind, uint8_t closed, FloorLayer* floor)
+{
+    const uint16_t pen[3] = { 200 * 257, 200 * 257, 200 * 257 };
+    const uint16_t fill[3] = { 176 * 257, 124 * 257, 30 * 257 };
+    return CreateDesignObject(kind, closed, 1, pen, fill, 1.0f, 6, 0, nullptr, nullptr, nullptr,
+                              nullptr, floor, nullptr);
+}
+
+ObjectSegment* AddPoint(DesignObject* o, float x, float z)
+{
+    ObjectSegment* s = NewObjectSegment(1, 0, 0, 0, 0, 0, x, 0, z, 0, 0, 0, 0, 0, 0, o);
+    if (s) AppendSegment(s, o);
+    return s;
+}
+
+// A window in the middle of the segment that starts at the point.
+void AddWindow(DesignObject* wall, ObjectSegment* point, float length)
+{
+    DesignObject* window = NewObject(kKindWindow, 0, wall->floor);
+    DoorWindowType* record = (DoorWindowType*)calloc(1, sizeof(DoorWindowType));
+    if (!window || !record) {
+        free(record);
+        if (window) FreeDesignObject(window);
+        return;
+    }
+    record->kind = kKindWindow;
+    record->style = 600;
+    record->startSegment = point;
+    record->endSegment = point->next ? point->next : wall->firstSegment;
+    record->width = 36.0f;
+    record->height = 48.0f;
+    record->elevation = 24.0f;
+    record->centreOffset = length / 2.0f;
+    record->endOffset = length / 2.0f;
+    record->trimWidth = 3.0f;
+    window->kindData = record;
+    window->owner = wall;
+    DesignObject** link = &wall->firstChild;
+    DesignObject* prev = nullptr;
+    while (*link) {
+        prev = *link;
+        link = &(*link)->next;
+    }
+    *link = window;
+    window->prev = prev;
+    RebuildDoorWindowModel(window);
+}
+
+// One house centred at (cx, cz): a closed exterior wall of ten segments
+// round a floor slab.
+void AddHouse(FloorLayer* floor, float cx, float cz)
+{
+    DesignObject* wall = NewObject(kKindWall, 1, floor);
+    DesignObject* slab = NewObject(kKindFloor, 1, floor);
+    if (!wall || !slab) return;
+    wall->subkind = kSubkindExteriorWall;
+    wall->lineWidth = 6.0f;
+    wall->elevation = 0.0f;
+    wall->planMask = kPlanFloor;
+    ObjectHeightValue(wall) = 0.5f;
+    WallStudSpacing(wall) = 16.0f;
+    slab->elevation = 0.0f;
+    slab->planMask = kPlanFloor;
+    for (int i = 0; i < kSegmentsPerHouse; i++) {
+        const float a = 6.2831853f * i / kSegmentsPerHouse;
+        const float x = cx + kHouseRadius * std::cos(a), z = cz - kHouseRadius * std::sin(a);
+        ObjectSegment* p = AddPoint(wall, x, z);
+        AddPoint(slab, x, z);
+        if (!p) continue;
+        SegmentBaseHeight(p) = 96.0f;
+        WallSideRecord* side = (WallSideRecord*)calloc(1, sizeof(WallSideRecord));
+        if (side) {
+            side->referenceA = kTrimBase1 | kTrimBase2 | 0x10;
+            for (int k = 0; k < 5; k++) side->repeats[k][0] = side->repeats[k][1] = 100;
+        }
+        p->sideA = side;
+    }
+    AddObjectToLayer(slab, floor);
+    AddObjectToLayer(wall, floor);
+    RebuildWall(wall);
+    const float segment = 2.0f * kHouseRadius * std::sin(3.14159265f / kSegmentsPerHouse);
+    int i = 0;
+    for (ObjectSegment* p = wall->firstSegment; p; p = p->next, i++)
+        if (i % 3 == 0) AddWindow(wall, p, segment);
+    UpdateObjectBounds(wall);
+    UpdateObjectBounds(slab);
+}
+
+void BuildDesign(DesignDocument* design, int segments)
+{
+    while (design->firstLayer) DeleteFloorLayer(design->firstLayer);
+    FloorLayer* floor = NewFloorLayer(kFirstFloorName, 1, 1, nullptr);
+    AppendFloorLayer(floor);
+    design->workingFloor = floor;
+    const int houses = segments / kSegmentsPerHouse;
+    const int perRow = (int)std::ceil(std::sqrt((double)houses));
+    for (int h = 0; h < houses; h++)
+        AddHouse(floor, (h % perRow) * 3.0f * kHouseRadius, (h / perRow) * 3.0f * kHouseRadius);
+}
+
+void CountScene(int* groups, int* polygons)
+{
+    *groups = *polygons = 0;
+    for (SurfaceGroup* g = gScene3D; g; g = g->next) {
+        ++*groups;
+        for (SurfacePolygon* p = g->polygons; p; p = p->next) ++*polygons;
+        for (SurfaceGroup* lists : { g->stencilList, g->childList })
+            for (SurfaceGroup* c = lists; c; c = c->next) {
+                ++*groups;
+                for (SurfacePolygon* p = c->polygons; p; p = p->next) ++*polygons;
+            }
+    }
+}
+
+}  // namespace
+
+int main()
+{
+    DesignSettings* settings = NewDesignSettings();
+    DesignDocument* design = (DesignDocument*)calloc(1, sizeof(DesignDocument));
+    if (!settings || !design) return 1;
+    design->settings = settings;
+    gCurrentDesign = design;
+
+    // The scene is built only while the 3D view is in use.
+    gSpaceviewWindow = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "Spaceview",
+                                       WS_POPUP | WS_VISIBLE, 0, 0, 90, 333, nullptr, nullptr,
+                                       nullptr, nullptr);
+    if (!gSpaceviewWindow || !IsWindowVisible(gSpaceviewWindow)) {
+        fprintf(stderr, "scene rebuild: the Spaceview window could not be shown\n");
+        return 1;
+    }
+
+    // One design per size; the runs of the sizes take turns, so that a
+    // change in the machine's load falls on all of them alike.
+    const int sizes = (int)(sizeof kSizes / sizeof kSizes[0]);
+    std::vector<DesignDocument*> designs;
+    for (int i = 0; i < sizes; i++) {
+        DesignDocument* d = i == 0 ? design : (DesignDocument*)calloc(1, sizeof(DesignDocument));
+        if (!d) return 1;
+        d->settings = settings;
+        gCurrentDesign = d;
+        BuildDesign(d, kSizes[i]);
+        designs.push_back(d);
+    }
+    std::vector<int> groups(sizes), polygons(sizes);
+    for (int i = 0; i < sizes; i++) {
+        gCurrentDesign = designs[(size_t)i];
+        RebuildScene3D();  // warm-up
+        CountScene(&groups[(size_t)i], &polygons[(size_t)i]);
+    }
+
+    LARGE_INTEGER frequency, t0, t1;
+    QueryPerformanceFrequency(&frequency);
+    std::vector<std::vector<double>> runs((size_t)sizes);
+    for (int run = 0; run < kRuns; run++) {
+        for (int i = 0; i < sizes; i++) {
+            gCurrentDesign = designs[(size_t)i];
+            int repeats = 0;
+            QueryPerformanceCounter(&t0);
+            do {
+                RebuildScene3D();
+                repeats++;
+                QueryPerformanceCounter(&t1);
+            } while (Seconds(t0, t1, frequency) < kLeastRunSeconds);
+            runs[(size_t)i].push_back(Seconds(t0, t1, frequency) / repeats);
+        }
+    }
+    printf("scene rebuild: RebuildScene3D of houses of closed exterior walls\n");
+    std::vector<double> medians;
+    for (int i = 0; i < sizes; i++) {
+        std::vector<double>& r = runs[(size_t)i];
+        std::sort(r.begin(), r.end());
+        medians.push_back(r[r.size() / 2]);
+        printf("  %4d wall segments: %9.3f ms, %6d groups, %6d polygons\n", kSizes[i],
+               medians.back() * 1000.0, groups[(size_t)i], polygons[(size_t)i]);
+    }
+    const double ratio = medians.front() > 0.0 ? medians.back() / medians.front() : 0.0;
+    printf("  ratio 640 / 10: %.1f (target: linear growth, at most 70.0) %s\n", ratio,
+           ratio <= 70.0 ? "ok" : "ABOVE TARGET");
+    fflush(stdout);
+
+    FreeScene3D();
+    for (size_t i = 1; i < designs.size(); i++) {
+        gCurrentDesign = designs[i];
+        while (designs[i]->firstLayer) DeleteFloorLayer(designs[i]->firstLayer);
+        free(designs[i]);
+    }
+    gCurrentDesign = design;
+    FreeScene3D();
+    while (design->firstLayer) DeleteFloorLayer(design->firstLayer);
+    DestroyWindow(gSpaceviewWindow);
+    gSpaceviewWindow = nullptr;
+    gCurrentDesign = nullptr;
+    free(design);
+    free(settings);
+    return 0;
+}
