@@ -26,26 +26,10 @@ const int32_t kSubkindHeightMesh = 173;
 const int16_t kCurvedPanelSteps = 3;
 const int16_t kCustomOpeningPanelSteps = 8;
 
-const DesignSettings* CurrentSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
-bool FramingPhase()
-{
-    const DesignSettings* settings = CurrentSettings();
-    return settings && settings->framingPhase;
-}
-
 bool SteelFraming()
 {
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = SceneSettings();
     return settings && settings->framingMaterial;
-}
-
-float PageLength(float inches)
-{
-    return DesignToPageLength(inches, CurrentSettings(), 0);
 }
 
 bool MakesSurfaces(int kind)
@@ -271,7 +255,7 @@ void FinishPanelMaterials(SurfaceGroup* group, ObjectSegment* a, const DesignObj
                           float height)
 {
     SetPanelMaterials(group, a);
-    if (FramingPhase())
+    if (SceneFramingPhase())
         ApplyFramingLook(group, object, kFramingPanelTexture, false, ContourLength(a), height);
     else
         SetScales(group, ContourLength(a), height);
@@ -368,7 +352,7 @@ void GenerateSingleContour(DesignObject* object)
         gCurrentGroup3D = nullptr;
         return;
     }
-    if (!FramingPhase()) {
+    if (!SceneFramingPhase()) {
         SetGroupColours(group, object->penColor, object->fillColor);
     } else {
         float width, height;
@@ -482,7 +466,7 @@ void GenerateContours(DesignObject* object, int32_t contours)
 
 void GenerateObjectSurfaces(DesignObject* object)
 {
-    if (!object || !Scene3DViewInUse() || !CurrentSettings()) return;
+    if (!object || !Scene3DViewInUse() || !SceneSettings()) return;
     object->surfacesStale = 0;
     if (MakesSurfaces(object->kind)) {
         gCurrentGroup3D = nullptr;
@@ -519,7 +503,7 @@ void GenerateCapSurface(ObjectSegment* first, int32_t per, const uint16_t*, int1
     }
     SurfaceGroup* group = gCurrentGroup3D;
     const int kind = object->kind;
-    const bool framing = FramingPhase();
+    const bool framing = SceneFramingPhase();
     if (group) {
         group->drawClass = kDrawCap;
         // The object's own material of the kind; in the framing phase the
@@ -576,7 +560,7 @@ void GenerateCapSurface(ObjectSegment* first, int32_t per, const uint16_t*, int1
         }
     }
     if (kind == 13 || kind == 36 || kind == 48 || kind == 49 || kind == 50 || kind == 136) {
-        const float raise = PageLength(ObjectHeightValue(object));
+        const float raise = ScenePageLength(ObjectHeightValue(object));
         for (int32_t i = 0; i < count; i++) vertices[i].y -= raise;
     }
     if (group) {
@@ -607,7 +591,7 @@ void GenerateSidePanel(ObjectSegment* a, ObjectSegment* b, ObjectSegment* c, Obj
         // The upper corners at the wall's height over its base offset.
         ObjectSegment* wallPoint = object->firstSegment;
         const float top = pa[1]
-            - (PageLength(ObjectHeightValue(object)) + WallHeightAtSegmentEnd(wallPoint, 1));
+            - (ScenePageLength(ObjectHeightValue(object)) + WallHeightAtSegmentEnd(wallPoint, 1));
         pb[1] = top;
         pd[1] = top;
         if (group) group->elevation = SegmentElevation(wallPoint);

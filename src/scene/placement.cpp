@@ -11,16 +11,6 @@
 
 namespace {
 
-const DesignSettings* CurrentSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
-float PageLength(float inches)
-{
-    return DesignToPageLength(inches, CurrentSettings(), 0);
-}
-
 template <typename F>
 void ForEachVertex(SurfaceGroup* group, F action)
 {
@@ -48,19 +38,19 @@ float ElevationOffset(const SurfaceGroup* group, DesignObject* owner)
 {
     if (owner->kind == kKindWall) {
         DesignObject* part = group->partObject;
-        if (!part) return PageLength(group->elevation);
+        if (!part) return ScenePageLength(group->elevation);
         if (part->kind == kKindWallHungComponent && part->kindData) {
             const DoorWindowType* record = (const DoorWindowType*)part->kindData;
-            return PageLength(group->elevation) - record->height;
+            return ScenePageLength(group->elevation) - record->height;
         }
         if (group->drawClass == kDrawRaisedSymbol && group->sourceKind == 10)
-            return PageLength(group->elevation + owner->elevation);
-        return PageLength(group->elevation);
+            return ScenePageLength(group->elevation + owner->elevation);
+        return ScenePageLength(group->elevation);
     }
-    float a = PageLength(owner->elevation);
+    float a = ScenePageLength(owner->elevation);
     DesignObject* part = group->partObject;
     if (owner->kind == kKindGroup && owner->subkind == 170 && part) {
-        const float partElevation = PageLength(part->elevation);
+        const float partElevation = ScenePageLength(part->elevation);
         switch (part->kind) {
         case 10:
             if (part->subkind == 170 || (part->subkind >= 173 && part->subkind <= 176))
@@ -116,7 +106,7 @@ int32_t FindBand(double v, double start, double cell, int32_t last)
 
 float TerrainHeightAt(float x, float z, int16_t)
 {
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = SceneSettings();
     const TerrainGrid& grid = gTerrainGrid;
     if (!grid.heights || !settings) return 0.0f;
     const int32_t nr = grid.rows, nc = grid.columns;
@@ -199,7 +189,7 @@ void PlaceOnLotSlope(SurfaceGroup* group)
 
 void PlaceSurfaceGroupElevation(SurfaceGroup* group, DesignObject* object)
 {
-    if (!CurrentSettings() || !group || !object) return;
+    if (!SceneSettings() || !group || !object) return;
     DesignObject* owner = FindOutermostOwner(object);
     if (group->sourceKind == kKindPropertyLine) {
         PlaceOnLotSlope(group);
@@ -226,10 +216,10 @@ void PlaceSurfaceGroupElevation(SurfaceGroup* group, DesignObject* object)
 
 void PlaceObjectOnTerrain(DesignObject* object)
 {
-    if (!object || !CurrentSettings()) return;
+    if (!object || !SceneSettings()) return;
     DesignObject* owner = FindOutermostOwner(object);
     if (!owner->floatAboveTopography) {
-        const float a = PageLength(owner->elevation);
+        const float a = ScenePageLength(owner->elevation);
         for (ObjectSegment* s = object->firstSegment; s; s = s->next) s->point[1] -= a;
         return;
     }

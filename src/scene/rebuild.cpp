@@ -12,17 +12,6 @@ uint8_t gScene3DStale = 1;
 
 namespace {
 
-const DesignSettings* CurrentSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
-bool FramingPhase()
-{
-    const DesignSettings* settings = CurrentSettings();
-    return settings && settings->framingPhase;
-}
-
 // Shows a system cursor and gives back the one it replaced.
 HCURSOR ShowSystemCursor(LPCSTR id)
 {
@@ -128,7 +117,7 @@ bool IsStructuralKind(int kind)
 
 void RebuildWall3D(DesignObject* wall)
 {
-    const bool framing = FramingPhase();
+    const bool framing = SceneFramingPhase();
     // The footprint of an exterior wall: its own points as one closed
     // outline, once as seen from above and (outside the framing phase, for
     // a wall on a floor) once more for the second pass.
@@ -262,7 +251,7 @@ void RebuildObject3D(DesignObject* object)
     }
     gCurrentObject3D = object;
     gCurrentPart3D = object;
-    const bool framing = FramingPhase();
+    const bool framing = SceneFramingPhase();
     if (framing && !IsStructuralKind(object->kind)) {
         gCurrentObject3D = gCurrentPart3D = nullptr;
         return;

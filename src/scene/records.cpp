@@ -71,12 +71,23 @@ void InitMaterialSet(SurfaceMaterialSet* set)
     set->scale[1] = 1.0f;
 }
 
-bool HasDesignSettings()
+}  // namespace
+
+const DesignSettings* SceneSettings()
 {
-    return gCurrentDesign && gCurrentDesign->settings;
+    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
 }
 
-}  // namespace
+float ScenePageLength(float inches)
+{
+    return DesignToPageLength(inches, SceneSettings(), 0);
+}
+
+bool SceneFramingPhase()
+{
+    const DesignSettings* settings = SceneSettings();
+    return settings && settings->framingPhase;
+}
 
 SurfaceGroup* NewSurfaceGroup()
 {
@@ -158,7 +169,7 @@ void FreeSurfacePolygonList(SurfacePolygon* first)
 
 int AttachSurfaceGroup(SurfaceGroup* group, DesignObject* owner)
 {
-    if (!group || !owner || !HasDesignSettings()) return 0;
+    if (!group || !owner || !SceneSettings()) return 0;
     group->owningObject = owner;
     group->sourceObject = gCurrentObject3D;
     group->partObject = gCurrentPart3D;

@@ -77,6 +77,12 @@ inline float& SegmentHeightValue(ObjectSegment* s) { return s->offsetsA[0]; }
 inline float& ContourDistance(ObjectSegment* s) { return s->scaleU; }
 inline float& ContourLength(ObjectSegment* s) { return s->scaleV; }
 
+// The current design's settings (null without a design or settings), an
+// inch length in scene units by them, and whether the framing phase is on.
+const DesignSettings* SceneSettings();
+float ScenePageLength(float inches);
+bool SceneFramingPhase();
+
 // ---- scene records -------------------------------------------------------------
 
 // One polygon of a surface; owns its vertex array. A vertex's flag is its
@@ -365,6 +371,13 @@ bool RebuildWallFaceTop(SurfacePolygon* polygon, ObjectSegment* point, bool firs
 void GenerateOpeningSurfaces(SurfacePolygon* face, float angle, float length, const float* origin,
                              DoorWindowType* record, uint8_t side, float offset,
                              float baseHeight, float baseOffset);
+
+// The doors, windows and other placements anchored on the wall point, sorted
+// by their distance from the section's start (ascending or descending;
+// equal distances keep their order) through the records' run-time links;
+// the first, or null. The list is released (links cleared) after use.
+DoorWindowType* SortOpeningsOfSection(DesignObject* wall, ObjectSegment* point, bool ascending);
+void ReleaseOpeningList(DoorWindowType* head);
 
 // Framing members of the framing phase: studs along a plan line, plates,
 // header and base blocks, one stud.

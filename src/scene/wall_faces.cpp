@@ -17,16 +17,6 @@ const uint16_t kSteelFramingColour[3] = { 0xD8D8, 0xE4E4, 0xF0F0 };
 const uint16_t kWhite[3] = { 0xFFFF, 0xFFFF, 0xFFFF };
 const int32_t kFramingPanelTexture = 2202;
 
-const DesignSettings* CurrentSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
-float PageLength(float inches)
-{
-    return DesignToPageLength(inches, CurrentSettings(), 0);
-}
-
 // The segment `steps` points on from `first`; with `wrap` the chain runs
 // round from its end to its start. Null when an unwrapped walk runs out.
 ObjectSegment* WalkChain(ObjectSegment* first, int32_t steps, bool wrap)
@@ -78,7 +68,7 @@ void SetSideMaterials(SurfaceGroup* group, ObjectSegment* point, bool firstSide)
     group->trimRecordLink = firstSide ? &point->sideA : &point->sideB;
     group->wallPointLink = point;
 
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = SceneSettings();
     if (!settings || !settings->framingPhase) return;
     for (SurfaceMaterialSet* s : { front, back }) {
         if (settings->framingMaterial) {
@@ -95,55 +85,13 @@ void SetSideMaterials(SurfaceGroup* group, ObjectSegment* point, bool firstSide)
     for (int i = 0; i < 3; i++) group->colorA[i] = group->colorB[i] = colour[i];
 }
 
-// The openings anchored on the wall point, in order along the face: by
-// their distance from the segment's start, ascending on a first-side face
-// and descending on a second-side one; equal distances keep their order.
-// Linked through the records' run-time links; returns the first.
-DoorWindowType* SortedOpenings(DesignObject* wall, ObjectSegment* point, bool ascending)
-{
-    DoorWindowType* head = nullptr;
-    for (DesignObject* child = wall->firstChild; child; child = child->next) {
-        const int kind = child->kind;
-        if (kind != kKindDoor && kind != kKindWindow && kind != kKindTubShowerSpa
-            && kind != kKindWallHungComponent)
-            continue;
-        DoorWindowType* record = (DoorWindowType*)child->kindData;
-        if (!record || record->startSegment != point) continue;
-        record->prevOpening = record->nextOpening = nullptr;
-        DoorWindowType* after = nullptr;
-        for (DoorWindowType* r = head; r; r = r->nextOpening) {
-            const bool before = ascending ? record->centreOffset < r->centreOffset
-                                          : record->centreOffset > r->centreOffset;
-            if (before) break;
-            after = r;
-        }
-        DoorWindowType* next = after ? after->nextOpening : head;
-        record->prevOpening = after;
-        record->nextOpening = next;
-        if (next) next->prevOpening = record;
-        if (after) after->nextOpening = record;
-        else head = record;
-    }
-    return head;
-}
-
-// The temporary list carries nothing past the face.
-void ReleaseOpenings(DoorWindowType* head)
-{
-    while (head) {
-        DoorWindowType* next = head->nextOpening;
-        head->prevOpening = head->nextOpening = nullptr;
-        head = next;
-    }
-}
-
 void BuildOpenings(DesignObject* wall, ObjectSegment* point, ObjectSegment* end, bool firstSide,
                    SurfacePolygon* polygon, float q)
 {
-    DoorWindowType* head = SortedOpenings(wall, point, firstSide);
+    DoorWindowType* head = SortOpeningsOfSection(wall, point, firstSide);
     if (!head) return;
     const MeshVertex* c = polygon->vertices;
-    const float baseHeight = PageLength(SegmentBaseHeight(point));
+    const float baseHeight = ScenePageLength(SegmentBaseHeight(point));
     float length = 0.0f;
     const float angle = DistanceAndAngle(c[3].x, c[3].z, c[0].x, c[0].z, &length);
     const float origin[3] = { c[3].x, c[3].y, c[3].z };
@@ -170,7 +118,7 @@ void BuildOpenings(DesignObject* wall, ObjectSegment* point, ObjectSegment* end,
         GenerateOpeningSurfaces(polygon, angle, length, origin, record, firstSide ? 0 : 1, s,
                                 baseHeight, q);
     }
-    ReleaseOpenings(head);
+    ReleaseOpeningList(head);
 }
 
 // Raises the panel's top corners to X above corner 0 and gives the group
@@ -222,11 +170,48 @@ bool JointNeedsInfill(ObjectSegment* point, ObjectSegment* end)
 
 }  // namespace
 
+DoorWindowType* SortOpeningsOfSection(DesignObject* wall, ObjectSegment* point, bool ascending)
+{
+    DoorWindowType* head = nullptr;
+    for (DesignObject* child = wall->firstChild; child; child = child->next) {
+        const int kind = child->kind;
+        if (kind != kKindDoor && kind != kKindWindow && kind != kKindTubShowerSpa
+            && kind != kKindWallHungComponent)
+            continue;
+        DoorWindowType* record = (DoorWindowType*)child->kindData;
+        if (!record || record->startSegment != point) continue;
+        record->prevOpening = record->nextOpening = nullptr;
+        DoorWindowType* after = nullptr;
+        for (DoorWindowType* r = head; r; r = r->nextOpening) {
+            const bool before = ascending ? record->centreOffset < r->centreOffset
+                                          : record->centreOffset > r->centreOffset;
+            if (before) break;
+            after = r;
+        }
+        DoorWindowType* next = after ? after->nextOpening : head;
+        record->prevOpening = after;
+        record->nextOpening = next;
+        if (next) next->prevOpening = record;
+        if (after) after->nextOpening = record;
+        else head = record;
+    }
+    return head;
+}
+
+void ReleaseOpeningList(DoorWindowType* head)
+{
+    while (head) {
+        DoorWindowType* next = head->nextOpening;
+        head->prevOpening = head->nextOpening = nullptr;
+        head = next;
+    }
+}
+
 void GenerateWallFace(DesignObject* outline, DesignObject* wall, ObjectSegment* previousBottom,
                       ObjectSegment* previousTop, ObjectSegment* currentBottom,
                       ObjectSegment* currentTop, int16_t face, SurfacePolygon* polygon)
 {
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = SceneSettings();
     if (!outline || !wall || !previousBottom || !previousTop || !currentBottom || !currentTop
         || !polygon || !settings)
         return;
@@ -263,7 +248,7 @@ void GenerateWallFace(DesignObject* outline, DesignObject* wall, ObjectSegment* 
         if (!jointCorner) return;
     }
 
-    const float q = PageLength(ObjectHeightValue(wall));
+    const float q = ScenePageLength(ObjectHeightValue(wall));
     const bool firstSide = role == kFirstSide;
     const bool hasCorners = polygon->vertexCount >= 4 && polygon->vertices;
     SurfaceGroup* group = gCurrentGroup3D;

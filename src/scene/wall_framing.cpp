@@ -38,16 +38,6 @@ struct Vec3 {
     float x, y, z;
 };
 
-const DesignSettings* CurrentSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
-float PageLength(float inches)
-{
-    return DesignToPageLength(inches, CurrentSettings(), 0);
-}
-
 Vec3 PointOf(const ObjectSegment* s, float drop)
 {
     return Vec3{ s->point[0], s->point[1] - drop, s->point[2] };
@@ -83,7 +73,7 @@ enum class FaceStyle { kLumber, kHeader, kGrey };
 void AddFace(const Vec3& c0, const Vec3& c1, const Vec3& c2, const Vec3& c3, DesignObject* wall,
              FaceStyle style, bool vertical)
 {
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = SceneSettings();
     if (!wall || !settings) return;
     SurfaceGroup* group = NewSurfaceGroup();
     if (!group) return;
@@ -192,14 +182,14 @@ void BuildStud(float angle, const float* q1, const float* q2, DesignObject* wall
 void BuildStudRun(const float* p1, const float* p2, float bottomY, float topY, DesignObject* wall,
                   uint8_t first, uint8_t last)
 {
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = SceneSettings();
     if (!p1 || !p2 || !wall || !settings) return;
     // The wall's own spacing, or the design's default below 6 inches; a
     // spacing that is not a positive length takes 16 inches.
     float inches = WallStudSpacing(wall) >= kSmallestStudSpacing ? WallStudSpacing(wall)
                                                                    : settings->studSpacing;
-    float spacing = PageLength(inches);
-    if (!(spacing > 0.0f) || !std::isfinite(spacing)) spacing = PageLength(kDefaultStudSpacing);
+    float spacing = ScenePageLength(inches);
+    if (!(spacing > 0.0f) || !std::isfinite(spacing)) spacing = ScenePageLength(kDefaultStudSpacing);
     const Vec3 a{ p1[0], p1[1], p1[2] }, b{ p2[0], p2[1], p2[2] };
     float length = 0.0f;
     const float angle = PlanAngle(a, b, &length);
@@ -217,42 +207,6 @@ void BuildStudRun(const float* p1, const float* p2, float bottomY, float topY, D
 
 namespace {
 
-// The openings of the section that starts at the wall point, sorted by
-// their offset through the records' run-time links (equal offsets keep
-// their order).
-DoorWindowType* SectionOpenings(DesignObject* wall, ObjectSegment* point)
-{
-    DoorWindowType* head = nullptr;
-    for (DesignObject* child = wall->firstChild; child; child = child->next) {
-        const int kind = child->kind;
-        if (kind != kKindDoor && kind != kKindWindow && kind != kKindTubShowerSpa
-            && kind != kKindWallHungComponent)
-            continue;
-        DoorWindowType* record = (DoorWindowType*)child->kindData;
-        if (!record || record->startSegment != point) continue;
-        DoorWindowType* after = nullptr;
-        for (DoorWindowType* r = head; r && r->centreOffset <= record->centreOffset;
-             r = r->nextOpening)
-            after = r;
-        DoorWindowType* next = after ? after->nextOpening : head;
-        record->prevOpening = after;
-        record->nextOpening = next;
-        if (next) next->prevOpening = record;
-        if (after) after->nextOpening = record;
-        else head = record;
-    }
-    return head;
-}
-
-void ReleaseSection(DoorWindowType* head)
-{
-    while (head) {
-        DoorWindowType* next = head->nextOpening;
-        head->prevOpening = head->nextOpening = nullptr;
-        head = next;
-    }
-}
-
 void ToArray(const Vec3& p, float* out)
 {
     out[0] = p.x;
@@ -264,8 +218,8 @@ void ToArray(const Vec3& p, float* out)
 void FrameSection(DesignObject* wall, ObjectSegment* s, ObjectSegment* n, float e, float d,
                   bool withOpenings)
 {
-    const float h = PageLength(SegmentBaseHeight(s));
-    const float f = PageLength(SegmentElevation(s));
+    const float h = ScenePageLength(SegmentBaseHeight(s));
+    const float f = ScenePageLength(SegmentElevation(s));
     const float yb = s->point[1] - (e + f);
     const Vec3 start = PointOf(s, e + f);
     const Vec3 end = PointOf(n, e + f);
@@ -275,7 +229,7 @@ void FrameSection(DesignObject* wall, ObjectSegment* s, ObjectSegment* n, float 
     ToArray(end, endAt);
 
     if (withOpenings) {
-        DoorWindowType* head = SectionOpenings(wall, s);
+        DoorWindowType* head = SortOpeningsOfSection(wall, s, true);
         for (DoorWindowType* r = head; r; r = r->nextOpening) {
             if (r->kind != kKindDoor && r->kind != kKindWindow) continue;
             const float el = r->elevation, oh = r->height, w = r->width;
@@ -298,7 +252,7 @@ void FrameSection(DesignObject* wall, ObjectSegment* s, ObjectSegment* n, float 
             k[1] = a[1];
             k[2] = a[2];
         }
-        ReleaseSection(head);
+        ReleaseOpeningList(head);
     }
     BuildPlate(k, endAt, wall);
     BuildStudRun(k, endAt, yb - kPlateThickness, yb - h, wall, 1, 1);
@@ -318,9 +272,9 @@ void FrameSection(DesignObject* wall, ObjectSegment* s, ObjectSegment* n, float 
 
 void GenerateWallFraming(DesignObject* wall)
 {
-    if (!wall || !CurrentSettings()) return;
-    const float e = PageLength(ObjectHeightValue(wall));
-    const float d = PageLength(kHeaderDepth);
+    if (!wall || !SceneSettings()) return;
+    const float e = ScenePageLength(ObjectHeightValue(wall));
+    const float d = ScenePageLength(kHeaderDepth);
     ObjectSegment* first = wall->firstSegment;
     int32_t points = 0;
     for (ObjectSegment* s = first; s; s = s->next) points++;

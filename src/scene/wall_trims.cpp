@@ -28,16 +28,6 @@ const float kStileSpacing = 18.0f;
 // More members than this on one face mean a damaged length: none are built.
 const double kMostMembers = 10000.0;
 
-const DesignSettings* CurrentSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
-float PageLength(float inches)
-{
-    return DesignToPageLength(inches, CurrentSettings(), 0);
-}
-
 struct TrimSize {
     int32_t bit;
     float english, metric;
@@ -63,7 +53,7 @@ float TrimSizeInches(int32_t word, const TrimSize (&sizes)[N], float english, fl
             break;
         }
     }
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = SceneSettings();
     return settings && settings->unitSystem == 4 ? CentimetresToInches(metric) : english;
 }
 
@@ -150,8 +140,8 @@ void BuildTrimBand(WallSideRecord* record, SurfacePolygon* face, float angle, fl
                    const MeshVertex* corner3, const MeshVertex* corner0, float base, float q,
                    float elevation, int16_t sourceKind)
 {
-    if (!record || !face || !corner3 || !corner0 || !CurrentSettings() || !gCurrentGroup3D) return;
-    const float h = PageLength(gTrimBandHeight);
+    if (!record || !face || !corner3 || !corner0 || !SceneSettings() || !gCurrentGroup3D) return;
+    const float h = ScenePageLength(gTrimBandHeight);
     const int finish = sourceKind == kSourceTrim ? kFinishBaseTrim
         : sourceKind == kSourceCrown             ? kFinishCrown
                                                  : kFinishWainscot;
@@ -172,11 +162,11 @@ void BuildLibraryPanel(WallSideRecord* record, SurfacePolygon* face, float angle
                        const MeshVertex* corner3, const MeshVertex* corner0, float q,
                        float elevation, int16_t sourceKind)
 {
-    if (!record || !face || !corner3 || !corner0 || !CurrentSettings() || !gCurrentGroup3D) return;
-    const float f = PageLength(kPanelFrame);
-    const float H = PageLength(gLibraryPanelHeight);
-    const float r = PageLength(kRailSpacing);
-    const float t = PageLength(kStileSpacing);
+    if (!record || !face || !corner3 || !corner0 || !SceneSettings() || !gCurrentGroup3D) return;
+    const float f = ScenePageLength(kPanelFrame);
+    const float H = ScenePageLength(gLibraryPanelHeight);
+    const float r = ScenePageLength(kRailSpacing);
+    const float t = ScenePageLength(kStileSpacing);
     const MeshVertex& c3 = *corner3;
     const MeshVertex& c0 = *corner0;
 
@@ -260,8 +250,8 @@ void BuildCustomTrimProfiles(const MeshVertex* corner3, const MeshVertex* corner
     DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
     if (!corner3 || !corner0 || !record || !settings || !gCurrentGroup3D || !gCurrentObject3D)
         return;
-    const float b = PageLength(baseHeight);
-    const float e = PageLength(elevation);
+    const float b = ScenePageLength(baseHeight);
+    const float e = ScenePageLength(elevation);
     const float start[3] = { corner3->x, corner3->y, corner3->z };
     const float end[3] = { corner0->x, corner0->y, corner0->z };
     for (int which = 0; which < 2; which++) {
@@ -310,7 +300,7 @@ void BuildWallTrims(SurfacePolygon* face, ObjectSegment* point, bool firstSide, 
     const MeshVertex* c3 = &face->vertices[3];
     float length = 0.0f;
     const float angle = DistanceAndAngle(c0->x, c0->z, c3->x, c3->z, &length);
-    const float base = PageLength(SegmentBaseHeight(point));
+    const float base = ScenePageLength(SegmentBaseHeight(point));
     const float elevation = SegmentElevation(point);
     const uint8_t side = firstSide ? 0 : 1;
     auto custom = [&] {
