@@ -334,17 +334,4 @@ PieceOutcome AddModelPiece(DesignObject* owner, DoorWindowType* record, int16_t 
                            int16_t contours, const OpeningPoint* points, int count,
                            uint8_t reverse = 0);
 
-// ---- services of the opening surfaces for 3D generation ----------------------
-
-struct WallSideRecord;
-
-// Shifts the points so that the object's 3D box starts at x 0 and z 0.
-void MoveObjectToOrigin(DesignObject* object);
-// A trim band between two points (x, y, z each) from the cross-section
-// `profile` (count points relative to the run): one quad per profile edge
-// but the first, source kind 63 in the side record's finish of `slot`, as
-// children of gCurrentGroup3D; then a cap at each end.
-void BuildTrimMeshPolygons(WallSideRecord* side, const float* start, const float* end,
-                           const float* profile, int count, float scale, int slot);
-
 #endif

@@ -468,8 +468,9 @@ TEST_F(TrimsTest, CustomProfilesAreSweptForEachWordThatAsksForThem)
         EXPECT_EQ(t->sourceKind, 63);
         EXPECT_EQ(t->trimRecordLink, &wall->firstSegment->sideA);
     }
-    // Both words ask: each call sweeps both profiles, two pieces each.
-    EXPECT_EQ(pieces, 2 * 2 * 2);
+    // Both words ask: each call sweeps both profiles, each a quad per
+    // profile edge but the first and a cap at either end.
+    EXPECT_EQ(pieces, 2 * 2 * (2 + 2));
     EXPECT_EQ(settings_->curveSteps, 10);
     EXPECT_EQ(settings_->viewKind, 2);
     // The profiles themselves are untouched.
