@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine, builds Sheetwright and starts it under Wine.
-# Without a DISPLAY it runs on a private Xvfb screen.
+# Sets up a fresh Debian machine, builds Sheetwright and starts it under Wine
+# on the X display named by DISPLAY.
+#
+# Without a DISPLAY there is no screen to show it on: the script says so and
+# runs the program on a private virtual display for a limited time
+# (SHEET_RUN_SECONDS, 60 by default), printing which display that is and how
+# to look at it, and saving a picture of it just before it ends the program.
 # Arguments are passed to Sheetwright (the path of the exchange file).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${SHEET_BUILD_DIR:-$ROOT/build}"
+SECONDS_ON_VIRTUAL="${SHEET_RUN_SECONDS:-60}"
+[[ "$SECONDS_ON_VIRTUAL" =~ ^[0-9]+$ ]] || { echo "run: SHEET_RUN_SECONDS must be a number of seconds" >&2; exit 2; }
+
+if [ -z "${DISPLAY:-}" ]; then
+  echo "run: no X display is set (DISPLAY is empty), so Sheetwright cannot appear on your screen."
+  echo "run: to use it, run this command again with DISPLAY set to your display (for example DISPLAY=:0)."
+  echo "run: meanwhile it runs for ${SECONDS_ON_VIRTUAL} s on a private virtual display."
+fi
 
 bash "$ROOT/scripts/setup.sh"
 bash "$ROOT/scripts/configure.sh"
-cmake --build "$BUILD" -j "$(nproc)"
+# Only what running needs: the program and its language module.
+cmake --build "$BUILD" -j "$(nproc)" --target Sheetwright layoutres_en
 
 EXE="$BUILD/Sheetwright.exe"
 if [ ! -f "$EXE" ]; then
@@ -19,4 +33,30 @@ fi
 trap sheet_wine_down EXIT
 sheet_wine_up "$BUILD/wineprefix-run"
 cd "$BUILD"
-/usr/lib/wine/wine64 "$EXE" "$@"
+
+if [ -z "$SHEET_XVFB_PID" ]; then
+  /usr/lib/wine/wine64 "$EXE" "$@"
+  exit $?
+fi
+
+# On our own virtual display nobody can answer the program's questions, so
+# it is never waited for beyond the time given.
+SHOT="$BUILD/run-screen.png"
+echo "run: Sheetwright runs on the virtual display $DISPLAY. Look at it with"
+echo "       import -display $DISPLAY -window root shot.png      (ImageMagick), or"
+echo "       xwd -root -display $DISPLAY | convert xwd:- shot.png"
+echo "run: it is ended after ${SECONDS_ON_VIRTUAL} s (or with Ctrl+C); a picture of the screen is then saved as $SHOT."
+/usr/lib/wine/wine64 "$EXE" "$@" &
+program=$!
+deadline=$((SECONDS + SECONDS_ON_VIRTUAL))
+while kill -0 "$program" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 1; done
+if kill -0 "$program" 2>/dev/null; then
+  if command -v import >/dev/null; then
+    import -display "$DISPLAY" -window root "$SHOT" 2>/dev/null && echo "run: screen saved as $SHOT"
+  elif command -v xwd >/dev/null && command -v convert >/dev/null; then
+    xwd -root -display "$DISPLAY" 2>/dev/null | convert xwd:- "$SHOT" 2>/dev/null && echo "run: screen saved as $SHOT"
+  fi
+  echo "run: the time is up; ending Sheetwright."
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+fi
+wait "$program" 2>/dev/null || true

@@ -65,26 +65,63 @@ ensure_deb_src() {
   as_root apt-get update -qq
 }
 
-# Unpacks Debian's source package $1 into $DEPS_SRC/$1 (the version apt offers).
+# The versions of source package $1 that the configured sources list, newest
+# first.
+source_versions() {
+  local v sorted=() i
+  for v in $(apt-cache showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' | sort -u); do
+    # Debian's own order (epochs, "~"), newest first.
+    for ((i = ${#sorted[@]}; i > 0; i--)); do
+      dpkg --compare-versions "$v" gt "${sorted[i-1]}" || break
+      sorted[i]=${sorted[i-1]}
+    done
+    sorted[i]=$v
+  done
+  [ ${#sorted[@]} -eq 0 ] || printf '%s\n' "${sorted[@]}"
+}
+
+# Downloads version $2 of source package $1 into $3; quiet.
+download_source() {
+  rm -f "$3"/*
+  (cd "$3" && apt-get source --download-only -qq "$1=$2" >/dev/null 2>&1)
+}
+
+# Unpacks Debian's source package $1 into $DEPS_SRC/$1: the newest version
+# the configured sources offer. A mirror can list a version whose files it no
+# longer (or not yet) serves: then the package lists are refreshed once and,
+# failing that, the newest version that can be downloaded is taken, and the
+# script says once which one and why.
 fetch_source() {
   local pkg=$1 dir="$DEPS_SRC/$1"
   if [ -f "$dir/.unpacked" ]; then return 0; fi
   ensure_deb_src
   rm -rf "$dir"; mkdir -p "$dir/dl"
-  say "fetching Debian source package $pkg"
-  # Newest version first; a mirror can list a version whose files it does not
-  # serve yet, so older versions of the same suites are tried after it.
-  local versions v ok=0
-  versions=$(apt-cache showsrc "$pkg" 2>/dev/null | sed -n 's/^Version: //p' | sort -u -r -V)
-  [ -n "$versions" ] || { as_root apt-get update -qq; versions=$(apt-cache showsrc "$pkg" | sed -n 's/^Version: //p' | sort -u -r -V); }
-  for v in $versions; do
-    rm -f "$dir"/dl/*
-    if (cd "$dir/dl" && apt-get source --download-only -qq "$pkg=$v" >/dev/null 2>&1); then ok=1; break; fi
-    say "  version $v of $pkg could not be fetched, trying the next"
-  done
-  [ $ok = 1 ] || die "apt-get source $pkg failed for every version offered ($versions)"
+  local versions newest v got="" refreshed=0
+  versions=$(source_versions "$pkg")
+  if [ -z "$versions" ]; then as_root apt-get update -qq; refreshed=1; versions=$(source_versions "$pkg"); fi
+  [ -n "$versions" ] || die "the configured sources offer no source package $pkg"
+  newest=$(printf '%s\n' "$versions" | head -n 1)
+  if download_source "$pkg" "$newest" "$dir/dl"; then
+    got=$newest
+  elif [ $refreshed = 0 ]; then
+    as_root apt-get update -qq
+    versions=$(source_versions "$pkg")
+    newest=$(printf '%s\n' "$versions" | head -n 1)
+  fi
+  if [ -z "$got" ]; then
+    for v in $versions; do
+      if download_source "$pkg" "$v" "$dir/dl"; then got=$v; break; fi
+    done
+  fi
+  [ -n "$got" ] || die "apt-get source $pkg failed for every version the sources offer ($(echo $versions))"
+  if [ "$got" = "$newest" ]; then
+    say "building $pkg $got, the newest version the configured sources offer"
+  else
+    say "building $pkg $got: the newest listed version, $newest, cannot be downloaded from the configured sources"
+  fi
   local dsc; dsc=$(ls "$dir"/dl/*.dsc | head -n 1)
   (cd "$dir" && dpkg-source --no-check -x "$dsc" src >/dev/null) || die "dpkg-source -x $pkg failed"
+  printf '%s\n' "$got" > "$dir/.version"
   touch "$dir/.unpacked"
 }
 

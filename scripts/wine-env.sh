@@ -48,13 +48,28 @@ sheet_wine_up() {
     mkdir -p "$WINEPREFIX"
     timeout 300 /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1 || { echo "error: wineboot failed" >&2; return 1; }
     local reg=/usr/lib/wine/wine64
-    # No window manager on Xvfb: unmanaged windows close without a 2 s wait.
-    $reg reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
     $reg reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f </dev/null >/dev/null 2>&1
     $reg reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Times New Roman' /d 'Liberation Serif' /f </dev/null >/dev/null 2>&1
     $reg reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /d 'Liberation Mono' /f </dev/null >/dev/null 2>&1
     wineserver -w </dev/null >/dev/null 2>&1 || true
     touch "$stamp"
+  fi
+  # Window captions draw their buttons with Marlett and dialogs use Tahoma;
+  # Debian's fonts-wine puts them where a prefix of ours does not look.
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts" font
+  mkdir -p "$fonts"
+  for font in /usr/share/wine/fonts/marlett.ttf /usr/share/wine/fonts/tahoma*.ttf; do
+    if [ -f "$font" ] && [ ! -f "$fonts/$(basename "$font")" ]; then cp "$font" "$fonts/"; fi
+  done
+  # With no window manager (our own Xvfb) unmanaged windows close without a
+  # 2 s wait; on a real display the window manager must move, decorate and
+  # focus them, so they stay managed.
+  local managed=Y
+  [ -n "$SHEET_XVFB_PID" ] && managed=N
+  if [ "$(cat "$WINEPREFIX/.sheet-managed" 2>/dev/null)" != "$managed" ]; then
+    /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f \
+      </dev/null >/dev/null 2>&1 || { echo "error: could not set Managed=$managed in $WINEPREFIX" >&2; return 1; }
+    printf '%s' "$managed" > "$WINEPREFIX/.sheet-managed"
   fi
   # The server runs detached from our pipes, or ctest would wait on it.
   wineserver -p </dev/null >/dev/null 2>&1 || true

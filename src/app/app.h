@@ -121,6 +121,20 @@ void FreeLanguageModule();
 // at exit.
 void DestroyTranslationTable();
 
+// ---- message boxes -------------------------------------------------------------
+
+// The owner of the program's message boxes: this thread's active window
+// (the frame, or a dialog open over it) when it can take input, else the
+// frame; null when there is neither. The owner gets the focus back when the
+// box closes.
+HWND MessageBoxOwner();
+// MessageBoxA with MessageBoxOwner() as the owner.
+int ShowMessageBox(const char* text, const char* caption, UINT type);
+// "<text>\n\n<path>\n<the system's description of error>" into the buffer,
+// cut to its size; the last line is left out when error is 0.
+void FormatFileError(char* buffer, size_t size, const char* text, const char* path,
+                     DWORD error);
+
 // ---- preferences file --------------------------------------------------------
 
 // The preferences file name that is appended to a folder ("\T!PREFS.INI").
@@ -177,6 +191,10 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK MiscWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Moves and shrinks a design window that is shown normally (neither
+// maximised nor minimised) as far as needed to lie wholly inside the MDI
+// client, so that its caption and its buttons can be reached.
+void KeepDesignWindowInClient(HWND window);
 
 // ---- frame window and inter-program messages --------------------------------
 
@@ -260,6 +278,10 @@ void DeleteTemporaryLayoutImages();
 // commands forwarded to the active design window, and those refused
 // without a design).
 uint8_t HandleFrameCommand(HWND window, WPARAM wParam, LPARAM lParam);
+
+// True when an exchange file of a version the writer knows was read: only
+// then is there a host to hand the sheet back to (command 5).
+bool HostTakesTheSheet();
 
 // The path and file-title buffers that the file commands share.
 const size_t kSharedPathSize = 512;
@@ -538,6 +560,10 @@ int FrameShowCommand(int screenWidth, int screenHeight);
 // At 8 bits per pixel or fewer tells the user that the program looks best
 // with more colours and sets gColorWarningGiven; 1 when it told.
 int WarnOfLowColorDepth(int bitsPerPixel);
+// Creates the folders below gAppDirectory that the program writes into
+// ("Plugins\Sheetwright" with its "Data" and "Templates" folders) where they
+// are missing. 0 when one of them could not be made.
+int CreateProgramFolders();
 // The colour depth of the plan window's device context; 0 without one.
 int PlanColorDepth();
 // The message loop: the MDI system keys and "MdiAccel" before dispatching.

@@ -140,11 +140,11 @@ bool RunsWithoutDesign(int command)
 
 void OfferNewDesign()
 {
-    int answer = MessageBoxA(nullptr,
-                             TranslateText("No design windows are open.  To use this option, you "
-                                           "must either open an existing design, or create a new "
-                                           "design.  Would you like to create a new design?"),
-                             gCaption, MB_TASKMODAL | MB_ICONQUESTION | MB_YESNO);
+    int answer = ShowMessageBox(
+        TranslateText("No design windows are open.  To use this option, you "
+                      "must either open an existing design, or create a new "
+                      "design.  Would you like to create a new design?"),
+        gCaption, MB_TASKMODAL | MB_ICONQUESTION | MB_YESNO);
     if (answer == IDYES && gFrameWindow)
         PostMessageA(gFrameWindow, WM_COMMAND, kCmdNewDesign, 0);
 }
@@ -200,17 +200,23 @@ void OpenNewDesignWindow(HWND frame)
     InvalidatePlanView();
 }
 
-void CloseActiveDesignWindow()
+// Closing the design window ends the program, so Ctrl+W ends it the way
+// Exit does: the same question when the sheet was changed, and the clean
+// end recorded once every design window has closed.
+void CloseActiveDesignWindow(HWND frame)
 {
-    if (!gMdiClient) return;
-    HWND active = (HWND)SendMessageA(gMdiClient, WM_MDIGETACTIVE, 0, 0);
-    if (active && SendMessageA(active, WM_QUERYENDSESSION, 0, 0))
-        SendMessageA(gMdiClient, WM_MDIDESTROY, (WPARAM)active, 0);
+    SendMessageA(frame, WM_CLOSE, 0, 0);
 }
 
 void WriteExchangeBack(const CommandContext& c)
 {
     if (!c.design || !gPlanWindow || !c.design->name) return;
+    // Without a host's file there is nothing to write over: a file made
+    // here would only be taken for a damaged one at the next start.
+    if (!HostTakesTheSheet()) {
+        MessageBeep(0);
+        return;
+    }
     CopyText(gSharedPath, sizeof gSharedPath, c.design->name);
     ShowWaitCursor();
     if (!WriteHostExchangeFile(gExchangeFilePath)) MessageBeep(0);
@@ -410,13 +416,35 @@ void ImportDxfBinary(const CommandContext& c)
     ShowWaitCursor();
     if (!ImportDxfBinaryFile(gSharedPath)) {
         ClearSharedPaths();
-        MessageBoxA(nullptr, "An error was encountered while attempting to read the file.",
-                    gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
+        ShowMessageBox("An error was encountered while attempting to read the file.",
+                       gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
     }
     ShowArrowCursor();
 }
 
 // ---- help ------------------------------------------------------------------------
+
+typedef HWND(WINAPI* HtmlHelpFunction)(HWND, LPCSTR, UINT, DWORD_PTR);
+
+// The help control brings the whole OLE stack with it, so it is loaded on
+// the first help request rather than when the program starts; from the
+// system folder only, as the program's own folder may be the host's. Null
+// when it cannot be had.
+HtmlHelpFunction HtmlHelpEntry()
+{
+    static HtmlHelpFunction entry = nullptr;
+    static bool tried = false;
+    if (tried) return entry;
+    tried = true;
+    char path[MAX_PATH];
+    UINT length = GetSystemDirectoryA(path, sizeof path);
+    const char kControl[] = "\\hhctrl.ocx";
+    if (length == 0 || length + sizeof kControl > sizeof path) return nullptr;
+    memcpy(path + length, kControl, sizeof kControl);
+    if (HMODULE control = LoadLibraryA(path))
+        entry = (HtmlHelpFunction)(void*)GetProcAddress(control, "HtmlHelpA");
+    return entry;
+}
 
 // HTML Help on the help file of the program's plug-in folder; a help file
 // that cannot be opened is reported rather than passed over in silence.
@@ -427,12 +455,13 @@ void ShowHtmlHelp(HWND frame, UINT command)
                           "%s\\PlugIns\\Sheetwright\\Layout.chm", folder);
     bool fits = length > 0 && (size_t)length < sizeof gHelpFilePath;
     if (!fits) gHelpFilePath[0] = '\0';
-    if (fits && HtmlHelpA(frame, gHelpFilePath, command, 0)) return;
+    HtmlHelpFunction htmlHelp = fits ? HtmlHelpEntry() : nullptr;
+    if (htmlHelp && htmlHelp(frame, gHelpFilePath, command, 0)) return;
 
     char text[MAX_PATH + 200];
     snprintf(text, sizeof text, "%s\n\n%s", TranslateText("The help file could not be opened:"),
              fits ? gHelpFilePath : TranslateText("(the path of the help file is too long)"));
-    MessageBoxA(frame, text, gCaption, MB_OK | MB_ICONINFORMATION);
+    ShowMessageBox(text, gCaption, MB_OK | MB_ICONINFORMATION);
 }
 
 void ShowWinHelpKey(HWND frame, const char* key)
@@ -442,18 +471,17 @@ void ShowWinHelpKey(HWND frame, const char* key)
 
 void ShowAbout()
 {
-    MessageBoxA(nullptr,
-                TranslateText("Talvo! Sheetwright - Version 1.0\n\n"
-                              "Layout sheets and printing for Domicad designs."),
-                gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
+    ShowMessageBox(TranslateText("Talvo! Sheetwright - Version 1.0\n\n"
+                                 "Layout sheets and printing for Domicad designs."),
+                   gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
 }
 
 // ---- print, exchange and library commands ------------------------------------
 
 void PrintInColourOrNot(const CommandContext& c)
 {
-    int answer = MessageBoxA(c.frame, TranslateText("Would you like your design printed in color?"),
-                             gCaption, MB_ICONQUESTION | MB_YESNO);
+    int answer = ShowMessageBox(TranslateText("Would you like your design printed in color?"),
+                                gCaption, MB_ICONQUESTION | MB_YESNO);
     gPrintInColor = answer == IDYES ? 1 : 0;
     PrintLayoutPages((HINSTANCE)GetWindowLongPtrA(c.frame, GWLP_HINSTANCE), c.frame);
 }
@@ -481,16 +509,25 @@ void ReadExchangeFile(const CommandContext& c)
 {
     DesignDocument* design = c.design;
     if (!design || !gPlanWindow) return;
-    if (HWND designWindow = DesignWindowOfPlan()) SetWindowTextA(designWindow, "");
     if (char* name = CopyToHeap(gCaption)) {
         free(design->name);
         design->name = name;
     }
+    // The window shows the design's name: an empty title left a restored
+    // design window without a caption text.
+    if (HWND designWindow = DesignWindowOfPlan())
+        SetWindowTextA(designWindow, design->name ? design->name : "");
     ShowWaitCursor();
-    if (!ReadHostExchangeFile(gExchangeFilePath)) {
+    int read = ReadHostExchangeFile(gExchangeFilePath);
+    // The reader may have made the host's folder the program folder.
+    CreateProgramFolders();
+    if (!read) {
         ClearSharedPaths();
         MessageBeep(0);
         ShowArrowCursor();
+        // The empty sheet is where undo starts, and what later changes are
+        // measured against.
+        ClearUndoHistory();
         return;
     }
     if (gMsgPlugInNotifyOpen) PostMessageA(HWND_BROADCAST, gMsgPlugInNotifyOpen, 0, 0);
@@ -564,6 +601,11 @@ bool IsFreeTemplateBase(const char* folder, const char* stem, uint32_t number, c
 
 }  // namespace
 
+bool HostTakesTheSheet()
+{
+    return IsExchangeVersion(gExchangeVersion);
+}
+
 // ---- layout templates ---------------------------------------------------------
 
 int FindFreeTemplateBase(const char* folder, const char* stem, uint32_t numbers, char* base,
@@ -598,10 +640,9 @@ int SaveLayoutTemplate()
     if (!found) {
         gTemplateMode = 0;
         MessageBeep(0);
-        MessageBoxA(gFrameWindow,
-                    TranslateText("The layout template was not saved: every template name is "
-                                  "taken in the templates folder."),
-                    gCaption, MB_OK | MB_ICONINFORMATION);
+        ShowMessageBox(TranslateText("The layout template was not saved: every template name is "
+                                     "taken in the templates folder."),
+                       gCaption, MB_OK | MB_ICONINFORMATION);
         return 0;
     }
 
@@ -677,7 +718,7 @@ uint8_t HandleFrameCommand(HWND window, WPARAM wParam, LPARAM lParam)
         OpenNewDesignWindow(window);
         return 1;
     case kCmdCloseWindow:
-        CloseActiveDesignWindow();
+        CloseActiveDesignWindow(window);
         return 1;
     case kCmdWriteExchange:
         WriteExchangeBack(c);

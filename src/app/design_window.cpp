@@ -175,6 +175,9 @@ void LayOutDesignWindow(HWND window, WPARAM sizeType)
 {
     HWND plan = PlanWindowOf(window);
     if (!plan) return;
+    // A window restored to a size it was given for a larger client would
+    // hang out of it, its caption buttons out of reach.
+    if (sizeType == SIZE_RESTORED) KeepDesignWindowInClient(window);
     if (sizeType == SIZE_MINIMIZED) SendFrameCommand(kCmdTopPlanView);
     DesignDocument* design = DocumentOf(plan);
     RECT client;
@@ -340,9 +343,19 @@ bool CloseDesign()
     ApplyLayoutBoxCommand(0, kLayoutBoxesBeforeClose, settings);
 
     bool changed = !settings || settings->modified != 0;
-    if (changed) {
-        int answer = MessageBoxA(gFrameWindow, TranslateText("Update Current Design?"), gCaption,
-                                 MB_ICONQUESTION | MB_YESNOCANCEL);
+    if (changed && !HostTakesTheSheet()) {
+        // No host handed a design over, so no update can be offered; the
+        // user still decides whether the changed sheet may go.
+        int answer = ShowMessageBox(
+            TranslateText("The layout sheet was changed, but no design was handed over by Talvo! "
+                          "Domicad, so the changes cannot be kept.  Close the layout sheet "
+                          "anyway?"),
+            gCaption, MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2);
+        if (answer != IDYES) return false;
+        Broadcast(gMsgPlugInClosingNoUpdate);
+    } else if (changed) {
+        int answer = ShowMessageBox(TranslateText("Update Current Design?"), gCaption,
+                                    MB_ICONQUESTION | MB_YESNOCANCEL);
         if (answer == IDCANCEL) return false;
         if (answer == IDYES) {
             // Only a write that completes clears the flag, so a write-back
@@ -367,6 +380,29 @@ bool CloseDesign()
 }
 
 }  // namespace
+
+void KeepDesignWindowInClient(HWND window)
+{
+    HWND client = GetParent(window);
+    if (!client || IsZoomed(window) || IsIconic(window)) return;
+    RECT area, rect;
+    GetClientRect(client, &area);
+    GetWindowRect(window, &rect);
+    MapWindowPoints(nullptr, client, (POINT*)&rect, 2);
+    const int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
+    if (areaWidth <= 0 || areaHeight <= 0) return;
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width > areaWidth) width = areaWidth;
+    if (height > areaHeight) height = areaHeight;
+    int left = rect.left, top = rect.top;
+    if (left + width > area.right) left = area.right - width;
+    if (top + height > area.bottom) top = area.bottom - height;
+    if (left < area.left) left = area.left;
+    if (top < area.top) top = area.top;
+    if (left != rect.left || top != rect.top || width != rect.right - rect.left
+        || height != rect.bottom - rect.top)
+        MoveWindow(window, left, top, width, height, TRUE);
+}
 
 LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

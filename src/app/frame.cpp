@@ -374,6 +374,10 @@ void LayOutFrame(int width, int height)
     Place(gStatusBar, 0, height - kStatusBarHeight, width, kStatusBarHeight);
     Place(gMdiClient, 23, 28, (width - 44) - (v + 54), height - 45);
     Place(gFloorButtonStrip, 0, height - 146, 21, 32);
+    if (gMdiClient)
+        for (HWND child = GetWindow(gMdiClient, GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT))
+            if (!GetWindow(child, GW_OWNER)) KeepDesignWindowInClient(child);
 
     gToolVariantScroll = 0;
     gLibraryScroll = 0;
@@ -755,8 +759,13 @@ BOOL CALLBACK CloseDocumentWindowProc(HWND window, LPARAM)
     // Icon titles have an owner and are left alone.
     if (GetWindow(window, GW_OWNER)) return TRUE;
     HWND parent = GetParent(window);
+    const bool maximised = IsZoomed(window) != 0;
     SendMessageA(parent, WM_MDIRESTORE, (WPARAM)window, 0);
-    if (!SendMessageA(window, WM_QUERYENDSESSION, 0, 0)) return TRUE;
+    if (!SendMessageA(window, WM_QUERYENDSESSION, 0, 0)) {
+        // The user kept the design: it stays as it was shown.
+        if (maximised && IsWindow(window)) SendMessageA(parent, WM_MDIMAXIMIZE, (WPARAM)window, 0);
+        return TRUE;
+    }
     SendMessageA(parent, WM_MDIDESTROY, (WPARAM)window, 0);
     return TRUE;
 }

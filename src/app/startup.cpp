@@ -214,14 +214,30 @@ int FrameShowCommand(int screenWidth, int screenHeight)
 int WarnOfLowColorDepth(int bitsPerPixel)
 {
     if (bitsPerPixel > 8) return 0;
-    MessageBoxA(nullptr,
-                TranslateText("This software appears best when using High Color 16-bit "
-                              "(65,000) or more colors.  For best performance, change your "
-                              "Display settings to use High Color 16-bit resolution (65,000 "
-                              "colors)."),
-                gCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    ShowMessageBox(TranslateText("This software appears best when using High Color 16-bit "
+                                 "(65,000) or more colors.  For best performance, change your "
+                                 "Display settings to use High Color 16-bit resolution (65,000 "
+                                 "colors)."),
+                   gCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
     gColorWarningGiven = 1;
     return 1;
+}
+
+int CreateProgramFolders()
+{
+    if (!gAppDirectory || !gAppDirectory[0]) return 0;
+    // In order: each folder lies in the one before it.
+    static const char* const kFolders[] = { "\\Plugins", "\\Plugins\\Sheetwright",
+                                            "\\Plugins\\Sheetwright\\Data",
+                                            "\\Plugins\\Sheetwright\\Templates" };
+    int made = 1;
+    for (const char* folder : kFolders) {
+        char path[MAX_PATH];
+        int n = snprintf(path, sizeof path, "%s%s", gAppDirectory, folder);
+        if (n < 0 || (size_t)n >= sizeof path) return 0;
+        if (!CreateDirectoryA(path, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) made = 0;
+    }
+    return made;
 }
 
 int PlanColorDepth()

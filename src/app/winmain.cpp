@@ -22,6 +22,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     gUndoSuspended = 0;
     gProgramInstance = instance;
     SetProgramDirectory();
+    // The undo snapshots, the layout images and the rescue state are
+    // written below the program folder from the first change on.
+    CreateProgramFolders();
     bool pathTaken = SetExchangeFilePath(commandLine) != 0;
 
     INITCOMMONCONTROLSEX controls = { sizeof(controls),
@@ -40,8 +43,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     if (!gFrameWindow) {
         // Without its frame no window could ever end the program: the loop
         // would wait for a quit message that never comes.
-        MessageBoxA(nullptr, TranslateText("The program window could not be created."), gCaption,
-                    MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+        ShowMessageBox(TranslateText("The program window could not be created."), gCaption,
+                       MB_OK | MB_ICONSTOP | MB_TASKMODAL);
         DestroyProgramCursors();
         if (gMainMenu) DestroyMenu(gMainMenu);
         FreeMenuBitmaps();

@@ -66,6 +66,10 @@ extern uint8_t gPrintFileMode;
 extern uint8_t gMergeMode;
 extern uint8_t gTopographyImport;
 extern uint8_t gCabinetImport;
+// The system's error code (GetLastError) of the last failed open, write or
+// close of a stream file; 0 when no reason is known. Cleared whenever a file
+// is opened, so that a failure's message can name its reason.
+extern DWORD gStreamError;
 // Set at the start of a file writer and cleared only after the file has been
 // closed; still set afterwards means the write did not complete.
 extern uint8_t gFileWriteOpen;

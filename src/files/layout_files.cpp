@@ -47,7 +47,7 @@ const char kSavePrintError[] =
 
 void ShowWarning(const char* text, const char* caption)
 {
-    MessageBoxA(nullptr, text, caption, MB_OK | MB_TASKMODAL | MB_ICONWARNING);
+    ShowMessageBox(text, caption, MB_OK | MB_TASKMODAL | MB_ICONWARNING);
 }
 
 // Reads the 6-byte header; false when the file is too short to hold one
@@ -79,11 +79,20 @@ bool HasThreeFloors()
 // Header, optional settings block, records, optional page trailer; every
 // write is checked and the old file is replaced only when all were stored.
 // Shows the writer's message and returns 0 on any failure.
+// The writer's message, naming the file and the system's reason.
+void ShowSaveError(const char* errorText, const char* path)
+{
+    char message[2 * MAX_PATH + 1024];
+    FormatFileError(message, sizeof message, TranslateText(errorText), path ? path : "",
+                    gStreamError);
+    ShowWarning(message, kSaveErrorCaption);
+}
+
 uint8_t WriteDesignFamilyFile(const char* path, int32_t version, bool settingsBlock,
                               bool pageTrailer, const char* errorText)
 {
     if (!path || !OpenStreamForWriting(path)) {
-        ShowWarning(TranslateText(errorText), kSaveErrorCaption);
+        ShowSaveError(errorText, path);
         return 0;
     }
     gDesignStream.writeVersion = version;
@@ -98,7 +107,7 @@ uint8_t WriteDesignFamilyFile(const char* path, int32_t version, bool settingsBl
         DiscardStreamFile();
     }
     if (!ok) {
-        ShowWarning(TranslateText(errorText), kSaveErrorCaption);
+        ShowSaveError(errorText, path);
         return 0;
     }
     return 1;

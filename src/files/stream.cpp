@@ -14,6 +14,7 @@ uint8_t gMergeMode;
 uint8_t gTopographyImport;
 uint8_t gCabinetImport;
 uint8_t gFileWriteOpen;
+DWORD gStreamError;
 
 // ---- opening and closing files ----------------------------------------------
 
@@ -42,10 +43,22 @@ bool AllocateBlock()
     return gDesignStream.block != nullptr;
 }
 
+// Keeps the reason of a failure before later calls replace it; 0 when the
+// step at hand failed without one.
+int Fail(DWORD error)
+{
+    gStreamError = error;
+    return 0;
+}
+
 bool WriteAll(HANDLE h, const void* bytes, int32_t n)
 {
     DWORD written = 0;
-    return WriteFile(h, bytes, (DWORD)n, &written, nullptr) && written == (DWORD)n;
+    BOOL wrote = WriteFile(h, bytes, (DWORD)n, &written, nullptr);
+    if (wrote && written == (DWORD)n) return true;
+    // A write that stores fewer bytes than asked found the disk full.
+    Fail(wrote ? ERROR_DISK_FULL : GetLastError());
+    return false;
 }
 
 // Stores the bytes written into the block; false (and writeFailed) when
@@ -66,12 +79,14 @@ bool FlushBlock()
 int OpenStreamForReading(const char* path) {
     if (gDesignStream.fileHandle) DiscardStreamFile();
     ResetFileState();
-    if (!path || !path[0]) return 0;
+    gStreamError = 0;
+    if (!path || !path[0]) return Fail(ERROR_INVALID_NAME);
     HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return 0;
+    if (h == INVALID_HANDLE_VALUE) return Fail(GetLastError());
     LARGE_INTEGER size;
     if (!GetFileSizeEx(h, &size) || !AllocateBlock()) {
+        Fail(GetLastError());
         CloseHandle(h);
         ResetFileState();
         return 0;
@@ -84,7 +99,9 @@ int OpenStreamForReading(const char* path) {
 int OpenStreamForWriting(const char* path) {
     if (gDesignStream.fileHandle) DiscardStreamFile();
     ResetFileState();
-    if (!path || !path[0] || strlen(path) >= sizeof gDesignStream.targetPath) return 0;
+    gStreamError = 0;
+    if (!path || !path[0]) return Fail(ERROR_INVALID_NAME);
+    if (strlen(path) >= sizeof gDesignStream.targetPath) return Fail(ERROR_FILENAME_EXCED_RANGE);
 
     // An existing file that could not be overwritten in place (read-only,
     // held by another program) refuses the write at once,
@@ -92,14 +109,14 @@ int OpenStreamForWriting(const char* path) {
     DWORD attributes = GetFileAttributesA(path);
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
-        return 0;
+        return Fail(ERROR_ACCESS_DENIED);
     HANDLE existing = CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
     if (existing != INVALID_HANDLE_VALUE) {
         CloseHandle(existing);
     } else {
         DWORD err = GetLastError();
-        if (err != ERROR_FILE_NOT_FOUND) return 0;
+        if (err != ERROR_FILE_NOT_FOUND) return Fail(err);
     }
 
     // The temporary file lies in the target's folder, so that replacing the
@@ -114,15 +131,17 @@ int OpenStreamForWriting(const char* path) {
     else if (cut == folder) cut[1] = '\0';
     else *cut = '\0';
 
-    if (!AllocateBlock()) return 0;
+    if (!AllocateBlock()) return Fail(ERROR_NOT_ENOUGH_MEMORY);
     char temp[MAX_PATH];
     if (!GetTempFileNameA(folder, "dsw", 0, temp)) {
+        Fail(GetLastError());
         ResetFileState();
         return 0;
     }
     HANDLE h = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
+        Fail(GetLastError());
         DeleteFileA(temp);
         ResetFileState();
         return 0;
@@ -140,12 +159,12 @@ int CloseStream() {
     int ok = 1;
     // The bytes still in the block are stored before the file is closed.
     if (gDesignStream.fileWriting && !FlushBlock()) ok = 0;
-    if (!CloseHandle(h)) ok = 0;
+    if (!CloseHandle(h)) ok = Fail(GetLastError());
     if (gDesignStream.fileWriting) {
         if (gDesignStream.writeFailed) ok = 0;
         if (ok && !MoveFileExA(gDesignStream.tempPath, gDesignStream.targetPath,
                                MOVEFILE_REPLACE_EXISTING))
-            ok = 0;
+            ok = Fail(GetLastError());
         if (!ok) DeleteFileA(gDesignStream.tempPath);
     }
     ResetFileState();

@@ -10,6 +10,7 @@
 #include "plan/plan.h"
 #include "scene/scene.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,20 +20,67 @@ uint8_t gUndoSuspended = 0;
 
 namespace {
 
-const char kStoreError[] =
-    "An error was encountered while attempting to store the Undo state.  Your hard disk may be "
-    "full.";
+// The messages name the slot file and the system's reason rather than
+// guess at a full disk.
+const char kStoreError[] = "An error was encountered while attempting to store the Undo state.";
 const char kRestoreError[] =
-    "An error was encountered while attempting to restore the Undo state.  Your hard disk may be "
-    "full.";
+    "An error was encountered while attempting to restore the Undo state.";
 const char kResetError[] =
     "An error was encountered while attempting to restore the Undo state.  The error occurred "
     "while attempting to reset the database.";
 
 void ShowUndoWarning(const char* text)
 {
-    MessageBoxA(nullptr, TranslateText(text), gCaption, MB_OK | MB_TASKMODAL | MB_ICONWARNING);
+    ShowMessageBox(TranslateText(text), gCaption, MB_OK | MB_TASKMODAL | MB_ICONWARNING);
 }
+
+void ShowUndoFileWarning(const char* text, const char* path)
+{
+    char message[2 * MAX_PATH + 600];
+    FormatFileError(message, sizeof message, TranslateText(text), path, gStreamError);
+    ShowMessageBox(message, gCaption, MB_OK | MB_TASKMODAL | MB_ICONWARNING);
+}
+
+// A snapshot file: the 6-byte header, the settings block's int32 length,
+// the settings, the records. The design's modified flag inside it says
+// nothing about the sheet, so comparisons pass over it.
+const size_t kSnapshotSettingsOffset = 6 + 4;
+const size_t kSnapshotModifiedOffset = kSnapshotSettingsOffset + offsetof(DesignSettings, modified);
+
+// The whole file in a new block; null when it cannot be read.
+uint8_t* ReadWholeFile(const char* path, size_t* size)
+{
+    *size = 0;
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    LARGE_INTEGER length;
+    uint8_t* bytes = nullptr;
+    if (GetFileSizeEx(file, &length) && length.QuadPart >= 0 && length.QuadPart < INT32_MAX) {
+        bytes = (uint8_t*)malloc((size_t)length.QuadPart + 1);
+        DWORD read = 0;
+        if (bytes && ReadFile(file, bytes, (DWORD)length.QuadPart, &read, nullptr)
+            && read == (DWORD)length.QuadPart) {
+            *size = (size_t)length.QuadPart;
+        } else {
+            free(bytes);
+            bytes = nullptr;
+        }
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+bool SameSnapshot(const uint8_t* a, size_t aSize, const uint8_t* b, size_t bSize)
+{
+    if (!a || !b || aSize != bSize) return false;
+    const size_t flagEnd = kSnapshotModifiedOffset + sizeof(int32_t);
+    if (aSize < flagEnd) return memcmp(a, b, aSize) == 0;
+    return memcmp(a, b, kSnapshotModifiedOffset) == 0
+        && memcmp(a + flagEnd, b + flagEnd, aSize - flagEnd) == 0;
+}
+
+uint8_t StoreSnapshot(const char* path);
 
 // The number of slots in force: whatever was stored in `size`, every slot
 // keeps a label.
@@ -83,12 +131,36 @@ DesignObject** CollectSheetObjects(int32_t* count, bool* ok)
     return list;
 }
 
-// Reads the slot file of `slot`; 0 when it cannot be read.
-uint8_t RestoreSlot(int32_t slot)
+// Whether the sheet as it is now differs from the snapshot `previous`
+// (null when there is none): compared with the new snapshot when it was
+// stored at `stored`, else with a copy written to the temporary folder. A
+// sheet that cannot be compared counts as changed, so that no change is
+// ever lost.
+bool SheetDiffers(const uint8_t* previous, size_t previousSize, const char* stored)
 {
-    char path[MAX_PATH];
-    if (!UndoSlotPath(slot, path, sizeof path)) return 0;
-    return ReadUndoSnapshot(path);
+    if (!previous) return true;
+    char temporary[MAX_PATH] = "";
+    const char* path = stored;
+    if (!path) {
+        char folder[MAX_PATH];
+        DWORD length = GetTempPathA(sizeof folder, folder);
+        if (length == 0 || length >= sizeof folder || !GetTempFileNameA(folder, "und", 0, temporary))
+            return true;
+        uint8_t writeOpen = gFileWriteOpen;
+        int written = StoreSnapshot(temporary);
+        gFileWriteOpen = writeOpen;
+        if (!written) {
+            DeleteFileA(temporary);
+            return true;
+        }
+        path = temporary;
+    }
+    size_t size = 0;
+    uint8_t* now = ReadWholeFile(path, &size);
+    if (temporary[0]) DeleteFileA(temporary);
+    bool differs = !SameSnapshot(previous, previousSize, now, size);
+    free(now);
+    return differs;
 }
 
 // Moves current by one slot (back for undo, forward for redo) and shows
@@ -102,9 +174,11 @@ void StepThroughHistory(bool back)
     if (distance <= 1) return;
     int32_t before = h.current;
     h.current = back ? PreviousSlot(h.current) : NextSlot(h.current);
-    if (!RestoreSlot(h.current)) {
+    char path[MAX_PATH];
+    gStreamError = 0;
+    if (!UndoSlotPath(h.current, path, sizeof path) || !ReadUndoSnapshot(path)) {
         h.current = before;
-        ShowUndoWarning(kRestoreError);
+        ShowUndoFileWarning(kRestoreError, path);
     }
     WriteRescueState(h.current);
 }
@@ -148,9 +222,26 @@ int PushUndoStep(const char* label)
 {
     UndoHistory& h = gUndoHistory;
     DesignDocument* design = gCurrentDesign;
-    if (gUndoSuspended || !h.enabled || !label || !design || !design->settings) return 0;
+    if (gUndoSuspended || !label || !design || !design->settings) return 0;
+    DesignSettings* settings = design->settings;
+    // Without snapshots a change cannot be told from no change; it still
+    // must not be lost when the design closes.
+    if (!h.enabled) {
+        settings->modified = 1;
+        return 0;
+    }
 
-    design->settings->modified = 1;
+    // The design counts as modified only when the sheet differs from the
+    // snapshot shown now.
+    const int32_t wasModified = settings->modified;
+    uint8_t* previous = nullptr;
+    size_t previousSize = 0;
+    char previousPath[MAX_PATH];
+    if (h.oldest > 0 && h.current > 0
+        && UndoSlotPath(h.current, previousPath, sizeof previousPath))
+        previous = ReadWholeFile(previousPath, &previousSize);
+
+    settings->modified = 1;
     InvalidatePlanView();
     if (gPlanWindow) UpdateWindow(gPlanWindow);
 
@@ -182,6 +273,9 @@ int PushUndoStep(const char* label)
         h.current = current;
         if (labelled >= 0) memcpy(h.labels[labelled], formerLabel, kUndoLabelBytes);
     }
+    if (!SheetDiffers(previous, previousSize, stored ? path : nullptr))
+        settings->modified = wasModified;
+    free(previous);
     WriteRescueState(h.current);
     return stored ? 1 : 0;
 }
@@ -202,19 +296,22 @@ void ClearUndoHistory()
     if (!h.enabled) return;
     memset(h.labels, 0, sizeof h.labels);
     h.oldest = h.newest = h.current = -1;
+    // The first snapshot is where the sheet starts: it changes nothing.
+    DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    const int32_t wasModified = settings ? settings->modified : 0;
     PushUndoStep(" ");
+    if (settings && gCurrentDesign && gCurrentDesign->settings == settings)
+        settings->modified = wasModified;
 }
 
-uint8_t WriteUndoSnapshot(const char* path)
+namespace {
+
+// Writes the snapshot file without a word to the user; 1 when stored.
+uint8_t StoreSnapshot(const char* path)
 {
     gDesignStream.writeVersion = kDesignVersion10500;
     gFileWriteOpen = 1;
-    DesignDocument* design = gCurrentDesign;
-    if (!design || !design->settings) return 0;
-    if (!path || !path[0] || !OpenStreamForWriting(path)) {
-        ShowUndoWarning(kStoreError);
-        return 0;
-    }
+    if (!path || !path[0] || !OpenStreamForWriting(path)) return 0;
     HCURSOR cursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     gDesignStream.writeVersion = kDesignVersion10500;
     WriteDesignFileHeader();
@@ -227,12 +324,23 @@ uint8_t WriteUndoSnapshot(const char* path)
     if (ok) ok = CloseStream();
     else DiscardStreamFile();
     SetCursor(cursor);
-    if (!ok) {
-        ShowUndoWarning(kStoreError);
-        return 0;
-    }
+    if (!ok) return 0;
     gFileWriteOpen = 0;
     return 1;
+}
+
+}  // namespace
+
+uint8_t WriteUndoSnapshot(const char* path)
+{
+    gDesignStream.writeVersion = kDesignVersion10500;
+    gFileWriteOpen = 1;
+    DesignDocument* design = gCurrentDesign;
+    if (!design || !design->settings) return 0;
+    gStreamError = 0;
+    if (StoreSnapshot(path)) return 1;
+    ShowUndoFileWarning(kStoreError, path ? path : "");
+    return 0;
 }
 
 uint8_t ReadUndoSnapshot(const char* path)

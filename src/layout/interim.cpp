@@ -192,9 +192,9 @@ LayoutBox* CreateLayoutBox(int16_t kind, float frameWidth, int16_t frameStyle,
     if (!gCurrentDesign) return box;
     const DesignSettings* settings = gCurrentDesign->settings;
     if (!settings) {
-        MessageBoxA(nullptr,
-                    TranslateText("Cannot create the object - this document is not initialized."),
-                    gCaption, MB_OK);
+        ShowMessageBox(
+            TranslateText("Cannot create the object - this document is not initialized."),
+            gCaption, MB_OK);
         return box;
     }
     box->showFirstFloor = box->showSecondFloor = box->showThirdFloor = 1;
@@ -253,15 +253,9 @@ void ReadShortLE(int16_t* value)
     *value = (int16_t)((uint16_t)bytes[0] | (uint16_t)bytes[1] << 8);
 }
 
-bool IsExchangeVersion(int32_t version)
-{
-    return version == 5000 || version == 7500 || version == 8000 || version == 9000
-        || version == 10000;
-}
-
 void TellExchangeReader(const char* text)
 {
-    MessageBoxA(nullptr, TranslateText(text), gCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    ShowMessageBox(TranslateText(text), gCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
 // The host's directory: an int32 length and that many bytes, in a new
@@ -285,6 +279,12 @@ char* ReadHostDirectory()
 }
 
 }  // namespace
+
+bool IsExchangeVersion(int32_t version)
+{
+    return version == 5000 || version == 7500 || version == 8000 || version == 9000
+        || version == 10000;
+}
 
 // Reads the exchange file's header: the exchange number, which renames the
 // hand-over messages, the version and the host's directory, which becomes
@@ -311,11 +311,11 @@ int ReadHostExchangeFile(const char* path)
     // A damaged or unknown file must not move the program directory.
     if (!IsExchangeVersion(gExchangeVersion)) {
         free(hostDirectory);
-        MessageBoxA(nullptr,
-                    TranslateText("The Plug-In Exchange file has been damaged, or was created by "
-                                  "a more recent version of Talvo! Domicad."),
-                    TranslateText("File Error - Unrecognized Format"),
-                    MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+        ShowMessageBox(
+            TranslateText("The Plug-In Exchange file has been damaged, or was created by "
+                          "a more recent version of Talvo! Domicad."),
+            TranslateText("File Error - Unrecognized Format"),
+            MB_OK | MB_ICONWARNING | MB_TASKMODAL);
         return 0;
     }
     if (hostDirectory) {

@@ -11,11 +11,10 @@ uint8_t LaunchSheetpress(uint8_t setup)
     DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
     if (!settings) return 0;
     if (!StartSheetpress(setup ? kPrintJobSetup : kPrintJobPaperSize)) {
-        MessageBoxA(nullptr,
-                    TranslateText("An error occurred while trying access your printer settings. "
-                                  "Please make sure your software was properly installed and "
-                                  "enough memory is available. Paper size set to default."),
-                    TranslateText("Print Manager Cannot Open"), MB_OK);
+        ShowMessageBox(TranslateText("An error occurred while trying access your printer settings. "
+                                     "Please make sure your software was properly installed and "
+                                     "enough memory is available. Paper size set to default."),
+                       TranslateText("Print Manager Cannot Open"), MB_OK);
         // The page keeps the paper size it has.
         ClampToLotBounds(settings);
     }

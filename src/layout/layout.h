@@ -29,6 +29,10 @@ extern UINT gMsgPlugInClosingUpdate;
 extern UINT gMsgPlugInClosingNoUpdate;
 extern UINT gMsgPlugInNotifyOpen;
 
+// True for the exchange versions the reader and the writer know: 5000,
+// 7500, 8000, 9000 and 10000.
+bool IsExchangeVersion(int32_t version);
+
 // Makes `number` the exchange number and registers the four hand-over
 // messages under it (a new number replaces the old message numbers).
 void RegisterHandOverMessages(int32_t number);

@@ -458,12 +458,11 @@ bool FindSelectedWallSpan(DesignObject* wall, ObjectSegment** first, ObjectSegme
     for (s = b->next; s; s = s->next)
         if (s->selected) return false;
     if (HasAttachmentOnSpan(wall, a, b)) {
-        MessageBoxA(nullptr,
-                    "The wall segment contains one or more attached components (such as "
-                    "windows, doors, electrical/plumbing/hvac components, or attached wall "
-                    "dimensions).  Please remove these components before deleting the wall "
-                    "segment.",
-                    gCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        ShowMessageBox("The wall segment contains one or more attached components (such as "
+                       "windows, doors, electrical/plumbing/hvac components, or attached wall "
+                       "dimensions).  Please remove these components before deleting the wall "
+                       "segment.",
+                       gCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
         if (first) *first = nullptr;
         if (second) *second = nullptr;
         return false;

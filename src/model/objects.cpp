@@ -32,9 +32,9 @@ DesignObject* CreateDesignObject(int16_t kind, uint8_t closed, uint8_t shown,
     if (!gCurrentDesign) return nullptr;
     const DesignSettings* settings = gCurrentDesign->settings;
     if (!settings) {
-        MessageBoxA(nullptr,
-                    TranslateText("Cannot create the object - this document is not initialized."),
-                    gCaption, MB_OK);
+        ShowMessageBox(
+            TranslateText("Cannot create the object - this document is not initialized."),
+            gCaption, MB_OK);
         return nullptr;
     }
     DesignObject* object = (DesignObject*)calloc(1, sizeof(DesignObject));

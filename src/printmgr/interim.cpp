@@ -8,10 +8,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     gProgramInstance = instance;
     SetProgramDirectory();
     gResourceInstance = LoadProgramLanguageModule(instance);
-    MessageBoxA(nullptr,
-                TranslateText("Talvo! Sheetpress has nothing to print: this version cannot "
-                              "print layout sheets yet."),
-                TranslateText("Talvo! Sheetpress"), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    ShowMessageBox(TranslateText("Talvo! Sheetpress has nothing to print: this version cannot "
+                                 "print layout sheets yet."),
+                   TranslateText("Talvo! Sheetpress"), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
     FreeLanguageModule();
     return 0;
 }

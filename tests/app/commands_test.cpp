@@ -163,14 +163,50 @@ TEST_F(FrameTest, NewDesignWindowsAreNumberedUntitledWindows)
     EXPECT_EQ(2, DesignWindowCount());
     EXPECT_TRUE(IsZoomed(second));
 
-    // Ctrl+W closes the active one; it was not changed, so nothing is asked.
-    BoxAnswerer answerer(IDCANCEL);
-    SendMessageA(frame_, WM_COMMAND, kCmdCloseWindow, 0);
-    Pump();
-    TakeQuitMessage();
-    EXPECT_FALSE(IsWindow(second));
-    EXPECT_TRUE(IsWindow(first));
-    EXPECT_TRUE(answerer.Boxes().empty());
+}
+
+// Closing a design window ends the program, so Ctrl+W (command 4) takes the
+// way of Exit: the same question when the sheet was changed, the clean end
+// recorded only when everything closed.
+TEST_F(FrameTest, CtrlWEndsTheProgramTheWayExitDoes)
+{
+    struct Case {
+        const char* name;
+        int32_t modified;
+        int answer;
+        bool ends;
+    };
+    const Case cases[] = {
+        { "unchanged", 0, IDCANCEL, true },
+        { "changed, cancelled", 1, IDCANCEL, false },
+        { "changed, not kept", 1, IDNO, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!frame_ || !IsWindow(frame_)) CreateFrame();
+        WritePrivateProfileStringA("State", "Rescue", "5",
+                                   Path("\\Plugins\\Sheetwright\\T!PREFS.INI").c_str());
+        HWND design = OpenDesign();
+        ASSERT_NE(nullptr, design);
+        gCurrentDesign->settings->modified = c.modified;
+        std::vector<std::string> texts;
+        {
+            BoxAnswerer answerer(c.answer);
+            SendMessageA(frame_, WM_COMMAND, kCmdCloseWindow, 0);
+            for (const ShownBox& box : answerer.Boxes()) texts.push_back(box.text);
+        }
+        EXPECT_EQ(texts, c.modified ? std::vector<std::string>{ "Update Current Design?" }
+                                    : std::vector<std::string>{});
+        EXPECT_EQ(c.ends, !IsWindow(frame_));
+        EXPECT_EQ(c.ends, !IsWindow(design));
+        EXPECT_EQ(c.ends, TakeQuitMessage());
+        EXPECT_EQ(c.ends ? -1 : 5, RescueState());
+        if (!c.ends) {
+            gCurrentDesign->settings->modified = 0;
+            DestroyFrame();
+        }
+        frame_ = nullptr;
+    }
 }
 
 TEST_F(FrameTest, ExitRecordsACleanExitClosesTheDesignAndEndsTheProgram)
@@ -187,15 +223,24 @@ TEST_F(FrameTest, ExitRecordsACleanExitClosesTheDesignAndEndsTheProgram)
     EXPECT_TRUE(answerer.Boxes().empty());
 }
 
-TEST_F(FrameTest, CloseAllKeepsADesignWhoseCloseWasCancelledAndRecordsNothing)
+TEST_F(FrameTest, CloseAllKeepsADesignWhoseCloseWasCancelledAsItWasAndRecordsNothing)
 {
-    HWND design = OpenDesign();
-    gCurrentDesign->settings->modified = 1;
-    BoxAnswerer answerer(IDCANCEL);
-    EXPECT_EQ(1, HandleFrameCommand(frame_, kCmdCloseAllDesigns, 0));
-    EXPECT_EQ(1u, answerer.Boxes().size());
-    EXPECT_TRUE(IsWindow(design));
-    EXPECT_EQ(99, RescueState());
+    for (bool maximised : { true, false }) {
+        SCOPED_TRACE(maximised ? "maximised" : "restored");
+        HWND design = OpenDesign();
+        if (!maximised) SendMessageA(gMdiClient, WM_MDIRESTORE, (WPARAM)design, 0);
+        ASSERT_EQ(maximised, IsZoomed(design) != 0);
+        gCurrentDesign->settings->modified = 1;
+        BoxAnswerer answerer(IDCANCEL);
+        EXPECT_EQ(1, HandleFrameCommand(frame_, kCmdCloseAllDesigns, 0));
+        EXPECT_EQ(1u, answerer.Boxes().size());
+        EXPECT_TRUE(IsWindow(design));
+        // The design window is shown as it was before the question.
+        EXPECT_EQ(maximised, IsZoomed(design) != 0);
+        EXPECT_EQ(99, RescueState());
+        gCurrentDesign->settings->modified = 0;
+        SendMessageA(gMdiClient, WM_MDIDESTROY, (WPARAM)design, 0);
+    }
 }
 
 // ---- the sheet's objects ----------------------------------------------------------------
@@ -319,18 +364,67 @@ TEST_F(FrameTest, PrintInColourAsksAndRemembersTheAnswer)
 
 // ---- the exchange file -------------------------------------------------------------------
 
-TEST_F(FrameTest, WriteBackRunsOnlyForADesignWithAName)
+// The sheet is written back only for a design with a name, and only over
+// an exchange file of a version the writer knows that a host handed over.
+TEST_F(FrameTest, WriteBackRunsOnlyForADesignWithANameFromAHost)
 {
     OpenDesign();
     const std::string exchange = Path("\\Data.TXF");
     snprintf(gExchangeFilePath, sizeof gExchangeFilePath, "%s", exchange.c_str());
-    EXPECT_EQ(1, HandleFrameCommand(frame_, kCmdWriteExchange, 0));
-    EXPECT_FALSE(FileExists(exchange));
-
-    gCurrentDesign->name = strdup("Talvo! Sheetwright");
-    EXPECT_EQ(1, HandleFrameCommand(frame_, kCmdWriteExchange, 0));
-    EXPECT_TRUE(FileExists(exchange));
+    struct Case {
+        const char* name;
+        bool named;
+        int32_t version;     // of the exchange file read; 0: none was read
+        bool written;
+    };
+    const Case cases[] = {
+        { "no name", false, 10000, false },
+        { "no exchange file read", true, 0, false },
+        { "a version the writer does not know", true, 12345, false },
+        { "named, from a host", true, 10000, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileA(exchange.c_str());
+        free(gCurrentDesign->name);
+        gCurrentDesign->name = c.named ? strdup("Talvo! Sheetwright") : nullptr;
+        gExchangeVersion = c.version;
+        EXPECT_EQ(1, HandleFrameCommand(frame_, kCmdWriteExchange, 0));
+        EXPECT_EQ(c.written, FileExists(exchange));
+    }
     EXPECT_STREQ("Talvo! Sheetwright", gSharedPath);
+}
+
+// Without an exchange file the program shows an empty sheet in a design
+// window titled with the design's name, makes the folders it writes into,
+// and takes the empty sheet as where undo starts: nothing counts as changed.
+TEST_F(FrameTest, ReadingAMissingExchangeFileLeavesAnUnchangedEmptySheet)
+{
+    HWND design = OpenDesign();
+    RemoveDirectoryA(Path("\\Plugins\\Sheetwright\\Data").c_str());
+    snprintf(gExchangeFilePath, sizeof gExchangeFilePath, "%s", Path("\\none.TXF").c_str());
+    gUndoHistory.oldest = gUndoHistory.newest = gUndoHistory.current = -1;
+    gUndoHistory.enabled = 1;
+    gCurrentDesign->settings->modified = 0;
+    BoxAnswerer answerer(IDOK);
+    SendMessageA(frame_, WM_COMMAND, kCmdReadExchange, 0);
+    ASSERT_EQ(1u, answerer.Boxes().size());
+    EXPECT_EQ("The Plug-In Exchange file could not be opened, so an empty layout sheet is shown.",
+              answerer.Boxes()[0].text);
+    EXPECT_EQ(std::string(gCaption), testing_support::WindowText(design));
+    EXPECT_TRUE(FileExists(Path("\\Plugins\\Sheetwright\\Data\\LayoutData1.dat")));
+    EXPECT_EQ(1, gUndoHistory.oldest);
+    EXPECT_EQ(1, gUndoHistory.current);
+    EXPECT_EQ(0, gCurrentDesign->settings->modified);
+
+    // A step that changes nothing leaves it unchanged; one that changes the
+    // sheet does not.
+    EXPECT_EQ(1, HandleFrameCommand(frame_, kCmdNewSheet, 0));
+    EXPECT_EQ(0, gCurrentDesign->settings->modified);
+    AddSheetLine(0.0f, 0.0f, 10.0f, 0.0f);
+    EXPECT_EQ(1, HandleFrameCommand(frame_, kCmdNewSheet, 0));
+    EXPECT_EQ(1, gCurrentDesign->settings->modified);
+    EXPECT_EQ(1u, answerer.Boxes().size());
 }
 
 // ---- layout templates ----------------------------------------------------------------------

@@ -86,6 +86,9 @@ protected:
         gFrameCommands.clear();
         gFrameDestroys = 0;
         gWriteBackPath.clear();
+        // A host handed a design over unless a test says otherwise.
+        savedExchangeVersion_ = gExchangeVersion;
+        gExchangeVersion = 10000;
         frame_ = CreateWindowExA(0, "DesignWindowTestFrame", "frame",
                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 640, 480, nullptr,
                                  nullptr, Instance(), nullptr);
@@ -137,6 +140,7 @@ protected:
         gPlanWindow = nullptr;
         gRenderWindow = nullptr;
         gFileWriteOpen = 0;
+        gExchangeVersion = savedExchangeVersion_;
         UnregisterClassA("DesignWindowTestFrame", Instance());
         UnregisterProgramClasses();
     }
@@ -208,6 +212,7 @@ protected:
     MessageListener listener_;
     UINT updateMessage_ = 0;
     UINT noUpdateMessage_ = 0;
+    int32_t savedExchangeVersion_ = 0;
     std::vector<HWND> windows_;
     std::vector<FloorLayer*> keptFloors_;
     std::vector<MaterialPalette*> keptPalettes_;
@@ -589,7 +594,6 @@ TEST_F(DesignWindowTest, ClosingAsksWhenChangedAndTellsTheHost)
         gFrameCommands.clear();
         gFrameDestroys = 0;
         gFileWriteOpen = 0;
-        gExchangeVersion = 10000;
 
         HWND window = NewDesignWindow();
         ASSERT_NE(window, nullptr);
@@ -617,6 +621,47 @@ TEST_F(DesignWindowTest, ClosingAsksWhenChangedAndTellsTheHost)
             ASSERT_GE(bytes.size(), 12u);
             const uint8_t head[] = { 104, 0, 0, 0, 0x10, 0x27, 0, 0 };
             EXPECT_EQ(memcmp(bytes.data(), head, sizeof(head)), 0);
+        }
+    }
+}
+
+// Without a host's exchange file no update can be offered: a changed sheet
+// is closed only when the user agrees to lose the changes, nothing is
+// written, and the host hears of no update.
+TEST_F(DesignWindowTest, WithoutAHostAChangedSheetClosesOnlyWhenTheUserAgrees)
+{
+    const char kQuestion[] =
+        "The layout sheet was changed, but no design was handed over by Talvo! Domicad, so the "
+        "changes cannot be kept.  Close the layout sheet anyway?";
+    TempDir dir;
+    gWriteBackPath = dir.file("Data.TXF");
+    for (int32_t version : { 0, 12345 }) {
+        for (int answer : { IDNO, IDYES }) {
+            SCOPED_TRACE(testing::Message() << version << " " << answer);
+            gExchangeVersion = version;
+            gFrameCommands.clear();
+            gFrameDestroys = 0;
+            HWND window = NewDesignWindow();
+            ASSERT_NE(window, nullptr);
+            DocumentOf(window)->settings->modified = 1;
+            KeepFloors(window);
+            std::vector<std::string> texts;
+            {
+                BoxAnswerer answerer(answer, gCaption);
+                SendMessageA(window, WM_CLOSE, 0, 0);
+                texts = answerer.Texts();
+            }
+            EXPECT_EQ(texts, std::vector<std::string>{ kQuestion });
+            EXPECT_FALSE(FrameWasSent(kCmdWriteExchange));
+            EXPECT_FALSE(testing_support::FileExists(gWriteBackPath));
+            EXPECT_EQ(IsWindow(window) != 0, answer == IDNO);
+            EXPECT_EQ(gFrameDestroys, answer == IDYES ? 1 : 0);
+            EXPECT_EQ(Heard(), answer == IDYES ? std::vector<std::string>{ "no update" }
+                                               : std::vector<std::string>{});
+            if (IsWindow(window)) {
+                DocumentOf(window)->settings->modified = 0;
+                SendMessageA(gTestClient, WM_MDIDESTROY, (WPARAM)window, 0);
+            }
         }
     }
 }

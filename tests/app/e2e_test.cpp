@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#define PSAPI_VERSION 2
+#include <psapi.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,11 @@ const char kCaption[] = "Talvo! Sheetwright";
 const char kNoDesignYet[] =
     "This version of Talvo! Sheetwright cannot show the design of the Plug-In Exchange file "
     "yet, so an empty layout sheet is shown.";
+const char kNoExchangeFile[] =
+    "The Plug-In Exchange file could not be opened, so an empty layout sheet is shown.";
+const char kNoHostToUpdate[] =
+    "The layout sheet was changed, but no design was handed over by Talvo! Domicad, so the "
+    "changes cannot be kept.  Close the layout sheet anyway?";
 
 // The build folder as a Windows path (Wine maps the Unix root to Z:).
 std::string ProgramPath(const char* name)
@@ -87,6 +95,27 @@ public:
                               directory.c_str(), &startup, &info_) != 0;
     }
     DWORD ProcessId() const { return info_.dwProcessId; }
+    // From now until the program has ended, its message boxes are answered
+    // with `button` (OK where a box has no such button) and recorded.
+    void AnswerBoxes(int button)
+    {
+        answerer_.reset(new BoxAnswerer(button, nullptr, info_.dwProcessId));
+    }
+    BoxAnswerer& Answerer() { return *answerer_; }
+    // Whether the program has loaded a module of this file name.
+    bool HasLoaded(const char* name) const
+    {
+        HMODULE modules[512];
+        DWORD bytes = 0;
+        if (!EnumProcessModules(info_.hProcess, modules, sizeof modules, &bytes)) return false;
+        for (DWORD i = 0; i < bytes / sizeof(HMODULE) && i < 512; i++) {
+            char base[MAX_PATH] = "";
+            if (GetModuleBaseNameA(info_.hProcess, modules[i], base, sizeof base)
+                && _stricmp(base, name) == 0)
+                return true;
+        }
+        return false;
+    }
     HWND Find(const char* className) const
     {
         WindowSearch search = { info_.dwProcessId, className, nullptr };
@@ -109,7 +138,20 @@ public:
 
 private:
     PROCESS_INFORMATION info_ = {};
+    std::unique_ptr<BoxAnswerer> answerer_;
 };
+
+// Starts Sheetwright in `folder` with `arguments`, answers its boxes with
+// `button`, and waits until the first, the start-up notice, was answered.
+// The frame, or null.
+HWND StartUntilNotice(StartedProgram* sheetwright, const std::string& arguments,
+                      const std::string& folder, int button)
+{
+    if (!sheetwright->Start(ProgramPath("Sheetwright.exe"), arguments, folder)) return nullptr;
+    sheetwright->AnswerBoxes(button);
+    if (!sheetwright->Answerer().WaitForBoxes(1, kStartTimeout)) return nullptr;
+    return sheetwright->Find("FrameClass");
+}
 
 void AppendLong(std::vector<uint8_t>* bytes, int32_t value)
 {
@@ -172,27 +214,24 @@ TEST(EndToEnd, SheetwrightStartsWithTheExchangeFileAndExitsCleanly)
     listener.Listen(noUpdate);
     listener.Listen(update);
 
-    StartedProgram sheetwright;
-    ASSERT_TRUE(sheetwright.Start(ProgramPath("Sheetwright.exe"), "\"" + exchangePath + "\"",
-                                  program))
-        << ProgramPath("Sheetwright.exe");
-    BoxAnswerer answerer(IDNO, nullptr, sheetwright.ProcessId());
-
     // Reading the exchange file ends with the notice that the design cannot
     // be shown yet; the frame is shown before the file is read.
-    ASSERT_TRUE(answerer.WaitForBoxes(1, kStartTimeout)) << "no start-up notice";
-    HWND frame = sheetwright.Find("FrameClass");
-    ASSERT_NE(nullptr, frame);
+    StartedProgram sheetwright;
+    HWND frame = StartUntilNotice(&sheetwright, "\"" + exchangePath + "\"", program, IDNO);
+    ASSERT_NE(nullptr, frame) << "no start-up notice from " << ProgramPath("Sheetwright.exe");
     // The title of a maximised design window may follow the frame's own.
     EXPECT_EQ(0u, testing_support::WindowText(frame).find(kCaption))
         << testing_support::WindowText(frame);
+    // The help control (and the OLE it brings) waits for the first request.
+    EXPECT_FALSE(sheetwright.HasLoaded("hhctrl.ocx"));
+    EXPECT_TRUE(sheetwright.HasLoaded("user32.dll"));
 
     // Whatever else start-up had to say would come before the Exit posted
     // now, and every box up to the program's end is kept.
     PostMessageA(frame, WM_COMMAND, 1, 0);
     ASSERT_TRUE(sheetwright.WaitForEnd()) << "Sheetwright did not end after Exit";
     EXPECT_EQ(0u, sheetwright.ExitCode());
-    std::vector<ShownBox> boxes = answerer.Boxes();
+    std::vector<ShownBox> boxes = sheetwright.Answerer().Boxes();
     ASSERT_EQ(1u, boxes.size()) << Describe(boxes);
     EXPECT_EQ(kCaption, boxes[0].caption);
     EXPECT_EQ(kNoDesignYet, boxes[0].text);
@@ -205,6 +244,82 @@ TEST(EndToEnd, SheetwrightStartsWithTheExchangeFileAndExitsCleanly)
     // The clean exit is recorded in the plug-in folder of the host's
     // directory, which the exchange file's header named.
     EXPECT_EQ(-1, ReadRescueState(prefs));
+}
+
+// Started without an exchange file, the program shows an empty sheet. A
+// changed sheet then has no host to go back to: closing asks whether it may
+// go, writes no exchange file, and the next start finds nothing damaged.
+TEST(EndToEnd, WithoutAHostNothingIsWrittenBack)
+{
+    TempDir root;
+    ASSERT_FALSE(root.path().empty());
+    const std::string exchange = root.file("Plugins\\Sheetwright\\Data.TXF");
+    for (int start = 1; start <= 2; start++) {
+        SCOPED_TRACE(start);
+        StartedProgram sheetwright;
+        HWND frame = StartUntilNotice(&sheetwright, "", root.path(), IDYES);
+        ASSERT_NE(nullptr, frame) << "no start-up notice";
+        // The folder of the undo snapshots is there from the start.
+        EXPECT_TRUE(testing_support::FileExists(root.file("Plugins\\Sheetwright\\Data")));
+
+        if (start == 1) {
+            // A wheel step zooms the design; the New that follows stores an
+            // undo step of a sheet whose settings changed.
+            RECT area;
+            GetWindowRect(frame, &area);
+            PostMessageA(frame, WM_MOUSEWHEEL, MAKEWPARAM(0, 120),
+                         MAKELPARAM((area.left + area.right) / 2, (area.top + area.bottom) / 2));
+            PostMessageA(frame, WM_COMMAND, 8203, 0);
+        }
+        PostMessageA(frame, WM_COMMAND, 1, 0);
+        ASSERT_TRUE(sheetwright.WaitForEnd()) << "Sheetwright did not end after Exit";
+        EXPECT_EQ(0u, sheetwright.ExitCode());
+
+        std::vector<ShownBox> boxes = sheetwright.Answerer().Boxes();
+        std::vector<std::string> texts;
+        for (const ShownBox& box : boxes) texts.push_back(box.text);
+        std::vector<std::string> expected = { kNoExchangeFile };
+        if (start == 1) expected.push_back(kNoHostToUpdate);
+        EXPECT_EQ(expected, texts) << Describe(boxes);
+        EXPECT_FALSE(testing_support::FileExists(exchange));
+    }
+}
+
+// After the start-up notice is answered, keys typed on the keyboard reach
+// the frame: Ctrl+Q ends the program.
+TEST(EndToEndDesktop, KeysReachTheFrameOnceTheStartupNoticeIsAnswered)
+{
+    TempDir root;
+    ASSERT_FALSE(root.path().empty());
+    StartedProgram sheetwright;
+    HWND frame = StartUntilNotice(&sheetwright, "", root.path(), IDOK);
+    ASSERT_NE(nullptr, frame) << "no start-up notice";
+
+    // Nothing but the answer gives the frame the activation and the focus.
+    const DWORD thread = GetWindowThreadProcessId(frame, nullptr);
+    auto focusInFrame = [&] {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(thread, &info)) return false;
+        return GetForegroundWindow() == frame && info.hwndFocus
+            && (info.hwndFocus == frame || IsChild(frame, info.hwndFocus));
+    };
+    ASSERT_TRUE(PumpUntil(focusInFrame)) << "the frame did not get the focus back";
+
+    INPUT keys[4] = {};
+    const WORD sequence[4][2] = { { VK_CONTROL, 0 }, { 'Q', 0 }, { 'Q', KEYEVENTF_KEYUP },
+                                  { VK_CONTROL, KEYEVENTF_KEYUP } };
+    for (int i = 0; i < 4; i++) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = sequence[i][0];
+        keys[i].ki.dwFlags = sequence[i][1];
+    }
+    ASSERT_EQ(4u, SendInput(4, keys, sizeof(INPUT)));
+    EXPECT_TRUE(sheetwright.WaitForEnd()) << "Ctrl+Q did not reach the frame";
+    EXPECT_EQ(0u, sheetwright.ExitCode());
+    std::vector<ShownBox> boxes = sheetwright.Answerer().Boxes();
+    ASSERT_EQ(1u, boxes.size()) << Describe(boxes);
+    EXPECT_EQ(kNoExchangeFile, boxes[0].text);
 }
 
 // The print manager cannot print yet: it says so and ends by itself.

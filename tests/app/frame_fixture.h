@@ -57,6 +57,9 @@ protected:
         gAppDirectory = strdup(dir_.path().c_str());
         memcpy(savedExchangePath_, gExchangeFilePath, sizeof savedExchangePath_);
         savedUndo_ = gUndoHistory;
+        // A host handed a design over unless a test says otherwise.
+        savedExchangeVersion_ = gExchangeVersion;
+        gExchangeVersion = 10000;
         for (const char* folder : { "\\Plugins", "\\Plugins\\Sheetwright",
                                     "\\Plugins\\Sheetwright\\Data",
                                     "\\Plugins\\Sheetwright\\Templates" })
@@ -77,6 +80,7 @@ protected:
         gAppDirectory = savedAppDirectory_;
         memcpy(gExchangeFilePath, savedExchangePath_, sizeof savedExchangePath_);
         gUndoHistory = savedUndo_;
+        gExchangeVersion = savedExchangeVersion_;
         gCurrentDesign = nullptr;
         gPlanWindow = nullptr;
         gRenderWindow = nullptr;
@@ -159,6 +163,7 @@ private:
     char* savedAppDirectory_ = nullptr;
     char savedExchangePath_[kExchangePathSize] = "";
     UndoHistory savedUndo_ = {};
+    int32_t savedExchangeVersion_ = 0;
 };
 
 }  // namespace frame_testing

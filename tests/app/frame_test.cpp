@@ -135,6 +135,32 @@ TEST_F(FrameTest, ResizeLaysOutTheChildrenAroundTheDesignWindows)
     EXPECT_TRUE(EqualRect(&plus, &gPlantGrowthPlusRect));
 }
 
+// A design window opened while the frame was larger is restored to a size
+// that fits the client it is in now, with its caption and buttons visible.
+TEST_F(FrameTest, RestoredDesignWindowsLieInsideTheClient)
+{
+    MoveWindow(frame_, 0, 0, 1200, 900, TRUE);
+    HWND design = OpenDesign();
+    ASSERT_TRUE(IsZoomed(design));
+    for (SIZE frame : { SIZE{ 800, 600 }, SIZE{ 650, 480 } }) {
+        SCOPED_TRACE(frame.cx);
+        MoveWindow(frame_, 0, 0, frame.cx, frame.cy, TRUE);
+        SendMessageA(gMdiClient, WM_MDIRESTORE, (WPARAM)design, 0);
+        Pump();
+        ASSERT_FALSE(IsZoomed(design));
+        RECT client, window;
+        GetClientRect(gMdiClient, &client);
+        GetWindowRect(design, &window);
+        MapWindowPoints(nullptr, gMdiClient, (POINT*)&window, 2);
+        EXPECT_GE(window.left, 0);
+        EXPECT_GE(window.top, 0);
+        EXPECT_LE(window.right, client.right);
+        EXPECT_LE(window.bottom, client.bottom);
+        EXPECT_GT(window.right - window.left, 0);
+        SendMessageA(gMdiClient, WM_MDIMAXIMIZE, (WPARAM)design, 0);
+    }
+}
+
 // ---- registered messages --------------------------------------------------------
 
 TEST_F(FrameTest, TheFirstFrameRegistersEveryMessageAndNumbersTheHostOnesWithTheTick)
@@ -305,6 +331,50 @@ TEST_F(FrameTest, NewCustomTextureShowsTheCustomTextureLibraryInPlaceOfTheToolVa
     EXPECT_EQ(5371, gLibraryCommand);
     EXPECT_TRUE(IsWindowVisible(gLibraryPane));
     EXPECT_FALSE(IsWindowVisible(gToolVariantList));
+}
+
+// ---- message boxes ------------------------------------------------------------------
+
+// Tests that need the desktop to themselves (activation, focus, real input)
+// run alone: their suite names end in "Desktop".
+class FrameDesktop : public FrameTest {};
+
+// An answered box gives the activation and the keyboard focus back to the
+// window the user worked in.
+TEST_F(FrameDesktop, AnsweredMessageBoxesLeaveTheFrameActiveWithTheFocus)
+{
+    OpenDesign();
+    ASSERT_TRUE(PumpUntil([&] {
+        SetForegroundWindow(frame_);
+        return GetForegroundWindow() == frame_;
+    }));
+    SetFocus(gPlanWindow);
+    for (int command : { kCmdAbout, kCmdHelpContents }) {
+        SCOPED_TRACE(command);
+        BoxAnswerer answerer(IDOK);
+        HandleFrameCommand(frame_, (WPARAM)command, 0);
+        ASSERT_EQ(1u, answerer.Count());
+        EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == frame_; }));
+        EXPECT_EQ(frame_, GetActiveWindow());
+        HWND focus = GetFocus();
+        EXPECT_TRUE(focus && (focus == frame_ || IsChild(frame_, focus)));
+    }
+
+    // While a dialog holds the frame disabled, its boxes belong to the
+    // dialog, which the frame would otherwise enable behind its back.
+    HWND dialog = CreateWindowExA(WS_EX_DLGMODALFRAME, "#32770", "dialog",
+                                  WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100, 200, 100, frame_,
+                                  nullptr, Instance(), nullptr);
+    ASSERT_NE(nullptr, dialog);
+    EnableWindow(frame_, FALSE);
+    SetActiveWindow(dialog);
+    EXPECT_EQ(dialog, MessageBoxOwner());
+    EnableWindow(frame_, TRUE);
+    DestroyWindow(dialog);
+    EXPECT_TRUE(PumpUntil([&] {
+        SetActiveWindow(frame_);
+        return MessageBoxOwner() == frame_;
+    }));
 }
 
 // ---- closing ---------------------------------------------------------------------

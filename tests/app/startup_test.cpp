@@ -138,6 +138,33 @@ TEST_F(StartupTest, EmptyExchangePathBecomesTheDefaultInThePlugInFolder)
     EXPECT_STREQ("", gExchangeFilePath);
 }
 
+// The folders that undo snapshots, layout images, templates and the rescue
+// state are written into exist from the start.
+TEST_F(StartupTest, TheFoldersTheProgramWritesIntoAreMadeWhereMissing)
+{
+    TempDir dir;
+    const char* const folders[] = { "\\Plugins", "\\Plugins\\Sheetwright",
+                                    "\\Plugins\\Sheetwright\\Data",
+                                    "\\Plugins\\Sheetwright\\Templates" };
+    SetAppDirectory(dir.path().c_str());
+    for (int round = 0; round < 2; round++) {     // a second start finds them there
+        EXPECT_EQ(1, CreateProgramFolders()) << round;
+        for (const char* folder : folders) {
+            DWORD attributes = GetFileAttributesA((dir.path() + folder).c_str());
+            EXPECT_NE(INVALID_FILE_ATTRIBUTES, attributes) << folder;
+            EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY) << folder;
+        }
+    }
+
+    // A file where a folder belongs, or no program folder, is reported.
+    TempDir blocked;
+    ASSERT_TRUE(testing_support::WriteFileBytes(blocked.file("Plugins"), { 1 }));
+    SetAppDirectory(blocked.path().c_str());
+    EXPECT_EQ(0, CreateProgramFolders());
+    SetAppDirectory(nullptr);
+    EXPECT_EQ(0, CreateProgramFolders());
+}
+
 TEST_F(StartupTest, StartupTextsComeFromTheProgramDirectory)
 {
     SetAppDirectory("D:\\Apps");

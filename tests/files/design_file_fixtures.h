@@ -252,6 +252,28 @@ protected:
     testing_support::TempDir dir;
 };
 
+// What a file failure's message must hold after its text and an empty
+// line: the file, then on a last line the system's description of the
+// reason (exactly that of an error code, or any), or no such line.
+const long kAnyReason = -1;
+const long kNoReason = 0;
+inline void ExpectFileMessage(const std::vector<std::string>& texts, const std::string& text,
+                              const std::string& path, long reason)
+{
+    ASSERT_EQ(texts.size(), 1u);
+    const std::string head = text + "\n\n" + path;
+    ASSERT_EQ(texts[0].compare(0, head.size(), head), 0) << texts[0];
+    const std::string rest = texts[0].substr(head.size());
+    if (reason == kNoReason) {
+        EXPECT_EQ(rest, "");
+    } else if (reason == kAnyReason) {
+        EXPECT_GT(rest.size(), 1u) << texts[0];
+        EXPECT_EQ(rest[0], '\n');
+    } else {
+        EXPECT_EQ(rest, "\n" + testing_support::SystemErrorText((DWORD)reason));
+    }
+}
+
 }  // namespace design_file_fixtures
 
 #endif

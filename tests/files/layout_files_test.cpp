@@ -301,8 +301,11 @@ TEST_F(LayoutFilesTest, UnwritableTargetKeepsTheOldFileAndIsReported)
         { "layout file", SaveLayoutFile, kSaveText },
         { "print file", SavePrintFile, kSavePrintText },
     };
+    struct Target { std::string path; long reason; };
+    const Target targets[] = { { readOnly, ERROR_ACCESS_DENIED }, { noFolder, kAnyReason } };
     for (const Case& c : cases) {
-        for (const std::string& path : { readOnly, noFolder }) {
+        for (const Target& target : targets) {
+            const std::string& path = target.path;
             SCOPED_TRACE(std::string(c.name) + " " + path);
             gFileWriteOpen = 0;
             std::vector<std::string> texts;
@@ -311,7 +314,7 @@ TEST_F(LayoutFilesTest, UnwritableTargetKeepsTheOldFileAndIsReported)
                 EXPECT_EQ(c.save(path.c_str()), 0);
                 texts = answerer.Texts();
             }
-            EXPECT_EQ(texts, std::vector<std::string>{ c.text });
+            ExpectFileMessage(texts, c.text, path, target.reason);
             EXPECT_EQ(gFileWriteOpen, 1);
         }
     }

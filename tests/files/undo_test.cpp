@@ -9,12 +9,8 @@ using namespace design_file_fixtures;
 
 namespace {
 
-const char kStoreText[] =
-    "An error was encountered while attempting to store the Undo state.  Your hard disk may be "
-    "full.";
-const char kRestoreText[] =
-    "An error was encountered while attempting to restore the Undo state.  Your hard disk may be "
-    "full.";
+const char kStoreText[] = "An error was encountered while attempting to store the Undo state.";
+const char kRestoreText[] = "An error was encountered while attempting to restore the Undo state.";
 const char kResetText[] =
     "An error was encountered while attempting to restore the Undo state.  The error occurred "
     "while attempting to reset the database.";
@@ -184,8 +180,12 @@ TEST_F(UndoTest, SwitchedOffOrSuspendedUndoStoresNothing)
 {
     gUndoHistory.enabled = 0;
     ClearUndoHistory();
+    EXPECT_EQ(design->settings->modified, 0);
     EXPECT_EQ(PushUndoStep("Move"), 0);
     ExpectHistory(-1, -1, -1);
+    // Without snapshots nothing tells a change from none: it counts as one.
+    EXPECT_EQ(design->settings->modified, 1);
+    design->settings->modified = 0;
     gUndoHistory.enabled = 1;
     gUndoSuspended = 1;
     EXPECT_EQ(PushUndoStep("Move"), 0);
@@ -193,6 +193,62 @@ TEST_F(UndoTest, SwitchedOffOrSuspendedUndoStoresNothing)
     EXPECT_EQ(PushUndoStep(nullptr), 0);
     ExpectHistory(-1, -1, -1);
     EXPECT_FALSE(testing_support::FileExists(SlotPath(1)));
+    EXPECT_EQ(design->settings->modified, 0);
+}
+
+// The design counts as modified only when a step left the sheet (its
+// settings, objects or boxes) other than the snapshot before it, whether or
+// not the step's own snapshot could be stored.
+TEST_F(UndoTest, OnlyAStepThatChangedTheSheetMarksTheDesignModified)
+{
+    AddSheetShape(0.0f);
+    ClearUndoHistory();
+    EXPECT_EQ(design->settings->modified, 0);
+
+    enum Change { kNothing, kObjectAdded, kPointMoved, kSettingsValue, kLayoutBox };
+    struct Case {
+        const char* name;
+        Change change;
+        bool stored;      // the step's snapshot can be written
+    };
+    const Case cases[] = {
+        { "nothing changed", kNothing, true },
+        { "an object added", kObjectAdded, true },
+        { "a point moved", kPointMoved, true },
+        { "a settings value", kSettingsValue, true },
+        { "a layout box", kLayoutBox, true },
+        { "nothing changed, snapshot not stored", kNothing, false },
+        { "an object added, snapshot not stored", kObjectAdded, false },
+    };
+    float x = 30.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        design->settings->modified = 0;
+        switch (c.change) {
+        case kNothing: break;
+        case kObjectAdded: AddSheetShape(x += 30.0f); break;
+        case kPointMoved: first->firstObject->firstSegment->point[2] += 9.0f; break;
+        case kSettingsValue: design->settings->lotWidth += 12.0f; break;
+        case kLayoutBox: CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, nullptr); break;
+        }
+        const std::string next = SlotPath(gUndoHistory.current + 1);
+        if (!c.stored) {
+            ASSERT_TRUE(testing_support::WriteFileBytes(next, Bytes{ 1 }));
+            ASSERT_TRUE(SetFileAttributesA(next.c_str(), FILE_ATTRIBUTE_READONLY));
+        }
+        {
+            testing_support::BoxAnswerer answerer(IDOK, gCaption);
+            EXPECT_EQ(PushUndoStep("Step"), c.stored ? 1 : 0);
+            EXPECT_EQ(answerer.Count(), c.stored ? 0u : 1u);
+        }
+        EXPECT_EQ(design->settings->modified, c.change == kNothing ? 0 : 1);
+        if (!c.stored) {
+            SetFileAttributesA(next.c_str(), FILE_ATTRIBUTE_NORMAL);
+            ASSERT_TRUE(DeleteFileA(next.c_str()));
+            // The next case starts from a snapshot of the sheet as it is.
+            if (c.change != kNothing) ASSERT_EQ(PushUndoStep("Again"), 1);
+        }
+    }
 }
 
 // ---- snapshots -------------------------------------------------------------------
@@ -273,7 +329,7 @@ TEST_F(UndoTest, SnapshotThatCannotBeStoredLeavesTheHistoryAsItWas)
         texts = answerer.Texts();
     }
     SetFileAttributesA(SlotPath(2).c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(texts, std::vector<std::string>{ kStoreText });
+    ExpectFileMessage(texts, kStoreText, SlotPath(2), ERROR_ACCESS_DENIED);
     ExpectHistory(1, 2, 1);
     EXPECT_STREQ(gUndoHistory.labels[1], "A");       // Redo still names the step it redoes
     EXPECT_EQ(testing_support::ReadFileBytes(SlotPath(2)), slot2);
@@ -289,7 +345,7 @@ TEST_F(UndoTest, SnapshotThatCannotBeStoredLeavesTheHistoryAsItWas)
         ClearUndoHistory();
         texts = answerer.Texts();
     }
-    EXPECT_EQ(texts, std::vector<std::string>{ kStoreText });
+    ExpectFileMessage(texts, kStoreText, SlotPath(1), kAnyReason);
     ExpectHistory(-1, -1, -1);
 }
 
@@ -320,7 +376,9 @@ TEST_F(UndoTest, DamagedSnapshotLeavesTheSheetAsItWas)
             UndoStep();
             texts = answerer.Texts();
         }
-        EXPECT_EQ(texts, std::vector<std::string>{ kRestoreText });
+        // A file that is there but damaged has no system reason.
+        ExpectFileMessage(texts, kRestoreText, SlotPath(1),
+                          c.missing ? (long)ERROR_FILE_NOT_FOUND : kNoReason);
         ExpectHistory(1, 2, 2);
         EXPECT_TRUE(DesignPicture::Take() == before);
         EXPECT_EQ(SheetPoints(), (std::vector<float>{ 0.0f, 50.0f }));
