@@ -197,7 +197,7 @@ void LoadCustomDoorWindow(DesignObject* object)
     if (!BeginAttachmentLoad()) return;
     char path[MAX_PATH];
     if (!GetPreviewSelectionPath(path, sizeof path)) {
-        MessageBoxA(nullptr, TranslateText(missing), gCaption, MB_TASKMODAL | MB_ICONWARNING);
+        ShowMessageBox(TranslateText(missing), gCaption, MB_TASKMODAL | MB_ICONWARNING);
     } else {
         ReadAttachmentFile(path);
         free(object->name);
