@@ -150,6 +150,11 @@ void ReadColorPreferences();
 // section "State" of the preferences file in the plug-in folder. 1 when the
 // value was written; 0 when it was not, or without gAppDirectory.
 int WriteRescueState(int32_t slot);
+// Records a clean exit (WriteRescueState with -1). When the record cannot be
+// written the user is told, once until a record succeeds again, which file
+// could not be written and why: the next start would take the end for a
+// crash. 1 when recorded.
+int RecordCleanExit();
 
 // ---- window classes, frame, design and plan windows ------------------------
 
@@ -299,6 +304,11 @@ int FindFreeTemplateBase(const char* folder, const char* stem, uint32_t numbers,
 // gStatusPromptText2: the info file ".TLI", the layout file ".TLD" and the
 // preview ".TLP". 1 when saved; 0 leaves no info file behind.
 int SaveLayoutTemplate();
+// The files of a layout template named base + ".TLI", ".TLD" and ".TLP":
+// SaveLayoutTemplate's writing, once it has found a free base name. 1 when
+// saved; 0 after telling the user when a file name does not fit or an info
+// file that a failed save leaves behind cannot be removed.
+int SaveLayoutTemplateFiles(const char* base);
 
 // ---- services of the frame's later parts (provisional forms in app/interim.cpp) ----
 

@@ -646,12 +646,28 @@ int SaveLayoutTemplate()
         return 0;
     }
 
+    return SaveLayoutTemplateFiles(base);
+}
+
+int SaveLayoutTemplateFiles(const char* base)
+{
+    gTemplateMode = 1;
     char info[MAX_PATH + 8];
     char layout[MAX_PATH + 8];
     char preview[MAX_PATH + 8];
-    FormTemplatePath(info, sizeof info, base, ".TLI");
-    FormTemplatePath(layout, sizeof layout, base, ".TLD");
-    FormTemplatePath(preview, sizeof preview, base, ".TLP");
+    if (!base || !FormTemplatePath(info, sizeof info, base, ".TLI")
+        || !FormTemplatePath(layout, sizeof layout, base, ".TLD")
+        || !FormTemplatePath(preview, sizeof preview, base, ".TLP")) {
+        gTemplateMode = 0;
+        MessageBeep(0);
+        char message[2 * MAX_PATH + 400];
+        FormatFileError(message, sizeof message,
+                        TranslateText("The layout template was not saved: the names of its files "
+                                      "are too long."),
+                        base ? base : "", ERROR_FILENAME_EXCED_RANGE);
+        ShowMessageBox(message, gCaption, MB_OK | MB_ICONWARNING);
+        return 0;
+    }
 
     bool stored = WritePrivateProfileStringA("Description", "ObjectName", gStatusPromptText, info)
         && WritePrivateProfileStringA("Description", "ObjectDescription", gStatusPromptText2,
@@ -662,11 +678,20 @@ int SaveLayoutTemplate()
         stored = SaveLayoutFile(layout) != 0;
     }
     if (!stored) {
-        // No info file without its layout file.
-        DeleteFileA(info);
+        // No info file without its layout file: the library would list a
+        // template that cannot be loaded. One that stays is named.
         MessageBeep(0);
         ShowArrowCursor();
         gTemplateMode = 0;
+        const DWORD error = DeleteFileA(info) ? 0 : GetLastError();
+        if (error != 0 && GetFileAttributesA(info) != INVALID_FILE_ATTRIBUTES) {
+            char message[2 * MAX_PATH + 400];
+            FormatFileError(message, sizeof message,
+                            TranslateText("The layout template was not saved, and its description "
+                                          "file could not be removed:"),
+                            info, error);
+            ShowMessageBox(message, gCaption, MB_OK | MB_ICONWARNING);
+        }
         return 0;
     }
     MakeTemplateThumbnail(preview);
@@ -711,7 +736,7 @@ uint8_t HandleFrameCommand(HWND window, WPARAM wParam, LPARAM lParam)
 
     switch (command) {
     case kCmdExit:
-        WriteRescueState(-1);
+        RecordCleanExit();
         SendMessageA(window, WM_CLOSE, 0, 0);
         return 1;
     case kCmdNewDesign:
@@ -865,7 +890,7 @@ uint8_t HandleFrameCommand(HWND window, WPARAM wParam, LPARAM lParam)
         if (gMdiClient) EnumChildWindows(gMdiClient, CloseDocumentWindowProc, 0);
         // A design window that refused to close keeps the program running:
         // that is no clean exit.
-        if (!gMdiClient || !GetWindow(gMdiClient, GW_CHILD)) WriteRescueState(-1);
+        if (!gMdiClient || !GetWindow(gMdiClient, GW_CHILD)) RecordCleanExit();
         return 1;
 
     // Accepted, and nothing is done.

@@ -638,7 +638,7 @@ bool CloseFrame(HWND window)
     SendMessageA(window, WM_COMMAND, kCmdCloseAllDesigns, 0);
     // A design window that refused to close keeps the program running.
     if (gMdiClient && GetWindow(gMdiClient, GW_CHILD)) return false;
-    WriteRescueState(-1);
+    RecordCleanExit();
     return true;
 }
 

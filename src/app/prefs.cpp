@@ -86,3 +86,28 @@ int WriteRescueState(int32_t slot)
     snprintf(value, sizeof(value), "%ld", (long)slot);
     return WritePrivateProfileStringA("State", "Rescue", value, path) ? 1 : 0;
 }
+
+int RecordCleanExit()
+{
+    // Exit, closing every design window and closing the frame each record
+    // the clean exit: one failure is told once.
+    static bool failureTold = false;
+    SetLastError(0);
+    if (WriteRescueState(-1)) {
+        failureTold = false;
+        return 1;
+    }
+    const DWORD error = GetLastError();
+    if (failureTold) return 0;
+    failureTold = true;
+    char path[MAX_PATH];
+    if (!PrefsFilePath(path, sizeof(path), kPlugInFolder))
+        snprintf(path, sizeof path, "%s", TranslateText("(the program folder is not known)"));
+    char message[2 * MAX_PATH + 600];
+    FormatFileError(message, sizeof message,
+                    TranslateText("The clean end of the program could not be recorded, so its "
+                                  "next start will take this end for an unexpected one."),
+                    path, error);
+    ShowMessageBox(message, gCaption, MB_OK | MB_ICONWARNING);
+    return 0;
+}

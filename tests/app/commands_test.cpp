@@ -540,4 +540,51 @@ TEST_F(FrameTest, ATemplateThatCannotBeSavedLeavesNoInfoFileBehind)
     EXPECT_FALSE(FileExists(folder));
 }
 
+// A template whose file names do not fit writes nothing, and an info file
+// that a failed save cannot remove is named: the library would otherwise
+// list a template that cannot be loaded.
+TEST_F(FrameTest, TemplateFilesThatCannotBeMadeOrRemovedAreReported)
+{
+    OpenDesign();
+    const std::string folder = Path("\\Plugins\\Sheetwright\\Templates");
+    {
+        const std::string base = folder + "\\" + std::string(MAX_PATH, 'x');
+        BoxAnswerer answerer(IDOK);
+        EXPECT_EQ(0, SaveLayoutTemplateFiles(base.c_str()));
+        ASSERT_EQ(1u, answerer.Count());
+        const std::string head = "The layout template was not saved: the names of its files are "
+                                 "too long.\n\n" + base + "\n";
+        EXPECT_EQ(0u, answerer.Texts()[0].find(head)) << answerer.Texts()[0];
+        EXPECT_EQ(0, gTemplateMode);
+        EXPECT_TRUE(TemplateFiles(folder).empty());
+    }
+    {
+        // The layout file cannot be written without the MDI client, and the
+        // info file is held open by another without leave to delete it.
+        const std::string base = folder + "\\Held";
+        const std::string info = base + ".TLI";
+        ASSERT_TRUE(WriteFileBytes(info, {}));
+        HANDLE held = CreateFileA(info.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        HWND client = gMdiClient;
+        gMdiClient = nullptr;
+        std::vector<std::string> texts;
+        {
+            BoxAnswerer answerer(IDOK);
+            EXPECT_EQ(0, SaveLayoutTemplateFiles(base.c_str()));
+            texts = answerer.Texts();
+        }
+        gMdiClient = client;
+        CloseHandle(held);
+        ASSERT_EQ(1u, texts.size());
+        EXPECT_EQ("The layout template was not saved, and its description file could not be "
+                  "removed:\n\n" + info + "\n"
+                      + testing_support::SystemErrorText(ERROR_SHARING_VIOLATION),
+                  texts[0]);
+        EXPECT_EQ(0, gTemplateMode);
+        EXPECT_FALSE(FileExists(base + ".TLD"));
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // rescue state written to the plug-in folder's copy.
 #include "app/app.h"
 #include "model/records.h"
+#include "support/gui.h"
 #include "support/testing.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,46 @@ TEST_F(PrefsTest, RescueStateWriteFailureIsReported)
     SetAppDirectory(dir_.path() + "\\" + std::string(400, 'd'));
     EXPECT_EQ(WriteRescueState(3), 0);
     EXPECT_EQ(RescueValue(), "(none)");
+}
+
+// A clean exit that cannot be recorded is told, naming the file and the
+// system's reason, once however many times the program tries during one
+// end; a record that succeeds says nothing and lets the next failure be told.
+TEST_F(PrefsTest, ACleanExitThatCannotBeRecordedIsToldOnce)
+{
+    ASSERT_TRUE(MakePlugInFolder());
+    // A program folder that does not exist holds no plug-in folder to write in.
+    const std::string missing = dir_.path() + "\\missing";
+    const std::string text = "The clean end of the program could not be recorded, so its next "
+                             "start will take this end for an unexpected one.";
+    struct Case {
+        const char* name;
+        bool writable;
+        int result;
+        size_t told;
+    };
+    const Case cases[] = {
+        { "written", true, 1, 0 },
+        { "no plug-in folder", false, 0, 1 },
+        { "no plug-in folder again", false, 0, 0 },
+        { "written once more", true, 1, 0 },
+        { "no plug-in folder after a success", false, 0, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetAppDirectory(c.writable ? dir_.path() : missing);
+        testing_support::BoxAnswerer answerer(IDOK);
+        EXPECT_EQ(c.result, RecordCleanExit());
+        std::vector<std::string> texts = answerer.Texts();
+        ASSERT_EQ(c.told, texts.size());
+        if (c.told) {
+            const std::string head =
+                text + "\n\n" + missing + "\\Plugins\\Sheetwright\\T!PREFS.INI\n";
+            EXPECT_EQ(0u, texts[0].find(head)) << texts[0];
+            EXPECT_GT(texts[0].size(), head.size()) << "no reason given";
+        }
+        if (c.writable) EXPECT_EQ(RescueValue(), "-1");
+    }
 }
 
 }  // namespace
