@@ -334,4 +334,13 @@ PieceOutcome AddModelPiece(DesignObject* owner, DoorWindowType* record, int16_t 
                            int16_t contours, const OpeningPoint* points, int count,
                            uint8_t reverse = 0);
 
+// The frame of a skylight on its roof: A and C on the top face, B and D on
+// the bottom face; C and D around one outline piece of a custom skylight.
+void BuildOpeningTrimA(DesignObject* opening);
+void BuildOpeningTrimB(DesignObject* opening);
+void BuildOpeningTrimC(DesignObject* opening, DesignObject* part);
+void BuildOpeningTrimD(DesignObject* opening, DesignObject* part);
+// The band around a roof opening's outline (the dormer cut-outs').
+void BuildRoofOpeningBand(DesignObject* opening);
+
 #endif

@@ -366,6 +366,49 @@ void BuildCustomTrimProfiles(const MeshVertex* corner3, const MeshVertex* corner
 // the panel keeps its corners.
 bool RebuildWallFaceTop(SurfacePolygon* polygon, ObjectSegment* point, bool firstSide, float q,
                         DesignObject* wall, float* faceLength, float* referenceHeight);
+// The hole builders by style (the arguments of GenerateOpeningSurfaces):
+// one stencil group of source kind 61 in gCurrentGroup3D's stencil list and,
+// for the standard styles, the temporary outline in the record.
+void BuildRectOpeningHole(SurfacePolygon* face, float angle, float length, const float* origin,
+                          DoorWindowType* record, uint8_t side, float offset, float baseHeight,
+                          float baseOffset);
+void BuildArchOpeningHole(SurfacePolygon* face, float angle, float length, const float* origin,
+                          DoorWindowType* record, uint8_t side, float offset, float baseHeight,
+                          float baseOffset);
+void BuildQuarterArchOpeningHole(SurfacePolygon* face, float angle, float length,
+                                 const float* origin, DoorWindowType* record, uint8_t side,
+                                 float offset, float baseHeight, float baseOffset);
+void BuildChipCornerOpeningHole(SurfacePolygon* face, float angle, float length,
+                                const float* origin, DoorWindowType* record, uint8_t side,
+                                float offset, float baseHeight, float baseOffset);
+void BuildTrapezoidOpeningHole(SurfacePolygon* face, float angle, float length,
+                               const float* origin, DoorWindowType* record, uint8_t side,
+                               float offset, float baseHeight, float baseOffset);
+void BuildTriangleOpeningHole(SurfacePolygon* face, float angle, float length,
+                              const float* origin, DoorWindowType* record, uint8_t side,
+                              float offset, float baseHeight, float baseOffset);
+void BuildParallelogramOpeningHole(SurfacePolygon* face, float angle, float length,
+                                   const float* origin, DoorWindowType* record, uint8_t side,
+                                   float offset, float baseHeight, float baseOffset);
+void BuildOctagonOpeningHole(SurfacePolygon* face, float angle, float length, const float* origin,
+                             DoorWindowType* record, uint8_t side, float offset,
+                             float baseHeight, float baseOffset);
+void BuildCircleOpeningHole(SurfacePolygon* face, float angle, float length, const float* origin,
+                            DoorWindowType* record, uint8_t side, float offset, float baseHeight,
+                            float baseOffset);
+// One tessellated hole per component shape of a custom door or window.
+void BuildCustomOpeningHoles(SurfacePolygon* face, float angle, float length,
+                             const float* origin, DoorWindowType* record, uint8_t side,
+                             float offset, float baseHeight, float baseOffset);
+// Mirrors the polygon's y (axis 0) or x (axis 1) about the middle of its
+// range.
+void MirrorPolygonVertices(SurfacePolygon* polygon, int16_t axis);
+// The standard casing (a flat band of the record's trim width) or the
+// face's custom trim profile, swept along the record's outline chain.
+void BuildOpeningCasing(float angle, DoorWindowType* record, uint8_t side, uint8_t custom,
+                        float baseOffset);
+void BuildCustomOpeningTrim(DesignObject* shape, float angle, DoorWindowType* record,
+                            uint8_t side, uint8_t custom, float baseOffset);
 // Everything one door or window gives one face of its wall section: the
 // hole in the face's stencil list, the reveal (first face) and the trim.
 void GenerateOpeningSurfaces(SurfacePolygon* face, float angle, float length, const float* origin,
@@ -408,5 +451,8 @@ void AddRoofPlaneOpenings(DesignObject* roof, SurfacePolygon* plane, int32_t pla
                           int16_t top);
 // The same for every skylight and dormer cut-out of the roof.
 void AddRoofOpenings(DesignObject* roof, SurfacePolygon* plane, int16_t top);
+// One stencil group of the opening's outline (12 units higher for the top
+// face) in the stencil list of gCurrentGroup3D.
+void AddOpeningStencil(DesignObject* opening, SurfacePolygon* plane, int16_t top, int16_t kind);
 
 #endif
