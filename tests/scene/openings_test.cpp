@@ -102,6 +102,28 @@ struct Extent {
     float dMin, dMax, hMin, hMax;
 };
 
+// The box of the vertices of every polygon of the groups: x, y, z minima,
+// then maxima.
+struct Box3 {
+    float lo[3] = { 1e9f, 1e9f, 1e9f };
+    float hi[3] = { -1e9f, -1e9f, -1e9f };
+};
+
+Box3 BoxOf(const std::vector<const SurfaceGroup*>& groups)
+{
+    Box3 b;
+    for (const SurfaceGroup* g : groups)
+        for (SurfacePolygon* p = g->polygons; p; p = p->next)
+            for (int i = 0; i < p->vertexCount; i++) {
+                const float c[3] = { p->vertices[i].x, p->vertices[i].y, p->vertices[i].z };
+                for (int k = 0; k < 3; k++) {
+                    b.lo[k] = std::min(b.lo[k], c[k]);
+                    b.hi[k] = std::max(b.hi[k], c[k]);
+                }
+            }
+    return b;
+}
+
 Extent ExtentOf(const std::vector<std::pair<float, float>>& points)
 {
     Extent e{ 1e9f, -1e9f, 1e9f, -1e9f };
@@ -353,17 +375,9 @@ TEST_F(CustomOpeningsTest, ShapesAreFittedToTheOpeningAndEachGetsAHole)
     GenerateOpeningSurfaces(facePolygon_, 0, 200, origin, r, 0, 0, 0, 0);
     std::vector<SurfaceGroup*> holes = Holes();
     ASSERT_EQ(holes.size(), 2u);
-    float xMin = 1e9f, xMax = -1e9f, yMin = 1e9f, yMax = -1e9f;
-    for (SurfaceGroup* hole : holes)
-        for (SurfacePolygon* p = hole->polygons; p; p = p->next)
-            for (int i = 0; i < p->vertexCount; i++) {
-                xMin = std::min(xMin, p->vertices[i].x);
-                xMax = std::max(xMax, p->vertices[i].x);
-                yMin = std::min(yMin, p->vertices[i].y);
-                yMax = std::max(yMax, p->vertices[i].y);
-            }
-    EXPECT_NEAR(xMax - xMin, 40.0f, 1e-3);
-    EXPECT_NEAR(yMax - yMin, 20.0f, 1e-3);
+    const Box3 box = BoxOf({ holes[0], holes[1] });
+    EXPECT_NEAR(box.hi[0] - box.lo[0], 40.0f, 1e-3);
+    EXPECT_NEAR(box.hi[1] - box.lo[1], 20.0f, 1e-3);
 
     // A chain without extent is not scaled: no axis divides by zero.
     FreeSurfaceGroup(face_->stencilList);
@@ -428,15 +442,8 @@ protected:
     {
         std::vector<std::pair<float, float>> middles;
         for (SurfaceGroup* h = face->stencilList; h; h = h->next) {
-            float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
-            for (SurfacePolygon* p = h->polygons; p; p = p->next)
-                for (int i = 0; i < p->vertexCount; i++) {
-                    x0 = std::min(x0, p->vertices[i].x);
-                    x1 = std::max(x1, p->vertices[i].x);
-                    z0 = std::min(z0, p->vertices[i].z);
-                    z1 = std::max(z1, p->vertices[i].z);
-                }
-            middles.push_back({ (x0 + x1) / 2, (z0 + z1) / 2 });
+            const Box3 box = BoxOf({ h });
+            middles.push_back({ (box.lo[0] + box.hi[0]) / 2, (box.lo[2] + box.hi[2]) / 2 });
         }
         return middles;
     }
