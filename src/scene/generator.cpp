@@ -612,21 +612,15 @@ void BuildPanelQuad(const float* p1, const float* p2, const float* p3, const flo
     // The closing panel's end restarts at 0: it ends its own length on.
     if (uc == 0.0f && ud == 0.0f) uc = ua + Distance3D(p4[0], p4[1], p4[2], p1[0], p1[1], p1[2]);
     const float u0 = ua / lengthA, u1 = uc / lengthA;
-    MeshVertex* vertices = (MeshVertex*)calloc(1, sizeof(MeshVertex));
-    if (!vertices) return;
-    int32_t bytes = 0;
-    AppendMeshVertex(&vertices, p1[0], p1[1], p1[2], &bytes, 1, u0, 1.0f);
-    AppendMeshVertex(&vertices, p2[0], p2[1], p2[2], &bytes, 2, u0, 0.0f);
-    AppendMeshVertex(&vertices, p3[0], p3[1], p3[2], &bytes, 3, u1, 0.0f);
-    AppendMeshVertex(&vertices, p4[0], p4[1], p4[2], &bytes, 4, u1, 1.0f);
-    const int32_t count = bytes / kMeshVertexBytes;
-    if (!vertices || count < 3) {
-        free(vertices);
-        return;
-    }
-    const MeshVertex* v = vertices;
+    // The four vertices in one block: every panel of the scene is one.
+    MeshVertex* v = (MeshVertex*)malloc(4 * sizeof(MeshVertex));
+    if (!v) return;
+    v[0] = MeshVertex{ p1[0], p1[1], p1[2], 1, u0, 1.0f };
+    v[1] = MeshVertex{ p2[0], p2[1], p2[2], 2, u0, 0.0f };
+    v[2] = MeshVertex{ p3[0], p3[1], p3[2], 3, u1, 0.0f };
+    v[3] = MeshVertex{ p4[0], p4[1], p4[2], 4, u1, 1.0f };
     float nx, ny, nz, d;
     PlaneFromThreePoints(v[0].x, v[0].y, v[0].z, v[1].x, v[1].y, v[1].z, v[2].x, v[2].y, v[2].z,
                          &nx, &ny, &nz, &d);
-    if (!AddSurfacePolygon(vertices, count, nx, ny, nz, gCurrentGroup3D)) free(vertices);
+    if (!AddSurfacePolygon(v, 4, nx, ny, nz, gCurrentGroup3D)) free(v);
 }

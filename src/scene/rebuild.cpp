@@ -12,10 +12,14 @@ uint8_t gScene3DStale = 1;
 
 namespace {
 
-// Shows a system cursor and gives back the one it replaced.
+// Shows a system cursor and gives back the one it replaced. The two busy
+// cursors are loaded once.
 HCURSOR ShowSystemCursor(LPCSTR id)
 {
-    return SetCursor(LoadCursorA(nullptr, id));
+    static HCURSOR appStarting = nullptr, wait = nullptr;
+    HCURSOR& cursor = id == IDC_WAIT ? wait : appStarting;
+    if (!cursor) cursor = LoadCursorA(nullptr, id);
+    return SetCursor(cursor);
 }
 
 void RestoreCursor(HCURSOR previous)

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 SurfaceGroup* gScene3D = nullptr;
 SurfaceGroup* gGroundMasks = nullptr;
@@ -42,6 +43,27 @@ void ForgetSceneTail()
 {
     sSceneTail = nullptr;
     sSceneTailHead = nullptr;
+}
+
+// How many groups of gScene3D each source object made, so that freeing an
+// object that made none (every temporary copy the generators free) does not
+// walk the whole scene. The counts describe the list whose head was last
+// seen here; a list put in place by other code is walked.
+std::unordered_map<const DesignObject*, int32_t>* sSourceCounts = nullptr;
+// False while the list holds groups that joined it some other way.
+bool sCountsCoverList = true;
+
+void ForgetSourceCounts(bool listEmpty)
+{
+    delete sSourceCounts;
+    sSourceCounts = nullptr;
+    sCountsCoverList = listEmpty;
+}
+
+bool MayHaveGroups(const DesignObject* object)
+{
+    if (sSceneTailHead != gScene3D || !sCountsCoverList) return true;
+    return sSourceCounts && sSourceCounts->count(object) != 0;
 }
 
 void FreeGroupList(SurfaceGroup* group)
@@ -180,6 +202,9 @@ int AttachSurfaceGroup(SurfaceGroup* group, DesignObject* owner)
         || owner->kind == kKindRoof;
     if (!keepAsMade) TessellatePolygon(group);
 
+    // A list started afresh, or put in place by other code, is counted from
+    // here on; the groups already in the latter are not.
+    if (sSceneTailHead != gScene3D) ForgetSourceCounts(gScene3D == nullptr);
     SurfaceGroup* tail = SceneTail();
     group->prev = tail;
     group->next = nullptr;
@@ -187,6 +212,8 @@ int AttachSurfaceGroup(SurfaceGroup* group, DesignObject* owner)
     else gScene3D = group;
     sSceneTail = group;
     sSceneTailHead = gScene3D;
+    if (!sSourceCounts) sSourceCounts = new std::unordered_map<const DesignObject*, int32_t>();
+    ++(*sSourceCounts)[group->sourceObject];
     gSceneChanged = 1;
     return 1;
 }
@@ -227,12 +254,14 @@ void FreeScene3D()
     FreeGroupList(gGroundMasks);
     gGroundMasks = nullptr;
     ForgetSceneTail();
+    ForgetSourceCounts(true);
 }
 
 void FreeObjectSurfaces(DesignObject* object)
 {
     if (!object || !gScene3D) return;
     DropSceneList();
+    if (!MayHaveGroups(object)) return;
     if (sSceneTailHead != gScene3D) ForgetSceneTail();
     SurfaceGroup* group = gScene3D;
     while (group) {
@@ -247,5 +276,9 @@ void FreeObjectSurfaces(DesignObject* object)
         group = next;
     }
     sSceneTailHead = gScene3D;
-    if (!gScene3D) ForgetSceneTail();
+    if (sSourceCounts) sSourceCounts->erase(object);
+    if (!gScene3D) {
+        ForgetSceneTail();
+        ForgetSourceCounts(true);
+    }
 }

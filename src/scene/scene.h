@@ -167,6 +167,9 @@ struct SurfaceGroup {
 };
 
 // Head of the surface groups of the current 3D scene, in attachment order.
+// Groups join it through AttachSurfaceGroup and leave it through
+// FreeObjectSurfaces and FreeScene3D, which keep its tail and the count of
+// each source object's groups.
 extern SurfaceGroup* gScene3D;
 // Copies of groups that mask the ground; freed with the scene.
 extern SurfaceGroup* gGroundMasks;

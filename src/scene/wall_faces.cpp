@@ -138,14 +138,12 @@ void BuildInfillQuad(DesignObject* wall, const ObjectSegment* first, const Objec
 {
     SurfaceGroup* group = NewSurfaceGroup();
     if (!group) return;
-    MeshVertex* v = (MeshVertex*)calloc(1, sizeof(MeshVertex));
-    int32_t bytes = 0;
-    AppendMeshVertex(&v, first->point[0], first->point[1], first->point[2], &bytes, 1, 0, 1);
-    AppendMeshVertex(&v, first->point[0], first->point[1] - x, first->point[2], &bytes, 2, 0, 0);
-    AppendMeshVertex(&v, second->point[0], second->point[1] - x, second->point[2], &bytes, 3, 1,
-                     0);
-    AppendMeshVertex(&v, second->point[0], second->point[1], second->point[2], &bytes, 4, 1, 1);
-    if (v && bytes / kMeshVertexBytes == 4) {
+    MeshVertex* v = (MeshVertex*)malloc(4 * sizeof(MeshVertex));
+    if (v) {
+        v[0] = MeshVertex{ first->point[0], first->point[1], first->point[2], 1, 0, 1 };
+        v[1] = MeshVertex{ first->point[0], first->point[1] - x, first->point[2], 2, 0, 0 };
+        v[2] = MeshVertex{ second->point[0], second->point[1] - x, second->point[2], 3, 1, 0 };
+        v[3] = MeshVertex{ second->point[0], second->point[1], second->point[2], 4, 1, 1 };
         float nx, ny, nz, d;
         PlaneFromThreePoints(v[0].x, v[0].y, v[0].z, v[1].x, v[1].y, v[1].z, v[2].x, v[2].y,
                              v[2].z, &nx, &ny, &nz, &d);

@@ -90,13 +90,12 @@ void AddFace(const Vec3& c0, const Vec3& c1, const Vec3& c2, const Vec3& c3, Des
         sv = Distance2D(c0.x, c0.y, c3.x, c3.y);
         uv = kBlockUV;
     }
-    MeshVertex* v = (MeshVertex*)calloc(1, sizeof(MeshVertex));
-    int32_t bytes = 0;
+    MeshVertex* v = (MeshVertex*)malloc(4 * sizeof(MeshVertex));
     const Vec3* corners[4] = { &c0, &c1, &c2, &c3 };
-    for (int i = 0; i < 4; i++)
-        AppendMeshVertex(&v, corners[i]->x, corners[i]->y, corners[i]->z, &bytes, 0, uv[i][0],
-                         uv[i][1]);
-    if (v && bytes / kMeshVertexBytes >= 3) {
+    if (v) {
+        for (int i = 0; i < 4; i++)
+            v[i] = MeshVertex{ corners[i]->x, corners[i]->y, corners[i]->z, 0, uv[i][0],
+                               uv[i][1] };
         const uint16_t* colour = kGrey;
         int32_t material = 0;
         if (style != FaceStyle::kGrey) {
@@ -113,7 +112,7 @@ void AddFace(const Vec3& c0, const Vec3& c1, const Vec3& c2, const Vec3& c3, Des
         float nx, ny, nz, d;
         PlaneFromThreePoints(c0.x, c0.y, c0.z, c1.x, c1.y, c1.z, c2.x, c2.y, c2.z, &nx, &ny, &nz,
                              &d);
-        if (!AddSurfacePolygon(v, bytes / kMeshVertexBytes, nx, ny, nz, group)) free(v);
+        if (!AddSurfacePolygon(v, 4, nx, ny, nz, group)) free(v);
     } else {
         free(v);
     }
