@@ -12,6 +12,10 @@ struct DesignSettings;
 float DisplayToInches(float value, const DesignSettings* settings);
 float InchesToDisplay(float inches, const DesignSettings* settings);
 
+// The distance of the snap-to-segment-offset modes (inches, 12 at start);
+// the exchange reader sets 11.811 (30 cm) for a metric design.
+extern float gSnapSegmentOffset;
+
 // ---- settings dialogs ----------------------------------------------------------
 
 // Recomputes the lot rectangle from the lot size and keeps the view centre

@@ -38,6 +38,8 @@ float InchesToDisplay(float inches, const DesignSettings* settings)
 
 // The lot values come with the lot size dialog; until then the lot stays as
 // it is.
+float gSnapSegmentOffset = 12.0f;
+
 void ClampToLotBounds(DesignSettings*)
 {
 }

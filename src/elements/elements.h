@@ -70,6 +70,14 @@ void PlaceLibrarySymbolParts(DesignObject* component, int32_t key, const float* 
 // with its dimension reference.
 void RepositionWallHungObject(DesignObject* component, DesignObject* wall);
 
+// Rebuild the generated pieces of a roof opening (its RoofOpeningType): a
+// custom skylight's placed at the plan centre (x, z) turned by the angle
+// in degrees; the outline copies of any other skylight, the upper one
+// (flag 1) or the lower one (flag 0). Provisional forms in
+// elements/interim.cpp.
+void BuildRoofOpeningPieces(DesignObject* opening, float centreX, float centreZ, float angle);
+void AddRoofOpeningOutline(DesignObject* opening, uint8_t upper);
+
 struct FloorLayer;
 // Rebuild every wall, and fit every wall's attachments, on every floor from
 // the first floor on.

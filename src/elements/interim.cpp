@@ -202,6 +202,16 @@ void RebuildExcavation(DesignObject*)
 {
 }
 
+// The skylight builder is not built yet: a roof opening keeps no generated
+// pieces, and the opening is drawn from its own outline.
+void BuildRoofOpeningPieces(DesignObject*, float, float, float)
+{
+}
+
+void AddRoofOpeningOutline(DesignObject*, uint8_t)
+{
+}
+
 // The deck builder is not built yet, so there are no deck steps to add.
 void InsertDeckSteps(DesignObject*, ObjectSegment*, ObjectSegment*)
 {

@@ -452,6 +452,12 @@ int ReadLayoutBoxTag(HeldRecords& r)
 
 }  // namespace
 
+void SetViewForFloorName(const char* name)
+{
+    if (!name || !gCurrentDesign || !gCurrentDesign->settings) return;
+    SetViewCamera(ViewForFloorName(name));
+}
+
 // ---- record list --------------------------------------------------------------
 
 int WriteRecordList()

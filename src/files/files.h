@@ -246,6 +246,13 @@ FloorLayer* FindHeldRecordsFloor(const HeldRecords* held, const char* name);
 void CommitDesignRecords(HeldRecords* held);
 void DiscardDesignRecords(HeldRecords* held);
 
+// The plan view a floor record's name asks for: "X_FRONT" and "X_BACK" the
+// front views (view kind 1, headings 0 and 180), "X_LEFT" and "X_RIGHT" the
+// side views (kind 3, headings 270 and 90), any other name the top view
+// (kind 2, pitch 90); sets the settings' view kind and the view camera.
+// Nothing without a current design with settings.
+void SetViewForFloorName(const char* name);
+
 // Floor record: tag 100, 256 name bytes (zero-filled after the name),
 // shown, editable, height (float BE).
 void WriteFloorRecord(FloorLayer* floor);

@@ -15,12 +15,67 @@ struct DesignSettings;
 
 // ---- host hand-over ----------------------------------------------------------
 
+// The host's exchange file ("Data.TXF") is little-endian throughout and is
+// read and written through the one design stream in file mode: the header,
+// the settings record (tag 100), the floors section (ended by tag 500) and
+// the objects section (600 ... 601) with the sheet's objects, the layout
+// boxes and the page values. Every length and count in it is checked
+// against the bytes left; a file that cannot be read whole leaves the held
+// design as it was.
+
+// The exchange versions the reader takes; later versions add fields.
+enum : int32_t {
+    kExchangeVersion5000 = 5000,
+    kExchangeVersion7500 = 7500,
+    kExchangeVersion8000 = 8000,    // material codes with custom texture names
+    kExchangeVersion9000 = 9000,
+    kExchangeVersion10000 = 10000,  // view snapshots and material palettes
+};
+bool IsExchangeVersion(int32_t version);
+
+// The int16 record tags of the exchange file.
+typedef int16_t ExchangeRecordTag;
+enum : int16_t {
+    kExchangeTagSettings = 100,
+    kExchangeTagFloor = 200,
+    kExchangeTagElement = 300,
+    kExchangeTagWallOpening = 301,
+    kExchangeTagGroupOpen = 302,
+    kExchangeTagGroupClose = 303,
+    kExchangeTagDeckOpening = 304,
+    kExchangeTagCabinetOpen = 306,
+    kExchangeTagCabinetClose = 307,
+    kExchangeTagSideEnd = 211,          // no attached element on a wall side; end of trims
+    kExchangeTagCustomPartsEnd = 213,
+    kExchangeTagRoofOpening = 214,
+    kExchangeTagRoofPartsEnd = 216,
+    kExchangeTagFloorsEnd = 500,
+    kExchangeTagObjects = 600,
+    kExchangeTagObjectsEnd = 601,
+    kExchangeTagObjectRecords = 602,
+    kExchangeTagSheetElement = 603,
+    kExchangeTagLayoutBox = 604,
+    kExchangeTagPageValues = 605,
+    kExchangeTagPaletteEntry = 620,
+    kExchangeTagPaletteEntriesEnd = 621,
+    kExchangeTagPalette = 622,
+    kExchangeTagPalettesEnd = 623,
+};
+
+// The attachment word of a wall side whose attached element follows.
+const int32_t kExchangeAttachedElement = 0x10000;
+// The header's first value in the write-back.
+const int32_t kExchangeWriteBackMark = 104;
+
 // The number that names the hand-over messages: the tick count taken when
 // the frame registers them, replaced by the number in the exchange file's
-// header once that file is read.
+// header once a file of a known version is read.
 extern int32_t gExchangeNumber;
-// The exchange file's version as read; the writer writes it back.
+// The version of the exchange file read; 0 until a file was read whole. The
+// writer writes it back and writes nothing while it is 0.
 extern int32_t gExchangeVersion;
+// The header word after the version, kept as read for the write-back.
+extern int16_t gExchangeHeaderWord;
 // The message numbers of "HUB REQUEST CLOSE #", "PLUGIN NOTIFY CLOSING
 // UPDATE #", "PLUGIN NOTIFY CLOSING NO UPDATE #" and "PLUGIN NOTIFY OPEN #",
 // each followed by the exchange number in decimal; 0 until registered.
@@ -29,25 +84,360 @@ extern UINT gMsgPlugInClosingUpdate;
 extern UINT gMsgPlugInClosingNoUpdate;
 extern UINT gMsgPlugInNotifyOpen;
 
-// True for the exchange versions the reader and the writer know: 5000,
-// 7500, 8000, 9000 and 10000.
-bool IsExchangeVersion(int32_t version);
+// The private placeholder pictures in the host's folder, drawn in place of
+// a box's content: host folder + "\Plugins\Sheetwright\Private\" and
+// "RFM.tph" (3D image boxes), "TLH1.tph" (plan boxes), "TLH2.tph" (3D image
+// boxes) and "TLH3.tph" (bitmap boxes). Empty until a header was read.
+enum : int { kPrivatePicturePathSize = 512 };
+extern char gPrivate3DPicturePath[kPrivatePicturePathSize];
+extern char gPrivatePlanPicturePath[kPrivatePicturePathSize];
+extern char gPrivateImagePicturePath[kPrivatePicturePathSize];
+extern char gPrivateBitmapPicturePath[kPrivatePicturePathSize];
 
 // Makes `number` the exchange number and registers the four hand-over
 // messages under it (a new number replaces the old message numbers).
 void RegisterHandOverMessages(int32_t number);
+// Builds the four private picture paths from gAppDirectory (empty paths
+// when there is none or they do not fit).
+void BuildPrivatePicturePaths();
 
-// Writes the current design's sheet back into the host exchange file at
-// `path`. gFileWriteOpen is set at the start and cleared only after the
-// whole file was stored, so a flag still set afterwards means the write
-// failed. 1 after a complete write, 0 otherwise.
-int WriteHostExchangeFile(const char* path);
+// Little-endian values on the design stream. A read cut off by the end of
+// the data leaves the destination unchanged (the stream records the end);
+// a null destination reads and drops the bytes.
+void ReadShortLE(int16_t* value);
+void ReadLongLE(int32_t* value);
+void ReadFloatLE(float* value);
+void ReadByteLE(uint8_t* value);
+void WriteShortLE(int16_t value);
+void WriteLongLE(int32_t value);
+void WriteFloatLE(float value);
+void WriteByteLE(uint8_t value);
+// The cabinet header of a cabinet group record: an int32 length (ignored)
+// and the 158 bytes, into a new zero-filled block; null when memory runs
+// out (nothing read) or the bytes are cut short (the block is freed).
+void* ReadCabinetHeaderLE();
+// int32 158 and the 158 bytes; nothing for null.
+void WriteCabinetHeaderLE(const void* header);
+
+// What the readers check every count and length against. Bytes left and the
+// position are those of the file open on the stream (64-bit); SeekExchange
+// moves within it. A reader that meets a count or length beyond the bytes
+// left, or nesting too deep, marks the file damaged; a value cut short by
+// the end shows in the stream's end flag. ExchangeFits is true when `count`
+// records of at least `bytesEach` bytes fit in the bytes left (and marks
+// the file damaged otherwise).
+int64_t ExchangeBytesLeft();
+int64_t ExchangePosition();
+int SeekExchange(int64_t position);
+void ResetExchangeDamage();
+void MarkExchangeDamaged();
+bool ExchangeDamaged();
+bool ExchangeFits(int64_t count, int64_t bytesEach);
+int SkipExchangeBytes(int64_t n);
+// A counted text (int32 length, then the bytes, no terminator): into a
+// fixed field, cut to it and terminated (a length of 0 or less leaves the
+// field as it was); or as a new heap text (null for a length of 0 or less,
+// with `length` the length read). 0 or null when it does not fit the file.
+int ReadCountedTextInto(char* field, size_t size);
+char* ReadCountedTextCopy(int32_t* length);
+// A MaterialCode: with custom texture names from version 8000 on
+// (ReadMaterialCodeLE), a plain int32 before.
+int32_t ReadExchangeMaterial();
+// A 60-byte LOGFONT as stored, its face name terminated; the font is left
+// as it was when the bytes are cut short.
+void ReadExchangeFont(LOGFONTA* font);
+
+// The exchange file's header as the host writes it.
+struct HostExchangeHeader {
+    int32_t number;           // names the hand-over messages
+    int32_t version;
+    int16_t headerWord;       // written back unchanged
+    char* hostDirectory;      // heap text; null when the file named none
+    bool complete;            // every value was there
+};
+// Reads the header at the stream position. The host's folder is taken only
+// when it fits (at most 400 bytes) and names an existing folder by an
+// absolute path; the second text is read and dropped. Nothing is made
+// program-wide here: ReadHostExchangeFile commits the header once its
+// version is known.
+void ReadHostExchangeHeader(HostExchangeHeader* header);
 
 // Command 5307: reads the host exchange file at `path` into the current
-// design. Its header renames the hand-over messages with the exchange number
-// and makes the host's directory the program directory. Needs a current
-// design and its plan window. 1 when the design was loaded.
+// design. A header of a known version renames the hand-over messages with
+// the exchange number and makes the host's folder the program directory.
+// The design (settings, floors, sheet objects, layout boxes and page values)
+// is read into new records and replaces the held one only when the whole
+// file was read; a damaged file is reported and changes nothing of the
+// design. Needs a current design and its plan window. 1 when the design was
+// loaded and has "First Floor", "Second Floor" and "Third Floor"; 0
+// otherwise (no message for a file that cannot be opened).
 int ReadHostExchangeFile(const char* path);
+
+// The pieces of the reading, at the stream position, into the current
+// design (which must have settings). Each returns 0 when the file turned
+// out damaged (a value cut short, a count or length beyond the bytes left,
+// elements nested too deep); what they read so far stays in the design.
+// ReadHostSettings installs a new settings record in the design (default
+// settings when the tag is not 100) and in version 10000 reads the view
+// snapshots and material palettes.
+int ReadHostSettings();
+int ReadHostViewSnapshots();
+int ReadHostMaterialPalettes();
+// The floors section: floor records, elements with their segments and kind
+// data, groups and cabinet groups, up to tag 500 (required).
+int ReadHostFloors();
+struct FloorLayer;
+struct DesignObject;
+// Reads a floor record and appends the new layer to the design (unless the
+// design reader's merge mode is on); null when it cannot be read.
+FloorLayer* ReadHostFloorLayer();
+// Reads one element record onto the layer (added to it with `add`); its
+// kind data is read, its derived geometry rebuilt. Null when it cannot be
+// read (the file is then damaged) or must be dropped (a wall opening whose
+// kind carries no door and window record, for example), in which case its
+// bytes were still read.
+DesignObject* ReadHostElement(FloorLayer* layer, uint8_t add);
+// The text of a text element (kinds 144, 145): a counted text, then its
+// 60-byte LOGFONT. The text becomes the kind data and the font a block of
+// its own in auxValue; an element without a text gets "(empty)" in the
+// program's text font.
+void ReadHostTextData(DesignObject* element);
+// The objects section: the sheet's objects, the layout boxes and the page
+// values. Sheet objects and boxes are added to the design and the box list.
+int ReadHostObjects();
+
+// Writes the current design's sheet back into the host exchange file at
+// `path`: the header (104, the version and header word as read), an empty
+// floors section and the objects section with the sheet's objects and the
+// layout boxes. The file is written beside the old one, which it replaces
+// only when every byte was stored. gFileWriteOpen is set at the start and
+// cleared only after a complete write, so a flag still set afterwards means
+// nothing was handed back. Nothing is written when no exchange file was read.
+// 1 after a complete write, 0 otherwise.
+int WriteHostExchangeFile(const char* path);
+// The pieces of the write-back, at the stream position.
+void WriteHostExchangeHeader();
+void WriteHostFloorsEnd();
+void WriteHostObjects();
+// The section size written after tag 600: 0 without a design, else 32 for
+// the page values, 1172 per layout box and, per sheet object, 544 (608 and
+// the text length for texts) and 164 per segment; the writer adds 2.
+int32_t HostObjectsSectionSize();
+
+// ---- host exchange file layouts ---------------------------------------------
+
+// The objects section carries design objects, their segments and layout
+// boxes as the images the host's 32-bit program kept in memory: little-
+// endian, 2-byte packing, 4-byte pointer slots. A reader takes no pointer
+// from an image; the write-back stores 0 in every pointer slot.
+#pragma pack(push, 1)
+
+struct ExchangeObjectImage {
+    uint32_t prev;
+    int16_t kind;
+    uint8_t closed;
+    uint8_t shown;
+    uint16_t penColor[3];
+    uint16_t secondColor[3];
+    uint16_t fillColor[3];
+    float lineWidth;
+    int16_t lineStyle;
+    int16_t fillPattern;
+    float viewBox[4];
+    float worldBox[6];
+    uint32_t firstSegment;
+    uint32_t firstChild;
+    uint32_t owner;
+    uint32_t firstPart;
+    uint32_t floor;
+    uint32_t kindData;
+    int16_t contourCount;
+    int32_t segmentCount;
+    uint8_t faceFlag;
+    uint8_t pad105;
+    int16_t facing;
+    int32_t material;
+    float textureExtentsA[4];
+    float textureExtentsB[4];
+    int16_t textureAxis;
+    uint8_t surfacesStale;
+    uint8_t pad147;
+    float plantAge;
+    uint32_t image;
+    int32_t spareValue;
+    int32_t groupValue;
+    uint32_t plantInfo;
+    int32_t subkind;
+    int32_t material2;
+    int32_t material3;
+    uint16_t color2[3];
+    uint16_t color3[3];
+    float elevation;
+    uint8_t floatAboveTopography;
+    uint8_t pad197;
+    int32_t material4;
+    uint16_t color4[3];
+    int32_t material5;
+    uint16_t color5[3];
+    int16_t percent[10];
+    int32_t planMask;
+    float rotation;
+    float dims[4];
+    int32_t alignment;
+    uint32_t auxValue;        // a pointer for texts: never taken
+    uint32_t name;
+    uint32_t nameBlock;
+    int32_t identifier;
+    uint32_t next;            // absent from the old 282-byte images
+};
+
+struct ExchangeSegmentImage {
+    uint32_t prev;            // 0 for the first segment of an object
+    int16_t kind;
+    uint8_t selected;
+    uint8_t selectable;
+    uint8_t pinned;
+    uint8_t pad9;
+    float inTangent[3];
+    float point[3];
+    float outTangent[3];
+    float extra[3];
+    uint32_t owner;
+    int32_t materialA;
+    int32_t materialB;
+    float u, v;
+    float scaleU, scaleV;
+    int16_t colorA[3];
+    int16_t colorB[3];
+    float baseElevation;
+    int32_t segmentValue;
+    int16_t dimensionReference;
+    int16_t dimensionFlipped;
+    int32_t segmentFlags;
+    uint32_t sideA;           // wall side record links: never taken
+    uint32_t sideB;
+    float offsetsA[2];
+    float offsetsB[2];
+    float segmentFloat;
+    int32_t value142;         // carried by the host; the model keeps no such value
+    int16_t value146;
+    int16_t percentA[2];
+    int16_t percentB[2];
+    int32_t id;
+    uint32_t next;
+};
+
+struct ExchangeLayoutBoxImage {
+    uint32_t prev;
+    int16_t kind;
+    uint8_t showFirstFloor;
+    uint8_t showSecondFloor;
+    uint8_t showThirdFloor;
+    uint8_t pad9;
+    int16_t activeFloor;
+    uint8_t stretchToFit;
+    char imagePath[512];
+    uint8_t hasImage;
+    int32_t visiblePlans;
+    int16_t reservedShort;
+    uint16_t frameColor[3];
+    float frameWidth;
+    int16_t frameStyle;
+    float rect[4];
+    uint8_t selected;
+    uint8_t wholeBoxHit;
+    uint8_t cornerTopLeft;
+    uint8_t cornerTopRight;
+    uint8_t cornerBottomLeft;
+    uint8_t cornerBottomRight;
+    uint32_t imageBits;
+    uint32_t imageInfo;
+    uint8_t spaceviewOpen;
+    uint8_t pad575;
+    float viewHeading;
+    float viewCameraX;
+    float viewCameraZ;
+    int32_t viewCutAwayPosition;
+    int16_t viewCutAwayDirection;
+    float viewPitch;
+    float viewOrbitHeading;
+    int32_t viewLightMode;
+    int32_t viewRenderPasses;
+    int32_t viewFinalQuality;
+    int16_t viewRenderMode;
+    uint8_t viewShadows;
+    uint8_t viewSeeThrough;
+    float viewLightValue;
+    int16_t viewShadowQuality;
+    int16_t viewAlpha;
+    int16_t reservedViewShort;
+    int16_t viewMoveSpeed;
+    int32_t viewCategoryFilter;
+    int16_t viewCameraMode;
+    uint32_t next;
+    int32_t viewNavigationSpeed;
+    float viewBrightness;
+    float viewOtherZoom;
+    float viewEyeHeight;
+    float viewOrbitDistance;
+};
+
+// The door and window record of exchange versions 5000 and 7500: the
+// record's first 60 bytes as the host kept them.
+struct ExchangeOldDoorWindowImage {
+    int16_t kind;
+    int16_t style;
+    int32_t startSegment;     // index of the wall segment
+    int32_t endSegment;
+    float centreOffset;
+    float endOffset;
+    float width;
+    float height;
+    float elevation;
+    uint32_t model;
+    uint32_t prevOpening;
+    uint32_t nextOpening;
+    uint8_t flipped;
+    uint8_t pad45;
+    float swingAngle;
+    int16_t swingFlags;
+    int16_t verticalBars;
+    int16_t horizontalBars;
+    float trimWidth;
+};
+
+#pragma pack(pop)
+
+const int32_t kExchangeObjectImageBytes = 286;
+const int32_t kExchangeOldObjectImageBytes = 282;
+const int32_t kExchangeSegmentImageBytes = 164;
+const int32_t kExchangeLayoutBoxImageBytes = 660;
+const int32_t kExchangeOldDoorWindowBytes = 60;
+const int32_t kExchangeCabinetHeaderBytes = 158;
+const int32_t kExchangeLayerNameBytes = 256;
+const int32_t kExchangeBoxPathBytes = 512;
+
+// The image version of the objects section: how long its object images are.
+enum : int32_t {
+    kExchangeImagesUndecided = 1,
+    kExchangeImages282 = 7000,
+    kExchangeImages286 = 8000,
+};
+
+struct LayoutBox;
+struct ObjectSegment;
+// Take the members a reader keeps from an image. ReadHostSheetObjectImage
+// also makes the element an object of the sheet (identifier -1) and adds it
+// to the layer (nothing without element or layer); ReadHostSegmentImage
+// gives the element a new segment (0 when memory runs out).
+void ReadHostSheetObjectImage(DesignObject* element, const ExchangeObjectImage* image,
+                              FloorLayer* layer);
+int ReadHostSegmentImage(DesignObject* element, const ExchangeSegmentImage* image);
+void ReadHostLayoutBoxImage(LayoutBox* box, const ExchangeLayoutBoxImage* image);
+// The images the write-back stores: every pointer slot 0.
+void MakeExchangeObjectImage(const DesignObject* object, ExchangeObjectImage* image);
+void MakeExchangeSegmentImage(const ObjectSegment* segment, ExchangeSegmentImage* image);
+void MakeExchangeLayoutBoxImage(const LayoutBox* box, ExchangeLayoutBoxImage* image);
 
 // ---- printing ----------------------------------------------------------------------
 

@@ -383,6 +383,14 @@ void FreeObjectKindData(DesignObject* object)
         free(record);
     } else if (kind == kKindWall || kind == kKindRoof || kind == kKindFreehandRoof) {
         FreeDerivedObjects(object);
+    } else if (kind == kKindSkylight || kind == kKindDormerCutOut) {
+        RoofOpeningType* record = (RoofOpeningType*)object->kindData;
+        object->kindData = nullptr;
+        DesignObject* lists[] = { record->pieces, record->outlineSources, record->frameSources,
+                                  record->glassSources, record->panelSources,
+                                  record->extraSources };
+        for (DesignObject* list : lists) FreeDetachedList(list);
+        free(record);
     }
 }
 

@@ -1,6 +1,7 @@
 // Provisional forms of content library services that the design model calls
 // until the panes and libraries are built.
 #include "panes/panes.h"
+#include "layout/layout.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 #include "model/records.h"
@@ -250,6 +251,29 @@ void BuildTextureInfoPath(int32_t number, char* path, size_t size)
 // The status bar shows no text yet, so the busy text has nowhere to go.
 void ShowBusyText(const char*)
 {
+}
+
+int32_t ReadMaterialCodeLE()
+{
+    int32_t code = 0;
+    ReadLongLE(&code);
+    if (code != -1) return code;
+    char name[MAX_PATH] = "";
+    if (!ReadCountedTextInto(name, sizeof name) || !name[0]) return 0;
+    return RegisterCustomTextureName(name);
+}
+
+void WriteMaterialCodeLE(int32_t code)
+{
+    if (code < 20000) {
+        WriteLongLE(code);
+        return;
+    }
+    const char* name = CustomTextureFileName(code);
+    size_t length = name ? strlen(name) : 0;
+    WriteLongLE(-1);
+    WriteLongLE((int32_t)length);
+    if (length) WriteStreamBytes(name, (int32_t)length);
 }
 
 // The 3D view of photo images is not built yet.

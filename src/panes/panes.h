@@ -34,6 +34,12 @@ PlantInfo* NewPlantInfoFromFile(const char* imagePath);
 // length of 0 or less gives 0.
 int32_t ReadMaterialCode();
 void WriteMaterialCode(int32_t code);
+// The same in the little-endian exchange file: ReadMaterialCodeLE reads an
+// int32 and, for -1, the counted name of a custom texture, which it
+// registers and whose id it returns (0 for an empty or damaged name).
+// Nothing calls the writer.
+int32_t ReadMaterialCodeLE();
+void WriteMaterialCodeLE(int32_t code);
 
 // The custom texture registry: file names in the custom textures folder
 // mapped to ids from 20000 up for this run. A new name gets the next free

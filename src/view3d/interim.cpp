@@ -79,6 +79,9 @@ HWND gSliceThumb = nullptr;
 float gCutAwayRange = 4800.0f;
 uint8_t gShadowsShown = 0;
 
+float gEyeHeight = 96.0f;
+float gFlyAroundDistance = 2000.0f;
+
 // The cut-away slider exists only with the 3D view; until then its range
 // keeps its starting value.
 void MeasureSceneExtent()

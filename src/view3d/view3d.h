@@ -35,6 +35,13 @@ void BuildTerrainGrid();
 // count below 1 or absent arguments.
 int16_t PointInPolygonXY(const int32_t* point, const int32_t* points, int32_t count);
 
+// ---- 3D camera values ---------------------------------------------------------
+
+// The walk-through eye height (inches, 96 at start) and the fly-around
+// camera's distance from its target (2000 at start).
+extern float gEyeHeight;
+extern float gFlyAroundDistance;
+
 // ---- render window, cut-away pane and material palettes -------------------
 
 struct DesignSettings;
