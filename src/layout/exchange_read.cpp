@@ -582,12 +582,20 @@ int ReadHostMaterialPalettes()
 
 int ReadHostExchangeFile(const char* path)
 {
+    if (!gCurrentDesign || !gPlanWindow) return 0;
+    if (!OpenExchangeForReading(path)) return 0;
+    HostExchangeResult result = ReadOpenHostExchange();
+    if (result == kExchangeDamaged || result == kExchangeUnknownVersion) TellDamagedFile();
+    return result == kExchangeRead ? 1 : 0;
+}
+
+HostExchangeResult ReadOpenHostExchange()
+{
     DesignDocument* design = gCurrentDesign;
-    if (!design || !gPlanWindow) return 0;
-    if (!OpenStreamForReading(path)) return 0;
-    // What the stream reports comes from this file alone.
-    gDesignStream.readVersion = 0;
-    gDesignStream.headerWord = 0;
+    if (!design) {
+        CloseExchangeReading();
+        return kExchangeDamaged;
+    }
     ResetExchangeDamage();
     ResetStatusBar();
 
@@ -595,9 +603,8 @@ int ReadHostExchangeFile(const char* path)
     ReadHostExchangeHeader(&header);
     if (!header.complete || !IsExchangeVersion(header.version)) {
         free(header.hostDirectory);
-        DiscardStreamFile();
-        TellDamagedFile();
-        return 0;
+        CloseExchangeReading();
+        return kExchangeUnknownVersion;
     }
     CommitHeader(&header);
     gDesignStream.readVersion = header.version;
@@ -607,8 +614,8 @@ int ReadHostExchangeFile(const char* path)
     // one only when the whole file was read.
     DesignDocument* read = (DesignDocument*)calloc(1, sizeof(DesignDocument));
     if (!read) {
-        DiscardStreamFile();
-        return 0;
+        CloseExchangeReading();
+        return kExchangeDamaged;
     }
     HeldState held;
     HoldState(&held);
@@ -617,7 +624,7 @@ int ReadHostExchangeFile(const char* path)
     gUndoSuspended = 1;
     bool whole = ReadHostSettings() && ReadHostFloors() && ReadHostObjects();
     gUndoSuspended = undoSuspended;
-    DiscardStreamFile();
+    CloseExchangeReading();
     gCurrentDesign = design;
     if (!whole) {
         FreeDesignContents(read);
@@ -626,8 +633,7 @@ int ReadHostExchangeFile(const char* path)
         RestoreState(&held);
         InvalidatePlanView();
         ResetStatusBar();
-        TellDamagedFile();
-        return 0;
+        return kExchangeDamaged;
     }
     TakeOverDesign(design, read);
     free(read);
@@ -637,11 +643,11 @@ int ReadHostExchangeFile(const char* path)
 
     FloorLayer* floors[3] = { FindFloorLayer(kFirstFloorName), FindFloorLayer(kSecondFloorName),
                               FindFloorLayer(kThirdFloorName) };
-    int result = 0;
+    HostExchangeResult result = kExchangeIncomplete;
     if (floors[0] && floors[1] && floors[2]) {
         ChooseWorkingFloor(design, floors);
         PrepareReadSettings(design->settings, gReadTopographyNamed);
-        result = 1;
+        result = kExchangeRead;
     }
     InvalidatePlanView();
     RebuildScene3D();

@@ -124,33 +124,104 @@ void WriteCabinetHeaderLE(const void* header)
 
 // ---- bounds -------------------------------------------------------------------
 
+// The file is read once into memory and parsed there: values are read a
+// few bytes at a time, and each read of the open file is a call into the
+// system. The stream's own memory buffer (the copy buffer) is held aside
+// meanwhile.
+namespace {
+
+struct HeldMemory {
+    uint8_t* buffer;
+    int32_t size;
+    int32_t offset;
+    uint8_t mode;
+};
+HeldMemory gHeldMemory;
+bool gExchangeInMemory = false;
+
+// Files beyond this are not exchange files of a house design.
+const int64_t kLargestExchangeFile = 512ll * 1024 * 1024;
+
+// Makes the block (owned from now on, `length` bytes) the data the
+// exchange readers read.
+void InstallExchangeBytes(uint8_t* bytes, int32_t length)
+{
+    gHeldMemory = { gDesignStream.memoryBuffer, gDesignStream.memorySize,
+                    gDesignStream.memoryOffset, gDesignStream.memoryMode };
+    gDesignStream.memoryBuffer = bytes;
+    gDesignStream.memorySize = length;
+    gDesignStream.memoryOffset = 0;
+    gDesignStream.memoryMode = 1;
+    gDesignStream.atEnd = 0;
+    // What the stream reports comes from these bytes alone.
+    gDesignStream.readVersion = 0;
+    gDesignStream.headerWord = 0;
+    gExchangeInMemory = true;
+}
+
+}  // namespace
+
+int OpenExchangeForReading(const char* path)
+{
+    if (gExchangeInMemory) CloseExchangeReading();
+    if (!OpenStreamForReading(path)) return 0;
+    int64_t length = gDesignStream.fileLength;
+    // One byte more than the file, so that an empty file has a block too.
+    uint8_t* bytes = length <= kLargestExchangeFile ? (uint8_t*)malloc((size_t)length + 1)
+                                                     : nullptr;
+    DWORD got = 0;
+    bool ok = bytes
+        && (length == 0
+            || (ReadFile(gDesignStream.fileHandle, bytes, (DWORD)length, &got, nullptr)
+                && got == (DWORD)length));
+    DiscardStreamFile();
+    if (!ok) {
+        free(bytes);
+        return 0;
+    }
+    InstallExchangeBytes(bytes, (int32_t)length);
+    return 1;
+}
+
+int OpenExchangeFromMemory(const void* bytes, int32_t length)
+{
+    if (gExchangeInMemory) CloseExchangeReading();
+    if (length < 0 || (length > 0 && !bytes)) return 0;
+    uint8_t* copy = (uint8_t*)malloc((size_t)length + 1);
+    if (!copy) return 0;
+    if (length > 0) memcpy(copy, bytes, (size_t)length);
+    InstallExchangeBytes(copy, length);
+    return 1;
+}
+
+void CloseExchangeReading()
+{
+    if (!gExchangeInMemory) return;
+    free(gDesignStream.memoryBuffer);
+    gDesignStream.memoryBuffer = gHeldMemory.buffer;
+    gDesignStream.memorySize = gHeldMemory.size;
+    gDesignStream.memoryOffset = gHeldMemory.offset;
+    gDesignStream.memoryMode = gHeldMemory.mode;
+    gDesignStream.atEnd = 0;
+    gExchangeInMemory = false;
+}
+
 int64_t ExchangeBytesLeft()
 {
-    HANDLE file = gDesignStream.fileHandle;
-    if (!file || gDesignStream.atEnd) return 0;
-    LARGE_INTEGER zero, here;
-    zero.QuadPart = 0;
-    if (!SetFilePointerEx(file, zero, &here, FILE_CURRENT)) return 0;
-    int64_t left = gDesignStream.fileLength - here.QuadPart;
+    if (!gExchangeInMemory || gDesignStream.atEnd) return 0;
+    int64_t left = (int64_t)gDesignStream.memorySize - gDesignStream.memoryOffset;
     return left > 0 ? left : 0;
 }
 
 int64_t ExchangePosition()
 {
-    HANDLE file = gDesignStream.fileHandle;
-    LARGE_INTEGER zero, here;
-    zero.QuadPart = 0;
-    if (!file || !SetFilePointerEx(file, zero, &here, FILE_CURRENT)) return 0;
-    return here.QuadPart;
+    return gExchangeInMemory ? gDesignStream.memoryOffset : 0;
 }
 
 int SeekExchange(int64_t position)
 {
-    HANDLE file = gDesignStream.fileHandle;
-    if (!file || position < 0 || position > gDesignStream.fileLength) return 0;
-    LARGE_INTEGER to;
-    to.QuadPart = position;
-    if (!SetFilePointerEx(file, to, nullptr, FILE_BEGIN)) return 0;
+    if (!gExchangeInMemory || position < 0 || position > gDesignStream.memorySize) return 0;
+    gDesignStream.memoryOffset = (int32_t)position;
     gDesignStream.atEnd = 0;
     return 1;
 }
@@ -317,9 +388,9 @@ void ReadHostExchangeHeader(HostExchangeHeader* header)
             header->hostDirectory = directory;
         }
     }
+    header->complete = !ExchangeDamaged();
     // The second text has no use here; it is passed over whatever its length.
     n = 0;
     ReadLongLE(&n);
     if (n > 0) SkipExchangeBytes(n);
-    header->complete = !ExchangeDamaged();
 }

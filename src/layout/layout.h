@@ -119,9 +119,16 @@ void* ReadCabinetHeaderLE();
 // int32 158 and the 158 bytes; nothing for null.
 void WriteCabinetHeaderLE(const void* header);
 
-// What the readers check every count and length against. Bytes left and the
-// position are those of the file open on the stream (64-bit); SeekExchange
-// moves within it. A reader that meets a count or length beyond the bytes
+// An exchange file is read whole into the design stream's memory (the
+// stream's own memory buffer held aside) and parsed there: 1 when it could
+// be opened and read. CloseExchangeReading gives the stream back as it was.
+int OpenExchangeForReading(const char* path);
+// The same over a copy of the bytes given.
+int OpenExchangeFromMemory(const void* bytes, int32_t length);
+void CloseExchangeReading();
+// What the readers check every count and length against: the bytes left
+// and the position of the exchange file being read; SeekExchange moves
+// within it. A reader that meets a count or length beyond the bytes
 // left, or nesting too deep, marks the file damaged; a value cut short by
 // the end shows in the stream's end flag. ExchangeFits is true when `count`
 // records of at least `bytesEach` bytes fit in the bytes left (and marks
@@ -153,7 +160,7 @@ struct HostExchangeHeader {
     int32_t version;
     int16_t headerWord;       // written back unchanged
     char* hostDirectory;      // heap text; null when the file named none
-    bool complete;            // every value was there
+    bool complete;            // every value up to the host's folder was there
 };
 // Reads the header at the stream position. The host's folder is taken only
 // when it fits (at most 400 bytes) and names an existing folder by an
@@ -172,6 +179,17 @@ void ReadHostExchangeHeader(HostExchangeHeader* header);
 // loaded and has "First Floor", "Second Floor" and "Third Floor"; 0
 // otherwise (no message for a file that cannot be opened).
 int ReadHostExchangeFile(const char* path);
+// What reading an exchange file that OpenExchangeForReading (or
+// OpenExchangeFromMemory) made ready gave; the file is closed afterwards.
+// ReadHostExchangeFile tells the user of a damaged file or an unknown
+// version.
+enum HostExchangeResult : int {
+    kExchangeUnknownVersion = -2,  // nothing changed
+    kExchangeDamaged = -1,         // the header taken, the design kept
+    kExchangeIncomplete = 0,       // read, but a floor of the three is missing
+    kExchangeRead = 1,
+};
+HostExchangeResult ReadOpenHostExchange();
 
 // The pieces of the reading, at the stream position, into the current
 // design (which must have settings). Each returns 0 when the file turned

@@ -1,5 +1,6 @@
 // The real programs, started as the host starts them: Sheetwright with an
 // exchange file, ended by the Exit command, and Sheetpress.
+#include "sample_exchange.h"
 #include "support/gui.h"
 #include "support/testing.h"
 
@@ -30,9 +31,6 @@ const DWORD kStartTimeout = 60000;
 const DWORD kEndTimeout = 30000;
 
 const char kCaption[] = "Talvo! Sheetwright";
-const char kNoDesignYet[] =
-    "This version of Talvo! Sheetwright cannot show the design of the Plug-In Exchange file "
-    "yet, so an empty layout sheet is shown.";
 const char kNoExchangeFile[] =
     "The Plug-In Exchange file could not be opened, so an empty layout sheet is shown.";
 const char kNoHostToUpdate[] =
@@ -153,11 +151,6 @@ HWND StartUntilNotice(StartedProgram* sheetwright, const std::string& arguments,
     return sheetwright->Find("FrameClass");
 }
 
-void AppendLong(std::vector<uint8_t>* bytes, int32_t value)
-{
-    for (int i = 0; i < 4; i++) bytes->push_back((uint8_t)((uint32_t)value >> (8 * i)));
-}
-
 int ReadRescueState(const std::string& prefsPath)
 {
     return (int)GetPrivateProfileIntA("State", "Rescue", 12345, prefsPath.c_str());
@@ -194,31 +187,35 @@ TEST(EndToEnd, SheetwrightStartsWithTheExchangeFileAndExitsCleanly)
     std::string prefs = host + "\\Plugins\\Sheetwright\\T!PREFS.INI";
     ASSERT_TRUE(WritePrivateProfileStringA("State", "Rescue", "7", prefs.c_str()));
 
-    // The header of the exchange file: number, version 10000, the header
-    // word, the host's folder and an empty second text.
+    // The sample house as the host hands it over: its header names the
+    // exchange number and the host's folder.
     const int32_t number = 70000 + (int32_t)(GetCurrentProcessId() % 20000);
-    std::vector<uint8_t> exchange;
-    AppendLong(&exchange, number);
-    AppendLong(&exchange, 10000);
-    exchange.push_back(2);
-    exchange.push_back(0);
-    AppendLong(&exchange, (int32_t)host.size());
-    exchange.insert(exchange.end(), host.begin(), host.end());
-    AppendLong(&exchange, 0);
+    sample_exchange::Options options;
+    options.version = 10000;
+    options.number = number;
+    options.hostDirectory = host;
     std::string exchangePath = root.file("Data.TXF");
-    ASSERT_TRUE(WriteFileBytes(exchangePath, exchange));
+    ASSERT_TRUE(WriteFileBytes(exchangePath, sample_exchange::SampleHouse(options)));
 
     MessageListener listener;
+    const UINT open = HostMessage("PLUGIN NOTIFY OPEN #", number);
     const UINT noUpdate = HostMessage("PLUGIN NOTIFY CLOSING NO UPDATE #", number);
     const UINT update = HostMessage("PLUGIN NOTIFY CLOSING UPDATE #", number);
+    listener.Listen(open);
     listener.Listen(noUpdate);
     listener.Listen(update);
 
-    // Reading the exchange file ends with the notice that the design cannot
-    // be shown yet; the frame is shown before the file is read.
     StartedProgram sheetwright;
-    HWND frame = StartUntilNotice(&sheetwright, "\"" + exchangePath + "\"", program, IDNO);
-    ASSERT_NE(nullptr, frame) << "no start-up notice from " << ProgramPath("Sheetwright.exe");
+    ASSERT_TRUE(sheetwright.Start(ProgramPath("Sheetwright.exe"), "\"" + exchangePath + "\"",
+                                  program))
+        << ProgramPath("Sheetwright.exe");
+    sheetwright.AnswerBoxes(IDNO);
+
+    // Reading the exchange file ends with the open message to the host; the
+    // frame is shown before the file is read.
+    ASSERT_TRUE(listener.WaitFor(open, kStartTimeout)) << "no open message";
+    HWND frame = sheetwright.Find("FrameClass");
+    ASSERT_NE(nullptr, frame);
     // The title of a maximised design window may follow the frame's own.
     EXPECT_EQ(0u, testing_support::WindowText(frame).find(kCaption))
         << testing_support::WindowText(frame);
@@ -231,10 +228,9 @@ TEST(EndToEnd, SheetwrightStartsWithTheExchangeFileAndExitsCleanly)
     PostMessageA(frame, WM_COMMAND, 1, 0);
     ASSERT_TRUE(sheetwright.WaitForEnd()) << "Sheetwright did not end after Exit";
     EXPECT_EQ(0u, sheetwright.ExitCode());
+    // The design was read without a word, and nothing was changed.
     std::vector<ShownBox> boxes = sheetwright.Answerer().Boxes();
-    ASSERT_EQ(1u, boxes.size()) << Describe(boxes);
-    EXPECT_EQ(kCaption, boxes[0].caption);
-    EXPECT_EQ(kNoDesignYet, boxes[0].text);
+    EXPECT_EQ(0u, boxes.size()) << Describe(boxes);
 
     // The closing message was posted before the program ended.
     EXPECT_TRUE(listener.WaitFor(noUpdate)) << "no closing message for exchange number " << number;

@@ -57,20 +57,22 @@ TEST_F(ExchangeHeaderTest, HostDirectoryIsTakenOnlyFromAKnownSoundHeader)
         const char* name;
         int32_t version;
         int32_t statedLength;  // -1: the real length
-        const char* expected;
+        bool expected;  // the host's folder is taken
     } cases[] = {
-        {"known version", 10000, -1, "C:\\host"},
-        {"unknown version", 1234, -1, "C:\\program"},
-        {"length beyond the file", 10000, 4096, "C:\\program"},
-        {"negative length", 10000, -7, "C:\\program"},
+        {"known version", 10000, -1, true},
+        {"unknown version", 1234, -1, false},
+        {"length beyond the file", 10000, 4096, false},
+        {"negative length", 10000, -7, false},
     };
     testing_support::TempDir dir;
     std::string path = dir.file("Data.TXF");
+    // The host's folder must exist to be taken.
+    std::string host = dir.path() + "\\host";
+    ASSERT_TRUE(CreateDirectoryA(host.c_str(), nullptr));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         free(gAppDirectory);
         gAppDirectory = strdup("C:\\program");
-        std::string host = "C:\\host";
         int32_t stated = c.statedLength == -1 ? (int32_t)host.size() : c.statedLength;
         ASSERT_TRUE(testing_support::WriteFileBytes(path, ExchangeHeader(7, c.version, host, stated)));
         {
@@ -79,7 +81,7 @@ TEST_F(ExchangeHeaderTest, HostDirectoryIsTakenOnlyFromAKnownSoundHeader)
             EXPECT_EQ(ReadHostExchangeFile(path.c_str()), 0);
         }
         ASSERT_NE(gAppDirectory, nullptr);
-        EXPECT_STREQ(gAppDirectory, c.expected);
+        EXPECT_STREQ(gAppDirectory, c.expected ? host.c_str() : "C:\\program");
     }
 }
 

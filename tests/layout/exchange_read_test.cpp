@@ -1,0 +1,405 @@
+// Reading the host's exchange file: the sample house of every version, the
+// settings, palettes and snapshots, the floors with their elements, the
+// sheet's objects and boxes, and what a bad file leaves.
+#include "exchange_fixture.h"
+
+#include "elements/elements.h"
+#include "model/kind_records.h"
+#include "files/message_box_answerer.h"
+#include "support/heap_use.h"
+#include "support/message_box_catcher.h"
+
+#include <cmath>
+
+namespace {
+
+using exchange_testing::ExchangeFixture;
+using namespace sample_exchange;
+
+class ExchangeReadTest : public ExchangeFixture {};
+
+const int32_t kVersions[] = { 5000, 7500, 8000, 9000, 10000 };
+
+// The elements of the sample's first floor, in file order.
+enum SampleObject {
+    kWallAt, kSlabAt, kRoofAt, kGroupAt, kSymbolAt, kCabinetsAt, kFirstPlantAt,
+};
+
+TEST_F(ExchangeReadTest, SampleHouseOfEveryVersionIsReadWhole)
+{
+    for (int32_t version : kVersions) {
+        SCOPED_TRACE(version);
+        FreeSheet();
+        ASSERT_TRUE(WriteSample(Sample(version)));
+        testing_support::MessageBoxCatcher boxes;
+        ASSERT_EQ(ReadHostExchangeFile(path_.c_str()), 1);
+        EXPECT_EQ(boxes.Count(), 0);
+        EXPECT_EQ(gExchangeVersion, version);
+        EXPECT_EQ(gExchangeHeaderWord, 2);
+        EXPECT_STREQ(gAppDirectory, dir_.path().c_str());
+
+        ASSERT_EQ(CountLayers(design_), 3);
+        FloorLayer* first = Floor(kFirstFloorName);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(design_->workingFloor, first);
+        EXPECT_EQ(CountObjects(Floor(kSecondFloorName)), 0);
+
+        // The wall, its door and window anchored on its spans, its outline.
+        DesignObject* wall = ObjectAt(first, kWallAt);
+        ASSERT_NE(wall, nullptr);
+        EXPECT_EQ(wall->kind, kKindWall);
+        EXPECT_EQ(wall->subkind, kSubkindExteriorWall);
+        EXPECT_EQ(wall->closed, 1);
+        EXPECT_EQ(wall->segmentCount, kWallSpans);
+        EXPECT_EQ(wall->lineWidth, kWallThickness);
+        EXPECT_EQ(wall->rotation, 96.0f);   // no height of its own: the floor's
+        EXPECT_EQ(wall->dims[0], 16.0f);    // no stud spacing: the standard one
+        ASSERT_NE(wall->kindData, nullptr);
+        EXPECT_EQ(((DesignObject*)wall->kindData)->subkind, kSubkindWallOutline);
+        DesignObject* door = wall->firstChild;
+        ASSERT_NE(door, nullptr);
+        ASSERT_NE(door->next, nullptr);
+        DesignObject* window = door->next;
+        EXPECT_EQ(door->kind, kKindDoor);
+        EXPECT_EQ(window->kind, kKindWindow);
+        EXPECT_EQ(door->owner, wall);
+        DoorWindowType* d = (DoorWindowType*)door->kindData;
+        DoorWindowType* w = (DoorWindowType*)window->kindData;
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(d->style, 501);
+        EXPECT_EQ(d->startSegment, wall->firstSegment);
+        EXPECT_EQ(d->endSegment, wall->firstSegment->next);
+        EXPECT_EQ(d->width, 72.0f);
+        EXPECT_EQ(d->height, 160.0f);
+        EXPECT_EQ(d->trimWidth, 3.5f);
+        EXPECT_EQ(d->model, nullptr);
+        EXPECT_EQ(w->style, 600);
+        EXPECT_EQ(w->startSegment, wall->firstSegment->next);
+        EXPECT_EQ(w->elevation, 72.0f);
+        ObjectSegment* third = wall->firstSegment->next->next;
+        if (version >= 8000) {
+            EXPECT_EQ(d->trimAPresent, 1);
+            EXPECT_EQ(d->trimAValues[4], 104);
+            // The base trim profile on the third span's first side.
+            ASSERT_NE(third->sideA, nullptr);
+            EXPECT_EQ(third->sideA->referenceA, kExchangeAttachedElement);
+            ASSERT_NE(third->sideA->objectA, nullptr);
+            EXPECT_EQ(third->sideA->objectA->kind, kKindCadShape);
+            EXPECT_EQ(third->sideA->objectA->floor, nullptr);
+            // The wall's custom texture name became a custom texture id.
+            EXPECT_GE(wall->material, 20000);
+        } else {
+            // The old record's trims take the door's finish.
+            EXPECT_EQ(d->trimAMaterial, door->material);
+            EXPECT_EQ(d->trimAValues[2], (int16_t)door->fillColor[0]);
+            ASSERT_NE(third->sideA, nullptr);
+            EXPECT_EQ(third->sideA->objectA, nullptr);
+        }
+        if (version >= 9000) {
+            EXPECT_EQ(third->sideA->materials[4], 1004);
+            EXPECT_EQ(third->sideA->repeats[1][1], 90);
+            EXPECT_EQ(third->sideA->colors[2][2], 60);
+        }
+
+        EXPECT_EQ(ObjectAt(first, kSlabAt)->kind, kKindFloor);
+        DesignObject* roof = ObjectAt(first, kRoofAt);
+        EXPECT_EQ(roof->kind, kKindRoof);
+        if (version >= 9000) {
+            ASSERT_NE(roof->firstChild, nullptr);
+            EXPECT_EQ(roof->firstChild->kind, kKindSkylight);
+            EXPECT_EQ(roof->firstChild->owner, roof);
+            RoofOpeningType* r = (RoofOpeningType*)roof->firstChild->kindData;
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->style, kSkylightRectangular);
+            EXPECT_EQ(r->length, 112.0f);
+            EXPECT_EQ(r->opening, roof->firstChild);
+        } else {
+            EXPECT_EQ(roof->firstChild, nullptr);
+        }
+
+        // The group holds its two members; the cabinet group its header.
+        DesignObject* group = ObjectAt(first, kGroupAt);
+        EXPECT_EQ(group->kind, kKindGroup);
+        ASSERT_NE(group->firstChild, nullptr);
+        ASSERT_NE(group->firstChild->next, nullptr);
+        EXPECT_EQ(group->firstChild->kind, 68);
+        EXPECT_EQ(group->firstChild->next->kind, kKindCadShape);
+        EXPECT_EQ(group->firstChild->owner, group);
+        EXPECT_EQ(group->firstChild->floor, first);
+        EXPECT_EQ(group->groupValue, version >= 9000 ? 7 : 0);
+        EXPECT_EQ(ObjectAt(first, kSymbolAt)->kind, kKindLibrarySymbol);
+        DesignObject* cabinets = ObjectAt(first, kCabinetsAt);
+        EXPECT_EQ(cabinets->subkind, kSubkindCabinetGroup);
+        EXPECT_EQ(cabinets->elevation, 36.0f);
+        EXPECT_NE(cabinets->kindData, nullptr);
+        ASSERT_NE(cabinets->firstChild, nullptr);
+
+        for (int i = 0; i < kPlantCount; i++) {
+            DesignObject* plant = ObjectAt(first, kFirstPlantAt + i);
+            ASSERT_NE(plant, nullptr);
+            EXPECT_EQ(plant->kind, kKindPlant);
+            EXPECT_NE(plant->plantInfo, nullptr);
+        }
+        int next = kFirstPlantAt + kPlantCount;
+        if (version != 5000) {
+            DesignObject* photo = ObjectAt(first, next++);
+            EXPECT_EQ(photo->subkind, kSubkindPhotoPlant);
+            ASSERT_NE(photo->kindData, nullptr);
+            EXPECT_STREQ((const char*)photo->kindData, "Plants\\Maple.bmp");
+            EXPECT_GE(photo->material2, 20000);
+        }
+        EXPECT_EQ(ObjectAt(first, next++)->kind, kKindDimension);
+        DesignObject* label = ObjectAt(first, next++);
+        EXPECT_EQ(label->kind, kKindText);
+        ASSERT_NE(label->kindData, nullptr);
+        EXPECT_STREQ((const char*)label->kindData, kRoomText);
+        ASSERT_NE(label->auxValue, 0);
+        EXPECT_EQ(((LOGFONTA*)label->auxValue)->lfHeight, -24);
+        DesignObject* note = ObjectAt(first, next++);
+        EXPECT_EQ(note->kind, kKindText145);
+        EXPECT_STREQ((const char*)note->kindData, "Garden side");
+        EXPECT_EQ(note->alignment, 2);
+
+        // The sheet: the line, then the title, both objects of the sheet,
+        // after the design's elements; one plan box; the page values.
+        DesignObject* line = ObjectAt(first, next++);
+        DesignObject* title = ObjectAt(first, next++);
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(ObjectAt(first, next), nullptr);
+        EXPECT_EQ(line->kind, kKindLine);
+        EXPECT_EQ(line->identifier, kLayoutSheetIdentifier);
+        EXPECT_EQ(line->segmentCount, 2);
+        EXPECT_EQ(line->firstSegment->next->point[0], 3000.0f);
+        EXPECT_EQ(line->firstSegment->sideA, nullptr);
+        EXPECT_EQ(title->kind, kKindText);
+        EXPECT_EQ(title->identifier, kLayoutSheetIdentifier);
+        EXPECT_STREQ((const char*)title->kindData, kTitleText);
+        EXPECT_EQ(title->firstSegment->id, 9003);
+        ASSERT_NE(gLayoutBoxes, nullptr);
+        EXPECT_EQ(gLayoutBoxes->next, nullptr);
+        EXPECT_EQ(gLayoutBoxes->kind, kLayoutBoxPlanView);
+        for (int i = 0; i < 4; i++) EXPECT_EQ(gLayoutBoxes->rect[i], kPlanBoxRect[i]);
+        EXPECT_STREQ(gLayoutBoxes->imagePath, "");   // the path after the image counts
+        EXPECT_EQ(gLayoutBoxes->imageBits, nullptr);
+        EXPECT_EQ(gPaperSizeKnown, 1);
+        DesignSettings* s = design_->settings;
+        for (int i = 0; i < 4; i++) EXPECT_EQ(s->lotRect[i], kLotRect[i]);
+        EXPECT_EQ(s->lotWidth, kPaperWidth);
+        EXPECT_EQ(s->lotDepth, kPaperHeight);
+    }
+}
+
+TEST_F(ExchangeReadTest, SettingsRecordLandsOnItsMembers)
+{
+    for (int32_t version : kVersions) {
+        SCOPED_TRACE(version);
+        FreeSheet();
+        ASSERT_TRUE(WriteSample(Sample(version)));
+        ASSERT_EQ(ReadHostExchangeFile(path_.c_str()), 1);
+        const DesignSettings* s = design_->settings;
+        EXPECT_EQ(s->gridVisible, 1);
+        EXPECT_EQ(s->gridSpacingZ, kGridSpacing);
+        EXPECT_EQ(s->snapSpacingZ, 2.0f);
+        EXPECT_EQ(s->shapeLineWidth, 3);        // 2.6 rounded
+        EXPECT_EQ(s->lineWeightCommand, 5089);
+        EXPECT_EQ(s->colorValues[26], 26 * 257);
+        EXPECT_EQ(s->textFont.lfHeight, -kDesignFontSize);
+        EXPECT_STREQ(s->textFont.lfFaceName, "Arial");
+        EXPECT_EQ(gTextFontDefault.lfHeight, -12);
+        EXPECT_EQ(gTextFontDefault.lfWeight, 700);
+        EXPECT_STREQ(gTextFontDefault.lfFaceName, "Times New Roman");
+        EXPECT_EQ(s->zoomStep, version >= 8000 ? 9 : 10);
+        EXPECT_EQ(s->planScaleRatio, kPlanScaleRatio);
+        EXPECT_EQ(s->curveSteps, 12);
+        EXPECT_EQ(s->renderMode, 5);             // 1 becomes 5
+        EXPECT_EQ(s->cameraMode, 1);             // always walk-through
+        EXPECT_EQ(s->cameraHeading, 45.0f);
+        EXPECT_EQ(s->view1728, 66.0f);
+        EXPECT_EQ(s->paintAtPointValue, 1550);
+        EXPECT_EQ(s->groundValue, 1150);
+        EXPECT_EQ(s->layoutColor[1], 0xFFFF);
+        // Only the low byte of each channel counts.
+        EXPECT_EQ(s->palette[0], 0u);
+        EXPECT_EQ(s->palette[71], 71u | (142u << 8) | (213u << 16));
+        EXPECT_STREQ(s->traceImagePath, "C:\\Plans\\trace.bmp");
+        EXPECT_EQ(s->gridStyle, 2);
+        EXPECT_EQ(s->renderPasses, 8);
+        EXPECT_EQ(s->workingPlans, 2);
+        EXPECT_EQ(s->shownPlans, 0x1FF);
+        // One less for each element header read: 17 in every version, the
+        // side's trim profile from 8000, the skylight from 9000 and the
+        // photo plant after 5000.
+        int headers = 17 + (version >= 8000) + (version >= 9000) + (version != 5000);
+        EXPECT_EQ(s->objectIdCounter, 100 - headers);
+        if (version >= 9000) {
+            // 2940 comes before 2936 in the file.
+            EXPECT_EQ(s->fenceDefaults[3], 73.0f);
+            EXPECT_EQ(s->fenceDefaults[2], 24.0f);
+            EXPECT_EQ(s->skylightValues[1], 56.0f);
+            EXPECT_EQ(s->color3500[1], 221 * 257);
+            EXPECT_EQ(s->textureMode, 8);
+            EXPECT_EQ(s->spaceviewSetting, 235);
+        }
+        EXPECT_EQ(s->terrainCellSize, 72.0f);
+    }
+}
+
+TEST_F(ExchangeReadTest, Version10000CarriesSnapshotsAndPalettes)
+{
+    ASSERT_TRUE(WriteSample(Sample(10000)));
+    ASSERT_EQ(ReadHostExchangeFile(path_.c_str()), 1);
+    ViewSnapshot* v = design_->viewSnapshots;
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->next, nullptr);
+    EXPECT_STREQ(v->name, "Front Porch");
+    EXPECT_EQ(v->navigationMode, 2);
+    EXPECT_EQ(v->flyAzimuth, 200.0f);
+    EXPECT_EQ(v->walkPosition[1], -600.0f);
+    EXPECT_EQ(v->spaceviewSetting, 235);
+    EXPECT_EQ(v->viewFlagE, 1);
+
+    MaterialPalette* p = design_->palette;
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->next, nullptr);
+    EXPECT_STREQ(p->name, "House Palette");
+    EXPECT_EQ(p->active, 1);
+    EXPECT_STREQ(p->groupNames[0], "W");     // the whole default name replaced
+    EXPECT_STREQ(p->groupNames[1], "Roofs");
+    EXPECT_STREQ(p->groupNames[2], "Group 3");
+    PaletteEntry* e = p->entries;
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->type, 4);
+    EXPECT_EQ(e->color[0], 200);
+    EXPECT_EQ(e->color[2], 50);
+    EXPECT_STREQ(e->textureFile, "Siding");
+    ASSERT_NE(e->next, nullptr);
+    EXPECT_EQ(e->next->type, 5);
+    EXPECT_EQ(e->next->textureNumber, 1234);
+    EXPECT_EQ(e->next->textureFile, nullptr);
+    int entries = 0;
+    for (PaletteEntry* x = p->entries; x; x = x->next) entries++;
+    EXPECT_EQ(entries, 150);
+}
+
+// A host file of 282-byte object images without an image version: the
+// first segment image shows the size, the section is read again, and the
+// sheet holds each object once.
+TEST_F(ExchangeReadTest, OldObjectImagesAreRecognisedAndReadOnce)
+{
+    sample_exchange::Options o = Sample(9000);
+    o.oldImages = true;
+    ASSERT_TRUE(WriteSample(o));
+    ASSERT_EQ(ReadHostExchangeFile(path_.c_str()), 1);
+    int sheetObjects = 0;
+    const DesignObject* title = nullptr;
+    for (DesignObject* x = Floor(kFirstFloorName)->firstObject; x; x = x->next) {
+        if (x->identifier != kLayoutSheetIdentifier) continue;
+        sheetObjects++;
+        if (x->kind == kKindText) title = x;
+    }
+    EXPECT_EQ(sheetObjects, 2);
+    ASSERT_NE(title, nullptr);
+    EXPECT_STREQ((const char*)title->kindData, kTitleText);
+    ASSERT_NE(gLayoutBoxes, nullptr);
+    EXPECT_EQ(gLayoutBoxes->next, nullptr);
+}
+
+// The header: its number names the messages; a folder that is no absolute,
+// existing folder is not taken; the version comes from this file alone.
+TEST_F(ExchangeReadTest, HeaderNamesTheMessagesAndTheHostFolder)
+{
+    struct Case {
+        const char* name;
+        int32_t number;
+        std::string folder;
+        bool taken;
+    } cases[] = {
+        { "the test's folder", -5, dir_.path(), true },
+        { "a relative folder", 12, "host", false },
+        { "a folder that is not there", 13, dir_.path() + "\\missing", false },
+        { "no folder", 14, "", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeSheet();
+        free(gAppDirectory);
+        gAppDirectory = _strdup("C:\\program");
+        sample_exchange::Options o = Sample(9000);
+        o.number = c.number;
+        o.hostDirectory = c.folder;
+        ASSERT_TRUE(WriteSample(o));
+        ASSERT_EQ(ReadHostExchangeFile(path_.c_str()), 1);
+        EXPECT_EQ(gExchangeNumber, c.number);
+        char name[64];
+        snprintf(name, sizeof name, "HUB REQUEST CLOSE #%ld", (long)c.number);
+        EXPECT_EQ(gMsgHubRequestClose, RegisterWindowMessageA(name));
+        snprintf(name, sizeof name, "PLUGIN NOTIFY OPEN #%ld", (long)c.number);
+        EXPECT_EQ(gMsgPlugInNotifyOpen, RegisterWindowMessageA(name));
+        std::string expected = c.taken ? c.folder : "C:\\program";
+        EXPECT_EQ(std::string(gAppDirectory), expected);
+        EXPECT_EQ(std::string(gPrivatePlanPicturePath),
+                  expected + "\\Plugins\\Sheetwright\\Private\\TLH1.tph");
+    }
+    // A later file of four bytes does not inherit this file's version.
+    ASSERT_TRUE(testing_support::WriteFileBytes(path_, { 1, 0, 0, 0 }));
+    {
+        MessageBoxAnswerer answerer("File Error - Unrecognized Format");
+        EXPECT_EQ(ReadHostExchangeFile(path_.c_str()), 0);
+        std::vector<std::string> texts = answerer.Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0], "The Plug-In Exchange file has been damaged, or was created by a "
+                            "more recent version of Talvo! Domicad.");
+    }
+    EXPECT_EQ(gDesignStream.readVersion, 0);
+    EXPECT_EQ(gExchangeNumber, 14);
+}
+
+// A file that is not what it claims leaves the design as it was, tells the
+// user, and gives the heap back.
+TEST_F(ExchangeReadTest, DamagedFileKeepsTheHeldDesign)
+{
+    ASSERT_TRUE(WriteSample(Sample(9000)));
+    ASSERT_EQ(ReadHostExchangeFile(path_.c_str()), 1);
+    const DesignSettings* held = design_->settings;
+    FloorLayer* firstHeld = design_->firstLayer;
+    LayoutBox* boxHeld = gLayoutBoxes;
+    std::vector<uint8_t> good = testing_support::ReadFileBytes(path_);
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<uint8_t> cut(good.begin(), good.begin() + (long)good.size() * 2 / 3);
+    std::vector<uint8_t> noEnd(good.begin(), good.end() - 2);
+    std::vector<uint8_t> unknown = good;
+    unknown[4] = 0x99;   // version 0x2399
+    std::vector<Case> cases = {
+        { "cut in the floors", cut }, { "no end tag", noEnd }, { "unknown version", unknown },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testing_support::WriteFileBytes(path_, c.bytes));
+        testing_support::MessageBoxCatcher boxes;
+        testing_support::HeapUse before = testing_support::MeasureHeap();
+        EXPECT_EQ(ReadHostExchangeFile(path_.c_str()), 0);
+        EXPECT_EQ(testing_support::MeasureHeap(), before);
+        EXPECT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(design_->settings, held);
+        EXPECT_EQ(design_->firstLayer, firstHeld);
+        EXPECT_EQ(gLayoutBoxes, boxHeld);
+        EXPECT_EQ(gExchangeVersion, 9000);
+    }
+    // The user is told the file is damaged.
+    {
+        MessageBoxAnswerer answerer("File Error - Unrecognized Format");
+        EXPECT_EQ(ReadHostExchangeFile(path_.c_str()), 0);
+        EXPECT_EQ(answerer.Texts().size(), 1u);
+    }
+    // A missing file says nothing.
+    testing_support::MessageBoxCatcher boxes;
+    EXPECT_EQ(ReadHostExchangeFile(dir_.file("none.TXF").c_str()), 0);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+}  // namespace

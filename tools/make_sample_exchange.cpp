@@ -1,0 +1,43 @@
+// Writes the sample house as a host exchange file:
+//   make_sample_exchange OUTPUT [VERSION] [HOST-FOLDER]
+// The host folder defaults to the current folder, so that a program started
+// there finds its plug-in folder below it.
+#include "sample_exchange.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        fprintf(stderr, "usage: make_sample_exchange OUTPUT [VERSION] [HOST-FOLDER]\n");
+        return 2;
+    }
+    sample_exchange::Options options;
+    if (argc >= 3) options.version = atoi(argv[2]);
+    if (argc >= 4) {
+        options.hostDirectory = argv[3];
+    } else {
+        char folder[MAX_PATH];
+        DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
+        if (n == 0 || n >= sizeof folder) {
+            fprintf(stderr, "make_sample_exchange: cannot tell the current folder\n");
+            return 1;
+        }
+        options.hostDirectory = folder;
+    }
+    std::vector<uint8_t> bytes = sample_exchange::SampleHouse(options);
+    FILE* out = fopen(argv[1], "wb");
+    if (!out) {
+        fprintf(stderr, "make_sample_exchange: cannot create %s\n", argv[1]);
+        return 1;
+    }
+    bool written = fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (fclose(out) != 0 || !written) {
+        fprintf(stderr, "make_sample_exchange: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

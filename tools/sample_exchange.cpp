@@ -1,0 +1,961 @@
+// The sample house as the host writes it into its exchange file, laid down
+// value by value in the order and widths of the file's layouts.
+#include "sample_exchange.h"
+
+#include <array>
+#include <cstring>
+#include <functional>
+
+namespace sample_exchange {
+
+void Bytes::I16(int32_t v)
+{
+    U8((uint8_t)v);
+    U8((uint8_t)((uint32_t)v >> 8));
+}
+
+void Bytes::I32(int32_t v)
+{
+    for (int i = 0; i < 4; i++) U8((uint8_t)((uint32_t)v >> (8 * i)));
+}
+
+void Bytes::F32(float v)
+{
+    int32_t bits;
+    memcpy(&bits, &v, 4);
+    I32(bits);
+}
+
+void Bytes::Text(const std::string& text)
+{
+    I32((int32_t)text.size());
+    Raw(text.data(), text.size());
+}
+
+void Bytes::Raw(const void* bytes, size_t n)
+{
+    const uint8_t* p = (const uint8_t*)bytes;
+    data.insert(data.end(), p, p + n);
+}
+
+void Bytes::Put16(size_t offset, int32_t v)
+{
+    data[offset] = (uint8_t)v;
+    data[offset + 1] = (uint8_t)((uint32_t)v >> 8);
+}
+
+void Bytes::Put32(size_t offset, int32_t v)
+{
+    for (int i = 0; i < 4; i++) data[offset + i] = (uint8_t)((uint32_t)v >> (8 * i));
+}
+
+void Bytes::PutF(size_t offset, float v)
+{
+    int32_t bits;
+    memcpy(&bits, &v, 4);
+    Put32(offset, bits);
+}
+
+namespace {
+
+struct Point {
+    float x, y, z;
+};
+
+// What an element record carries; the rest of its fields are written with
+// plain values.
+struct Element {
+    int16_t kind = 0;
+    int32_t subkind = 0;
+    uint8_t closed = 0;
+    int32_t identifier = 0;
+    float lineWidth = 1.0f;
+    int16_t lineStyle = 6;
+    std::array<uint16_t, 3> pen = { 0, 0, 0 };
+    std::array<uint16_t, 3> fill = { 0xC0C0, 0xC0C0, 0xC0C0 };
+    int32_t material = 0;
+    std::string customTexture;      // material -1 with this name (8000 on)
+    float elevation = 0.0f;
+    int32_t planMask = 2;
+    float rotation = 0.0f;          // member 242
+    float dims[4] = {};             // members 246 ... 258
+    int32_t alignment = 0;
+    std::string name;
+    int16_t contours = 1;
+    std::vector<Point> points;
+    int32_t pointMaterial = 0;      // side A material of every segment
+    // Side data of a wall segment; index of the segment whose side A holds
+    // an attached element, -1 for none.
+    int attachedOnSegment = -1;
+    std::function<void(Bytes&)> kindData;
+};
+
+class SampleWriter {
+public:
+    explicit SampleWriter(const Options& o) : o_(o) {}
+    std::vector<uint8_t> Write();
+
+private:
+    void Header();
+    void Settings();
+    void Font(int32_t size, int32_t weight, const std::string& face);
+    void Snapshots();
+    void Palettes();
+    void Floors();
+    void FloorRecord(const std::string& name, float height);
+    void ElementRecord(const Element& e);
+    void TopElement(const Element& e);
+    void ElementHeader(const Element& e);
+    void Segments(const Element& e);
+    void WallSide(bool withElement);
+    void Material(int32_t code, const std::string& customName = "");
+    void DoorWindow(int16_t kind, int16_t style, int32_t start, int32_t end, float offset,
+                    float width, float height, float elevation);
+    void LogFont(int32_t height, const char* face);
+    void Objects();
+    void ObjectImage(Bytes& image, int16_t kind, int32_t segments, uint8_t closed);
+    void SegmentImage(const Point& p, int32_t id, bool first);
+
+    Element Wall();
+    Element Rectangle(int16_t kind, float left, float top, float right, float bottom);
+    Element OnePoint(int16_t kind, float x, float z);
+
+    const Options& o_;
+    Bytes b_;
+    int32_t nextId_ = 1;
+};
+
+std::vector<uint8_t> SampleWriter::Write()
+{
+    Header();
+    Settings();
+    Floors();
+    if (o_.objectsSection) Objects();
+    return b_.data;
+}
+
+void SampleWriter::Header()
+{
+    b_.I32(o_.number);
+    b_.I32(o_.version);
+    b_.I16(o_.headerWord);
+    b_.Text(o_.hostDirectory);
+    b_.Text("");
+}
+
+void SampleWriter::Material(int32_t code, const std::string& customName)
+{
+    if (o_.version >= 8000 && !customName.empty()) {
+        b_.I32(-1);
+        b_.Text(customName);
+        return;
+    }
+    b_.I32(code);
+}
+
+void SampleWriter::Font(int32_t size, int32_t weight, const std::string& face)
+{
+    b_.I32(size);
+    b_.I32(weight);
+    b_.U8(0);
+    b_.U8(0);
+    b_.Text(face);
+}
+
+// The settings record, in file order.
+void SampleWriter::Settings()
+{
+    const int32_t v = o_.version;
+    b_.I16(100);
+    b_.U8(1);                       // grid shown
+    b_.U8(0);                       // snap to grid
+    b_.F32(kGridSpacing);
+    b_.F32(kGridSpacing);
+    b_.F32(2.0f);                   // snap spacings
+    b_.F32(2.0f);
+    b_.I16(6);                      // line style
+    b_.F32(kLineWidthInFile);
+    for (float f : kLotRect) b_.F32(f);
+    b_.I16(5089);                   // dimension style
+    for (int i = 0; i < 3; i++) b_.I16(0);          // foreground colour
+    for (int i = 0; i < 27; i++) b_.I16(i * 257);   // nine colours
+    for (int i = 0; i < 3; i++) b_.I16(0xFFFF);     // background colour
+    for (int i = 0; i < 3; i++) b_.I16(0x8080);     // inactive-floor colour
+    Font(kDesignFontSize, 400, "Arial");
+    Font(12, 700, "Times New Roman");
+    if (v >= 8000) b_.I16(9);       // plan zoom-and-scale value
+    b_.F32(kPlanScaleRatio);
+    b_.I16(12);                     // curve steps
+    b_.F32(1.0f);                   // plan zoom
+    b_.I16(1);                      // render mode (read as 5)
+    b_.I16(11);
+    b_.I16(3);                      // English units
+    b_.F32(45.0f);                  // walk-through heading, x, z
+    b_.F32(480.0f);
+    b_.F32(1200.0f);
+    b_.F32(66.0f);                  // eye height
+    for (int i = 0; i < 3; i++) b_.I16(0xA0A0);
+    Material(1550);                 // sky
+    b_.I16(100);
+    b_.I16(100);
+    for (int i = 0; i < 3; i++) b_.I16(-1);
+    Material(1150);                 // ground
+    b_.I16(100);
+    b_.I16(100);
+    b_.I16(2);                      // fly-around (read as walk-through)
+    b_.F32(20.0f);
+    b_.F32(330.0f);
+    b_.F32(2000.0f);
+    b_.F32(0.0f);
+    b_.F32(0.0f);
+    // 72 colours; each channel's high byte is noise the reader drops.
+    for (int k = 0; k < 72; k++) {
+        b_.I16(0x5500 | k);
+        b_.I16(0x6600 | (2 * k));
+        b_.I16(0x7700 | (3 * k));
+    }
+    b_.F32(18.0f);                  // growth projection age
+    b_.I16(2);                      // grid of dots
+    b_.Text("C:\\Plans\\trace.bmp");
+    b_.U8(0);
+    b_.F32(1.0f);
+    b_.F32(1.0f);
+    b_.U8(1);
+    b_.U8(1);
+    b_.U8(0);                       // shadows
+    b_.F32(200.0f);
+    b_.F32(100.0f);
+    b_.F32(-200.0f);
+    b_.I32(8);
+    b_.F32(25000.0f);
+    for (int i = 0; i < 9; i++) b_.I32(255);
+    b_.I32(2);                      // working plans
+    b_.I32(0x1FF);                  // visible plans
+    b_.U8(0);
+    b_.F32(0.0f);
+    for (int i = 0; i < 5; i++) b_.I32(65535);
+    b_.U8(0);
+    b_.I32(0);
+    b_.U8(0);
+    b_.F32(15.0f);
+    b_.I32(100);                    // object identifier counter
+    b_.I32(200);                    // segment identifier counter
+    if (v >= 8000) {
+        b_.U8(1);
+        b_.F32(135.0f);
+        b_.F32(20.0f);
+        b_.I16(-1);
+        b_.I16(100);
+        b_.F32(0.0f);
+        b_.F32(1.2f);
+        b_.F32(72.0f);              // topography grid spacing
+        b_.Text("");                // no topography file
+        b_.I32(8);
+        b_.I32(8);
+        b_.I32(8);
+    }
+    if (v >= 9000) {
+        b_.F32(72.0f);              // 2928, 2932, 2940, then 2936, 2944
+        b_.F32(72.0f);
+        b_.F32(73.0f);
+        b_.F32(24.0f);
+        b_.F32(72.0f);
+        b_.F32(36.0f);
+        b_.F32(56.0f);
+        b_.F32(3.0f);
+        b_.I32(5);
+        b_.U8(1);
+        b_.I16(193 * 257);
+        b_.I16(221 * 257);
+        b_.I16(193 * 257);
+        b_.I16(0x70);               // imperial format
+        b_.I16(1);                  // metric format
+        b_.I16(2);                  // angle decimals
+        b_.F32(0.0f);
+        b_.U8(1);
+        b_.U8(0);
+        b_.U8(0);
+        b_.U8(0x5A);                // dropped
+        b_.U8(0);
+        b_.I16(8);
+        b_.I16(5);
+        b_.I16(235);
+        b_.I32(0);
+        b_.I16(0);
+        b_.U8(0);
+    }
+    if (v >= 10000) {
+        Snapshots();
+        Palettes();
+    }
+}
+
+void SampleWriter::Snapshots()
+{
+    b_.I32(1);
+    b_.Text("Front Porch");
+    b_.I16(2);                      // camera mode
+    b_.U8(0);
+    b_.F32(25.0f);                  // fly-around pitch, heading
+    b_.F32(200.0f);
+    b_.F32(90.0f);                  // walk-through heading, x, z
+    b_.F32(480.0f);
+    b_.F32(-600.0f);
+    for (int i = 0; i < 4; i++) b_.F32(1000.0f + i);
+    b_.I32(0);
+    b_.I16(0);
+    b_.I32(0);
+    b_.U8(0);
+    b_.I32(0);
+    b_.U8(0);
+    b_.I16(5);
+    b_.U8(0);
+    b_.I16(0);
+    b_.U8(0);
+    b_.I16(235);
+    b_.F32(25000.0f);
+    b_.U8(1);
+    b_.F32(135.0f);
+    b_.F32(20.0f);
+    b_.I16(100);
+    b_.F32(0.0f);
+    b_.F32(1.2f);
+    b_.U8(1);
+}
+
+void SampleWriter::Palettes()
+{
+    b_.I32(1);
+    b_.I32(622);
+    b_.U8(1);                       // active
+    b_.Text("House Palette");
+    b_.I32(2);
+    b_.U8(1);
+    b_.Text("W");                   // replaces "Group 1" whole
+    b_.U8(0);
+    b_.Text("Roofs");
+    b_.I32(2);                      // entries
+    b_.I32(620);
+    for (int i = 0; i < 2; i++) {
+        b_.I32(0);                  // dropped
+        b_.I16(i == 0 ? 4 : 5);     // colour, library texture
+        b_.I16(200);                // colour
+        b_.I16(100);
+        b_.I16(50);
+        b_.I32(i == 0 ? 0 : 1234);  // texture code
+        b_.I16(100);
+        b_.I16(100);
+        b_.I16(255);
+        b_.I16(255);
+        b_.I16(255);
+        b_.Text(i == 0 ? "Siding" : "");
+        b_.Text("");
+        b_.I32(i == 0 ? 620 : 621);
+    }
+    b_.I32(623);
+}
+
+void SampleWriter::FloorRecord(const std::string& name, float height)
+{
+    b_.I16(200);
+    b_.Text(name);
+    b_.U8(1);
+    b_.U8(1);
+    b_.F32(height);
+}
+
+void SampleWriter::ElementHeader(const Element& e)
+{
+    const int32_t v = o_.version;
+    b_.I32(e.identifier);
+    b_.I16(e.kind);
+    b_.I32(e.subkind);
+    b_.U8(e.closed);
+    if (v >= 9000) b_.U8(1);
+    for (uint16_t c : e.pen) b_.I16(c);
+    for (int i = 0; i < 3; i++) b_.I16(0);
+    for (uint16_t c : e.fill) b_.I16(c);
+    b_.F32(e.lineWidth);
+    b_.I16(e.lineStyle);
+    b_.I16(0);
+    b_.I16(e.contours);
+    b_.I32((int32_t)e.points.size());
+    b_.U8(1);
+    b_.I16(1);
+    Material(e.material, e.customTexture);
+    b_.I16(100);
+    b_.I16(100);
+    for (int i = 0; i < 8; i++) b_.F32(0.0f);   // texture extents
+    b_.I16(2);
+    b_.F32(18.0f);
+    for (int m = 0; m < 4; m++) {
+        Material(0);
+        b_.I16(100);
+        b_.I16(100);
+        for (int i = 0; i < 3; i++) b_.I16(0);
+    }
+    b_.F32(e.elevation);
+    b_.U8(0);
+    b_.I32(e.planMask);
+    b_.F32(e.rotation);
+    for (float d : e.dims) b_.F32(d);
+    b_.I32(e.alignment);
+    b_.I32(0x1234);                 // member 266
+    if (v >= 8000) b_.Text(e.name);
+    if (v >= 9000) b_.I32(e.kind == 1000 ? 7 : 0);
+}
+
+void SampleWriter::WallSide(bool withElement)
+{
+    if (withElement) {
+        b_.I32(0x10000);
+        b_.I16(0);
+        b_.I16(0);                  // any tag but 211: an element follows
+        Element base = Rectangle(29, 0, -12, 120, -8);
+        base.subkind = 3;
+        ElementRecord(base);
+        b_.I16(0);
+    } else {
+        b_.I32(0);
+    }
+    b_.I32(0);                      // word B
+    if (o_.version >= 9000) {
+        for (int k = 0; k < 5; k++) {
+            Material(1000 + k);
+            b_.I16(100);
+            b_.I16(90);
+            b_.I16(10 * k);
+            b_.I16(20 * k);
+            b_.I16(30 * k);
+        }
+    }
+}
+
+void SampleWriter::Segments(const Element& e)
+{
+    b_.I32((int32_t)e.points.size());
+    for (size_t i = 0; i < e.points.size(); i++) {
+        const Point& p = e.points[i];
+        b_.I32(nextId_++);
+        b_.I16(1);
+        b_.I32(0);
+        b_.U8(0);
+        for (int k = 0; k < 3; k++) b_.F32(0.0f);   // in-tangent
+        b_.F32(p.x);
+        b_.F32(p.y);
+        b_.F32(p.z);
+        for (int k = 0; k < 6; k++) b_.F32(0.0f);   // out-tangent, values
+        Material(e.pointMaterial);
+        b_.I16(100);
+        b_.I16(100);
+        for (int k = 0; k < 3; k++) b_.I16(-1);
+        Material(0);
+        b_.I16(100);
+        b_.I16(100);
+        for (int k = 0; k < 3; k++) b_.I16(-1);
+        b_.F32(0.0f);
+        b_.F32(0.0f);
+        b_.F32(1.0f);
+        b_.F32(1.0f);
+        b_.F32(0.0f);               // base elevation
+        b_.I16(0);
+        b_.I16(0);
+        for (int k = 0; k < 5; k++) b_.F32(0.0f);
+        b_.I32(0);                  // flags
+        if (e.kind == 12) {
+            if (o_.version >= 8000) {
+                b_.I16(0);
+                WallSide((int)i == e.attachedOnSegment);
+                WallSide(false);
+                b_.I16(0);
+            } else {
+                b_.I32(0);
+                b_.I32(0);
+            }
+        } else {
+            b_.I32(0);
+            b_.I32(0);
+        }
+    }
+}
+
+// An element of a floor (or of the open group): tag 300 and its record.
+void SampleWriter::TopElement(const Element& e)
+{
+    b_.I16(300);
+    ElementRecord(e);
+}
+
+void SampleWriter::ElementRecord(const Element& e)
+{
+    ElementHeader(e);
+    Segments(e);
+    if (e.kindData) e.kindData(b_);
+}
+
+void SampleWriter::LogFont(int32_t height, const char* face)
+{
+    Bytes font;
+    font.Zero(60);
+    font.Put32(0, -height);
+    font.Put32(16, 400);
+    font.data[23] = 0;
+    for (size_t i = 0; face[i] && i < 31; i++) font.data[28 + i] = (uint8_t)face[i];
+    b_.Raw(font.data.data(), font.data.size());
+}
+
+void SampleWriter::DoorWindow(int16_t kind, int16_t style, int32_t start, int32_t end,
+                              float offset, float width, float height, float elevation)
+{
+    if (o_.version < 8000) {
+        // The 60 bytes of the old record as the host kept them.
+        Bytes r;
+        r.Zero(60);
+        r.Put16(0, kind);
+        r.Put16(2, style);
+        r.Put32(4, start);
+        r.Put32(8, end);
+        r.PutF(12, offset);
+        r.PutF(16, 0.0f);
+        r.PutF(20, width);
+        r.PutF(24, height);
+        r.PutF(28, elevation);
+        r.Put32(32, 0x0BADF00D);    // the host's links, meaningless here
+        r.Put32(36, 0x0BADF00D);
+        r.PutF(46, 1.5708f);
+        r.PutF(56, 3.5f);
+        b_.Raw(r.data.data(), r.data.size());
+        return;
+    }
+    b_.I16(kind);
+    b_.I16(style);
+    b_.I32(start);
+    b_.I32(end);
+    b_.F32(offset);
+    b_.F32(0.0f);
+    b_.F32(width);
+    b_.F32(height);
+    b_.F32(elevation);
+    for (int i = 0; i < 3; i++) b_.I32(0x0BADF00D);
+    b_.U8(0);
+    b_.F32(1.5708f);
+    b_.I16(0);
+    b_.I16(0);
+    b_.I16(0);
+    b_.F32(3.5f);
+    // Trim A present without a profile object, trim B absent.
+    b_.U8(1);
+    Material(1250);
+    for (int i = 0; i < 5; i++) b_.I16(100 + i);
+    b_.I16(0);
+    b_.I16(211);
+    b_.U8(0);
+    Material(0);
+    for (int i = 0; i < 5; i++) b_.I16(0);
+}
+
+Element SampleWriter::Wall()
+{
+    Element wall;
+    wall.kind = 12;
+    wall.subkind = 54;
+    wall.closed = 1;
+    wall.lineWidth = kWallThickness;
+    wall.fill = { 0x8080, 0x8080, 0x8080 };
+    wall.customTexture = "Brick.bmp";
+    wall.points = { { 0, 0, 0 }, { kHouseWidth, 0, 0 }, { kHouseWidth, 0, kHouseDepth },
+                    { 0, 0, kHouseDepth } };
+    wall.attachedOnSegment = 2;
+    wall.kindData = [this](Bytes& b) {
+        b.I32(2);
+        // The front door on the first span, a window on the second.
+        b.I16(301);
+        Element door = Rectangle(16, 400, -6, 472, 6);
+        ElementHeader(door);
+        Segments(door);
+        DoorWindow(16, 501, 0, 1, 436, 72, 160, 0);
+        b.I16(301);
+        Element window = Rectangle(17, kHouseWidth - 6, 300, kHouseWidth + 6, 396);
+        ElementHeader(window);
+        Segments(window);
+        DoorWindow(17, 600, 1, 2, 348, 96, 96, 72);
+    };
+    return wall;
+}
+
+Element SampleWriter::Rectangle(int16_t kind, float left, float top, float right, float bottom)
+{
+    Element e;
+    e.kind = kind;
+    e.closed = 1;
+    e.points = { { left, 0, top }, { right, 0, top }, { right, 0, bottom }, { left, 0, bottom } };
+    return e;
+}
+
+Element SampleWriter::OnePoint(int16_t kind, float x, float z)
+{
+    Element e;
+    e.kind = kind;
+    e.points = { { x, 0, z } };
+    return e;
+}
+
+void SampleWriter::Floors()
+{
+    const int32_t v = o_.version;
+    FloorRecord("First Floor", 96.0f);
+    TopElement(Wall());
+
+    Element slab = Rectangle(13, 6, 6, kHouseWidth - 6, kHouseDepth - 6);
+    slab.fill = { 0xE0E0, 0xD0D0, 0xB0B0 };
+    TopElement(slab);
+
+    Element roof = Rectangle(14, -24, -24, kHouseWidth + 24, kHouseDepth + 24);
+    roof.lineWidth = 6.0f;
+    roof.planMask = 16;
+    if (v >= 9000) {
+        roof.kindData = [this](Bytes& b) {
+            b.I32(1);
+            b.I16(214);
+            Element skylight = Rectangle(160, 200, 200, 272, 312);
+            ElementHeader(skylight);
+            Segments(skylight);
+            b.I16(160);
+            b.I16(800);
+            b.F32(72.0f);
+            b.F32(112.0f);
+            b.F32(3.0f);
+            b.F32(90.0f);
+            b.I32(1);
+            b.U8(0);
+            b.U8(0);
+            b.I32(0x0BADF00D);
+            b.I32(0x0BADF00D);
+            Material(0);
+            for (int i = 0; i < 5; i++) b.I16(100);
+            Material(0);
+            for (int i = 0; i < 5; i++) b.I16(100);
+        };
+    }
+    TopElement(roof);
+
+    // Furniture: a group of a table and a bed, and a sofa symbol.
+    Element group;
+    group.kind = 1000;
+    TopElement(group);
+    b_.I16(302);
+    TopElement(Rectangle(68, 100, 100, 260, 300));
+    TopElement(Rectangle(29, 600, 400, 720, 480));
+    b_.I16(303);
+    TopElement(Rectangle(55, 100, 560, 300, 640));
+
+    // A kitchen cabinet run: a cabinet group with its header.
+    Element cabinets;
+    cabinets.kind = 1000;
+    TopElement(cabinets);
+    b_.I16(306);
+    b_.I32(158);
+    Bytes header;
+    header.Zero(158);
+    header.PutF(154, 36.0f);
+    b_.Raw(header.data.data(), header.data.size());
+    TopElement(Rectangle(29, 760, 24, 936, 72));
+    b_.I16(307);
+
+    for (int i = 0; i < kPlantCount; i++) {
+        Element plant = OnePoint(28, -200.0f + 600.0f * i, 900.0f);
+        plant.pointMaterial = 7001 + i;
+        plant.planMask = 128;
+        TopElement(plant);
+    }
+    if (v != 5000) {
+        Element photo = OnePoint(28, 1200, 300);
+        photo.subkind = 153;
+        photo.planMask = 128;
+        photo.kindData = [](Bytes& b) { b.Text("Plants\\Maple.bmp"); };
+        TopElement(photo);
+    }
+
+    Element dimension;
+    dimension.kind = 102;
+    dimension.points = { { 0, 0, -60 }, { kHouseWidth, 0, -60 } };
+    TopElement(dimension);
+
+    Element label = OnePoint(144, 400, 360);
+    label.kindData = [this](Bytes& b) {
+        b.Text(kRoomText);
+        LogFont(24, "Arial");
+    };
+    TopElement(label);
+
+    Element note = Rectangle(200, 100, 660, 300, 700);
+    note.kindData = [this](Bytes& b) {
+        b.Text("Garden side");
+        b.Text("host data");        // passed over
+        b.I16(-1);
+        LogFont(16, "Arial");
+    };
+    TopElement(note);
+
+    FloorRecord("Second Floor", 96.0f);
+    FloorRecord("Third Floor", 96.0f);
+    b_.I16(500);
+}
+
+// An object image: the design object as the host kept it, pointer slots
+// holding its memory addresses.
+void SampleWriter::ObjectImage(Bytes& image, int16_t kind, int32_t segments, uint8_t closed)
+{
+    image.Zero(o_.oldImages ? 282 : 286);
+    image.Put32(0, 0x00414141);
+    image.Put16(4, kind);
+    image.data[6] = closed;
+    image.data[7] = 1;
+    image.PutF(26, 2.0f);           // line width
+    image.Put16(30, 6);
+    for (int i = 0; i < 4; i++) image.PutF(34 + 4 * i, i < 2 ? 32000.0f : -32000.0f);
+    for (size_t off = 74; off <= 94; off += 4) image.Put32(off, 0x00424242);
+    image.Put16(98, 1);
+    image.Put32(100, segments);
+    image.data[104] = 1;
+    image.Put16(144, 2);
+    image.Put32(238, 256);          // the sheet's plan
+    image.Put32(266, 0x00434343);   // a text's font pointer
+    image.Put32(278, -1);
+    if (!o_.oldImages) image.Put32(282, 0x00444444);
+}
+
+void SampleWriter::SegmentImage(const Point& p, int32_t id, bool first)
+{
+    Bytes s;
+    s.Zero(164);
+    s.Put32(0, first ? 0 : 0x00454545);
+    s.Put16(4, 1);
+    s.data[7] = 1;
+    s.PutF(22, p.x);
+    s.PutF(26, p.y);
+    s.PutF(30, p.z);
+    s.Put32(58, 0x00464646);
+    s.PutF(78, 1.0f);
+    s.PutF(82, 1.0f);
+    for (int i = 0; i < 6; i++) s.Put16(86 + 2 * i, -1);
+    s.Put32(114, 0x00474747);       // side record links: meaningless here
+    s.Put32(118, 0x00474747);
+    for (int i = 0; i < 4; i++) s.Put16(148 + 2 * i, 100);
+    s.Put32(156, id);
+    b_.Raw(s.data.data(), s.data.size());
+}
+
+void SampleWriter::Objects()
+{
+    b_.I16(600);
+    size_t sizeAt = b_.data.size();
+    b_.I32(0);
+    b_.I16(602);
+    b_.I16(605);
+    if (!o_.oldImages) {
+        b_.U8(3);
+        b_.I32(8000);
+    }
+    b_.U8(1);                       // paper size known
+    for (float f : kLotRect) b_.F32(f);
+    b_.F32(kPaperWidth);
+    b_.F32(kPaperHeight);
+
+    char layer[256] = "First Floor";
+    // A line under the title.
+    b_.I16(603);
+    b_.Raw(layer, sizeof layer);
+    Bytes line;
+    ObjectImage(line, 6, 2, 0);
+    b_.Raw(line.data.data(), line.data.size());
+    SegmentImage({ -3000, 0, -4600 }, 9001, true);
+    SegmentImage({ 3000, 0, -4600 }, 9002, false);
+    // The title.
+    b_.I16(603);
+    b_.Raw(layer, sizeof layer);
+    Bytes title;
+    ObjectImage(title, 144, 1, 0);
+    b_.Raw(title.data.data(), title.data.size());
+    b_.Text(kTitleText);
+    LogFont(300, "Arial");
+    SegmentImage({ -1500, 0, -5000 }, 9003, true);
+
+    // One plan view box.
+    b_.I16(604);
+    Bytes box;
+    box.Zero(660);
+    box.Put32(0, 0x00484848);
+    box.Put16(4, 10);
+    box.data[6] = box.data[7] = box.data[8] = 1;
+    box.Put16(10, 1);
+    const char field[] = "C:\\old\\field.bmp";
+    memcpy(&box.data[13], field, sizeof field);
+    box.Put32(526, 2);
+    box.Put16(530, 1);
+    box.PutF(538, 1.0f);
+    box.Put16(542, 6);
+    for (int i = 0; i < 4; i++) box.PutF(544 + 4 * i, kPlanBoxRect[i]);
+    box.Put32(566, 0x00494949);
+    box.Put32(570, 0x00494949);
+    box.Put16(634, 1);
+    box.Put32(636, 0x00484848);
+    b_.Raw(box.data.data(), box.data.size());
+    b_.Zero(512);                   // the box's path: none
+    b_.I16(601);
+    // The host's size: the bytes after the size field, up to the end tag.
+    int32_t size = (int32_t)(b_.data.size() - sizeAt - 4);
+    b_.Put32(sizeAt, size);
+}
+
+// ---- reading a write-back -------------------------------------------------------
+
+class Reader {
+public:
+    explicit Reader(const std::vector<uint8_t>& bytes) : b_(bytes) {}
+    bool Have(size_t n) const { return at_ + n <= b_.size(); }
+    bool ok = true;
+    int32_t I16()
+    {
+        if (!Have(2)) return Fail();
+        int32_t v = (int16_t)(b_[at_] | b_[at_ + 1] << 8);
+        at_ += 2;
+        return v;
+    }
+    int32_t I32()
+    {
+        if (!Have(4)) return Fail();
+        uint32_t v = 0;
+        for (int i = 0; i < 4; i++) v |= (uint32_t)b_[at_ + i] << (8 * i);
+        at_ += 4;
+        return (int32_t)v;
+    }
+    uint8_t U8()
+    {
+        if (!Have(1)) return (uint8_t)Fail();
+        return b_[at_++];
+    }
+    float F32()
+    {
+        int32_t bits = I32();
+        float f;
+        memcpy(&f, &bits, 4);
+        return f;
+    }
+    std::vector<uint8_t> Block(size_t n)
+    {
+        if (!Have(n)) {
+            Fail();
+            return std::vector<uint8_t>(n, 0);
+        }
+        std::vector<uint8_t> out(b_.begin() + at_, b_.begin() + at_ + n);
+        at_ += n;
+        return out;
+    }
+
+private:
+    int32_t Fail()
+    {
+        ok = false;
+        at_ = b_.size();
+        return 0;
+    }
+    const std::vector<uint8_t>& b_;
+    size_t at_ = 0;
+};
+
+int32_t At16(const std::vector<uint8_t>& b, size_t off)
+{
+    return (int16_t)(b[off] | b[off + 1] << 8);
+}
+
+int32_t At32(const std::vector<uint8_t>& b, size_t off)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < 4; i++) v |= (uint32_t)b[off + i] << (8 * i);
+    return (int32_t)v;
+}
+
+float AtF(const std::vector<uint8_t>& b, size_t off)
+{
+    int32_t bits = At32(b, off);
+    float f;
+    memcpy(&f, &bits, 4);
+    return f;
+}
+
+std::string CText(const std::vector<uint8_t>& b, size_t off, size_t size)
+{
+    std::string s;
+    for (size_t i = off; i < off + size && b[i]; i++) s.push_back((char)b[i]);
+    return s;
+}
+
+}  // namespace
+
+std::vector<uint8_t> SampleHouse(const Options& options)
+{
+    return SampleWriter(options).Write();
+}
+
+WriteBack ParseWriteBack(const std::vector<uint8_t>& bytes)
+{
+    WriteBack w;
+    Reader r(bytes);
+    w.mark = r.I32();
+    w.version = r.I32();
+    w.headerWord = (int16_t)r.I16();
+    if (r.I16() != 500 || r.I16() != 600) return w;
+    w.sectionSize = r.I32();
+    if (r.I16() != 602) return w;
+    for (;;) {
+        int32_t tag = r.I16();
+        if (!r.ok) return w;
+        if (tag == 601) break;
+        if (tag == 605) {
+            uint8_t flag = r.U8();
+            if (flag == 3) {
+                w.imageVersion = r.I32();
+                flag = r.U8();
+            }
+            w.paperKnown = flag;
+            for (float& f : w.page) f = r.F32();
+        } else if (tag == 603) {
+            WriteBack::SheetObject o;
+            std::vector<uint8_t> layer = r.Block(256);
+            o.layer = CText(layer, 0, 256);
+            std::vector<uint8_t> image = r.Block(w.imageVersion == 8000 ? 286 : 282);
+            o.kind = (int16_t)At16(image, 4);
+            o.identifier = At32(image, 278);
+            int32_t segments = At32(image, 100);
+            if (o.kind == 144 || o.kind == 145) {
+                int32_t n = r.I32();
+                if (n < 0 || !r.Have((size_t)n)) return w;
+                std::vector<uint8_t> text = r.Block((size_t)n);
+                o.text.assign(text.begin(), text.end());
+                r.Block(60);
+            }
+            if (segments < 0 || !r.Have((size_t)segments * 164)) return w;
+            for (int32_t i = 0; i < segments; i++) {
+                std::vector<uint8_t> s = r.Block(164);
+                for (int k = 0; k < 3; k++) o.points.push_back(AtF(s, 22 + 4 * k));
+            }
+            w.objects.push_back(o);
+        } else if (tag == 604) {
+            WriteBack::Box box;
+            std::vector<uint8_t> image = r.Block(660);
+            box.kind = (int16_t)At16(image, 4);
+            for (int i = 0; i < 4; i++) box.rect[i] = AtF(image, 544 + 4 * i);
+            std::vector<uint8_t> path = r.Block(512);
+            box.path = CText(path, 0, 512);
+            w.boxes.push_back(box);
+        } else {
+            return w;
+        }
+        if (!r.ok) return w;
+    }
+    w.complete = r.ok;
+    return w;
+}
+
+}  // namespace sample_exchange

@@ -1,0 +1,97 @@
+// A writer of host exchange files of our own: a small sample house laid
+// down byte by byte from the exchange file's layouts, for the run command,
+// the stand-in host and the tests. It shares no code with the program's
+// reader, so that a reader that misplaces a field shows.
+#ifndef SHEET_TOOLS_SAMPLE_EXCHANGE_H
+#define SHEET_TOOLS_SAMPLE_EXCHANGE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sample_exchange {
+
+struct Options {
+    int32_t version = 9000;         // 5000, 7500, 8000, 9000 or 10000
+    int32_t number = 4711;          // names the hand-over messages
+    int16_t headerWord = 2;
+    std::string hostDirectory;      // the host's folder; none when empty
+    bool oldImages = false;         // 282-byte object images, no image version
+    bool objectsSection = true;
+};
+
+// The sample house: a closed exterior wall of four spans with a door and a
+// window, a floor slab, a roof (with a skylight from 9000 on), a group of
+// furniture, a library symbol, a cabinet group, plants, a dimension, a room
+// label and a text box on "First Floor", empty "Second Floor" and "Third
+// Floor"; on the sheet a line and the title text, one plan box and the page
+// values with the paper size known.
+std::vector<uint8_t> SampleHouse(const Options& options);
+
+// Figures of the sample that readers are checked against (page units; the
+// plan scale is 1/4 inch to the foot, 2 page units to the inch).
+const float kHouseWidth = 960.0f;             // along x
+const float kHouseDepth = 720.0f;             // along z
+const float kWallThickness = 6.0f;            // inches
+const int kWallSpans = 4;
+const char kTitleText[] = "Sample House";
+const char kRoomText[] = "Living";
+const float kPlanBoxRect[4] = { -4000.0f, -3800.0f, 2500.0f, 3800.0f };   // top, left, bottom, right
+const float kLotRect[4] = { -6000.0f, -4356.0f, 6000.0f, 4356.0f };
+const float kPaperWidth = 363.0f;
+const float kPaperHeight = 500.0f;
+const int kPlantCount = 3;
+const float kGridSpacing = 24.0f;
+const float kLineWidthInFile = 2.6f;          // stored as 3
+const int32_t kDesignFontSize = 10;           // kept as -10
+const float kPlanScaleRatio = 48.0f;
+
+// What a host finds in a write-back file.
+struct WriteBack {
+    int32_t mark = 0;                // 104
+    int32_t version = 0;
+    int16_t headerWord = 0;
+    uint8_t paperKnown = 0;
+    int32_t imageVersion = 0;
+    float page[6] = {};              // lot rectangle, paper width and height
+    int32_t sectionSize = 0;
+    struct SheetObject {
+        std::string layer;
+        int16_t kind = 0;
+        int32_t identifier = 0;
+        std::string text;
+        std::vector<float> points;   // x, y, z of each segment
+    };
+    std::vector<SheetObject> objects;
+    struct Box {
+        int16_t kind = 0;
+        float rect[4] = {};
+        std::string path;
+    };
+    std::vector<Box> boxes;
+    bool complete = false;           // every byte up to the final 601 was there
+};
+// Reads a write-back file as the host would; `complete` false when it does
+// not hold a whole write-back.
+WriteBack ParseWriteBack(const std::vector<uint8_t>& bytes);
+
+// Byte helpers of the writer, for tests that build their own records.
+class Bytes {
+public:
+    std::vector<uint8_t> data;
+    void U8(uint8_t v) { data.push_back(v); }
+    void I16(int32_t v);
+    void I32(int32_t v);
+    void F32(float v);
+    void Text(const std::string& text);   // int32 length, then the bytes
+    void Zero(size_t n) { data.insert(data.end(), n, 0); }
+    void Raw(const void* bytes, size_t n);
+    // A little-endian value at a fixed offset of a fixed-size image.
+    void Put16(size_t offset, int32_t v);
+    void Put32(size_t offset, int32_t v);
+    void PutF(size_t offset, float v);
+};
+
+}  // namespace sample_exchange
+
+#endif
