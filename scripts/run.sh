@@ -6,7 +6,8 @@
 # runs the program on a private virtual display for a limited time
 # (SHEET_RUN_SECONDS, 60 by default), printing which display that is and how
 # to look at it, and saving a picture of it just before it ends the program.
-# Arguments are passed to Sheetwright (the path of the exchange file).
+# Arguments are passed to Sheetwright (the path of the exchange file);
+# without any it is started on a fresh sample house.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${SHEET_BUILD_DIR:-$ROOT/build}"
@@ -21,8 +22,9 @@ fi
 
 bash "$ROOT/scripts/setup.sh"
 bash "$ROOT/scripts/configure.sh"
-# Only what running needs: the program and its language module.
-cmake --build "$BUILD" -j "$(nproc)" --target Sheetwright layoutres_en
+# Only what running needs: the program, its language module and the writer
+# of the sample house.
+cmake --build "$BUILD" -j "$(nproc)" --target Sheetwright layoutres_en make_sample_exchange
 
 EXE="$BUILD/Sheetwright.exe"
 if [ ! -f "$EXE" ]; then
@@ -33,6 +35,14 @@ fi
 trap sheet_wine_down EXIT
 sheet_wine_up "$BUILD/wineprefix-run"
 cd "$BUILD"
+
+if [ "$#" -eq 0 ]; then
+  # A fresh sample house from a stand-in host: the build folder plays the
+  # host's folder, and closing with Yes writes the sheet back over it.
+  mkdir -p "$BUILD/Plugins/Sheetwright/Data"
+  /usr/lib/wine/wine64 "$BUILD/make_sample_exchange.exe" 'Plugins\Sheetwright\Data.TXF'
+  set -- 'Plugins\Sheetwright\Data.TXF'
+fi
 
 if [ -z "$SHEET_XVFB_PID" ]; then
   /usr/lib/wine/wine64 "$EXE" "$@"

@@ -566,6 +566,9 @@ void ReadExchangeFile(const CommandContext& c)
     }
     gUndoSuspended = 0;
     ClearUndoHistory();
+    // The first snapshot holds the design as the host handed it over: no
+    // change of the user's yet, nothing to hand back.
+    if (settings) settings->modified = 0;
 }
 
 void ShowTemplateLibrary()

@@ -13,8 +13,10 @@ sheet_link_program(Sheetpress printmgr)
 
 # The end-to-end tests start the programs.
 function(sheet_programs_before_tests)
-  if(TARGET test_app)
-    add_dependencies(test_app Sheetwright Sheetpress)
-  endif()
+  foreach(test IN ITEMS test_app test_layout)
+    if(TARGET ${test})
+      add_dependencies(${test} Sheetwright Sheetpress)
+    endif()
+  endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL sheet_programs_before_tests)

@@ -631,7 +631,6 @@ HostExchangeResult ReadOpenHostExchange()
         free(read->settings);
         free(read);
         RestoreState(&held);
-        InvalidatePlanView();
         ResetStatusBar();
         return kExchangeDamaged;
     }

@@ -369,6 +369,8 @@ TEST_F(FrameTest, PrintInColourAsksAndRemembersTheAnswer)
 TEST_F(FrameTest, WriteBackRunsOnlyForADesignWithANameFromAHost)
 {
     OpenDesign();
+    // As after an exchange file of this version was read.
+    gExchangeVersion = 10000;
     const std::string exchange = Path("\\Data.TXF");
     snprintf(gExchangeFilePath, sizeof gExchangeFilePath, "%s", exchange.c_str());
     struct Case {
@@ -393,6 +395,7 @@ TEST_F(FrameTest, WriteBackRunsOnlyForADesignWithANameFromAHost)
         EXPECT_EQ(c.written, FileExists(exchange));
     }
     EXPECT_STREQ("Talvo! Sheetwright", gSharedPath);
+    gExchangeVersion = 0;
 }
 
 // Without an exchange file the program shows an empty sheet in a design

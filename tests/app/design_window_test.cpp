@@ -603,11 +603,16 @@ TEST_F(DesignWindowTest, ClosingAsksWhenChangedAndTellsTheHost)
         KeepFloors(window);
 
         std::vector<std::string> texts;
+        size_t failures = 0;
         {
             BoxAnswerer answerer(c.answer ? c.answer : IDNO, gCaption);
+            // A write-back that cannot be made says so.
+            BoxAnswerer failure(IDOK, "Plug-In File Error");
             SendMessageA(window, WM_CLOSE, 0, 0);
             texts = answerer.Texts();
+            failures = failure.Count();
         }
+        EXPECT_EQ(failures, c.answer == IDYES && c.writeRuns && !c.writable ? 1u : 0u);
         EXPECT_EQ(texts, c.answer ? std::vector<std::string>{ "Update Current Design?" }
                                   : std::vector<std::string>{});
         EXPECT_EQ(FrameWasSent(kCmdWriteExchange), c.answer == IDYES);

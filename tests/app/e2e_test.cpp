@@ -183,6 +183,8 @@ TEST(EndToEnd, SheetwrightStartsWithTheExchangeFileAndExitsCleanly)
     ASSERT_TRUE(CreateDirectoryA(host.c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryA((host + "\\Plugins").c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryA((host + "\\Plugins\\Sheetwright").c_str(), nullptr));
+    // The plug-in's folder of undo snapshots, as the host installs it.
+    ASSERT_TRUE(CreateDirectoryA((host + "\\Plugins\\Sheetwright\\Data").c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryA(program.c_str(), nullptr));
     std::string prefs = host + "\\Plugins\\Sheetwright\\T!PREFS.INI";
     ASSERT_TRUE(WritePrivateProfileStringA("State", "Rescue", "7", prefs.c_str()));

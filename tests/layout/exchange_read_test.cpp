@@ -5,7 +5,7 @@
 
 #include "elements/elements.h"
 #include "model/kind_records.h"
-#include "files/message_box_answerer.h"
+#include "support/gui.h"
 #include "support/heap_use.h"
 #include "support/message_box_catcher.h"
 
@@ -344,7 +344,7 @@ TEST_F(ExchangeReadTest, HeaderNamesTheMessagesAndTheHostFolder)
     // A later file of four bytes does not inherit this file's version.
     ASSERT_TRUE(testing_support::WriteFileBytes(path_, { 1, 0, 0, 0 }));
     {
-        MessageBoxAnswerer answerer("File Error - Unrecognized Format");
+        testing_support::BoxAnswerer answerer(IDOK, "File Error - Unrecognized Format");
         EXPECT_EQ(ReadHostExchangeFile(path_.c_str()), 0);
         std::vector<std::string> texts = answerer.Texts();
         ASSERT_EQ(texts.size(), 1u);
@@ -392,7 +392,7 @@ TEST_F(ExchangeReadTest, DamagedFileKeepsTheHeldDesign)
     }
     // The user is told the file is damaged.
     {
-        MessageBoxAnswerer answerer("File Error - Unrecognized Format");
+        testing_support::BoxAnswerer answerer(IDOK, "File Error - Unrecognized Format");
         EXPECT_EQ(ReadHostExchangeFile(path_.c_str()), 0);
         EXPECT_EQ(answerer.Texts().size(), 1u);
     }

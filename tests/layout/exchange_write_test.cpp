@@ -3,7 +3,7 @@
 // cannot complete.
 #include "exchange_fixture.h"
 
-#include "files/message_box_answerer.h"
+#include "support/gui.h"
 
 namespace {
 
@@ -196,7 +196,7 @@ TEST_F(ExchangeWriteTest, NothingIsWrittenWithoutAHostOrOverAFileThatCannotBeRep
     std::vector<uint8_t> host = testing_support::ReadFileBytes(path_);
     ASSERT_TRUE(SetFileAttributesA(path_.c_str(), FILE_ATTRIBUTE_READONLY));
     {
-        MessageBoxAnswerer answerer("Plug-In File Error");
+        testing_support::BoxAnswerer answerer(IDOK, "Plug-In File Error");
         EXPECT_EQ(WriteHostExchangeFile(path_.c_str()), 0);
         EXPECT_EQ(answerer.Texts().size(), 1u);
     }

@@ -1,0 +1,121 @@
+// The hand-over with the host, end to end: the real Sheetwright started by a
+// stand-in host on the sample house, the host's messages, its request to
+// close, and the sheet written back when the user keeps a change.
+#include "support/gui.h"
+#include "support/stand_in_host.h"
+#include "support/testing.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+using sample_exchange::WriteBack;
+using testing_support::BoxAnswerer;
+using testing_support::HostMessageKind;
+using testing_support::StandInHost;
+using testing_support::TempDir;
+
+// A cold Wine on a busy machine may take a while to start a program.
+const DWORD kStartTimeout = 60000;
+const DWORD kEndTimeout = 30000;
+const char kCaption[] = "Talvo! Sheetwright";
+
+// The commands the test gives through the frame's menu.
+enum : WPARAM { kExit = 1, kSelectAll = 5003, kClear = 5199 };
+
+std::string ProgramPath(const char* name)
+{
+    std::string path = std::string(SHEET_BINARY_DIR) + "/" + name;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path[0] == '\\' ? "Z:" + path : path;
+}
+
+std::string Describe(const std::vector<testing_support::ShownBox>& boxes)
+{
+    std::string text;
+    for (const auto& b : boxes) text += "[" + b.caption + ": " + b.text + "] ";
+    return text;
+}
+
+class ExchangeEndToEnd : public ::testing::Test {
+protected:
+    void StartOnSample()
+    {
+        ASSERT_FALSE(root_.path().empty());
+        sample_exchange::Options options;
+        options.version = 9000;
+        ASSERT_TRUE(host_.WriteExchangeFile(options));
+        ASSERT_TRUE(host_.Start(ProgramPath("Sheetwright.exe")));
+        ASSERT_TRUE(host_.WaitFor(HostMessageKind::kOpen, kStartTimeout)) << "no open message";
+        frame_ = host_.FindProgramWindow("FrameClass");
+        ASSERT_NE(frame_, nullptr);
+    }
+
+    TempDir root_;
+    StandInHost host_{ root_.path() };
+    HWND frame_ = nullptr;
+};
+
+// The host asks the program to close: it ends without asking anything and
+// tells the host that nothing was handed back; the host's file is as the
+// host wrote it.
+TEST_F(ExchangeEndToEnd, HostRequestCloseEndsWithNoUpdate)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    BoxAnswerer answerer(IDNO, nullptr, host_.processId());
+    host_.RequestClose();
+    ASSERT_TRUE(host_.WaitForEnd(kEndTimeout)) << "Sheetwright did not end on the host's request";
+    EXPECT_EQ(host_.ExitCode(), 0u);
+    EXPECT_TRUE(host_.WaitFor(HostMessageKind::kClosingNoUpdate));
+    ASSERT_TRUE(host_.Settle());
+    EXPECT_EQ(host_.Count(HostMessageKind::kClosingNoUpdate), 1);
+    EXPECT_EQ(host_.Count(HostMessageKind::kClosingUpdate), 0);
+    EXPECT_EQ(host_.Count(HostMessageKind::kOpen), 1);
+    EXPECT_EQ(answerer.Count(), 0u) << Describe(answerer.Boxes());
+    EXPECT_EQ(host_.ExchangeFileBytes(), host_.written());
+}
+
+// A change kept with Yes: the program tells the host of an update, and the
+// host reads back the sheet as it was left: the title and the line cleared
+// away, the page values of the host's file, and its plan box (unless the
+// Clear took the box too).
+TEST_F(ExchangeEndToEnd, ChangeKeptWithYesIsWrittenBack)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    BoxAnswerer answerer(IDYES, kCaption, host_.processId());
+    PostMessageA(frame_, WM_COMMAND, kSelectAll, 0);
+    PostMessageA(frame_, WM_COMMAND, kClear, 0);
+    PostMessageA(frame_, WM_COMMAND, kExit, 0);
+    ASSERT_TRUE(host_.WaitForEnd(kEndTimeout)) << "Sheetwright did not end after Exit";
+    EXPECT_EQ(host_.ExitCode(), 0u);
+    std::vector<testing_support::ShownBox> boxes = answerer.Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << Describe(boxes);
+    EXPECT_EQ(boxes[0].text, "Update Current Design?");
+    EXPECT_TRUE(host_.WaitFor(HostMessageKind::kClosingUpdate));
+    ASSERT_TRUE(host_.Settle());
+    EXPECT_EQ(host_.Count(HostMessageKind::kClosingNoUpdate), 0);
+
+    WriteBack back = host_.ReadWriteBack();
+    ASSERT_TRUE(back.complete);
+    EXPECT_EQ(back.mark, 104);
+    EXPECT_EQ(back.version, 9000);
+    EXPECT_EQ(back.headerWord, 2);
+    EXPECT_EQ(back.imageVersion, 8000);
+    EXPECT_EQ(back.paperKnown, 1);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(back.page[i], sample_exchange::kLotRect[i]);
+    EXPECT_EQ(back.page[4], sample_exchange::kPaperWidth);
+    EXPECT_EQ(back.page[5], sample_exchange::kPaperHeight);
+    EXPECT_TRUE(back.objects.empty());
+    ASSERT_LE(back.boxes.size(), 1u);
+    for (const WriteBack::Box& box : back.boxes) {
+        EXPECT_EQ(box.kind, 10);
+        for (int i = 0; i < 4; i++) EXPECT_EQ(box.rect[i], sample_exchange::kPlanBoxRect[i]);
+    }
+}
+
+}  // namespace
