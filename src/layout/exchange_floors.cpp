@@ -322,22 +322,35 @@ int ReadHeaderAndSegments(DesignObject* e)
 
 // ---- door and window records ------------------------------------------------------
 
-// Custom parts of a custom door or window, up to the end tag.
-void ReadCustomParts(DoorWindowType* record, DesignObject* attachment, FloorLayer* layer)
+// The part elements of a custom door, window or skylight: a short that is
+// dropped, then tag and element until the end tag. Each part belongs to
+// `owner`, lies in no layer and joins the list `listFor` names for its
+// kind; a kind without a list is dropped.
+template <typename ListFor>
+void ReadPartElements(int16_t endTag, DesignObject* owner, FloorLayer* layer, ListFor listFor)
 {
     int16_t tag = 0;
     ReadShortLE(nullptr);
     ReadShortLE(&tag);
-    while (!ExchangeDamaged() && tag != kExchangeTagCustomPartsEnd) {
+    while (!ExchangeDamaged() && tag != endTag) {
         DesignObject* part = ReadHostElement(layer, 0);
         if (!part) return;
         part->floor = nullptr;
-        part->owner = attachment;
-        if (part->kind == kOutlinePieceKind) AppendToList(&record->outlineParts, part);
-        else if (part->kind == kKindGlassPiece) AppendToList(&record->paneParts, part);
-        else AppendToList(&record->frameParts, part);
+        part->owner = owner;
+        if (DesignObject** list = listFor(part->kind)) AppendToList(list, part);
+        else FreeDetachedList(part);
         ReadShortLE(&tag);
     }
+}
+
+// Custom parts of a custom door or window, up to the end tag.
+void ReadCustomParts(DoorWindowType* record, DesignObject* attachment, FloorLayer* layer)
+{
+    ReadPartElements(kExchangeTagCustomPartsEnd, attachment, layer, [record](int16_t kind) {
+        if (kind == kOutlinePieceKind) return &record->outlineParts;
+        if (kind == kKindGlassPiece) return &record->paneParts;
+        return &record->frameParts;
+    });
 }
 
 void ReadTrim(uint8_t* present, int32_t* material, int16_t* values, DesignObject** object,
@@ -468,36 +481,19 @@ void ReadOpenings(DesignObject* host, FloorLayer* layer, int16_t openingTag)
 
 // ---- roof openings ----------------------------------------------------------------
 
-void FreeRoofOpeningRecord(RoofOpeningType* record)
-{
-    DesignObject* lists[] = { record->pieces, record->outlineSources, record->frameSources,
-                              record->glassSources, record->panelSources, record->extraSources };
-    for (DesignObject* list : lists) FreeDetachedList(list);
-    free(record);
-}
-
 void ReadRoofOpeningParts(RoofOpeningType* record, DesignObject* opening, FloorLayer* layer)
 {
-    int16_t tag = 0;
-    ReadShortLE(nullptr);
-    ReadShortLE(&tag);
-    while (!ExchangeDamaged() && tag != kExchangeTagRoofPartsEnd) {
-        DesignObject* part = ReadHostElement(layer, 0);
-        if (!part) return;
-        part->floor = nullptr;
-        part->owner = opening;
-        DesignObject** list = nullptr;
-        switch (part->kind) {
-        case kFramePieceKind: list = &record->frameSources; break;
-        case kOutlinePieceKind: list = &record->outlineSources; break;
-        case kKindGlassPiece: list = &record->glassSources; break;
-        case kKindPanelPiece: list = &record->panelSources; break;
-        case kSkylightPieceKind: list = &record->extraSources; break;
-        }
-        if (list) AppendToList(list, part);
-        else FreeDetachedList(part);
-        ReadShortLE(&tag);
-    }
+    ReadPartElements(kExchangeTagRoofPartsEnd, opening, layer,
+                     [record](int16_t kind) -> DesignObject** {
+                         switch (kind) {
+                         case kFramePieceKind: return &record->frameSources;
+                         case kOutlinePieceKind: return &record->outlineSources;
+                         case kKindGlassPiece: return &record->glassSources;
+                         case kKindPanelPiece: return &record->panelSources;
+                         case kSkylightPieceKind: return &record->extraSources;
+                         default: return nullptr;
+                         }
+                     });
 }
 
 void ReadHostRoofOpeningType(RoofOpeningType* record, DesignObject* opening, FloorLayer* layer)
@@ -534,7 +530,7 @@ void ReadRoofOpening(DesignObject* roof, FloorLayer* layer)
         ReadHostRoofOpeningType(record, opening, layer);
     }
     if (ExchangeDamaged() || !IsRoofOpeningKind(opening->kind)) {
-        if (record) FreeRoofOpeningRecord(record);
+        FreeRoofOpeningRecord(record);
         FreeDesignObject(opening);
         return;
     }

@@ -164,50 +164,67 @@ SHEET_IMAGE_AT(ExchangeOldDoorWindowImage, trimWidth, 56);
 
 #undef SHEET_IMAGE_AT
 
+// A field copied between a record and its image: plain values assigned,
+// arrays copied whole.
+template <typename T, typename U>
+void CopyField(T& to, const U& from)
+{
+    to = from;
+}
+
+template <typename T, typename U, size_t N>
+void CopyField(T (&to)[N], const U (&from)[N])
+{
+    static_assert(sizeof(T) == sizeof(U), "the record and its image hold the field alike");
+    memcpy(to, from, sizeof to);
+}
+
 // ---- objects ------------------------------------------------------------------
+
+// The members a reader takes from an object image.
+#define SHEET_OBJECT_FIELDS(X)                                                                 \
+    X(kind) X(closed) X(shown) X(penColor) X(secondColor) X(fillColor) X(lineWidth)            \
+    X(lineStyle) X(fillPattern) X(viewBox) X(worldBox) X(contourCount) X(faceFlag) X(facing)   \
+    X(material) X(textureExtentsA) X(textureExtentsB) X(textureAxis) X(surfacesStale)          \
+    X(plantAge) X(subkind) X(material2) X(material3) X(color2) X(color3) X(elevation)          \
+    X(material4) X(color4) X(material5) X(color5) X(percent) X(planMask) X(rotation) X(dims)   \
+    X(alignment)
 
 void ReadHostSheetObjectImage(DesignObject* element, const ExchangeObjectImage* image,
                               FloorLayer* layer)
 {
     if (!element || !image || !layer) return;
-    element->kind = image->kind;
-    element->closed = image->closed;
-    element->shown = image->shown;
-    memcpy(element->penColor, image->penColor, sizeof element->penColor);
-    memcpy(element->secondColor, image->secondColor, sizeof element->secondColor);
-    memcpy(element->fillColor, image->fillColor, sizeof element->fillColor);
-    element->lineWidth = image->lineWidth;
-    element->lineStyle = image->lineStyle;
-    element->fillPattern = image->fillPattern;
-    memcpy(element->viewBox, image->viewBox, sizeof element->viewBox);
-    memcpy(element->worldBox, image->worldBox, sizeof element->worldBox);
-    element->contourCount = image->contourCount;
-    element->faceFlag = image->faceFlag;
-    element->facing = image->facing;
-    element->material = image->material;
-    memcpy(element->textureExtentsA, image->textureExtentsA, sizeof element->textureExtentsA);
-    memcpy(element->textureExtentsB, image->textureExtentsB, sizeof element->textureExtentsB);
-    element->textureAxis = image->textureAxis;
-    element->surfacesStale = image->surfacesStale;
-    element->plantAge = image->plantAge;
-    element->subkind = image->subkind;
-    element->material2 = image->material2;
-    element->material3 = image->material3;
-    memcpy(element->color2, image->color2, sizeof element->color2);
-    memcpy(element->color3, image->color3, sizeof element->color3);
-    element->elevation = image->elevation;
-    element->material4 = image->material4;
-    memcpy(element->color4, image->color4, sizeof element->color4);
-    element->material5 = image->material5;
-    memcpy(element->color5, image->color5, sizeof element->color5);
-    memcpy(element->percent, image->percent, sizeof element->percent);
-    element->planMask = image->planMask;
-    element->rotation = image->rotation;
-    memcpy(element->dims, image->dims, sizeof element->dims);
-    element->alignment = image->alignment;
+#define SHEET_TAKE(field) CopyField(element->field, image->field);
+    SHEET_OBJECT_FIELDS(SHEET_TAKE)
+#undef SHEET_TAKE
     element->identifier = kLayoutSheetIdentifier;
     AddObjectToLayer(element, layer);
 }
+
+void MakeExchangeObjectImage(const DesignObject* object, ExchangeObjectImage* image)
+{
+    memset(image, 0, sizeof *image);
+    if (!object) return;
+#define SHEET_GIVE(field) CopyField(image->field, object->field);
+    SHEET_OBJECT_FIELDS(SHEET_GIVE)
+#undef SHEET_GIVE
+    image->segmentCount = object->segmentCount;
+    image->spareValue = object->spareValue;
+    image->groupValue = object->groupValue;
+    image->floatAboveTopography = object->floatAboveTopography;
+    image->identifier = object->identifier;
+}
+
+#undef SHEET_OBJECT_FIELDS
+
+// ---- segments -----------------------------------------------------------------
+
+// The members a reader takes from a segment image besides those that make
+// the segment.
+#define SHEET_SEGMENT_FIELDS(X)                                                                \
+    X(selectable) X(materialA) X(materialB) X(u) X(v) X(scaleU) X(scaleV) X(colorA) X(colorB)  \
+    X(baseElevation) X(segmentValue) X(dimensionReference) X(segmentFlags) X(offsetsA)         \
+    X(offsetsB) X(segmentFloat) X(percentA) X(percentB) X(id)
 
 int ReadHostSegmentImage(DesignObject* element, const ExchangeSegmentImage* image)
 {
@@ -219,109 +236,25 @@ int ReadHostSegmentImage(DesignObject* element, const ExchangeSegmentImage* imag
                                         image->outTangent[1], image->outTangent[2],
                                         image->extra[0], image->extra[1], image->extra[2], element);
     if (!s) return 0;
-    s->selectable = image->selectable;
-    s->materialA = image->materialA;
-    s->materialB = image->materialB;
-    s->u = image->u;
-    s->v = image->v;
-    s->scaleU = image->scaleU;
-    s->scaleV = image->scaleV;
-    memcpy(s->colorA, image->colorA, sizeof s->colorA);
-    memcpy(s->colorB, image->colorB, sizeof s->colorB);
-    s->baseElevation = image->baseElevation;
-    s->segmentValue = image->segmentValue;
-    s->dimensionReference = image->dimensionReference;
-    s->segmentFlags = image->segmentFlags;
-    memcpy(s->offsetsA, image->offsetsA, sizeof s->offsetsA);
-    memcpy(s->offsetsB, image->offsetsB, sizeof s->offsetsB);
-    s->segmentFloat = image->segmentFloat;
-    memcpy(s->percentA, image->percentA, sizeof s->percentA);
-    memcpy(s->percentB, image->percentB, sizeof s->percentB);
-    s->id = image->id;
+#define SHEET_TAKE(field) CopyField(s->field, image->field);
+    SHEET_SEGMENT_FIELDS(SHEET_TAKE)
+#undef SHEET_TAKE
     AppendSegment(s, element);
     return 1;
 }
-
-void MakeExchangeObjectImage(const DesignObject* object, ExchangeObjectImage* image)
-{
-    memset(image, 0, sizeof *image);
-    if (!object) return;
-    image->kind = object->kind;
-    image->closed = object->closed;
-    image->shown = object->shown;
-    memcpy(image->penColor, object->penColor, sizeof image->penColor);
-    memcpy(image->secondColor, object->secondColor, sizeof image->secondColor);
-    memcpy(image->fillColor, object->fillColor, sizeof image->fillColor);
-    image->lineWidth = object->lineWidth;
-    image->lineStyle = object->lineStyle;
-    image->fillPattern = object->fillPattern;
-    memcpy(image->viewBox, object->viewBox, sizeof image->viewBox);
-    memcpy(image->worldBox, object->worldBox, sizeof image->worldBox);
-    image->contourCount = object->contourCount;
-    image->segmentCount = object->segmentCount;
-    image->faceFlag = object->faceFlag;
-    image->facing = object->facing;
-    image->material = object->material;
-    memcpy(image->textureExtentsA, object->textureExtentsA, sizeof image->textureExtentsA);
-    memcpy(image->textureExtentsB, object->textureExtentsB, sizeof image->textureExtentsB);
-    image->textureAxis = object->textureAxis;
-    image->surfacesStale = object->surfacesStale;
-    image->plantAge = object->plantAge;
-    image->spareValue = object->spareValue;
-    image->groupValue = object->groupValue;
-    image->subkind = object->subkind;
-    image->material2 = object->material2;
-    image->material3 = object->material3;
-    memcpy(image->color2, object->color2, sizeof image->color2);
-    memcpy(image->color3, object->color3, sizeof image->color3);
-    image->elevation = object->elevation;
-    image->floatAboveTopography = object->floatAboveTopography;
-    image->material4 = object->material4;
-    memcpy(image->color4, object->color4, sizeof image->color4);
-    image->material5 = object->material5;
-    memcpy(image->color5, object->color5, sizeof image->color5);
-    memcpy(image->percent, object->percent, sizeof image->percent);
-    image->planMask = object->planMask;
-    image->rotation = object->rotation;
-    memcpy(image->dims, object->dims, sizeof image->dims);
-    image->alignment = object->alignment;
-    image->identifier = object->identifier;
-}
-
-// ---- segments -----------------------------------------------------------------
 
 void MakeExchangeSegmentImage(const ObjectSegment* s, ExchangeSegmentImage* image)
 {
     memset(image, 0, sizeof *image);
     if (!s) return;
-    image->kind = s->kind;
-    image->selected = s->selected;
-    image->selectable = s->selectable;
-    image->pinned = s->pinned;
-    memcpy(image->inTangent, s->inTangent, sizeof image->inTangent);
-    memcpy(image->point, s->point, sizeof image->point);
-    memcpy(image->outTangent, s->outTangent, sizeof image->outTangent);
-    memcpy(image->extra, s->extra, sizeof image->extra);
-    image->materialA = s->materialA;
-    image->materialB = s->materialB;
-    image->u = s->u;
-    image->v = s->v;
-    image->scaleU = s->scaleU;
-    image->scaleV = s->scaleV;
-    memcpy(image->colorA, s->colorA, sizeof image->colorA);
-    memcpy(image->colorB, s->colorB, sizeof image->colorB);
-    image->baseElevation = s->baseElevation;
-    image->segmentValue = s->segmentValue;
-    image->dimensionReference = s->dimensionReference;
-    image->dimensionFlipped = s->dimensionFlipped;
-    image->segmentFlags = s->segmentFlags;
-    memcpy(image->offsetsA, s->offsetsA, sizeof image->offsetsA);
-    memcpy(image->offsetsB, s->offsetsB, sizeof image->offsetsB);
-    image->segmentFloat = s->segmentFloat;
-    memcpy(image->percentA, s->percentA, sizeof image->percentA);
-    memcpy(image->percentB, s->percentB, sizeof image->percentB);
-    image->id = s->id;
+#define SHEET_GIVE(field) CopyField(image->field, s->field);
+    SHEET_SEGMENT_FIELDS(SHEET_GIVE)
+    SHEET_GIVE(kind) SHEET_GIVE(selected) SHEET_GIVE(pinned) SHEET_GIVE(inTangent)
+    SHEET_GIVE(point) SHEET_GIVE(outTangent) SHEET_GIVE(extra) SHEET_GIVE(dimensionFlipped)
+#undef SHEET_GIVE
 }
+
+#undef SHEET_SEGMENT_FIELDS
 
 // ---- layout boxes ---------------------------------------------------------------
 
@@ -336,36 +269,27 @@ void MakeExchangeSegmentImage(const ObjectSegment* s, ExchangeSegmentImage* imag
     X(viewSeeThrough) X(viewLightValue) X(viewShadowQuality) X(viewAlpha)                 \
     X(reservedViewShort) X(viewMoveSpeed) X(viewCategoryFilter) X(viewCameraMode)         \
     X(viewNavigationSpeed) X(viewBrightness) X(viewOtherZoom) X(viewEyeHeight)            \
-    X(viewOrbitDistance)
+    X(viewOrbitDistance) X(frameColor) X(rect)
 
 void ReadHostLayoutBoxImage(LayoutBox* box, const ExchangeLayoutBoxImage* image)
 {
     if (!box || !image) return;
-#define SHEET_TAKE(field) box->field = image->field;
+#define SHEET_TAKE(field) CopyField(box->field, image->field);
     SHEET_BOX_FIELDS(SHEET_TAKE)
 #undef SHEET_TAKE
-    memcpy(box->frameColor, image->frameColor, sizeof box->frameColor);
-    memcpy(box->rect, image->rect, sizeof box->rect);
 }
 
 void MakeExchangeLayoutBoxImage(const LayoutBox* box, ExchangeLayoutBoxImage* image)
 {
     memset(image, 0, sizeof *image);
     if (!box) return;
-#define SHEET_GIVE(field) image->field = box->field;
+#define SHEET_GIVE(field) CopyField(image->field, box->field);
     SHEET_BOX_FIELDS(SHEET_GIVE)
+    SHEET_GIVE(kind) SHEET_GIVE(imagePath) SHEET_GIVE(selected) SHEET_GIVE(wholeBoxHit)
+    SHEET_GIVE(cornerTopLeft) SHEET_GIVE(cornerTopRight) SHEET_GIVE(cornerBottomLeft)
+    SHEET_GIVE(cornerBottomRight)
 #undef SHEET_GIVE
-    image->kind = box->kind;
-    memcpy(image->imagePath, box->imagePath, sizeof image->imagePath);
     image->imagePath[sizeof image->imagePath - 1] = '\0';
-    memcpy(image->frameColor, box->frameColor, sizeof image->frameColor);
-    memcpy(image->rect, box->rect, sizeof image->rect);
-    image->selected = box->selected;
-    image->wholeBoxHit = box->wholeBoxHit;
-    image->cornerTopLeft = box->cornerTopLeft;
-    image->cornerTopRight = box->cornerTopRight;
-    image->cornerBottomLeft = box->cornerBottomLeft;
-    image->cornerBottomRight = box->cornerBottomRight;
 }
 
 #undef SHEET_BOX_FIELDS

@@ -39,14 +39,23 @@ void UndoPass(ObjectsPass& pass)
     LayoutBox* box = pass.lastBoxBefore ? pass.lastBoxBefore->next : gLayoutBoxes;
     if (pass.lastBoxBefore) pass.lastBoxBefore->next = nullptr;
     else gLayoutBoxes = nullptr;
-    while (box) {
-        LayoutBox* next = box->next;
-        free(box->imageBits);
-        free(box->imageInfo);
-        free(box);
-        box = next;
+    FreeLayoutBoxes(box);
+}
+
+}  // namespace
+
+void FreeLayoutBoxes(LayoutBox* first)
+{
+    while (first) {
+        LayoutBox* next = first->next;
+        free(first->imageBits);
+        free(first->imageInfo);
+        free(first);
+        first = next;
     }
 }
+
+namespace {
 
 LayoutBoxKind BoxKindOf(int16_t kind)
 {

@@ -361,17 +361,6 @@ void FreeDesignContents(DesignDocument* design)
     gCurrentDesign = current;
 }
 
-void FreeLayoutBoxList(LayoutBox* box)
-{
-    while (box) {
-        LayoutBox* next = box->next;
-        free(box->imageBits);
-        free(box->imageInfo);
-        free(box);
-        box = next;
-    }
-}
-
 // What the reading changes beyond the design, kept to be put back when the
 // file turns out damaged.
 struct HeldState {
@@ -391,7 +380,7 @@ void HoldState(HeldState* held)
 
 void RestoreState(const HeldState* held)
 {
-    FreeLayoutBoxList(gLayoutBoxes);
+    FreeLayoutBoxes(gLayoutBoxes);
     gLayoutBoxes = held->boxes;
     gPaperSizeKnown = held->paperSizeKnown;
     gViewTiltCos = held->camera[0];

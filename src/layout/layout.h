@@ -478,6 +478,10 @@ extern LayoutBox* gLayoutBoxes;
 LayoutBox* CreateLayoutBox(int16_t kind, float frameWidth, int16_t frameStyle,
                            const float* rect);
 
+// Frees the boxes from `first` on along their next links, each with its
+// captured image; the list they belonged to is the caller's to mend.
+void FreeLayoutBoxes(LayoutBox* first);
+
 // Codes of ApplyLayoutBoxCommand besides the nudge and select commands.
 enum : int {
     kLayoutBoxesBeforeClose = 8100,   // capture the 3D views before the design window closes

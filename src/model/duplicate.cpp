@@ -195,6 +195,15 @@ void FreeDetachedList(DesignObject* object)
     }
 }
 
+void FreeRoofOpeningRecord(RoofOpeningType* record)
+{
+    if (!record) return;
+    DesignObject* lists[] = { record->pieces, record->outlineSources, record->frameSources,
+                              record->glassSources, record->panelSources, record->extraSources };
+    for (DesignObject* list : lists) FreeDetachedList(list);
+    free(record);
+}
+
 void FreeDoorWindowObjects(DoorWindowType* record)
 {
     if (!record) return;
@@ -386,11 +395,7 @@ void FreeObjectKindData(DesignObject* object)
     } else if (kind == kKindSkylight || kind == kKindDormerCutOut) {
         RoofOpeningType* record = (RoofOpeningType*)object->kindData;
         object->kindData = nullptr;
-        DesignObject* lists[] = { record->pieces, record->outlineSources, record->frameSources,
-                                  record->glassSources, record->panelSources,
-                                  record->extraSources };
-        for (DesignObject* list : lists) FreeDetachedList(list);
-        free(record);
+        FreeRoofOpeningRecord(record);
     }
 }
 

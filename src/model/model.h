@@ -89,6 +89,10 @@ void FreeDetachedList(DesignObject* object);
 // and trims) and leaves those links null; the record itself stays.
 struct DoorWindowType;
 void FreeDoorWindowObjects(DoorWindowType* record);
+// Frees a roof opening's record with its generated pieces and source lists;
+// nothing for null.
+struct RoofOpeningType;
+void FreeRoofOpeningRecord(RoofOpeningType* record);
 // Gives the object and every segment of its outline the next custom texture
 // id (gNextCustomTextureId, which then moves on).
 void GiveNewCustomTextureId(DesignObject* object);

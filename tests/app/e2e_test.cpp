@@ -21,6 +21,7 @@ namespace {
 
 using testing_support::BoxAnswerer;
 using testing_support::MessageListener;
+using testing_support::ProgramPath;
 using testing_support::PumpUntil;
 using testing_support::ShownBox;
 using testing_support::TempDir;
@@ -36,15 +37,6 @@ const char kNoExchangeFile[] =
 const char kNoHostToUpdate[] =
     "The layout sheet was changed, but no design was handed over by Talvo! Domicad, so the "
     "changes cannot be kept.  Close the layout sheet anyway?";
-
-// The build folder as a Windows path (Wine maps the Unix root to Z:).
-std::string ProgramPath(const char* name)
-{
-    std::string path = std::string(SHEET_BINARY_DIR) + "/" + name;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path[0] == '\\' ? "Z:" + path : path;
-}
 
 // ---- the started program ----------------------------------------------------------
 

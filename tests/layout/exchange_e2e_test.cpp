@@ -27,14 +27,6 @@ const char kCaption[] = "Talvo! Sheetwright";
 // The commands the test gives through the frame's menu.
 enum : WPARAM { kExit = 1, kSelectAll = 5003, kClear = 5199 };
 
-std::string ProgramPath(const char* name)
-{
-    std::string path = std::string(SHEET_BINARY_DIR) + "/" + name;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path[0] == '\\' ? "Z:" + path : path;
-}
-
 std::string Describe(const std::vector<testing_support::ShownBox>& boxes)
 {
     std::string text;
@@ -50,7 +42,7 @@ protected:
         sample_exchange::Options options;
         options.version = 9000;
         ASSERT_TRUE(host_.WriteExchangeFile(options));
-        ASSERT_TRUE(host_.Start(ProgramPath("Sheetwright.exe")));
+        ASSERT_TRUE(host_.Start(testing_support::ProgramPath("Sheetwright.exe")));
         ASSERT_TRUE(host_.WaitFor(HostMessageKind::kOpen, kStartTimeout)) << "no open message";
         frame_ = host_.FindProgramWindow("FrameClass");
         ASSERT_NE(frame_, nullptr);
@@ -102,14 +94,7 @@ TEST_F(ExchangeEndToEnd, ChangeKeptWithYesIsWrittenBack)
 
     WriteBack back = host_.ReadWriteBack();
     ASSERT_TRUE(back.complete);
-    EXPECT_EQ(back.mark, 104);
-    EXPECT_EQ(back.version, 9000);
-    EXPECT_EQ(back.headerWord, 2);
-    EXPECT_EQ(back.imageVersion, 8000);
-    EXPECT_EQ(back.paperKnown, 1);
-    for (int i = 0; i < 4; i++) EXPECT_EQ(back.page[i], sample_exchange::kLotRect[i]);
-    EXPECT_EQ(back.page[4], sample_exchange::kPaperWidth);
-    EXPECT_EQ(back.page[5], sample_exchange::kPaperHeight);
+    testing_support::ExpectSampleWriteBackHead(back, 9000);
     EXPECT_TRUE(back.objects.empty());
     ASSERT_LE(back.boxes.size(), 1u);
     for (const WriteBack::Box& box : back.boxes) {

@@ -4,6 +4,7 @@
 #include "exchange_fixture.h"
 
 #include "support/gui.h"
+#include "support/stand_in_host.h"
 
 namespace {
 
@@ -147,13 +148,7 @@ TEST_F(ExchangeWriteTest, WriteBackReadsBackEqual)
     std::vector<uint8_t> bytes = WriteBackBytes();
     WriteBack back = ParseWriteBack(bytes);
     ASSERT_TRUE(back.complete);
-    EXPECT_EQ(back.mark, 104);
-    EXPECT_EQ(back.version, 9000);
-    EXPECT_EQ(back.headerWord, 2);
-    EXPECT_EQ(back.imageVersion, 8000);
-    EXPECT_EQ(back.paperKnown, 1);
-    for (int i = 0; i < 4; i++) EXPECT_EQ(back.page[i], kLotRect[i]);
-    EXPECT_EQ(back.page[4], kPaperWidth);
+    testing_support::ExpectSampleWriteBackHead(back, 9000);
     ASSERT_EQ(back.objects.size(), 2u);
     EXPECT_EQ(back.objects[0].kind, kKindLine);
     EXPECT_EQ(back.objects[0].identifier, -1);

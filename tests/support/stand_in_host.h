@@ -9,6 +9,8 @@
 #include "sample_exchange.h"
 #include "support/gui.h"
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <cstdint>
@@ -76,6 +78,21 @@ private:
     UINT messages_[3] = {};
     PROCESS_INFORMATION process_ = {};
 };
+
+// A write-back of the sample house of `version` (header word 2) holds the
+// host's header values and the sample's page values.
+inline void ExpectSampleWriteBackHead(const sample_exchange::WriteBack& back, int32_t version)
+{
+    EXPECT_TRUE(back.complete);
+    EXPECT_EQ(back.mark, 104);
+    EXPECT_EQ(back.version, version);
+    EXPECT_EQ(back.headerWord, 2);
+    EXPECT_EQ(back.imageVersion, 8000);
+    EXPECT_EQ(back.paperKnown, 1);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(back.page[i], sample_exchange::kLotRect[i]);
+    EXPECT_EQ(back.page[4], sample_exchange::kPaperWidth);
+    EXPECT_EQ(back.page[5], sample_exchange::kPaperHeight);
+}
 
 }  // namespace testing_support
 

@@ -30,6 +30,18 @@ bool FileExists(const std::string& path);
 // line break it ends in.
 std::string SystemErrorText(DWORD error);
 
+#ifdef SHEET_BINARY_DIR
+// A program of the build folder as a Windows path (Wine maps the Unix root
+// to Z:).
+inline std::string ProgramPath(const char* name)
+{
+    std::string path = std::string(SHEET_BINARY_DIR) + "/" + name;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path[0] == '\\' ? "Z:" + path : path;
+}
+#endif
+
 }  // namespace testing_support
 
 #endif
