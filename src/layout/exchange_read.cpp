@@ -422,11 +422,19 @@ void TakeOverDesign(DesignDocument* design, DesignDocument* read)
 
 void TellDamagedFile()
 {
-    MessageBoxA(nullptr,
-                TranslateText("The Plug-In Exchange file has been damaged, or was created by a "
-                              "more recent version of Talvo! Domicad."),
-                TranslateText("File Error - Unrecognized Format"),
-                MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    ShowMessageBox(TranslateText("The Plug-In Exchange file has been damaged, or was created by "
+                                 "a more recent version of Talvo! Domicad."),
+                   TranslateText("File Error - Unrecognized Format"),
+                   MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
+
+// Started without a host's file (not by the host, or its file gone), the
+// program shows an empty sheet and says why.
+void TellNoExchangeFile()
+{
+    ShowMessageBox(TranslateText("The Plug-In Exchange file could not be opened, so an empty "
+                                 "layout sheet is shown."),
+                   gCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
 // The header of a known version names the hand-over from now on.
@@ -572,7 +580,10 @@ int ReadHostMaterialPalettes()
 int ReadHostExchangeFile(const char* path)
 {
     if (!gCurrentDesign || !gPlanWindow) return 0;
-    if (!OpenExchangeForReading(path)) return 0;
+    if (!OpenExchangeForReading(path)) {
+        TellNoExchangeFile();
+        return 0;
+    }
     HostExchangeResult result = ReadOpenHostExchange();
     if (result == kExchangeDamaged || result == kExchangeUnknownVersion) TellDamagedFile();
     return result == kExchangeRead ? 1 : 0;

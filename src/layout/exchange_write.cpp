@@ -76,11 +76,10 @@ void WriteSheetLayoutBox(const LayoutBox* box)
 
 void TellCannotCreate()
 {
-    MessageBoxA(nullptr,
-                TranslateText("An error was encountered while attempting to create a Plug-In "
-                              "Exchange file.  This could be caused by unavailable hard disk "
-                              "space."),
-                TranslateText("Plug-In File Error"), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    ShowMessageBox(TranslateText("An error was encountered while attempting to create a Plug-In "
+                                 "Exchange file.  This could be caused by unavailable hard disk "
+                                 "space."),
+                   TranslateText("Plug-In File Error"), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
 }  // namespace

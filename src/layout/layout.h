@@ -177,7 +177,7 @@ void ReadHostExchangeHeader(HostExchangeHeader* header);
 // file was read; a damaged file is reported and changes nothing of the
 // design. Needs a current design and its plan window. 1 when the design was
 // loaded and has "First Floor", "Second Floor" and "Third Floor"; 0
-// otherwise (no message for a file that cannot be opened).
+// otherwise. A file that cannot be opened is told as an empty sheet.
 int ReadHostExchangeFile(const char* path);
 // What reading an exchange file that OpenExchangeForReading (or
 // OpenExchangeFromMemory) made ready gave; the file is closed afterwards.

@@ -396,10 +396,12 @@ TEST_F(ExchangeReadTest, DamagedFileKeepsTheHeldDesign)
         EXPECT_EQ(ReadHostExchangeFile(path_.c_str()), 0);
         EXPECT_EQ(answerer.Texts().size(), 1u);
     }
-    // A missing file says nothing.
-    testing_support::MessageBoxCatcher boxes;
+    // A missing file gives an empty sheet, and the user is told so.
+    testing_support::BoxAnswerer answerer(IDOK, gCaption);
     EXPECT_EQ(ReadHostExchangeFile(dir_.file("none.TXF").c_str()), 0);
-    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_EQ(answerer.Texts(), std::vector<std::string>{
+        "The Plug-In Exchange file could not be opened, so an empty layout sheet is shown." });
+    EXPECT_EQ(design_->settings, held);
 }
 
 }  // namespace
