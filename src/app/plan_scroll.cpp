@@ -71,9 +71,9 @@ void DrawBufferBackground(HDC buffer, const DesignSettings* settings)
     const float phaseZ = gz != 0.0f ? Fraction((lot[2] - lot[0]) / gz / 2.0f) * gz : 0.0f;
     const float* r = settings->viewReference;
     if (settings->planDisplayFlag && settings->gridVisible)
-        DrawGridDots(buffer, gx, gz, phaseX, phaseZ, lot, 0, 2, r[0], r[1], r[2], 0);
+        DrawLineGrid(buffer, gx, gz, phaseX, phaseZ, lot, 0, 2, r, 0);
     else
-        DrawPlainBackground(buffer, gx, gz, phaseX, phaseZ, lot, 1, 2, r[0], r[1], r[2], 0);
+        DrawPlainBackground(buffer, gx, gz, phaseX, phaseZ, lot, 1, 2, r, 0);
 }
 
 // Bitmap boxes first, then 3D view boxes, then plan view boxes, all

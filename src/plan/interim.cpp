@@ -1,7 +1,7 @@
 // Provisional forms of plan drawing services until their own parts are
-// built: the scroll bars, the selection marks, the end-mark command, the
-// minimum text box, and the per-kind drawers that DrawObject dispatches to
-// (each draws nothing yet).
+// built: the selection marks, the end-mark command, the minimum text box,
+// and the per-kind drawers that DrawObject dispatches to (each draws
+// nothing yet).
 #include "plan/plan.h"
 #include "app/app.h"
 #include "model/model.h"
@@ -17,25 +17,6 @@ short InterimViewShort(double value)
 }
 
 }  // namespace
-
-void UpdatePlanScrollBars(HWND horizontal, HWND vertical)
-{
-    if (!horizontal || !vertical || !gPlanWindow) return;
-    if (!gCurrentDesign || !gCurrentDesign->settings) return;
-    const DesignSettings* settings = gCurrentDesign->settings;
-    POINT origin = { 0, 0 };
-    HDC dc = GetDC(gPlanWindow);
-    if (dc) {
-        GetWindowOrgEx(dc, &origin);
-        ReleaseDC(gPlanWindow, dc);
-    }
-    SetScrollRange(horizontal, SB_CTL, InterimViewShort(ZoomFloat(settings->lotRect[1])),
-                   InterimViewShort(ZoomFloat(settings->lotRect[3])), FALSE);
-    SetScrollRange(vertical, SB_CTL, InterimViewShort(ZoomFloat(settings->lotRect[0])),
-                   InterimViewShort(ZoomFloat(settings->lotRect[2])), FALSE);
-    SetScrollPos(horizontal, SB_CTL, origin.x, TRUE);
-    SetScrollPos(vertical, SB_CTL, origin.y, TRUE);
-}
 
 namespace {
 
@@ -147,63 +128,13 @@ void DrawBoxObject(HDC, DesignObject*) {}
 void DrawPier(HDC, DesignObject*) {}
 void DrawStrand(HDC, DesignObject*) {}
 void DrawDuct(HDC, DesignObject*) {}
-void DrawCadShape(HDC, DesignObject*, const RECT*, DrawMode, const DragRecord*) {}
 void DrawEdgeDimensions(HDC, DesignObject*) {}
 void DrawTwoPointDimension(HDC, DesignObject*) {}
 void DrawLeader(HDC, DesignObject*) {}
 void DrawDimensionObject(HDC, DesignObject*) {}
-void DrawRotatedText(HDC, DesignObject*) {}
-void DrawMultiLineText(HDC, DesignObject*) {}
-void DrawWallOutlineObject(HDC, DesignObject*, DesignObject*) {}
 void DrawContourElevationLabel(HDC, DesignObject*, const ObjectSegment*) {}
-void FillWallRegion(HDC, DesignObject*, int, int, const uint16_t*, const uint16_t*, int32_t) {}
-void FillDeckRegion(HDC, DesignObject*, int, int, const uint16_t*, const uint16_t*, int32_t) {}
-void DrawPlanLabel(HDC, const char*, float, float, float) {}
-void DrawDimensionLine(HDC, float, float, float, float, float, float, float, float, uint8_t, float,
-                       uint8_t, uint8_t, float, uint8_t, const char*)
-{
-}
-void DrawDimensionLineAlt(HDC, float, float, float, float, float, float, float, float, uint8_t,
-                          float, uint8_t, uint8_t, float, uint8_t, const char*)
-{
-}
-
-// ---- the plan painter and its background ------------------------------------------
-
-PlanPaintRecord gLastPlanPaint = {};
-HDC gPlanBufferDC = nullptr;
-
-// The plan is drawn as its background until the painter is built.
-void RepaintPlanView(const RECT* rect, int)
-{
-    if (!gPlanWindow || !gCurrentDesign || !gCurrentDesign->settings) return;
-    gLastPlanPaint.count++;
-    gLastPlanPaint.window = gPlanWindow;
-    gLastPlanPaint.design = gCurrentDesign;
-    gLastPlanPaint.pitch = gViewPitch;
-    gLastPlanPaint.heading = gViewHeading;
-    HDC dc = GetDC(gPlanWindow);
-    if (!dc) return;
-    RECT area;
-    if (rect) {
-        area = *rect;
-    } else {
-        GetClientRect(gPlanWindow, &area);
-        DPtoLP(dc, (POINT*)&area, 2);
-    }
-    FillWithDesignBackground(dc, &area);
-    ReleaseDC(gPlanWindow, dc);
-}
-
-void DrawGridDots(HDC, float, float, float, float, const float*, int, int, float, float, float,
-                  int)
-{
-}
-
-void DrawPlainBackground(HDC, float, float, float, float, const float*, int, int, float, float,
-                         float, int)
-{
-}
+void DrawEdgeDimension(HDC, DesignObject*, ObjectSegment*, ObjectSegment*, uint8_t) {}
+void DrawSelectionHandles(FloorLayer*) {}
 
 // No text object has an in-place editor until the text tools are built.
 DesignObject* FindTextObjectByEdit(HWND, int)

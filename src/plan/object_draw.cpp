@@ -18,12 +18,6 @@ namespace {
 
 const COLORREF kRed = RGB(255, 0, 0);
 
-COLORREF ForegroundColor()
-{
-    const uint16_t* c = gCurrentDesign->settings->foregroundColor;
-    return RGB(c[0] / 257, c[1] / 257, c[2] / 257);
-}
-
 // The pen of an object's kind on screen: style and width.
 void PenOfKind(const DesignObject* object, int* style, int* width)
 {
@@ -76,14 +70,14 @@ void PenOfKind(const DesignObject* object, int* style, int* width)
 HPEN CreateObjectPen(const DesignObject* object, DrawMode mode)
 {
     if (gRecordingMetafile)
-        return CreatePen(PS_SOLID, 0, gPrintInColor ? ForegroundColor() : RGB(0, 0, 0));
+        return CreatePen(PS_SOLID, 0, SymbolColour());
     if (mode & (kDrawXor | kDrawHighlight)) {
         int width = object->kind == kKindWall ? 1 : object->kind == 54 ? 2 : 0;
         return CreatePen(PS_SOLID, width, kRed);
     }
     int style = PS_SOLID, width = 1;
     PenOfKind(object, &style, &width);
-    return CreatePen(style, width, ForegroundColor());
+    return CreatePen(style, width, ForegroundColour());
 }
 
 // The value text of a kind-201 object: "0.00" while its value is 0.
@@ -277,24 +271,6 @@ void DrawChildren(HDC dc, DesignObject* object, const RECT* clip, DrawMode mode,
     }
 }
 
-// Applies the drag preview of the mode to a segment copy.
-void ApplyPreview(ObjectSegment* segment, const DesignObject* object, DrawMode mode,
-                  const DragRecord* preview)
-{
-    if (!preview) return;
-    bool textKind = object->kind == kKindTextBox || object->kind == kKindValueDimension;
-    if (mode & kDrawPreviewMove) DragSegmentPoint(segment, mode, preview);
-    else if (mode & kDrawPreviewResize) DragSegmentResize(segment, mode, preview);
-    else if ((mode & kDrawPreviewHandle) && !textKind) DragHandleResize(segment, mode, preview);
-    else if ((mode & kDrawPreviewRotate) && !textKind) DragSegmentRotate(segment, mode, preview);
-}
-
-void EdgeLine(HDC dc, const float* a, const float* b)
-{
-    if (gRecordingMetafile) RecordLine(a[0], a[1], a[2], b[0], b[1], b[2]);
-    else DrawClippedLine(dc, a[0], a[1], a[2], b[0], b[1], b[2], 0);
-}
-
 // An arrowhead of a stair line at the projected point `tip`, pointing
 // back towards `from`.
 void StairArrowAt(HDC dc, DesignObject* object, const float* tip, const float* from)
@@ -310,29 +286,20 @@ bool IsZero3(const float* v)
     return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f;
 }
 
-// The cubic from p0 (tangent t0) to p1 (tangent t1) sampled at `steps`
-// pieces, t from 0 while t <= 1.01; `last` receives the last two samples.
-void DrawSampledCubic(HDC dc, const float* p0, const float* t0, const float* p1,
-                      const float* t1, int steps, float* lastFrom, float* lastTo)
+// The pieces of a sampled edge as lines; the last piece is kept for the
+// arrowhead of a stair line.
+struct EdgePieces {
+    HDC dc;
+    float lastFrom[3];
+    float lastTo[3];
+};
+
+void EdgePiece(const float* a, const float* b, void* context)
 {
-    float c[3][4];
-    for (int i = 0; i < 3; i++)
-        ComputeCubicCoefficients(p0[i], t0[i], p1[i], t1[i], &c[i][0], &c[i][1], &c[i][2],
-                                 &c[i][3]);
-    float step = 1.0f / (float)steps;
-    float previous[3] = { 0.0f, 0.0f, 0.0f };
-    float t = 0.0f;
-    for (int n = 0; t <= 1.01f && n <= steps + 1; n++, t += step) {
-        float t2 = t * t, t3 = t2 * t;
-        float point[3];
-        for (int i = 0; i < 3; i++) point[i] = EvaluateCubic(c[i][0], c[i][1], c[i][2], c[i][3], t, t2, t3);
-        if (n > 0) {
-            EdgeLine(dc, previous, point);
-            if (lastFrom) memcpy(lastFrom, previous, sizeof previous);
-            if (lastTo) memcpy(lastTo, point, sizeof point);
-        }
-        memcpy(previous, point, sizeof point);
-    }
+    EdgePieces* edge = (EdgePieces*)context;
+    DrawClippedLine(edge->dc, a[0], a[1], a[2], b[0], b[1], b[2], 0);
+    memcpy(edge->lastFrom, a, sizeof edge->lastFrom);
+    memcpy(edge->lastTo, b, sizeof edge->lastTo);
 }
 
 int SettingsCurveSteps()
@@ -344,6 +311,38 @@ int SettingsCurveSteps()
 }
 
 }  // namespace
+
+void ApplyDragPreview(ObjectSegment* segment, const DesignObject* object, DrawMode mode,
+                      const DragRecord* preview)
+{
+    if (!preview || !segment || !object) return;
+    bool textKind = object->kind == kKindTextBox || object->kind == kKindValueDimension;
+    if (mode & kDrawPreviewMove) DragSegmentPoint(segment, mode, preview);
+    else if (mode & kDrawPreviewResize) DragSegmentResize(segment, mode, preview);
+    else if ((mode & kDrawPreviewHandle) && !textKind) DragHandleResize(segment, mode, preview);
+    else if ((mode & kDrawPreviewRotate) && !textKind) DragSegmentRotate(segment, mode, preview);
+}
+
+void SampleCubicEdge(const float* p0, const float* t0, const float* p1, const float* t1,
+                     int steps, CubicPiece piece, void* context)
+{
+    if (steps < 1) steps = 1;
+    float c[3][4];
+    for (int i = 0; i < 3; i++)
+        ComputeCubicCoefficients(p0[i], t0[i], p1[i], t1[i], &c[i][0], &c[i][1], &c[i][2],
+                                 &c[i][3]);
+    float step = 1.0f / (float)steps;
+    float previous[3] = { 0.0f, 0.0f, 0.0f };
+    float t = 0.0f;
+    for (int n = 0; t <= 1.01f && n <= steps + 1; n++, t += step) {
+        float t2 = t * t, t3 = t2 * t;
+        float point[3];
+        for (int i = 0; i < 3; i++)
+            point[i] = EvaluateCubic(c[i][0], c[i][1], c[i][2], c[i][3], t, t2, t3);
+        if (n > 0) piece(previous, point, context);
+        memcpy(previous, point, sizeof point);
+    }
+}
 
 bool IsObjectDrawnInMode(const DesignObject* object, DrawMode mode)
 {
@@ -420,18 +419,19 @@ void DrawOutlineSegment(HDC dc, DesignObject* object, const ObjectSegment* from,
     HGDIOBJ oldPen = nullptr;
     HDC penDC = gRecordingMetafile && gOutputDC ? gOutputDC : dc;
     if (object->kind == kKindFence && from->kind == kSegmentKind6 && penDC) {
-        COLORREF color = ForegroundColor();
+        COLORREF color = ForegroundColour();
         if (gRecordingMetafile ? !gPrintInColor : (mode & (kDrawXor | kDrawHighlight)) != 0)
             color = RGB(0, 0, 0);
         fencePen = CreatePen(PS_SOLID, 3, color);
         if (fencePen) oldPen = SelectObject(penDC, fencePen);
     }
 
-    ApplyPreview(&a, object, mode, preview);
-    ApplyPreview(&b, object, mode, preview);
+    ApplyDragPreview(&a, object, mode, preview);
+    ApplyDragPreview(&b, object, mode, preview);
 
     if (IsZero3(a.outTangent) && IsZero3(b.inTangent)) {
-        EdgeLine(dc, a.point, b.point);
+        DrawClippedLine(dc, a.point[0], a.point[1], a.point[2], b.point[0], b.point[1],
+                        b.point[2], 0);
         if (object->subkind == 800) StairArrowAt(dc, object, b.point, a.point);
     } else {
         int steps = SettingsCurveSteps();
@@ -439,9 +439,9 @@ void DrawOutlineSegment(HDC dc, DesignObject* object, const ObjectSegment* from,
         steps = ZoomInt(steps);
         if (steps < 8) steps = 8;
         if (steps > 20) steps = 20;
-        float lastFrom[3], lastTo[3];
-        DrawSampledCubic(dc, a.point, a.outTangent, b.point, b.inTangent, steps, lastFrom, lastTo);
-        if (object->subkind == 801) StairArrowAt(dc, object, lastTo, lastFrom);
+        EdgePieces edge = { dc, {}, {} };
+        SampleCubicEdge(a.point, a.outTangent, b.point, b.inTangent, steps, EdgePiece, &edge);
+        if (object->subkind == 801) StairArrowAt(dc, object, edge.lastTo, edge.lastFrom);
     }
 
     if (fencePen) {
@@ -455,15 +455,17 @@ void DrawCurvedSegment(HDC dc, DesignObject* object, const ObjectSegment* from,
 {
     if (!from || !to || !object || !gCurrentDesign) return;
     ObjectSegment a = *from, b = *to;
-    ApplyPreview(&a, object, mode, preview);
-    ApplyPreview(&b, object, mode, preview);
+    ApplyDragPreview(&a, object, mode, preview);
+    ApplyDragPreview(&b, object, mode, preview);
     if (IsZero3(a.extra) && IsZero3(b.extra)) {
-        EdgeLine(dc, a.point, b.point);
+        DrawClippedLine(dc, a.point[0], a.point[1], a.point[2], b.point[0], b.point[1],
+                        b.point[2], 0);
         return;
     }
     int steps = SettingsCurveSteps();
     if (gFastRedraw) steps = steps / 2 < 1 ? 1 : steps / 2;
-    DrawSampledCubic(dc, a.point, a.extra, b.point, b.extra, steps, nullptr, nullptr);
+    EdgePieces edge = { dc, {}, {} };
+    SampleCubicEdge(a.point, a.extra, b.point, b.extra, steps, EdgePiece, &edge);
 }
 
 // ---- small drawers of the dispatch ---------------------------------------------------------

@@ -62,6 +62,37 @@ extern uint8_t gDrawingLayoutBox;
 // out.
 extern uint8_t gDrawingThumbnail;
 
+// ---- plan view painting, grid and scroll bars -------------------------------
+
+// Paints the sheet clipped to the rectangle (logical units): the background
+// (kept when the mode is the whole word kDrawKeepBackground), the lot with
+// its surround and grid, the layout boxes (bitmaps, 3D images, plan views),
+// then the sheet's own objects under the plan bit 256, which it leaves as
+// the shown and working plans.
+void PaintPlanView(HDC dc, const RECT* rect, DrawMode mode);
+// PaintPlanView on the plan window over the rectangle (null: the whole
+// client area), then the selection marks of every floor; a scroll
+// repaint's buffer is forgotten.
+void RepaintPlanView(const RECT* rect, DrawMode mode);
+// The off-screen buffer of a buffered plan repaint (the scroll and pan
+// repaint of the plan window) while one runs.
+extern HDC gPlanBufferDC;
+// The grids: lines (style 1) and dots (style 2) every spacing (page units)
+// from the lot's edge plus the offset, in the grid colour (flag set) or
+// black, over the lot border and, on screen, the grey surround outside the
+// lot; the plain background is the lot's surround alone. A spacing that is
+// not positive or under one device unit draws no grid. Lines lie at the
+// reference point's height; the two unnamed arguments are not read.
+void DrawLineGrid(HDC dc, float spacingX, float spacingZ, float offsetX, float offsetZ,
+                  const float* lot, uint8_t gridColour, uint8_t, const float* reference, int);
+void DrawDotGrid(HDC dc, float spacingX, float spacingZ, float offsetX, float offsetZ,
+                 const float* lot, uint8_t gridColour, uint8_t, const float* reference, int);
+void DrawPlainBackground(HDC dc, float spacingX, float spacingZ, float offsetX, float offsetZ,
+                         const float* lot, uint8_t gridColour, uint8_t, const float* reference,
+                         int);
+// Called by the 3D navigation; does nothing.
+void EmptyGridHook(int);
+
 // ---- floor and object redraw loop -------------------------------------------
 
 // Draws the floors from `firstFloor` on: region fills, then every floor
@@ -102,6 +133,16 @@ void DrawOutlineSegment(HDC dc, DesignObject* object, const ObjectSegment* from,
 // segments' second tangents.
 void DrawCurvedSegment(HDC dc, DesignObject* object, const ObjectSegment* from,
                        const ObjectSegment* to, DrawMode mode, const DragRecord* preview);
+// Applies the drag preview of the mode to a segment copy (move, resize,
+// handle resize, rotate; the last two not for kinds 200 and 201).
+void ApplyDragPreview(ObjectSegment* segment, const DesignObject* object, DrawMode mode,
+                      const DragRecord* preview);
+// The cubic from p0 (tangent t0) to p1 (tangent t1) sampled in `steps`
+// pieces, t from 0 while t <= 1.01; each piece goes to `piece` with its two
+// ends (three floats each).
+typedef void (*CubicPiece)(const float* from, const float* to, void* context);
+void SampleCubicEdge(const float* p0, const float* t0, const float* p1, const float* t1,
+                     int steps, CubicPiece piece, void* context);
 // Small drawers of the dispatch: the deck's "DECK" label, the pathway and
 // sprinkler dimensions, the dimension of a wall-hung fixture.
 void DrawDeckLabel(HDC dc, DesignObject* deck);
@@ -217,6 +258,35 @@ void LineToOnWindow(HWND window, int x, int y);
 void MoveToOnPlan(int x, int y, uint8_t zoom);
 void LineToOnPlan(int x, int y, uint8_t zoom);
 
+// Shared by the per-kind drawers. The symbol colour is the foreground
+// colour, black while recording without colour; the paper colour is the
+// background colour, white while recording.
+COLORREF ForegroundColour();
+COLORREF SymbolColour();
+COLORREF PaperColour();
+// A line between two view points: on gOutputDC scaled while recording,
+// otherwise on the context rounded (no range test, no DXF).
+void StrokeView(HDC dc, float x1, float y1, float x2, float y2);
+// A plan point (x, z at height 0) in view coordinates: transformed with the
+// zoom, and put into perspective when `perspective` is set and the view is.
+void PlanPointToView(float x, float z, float* vx, float* vy, bool perspective);
+// The plan segment (x1, z1)-(x2, z2) at height 0 projected into view
+// coordinates: v[0], v[1] the first point, v[2], v[3] the second.
+void ProjectPlanSegment(float x1, float z1, float x2, float z2, float* v);
+// A font made from a LOGFONT (its face name terminated, as fonts come from
+// files) with another height and escapement (tenths of a degree, also the
+// orientation); null when it cannot be made.
+HFONT CreatePlanFont(const LOGFONTA* font, LONG height, int escapement);
+// A label height: Z(height) (times the horizontal metafile scale while
+// recording) minus 0.5, truncated; 0 becomes -1.
+LONG ZoomedFontHeight(float height);
+// The reading direction of a text along a view direction (radians):
+// degrees, turned by 180 (and `flipped` set) when above 90 and up to 270;
+// with `printAdjust`, while recording, 0.1 more at an exact multiple of 90.
+float TextDegrees(float radians, bool* flipped, bool printAdjust);
+// Degrees of a label while recording: 0.1 more at an exact multiple of 90.
+float PrintAdjustedDegrees(float degrees);
+
 // ---- off-screen buffers and the scratch context ------------------------------
 
 // A memory context the size of the window's client area, its window origin
@@ -316,40 +386,12 @@ ViewMode ResetToPlanViewState(uint8_t* changed);
 // current design or plan window.
 void UpdatePlanScrollBars(HWND horizontal, HWND vertical);
 
-// ---- the plan painter and its background ----------------------------------------
+// ---- in-place text editors --------------------------------------------------------
 
-struct LayoutBox;
-
-// Draws the plan of gCurrentDesign into gPlanWindow (the rectangle, or the
-// whole client area for null), then the selection handles; `flags` is 1
-// from the plan surface's paint.
-void RepaintPlanView(const RECT* rect, int flags);
-// The plan background with the dot grid, and without it; the lot is four
-// floats top, left, bottom, right.
-void DrawGridDots(HDC dc, float gridX, float gridZ, float phaseX, float phaseZ,
-                  const float* lot, int plain, int two, float reference0, float reference1,
-                  float reference2, int zero);
-void DrawPlainBackground(HDC dc, float gridX, float gridZ, float phaseX, float phaseZ,
-                         const float* lot, int plain, int two, float reference0,
-                         float reference1, float reference2, int zero);
-// The off-screen buffer of a buffered plan repaint while one runs.
-extern HDC gPlanBufferDC;
-
-// In-place text editors: the text object (kind 200) whose edit control the
-// window is, and the editor placed over its text again.
+// The text object (kind 200) whose edit control the window is, and the
+// editor placed over its text again.
 DesignObject* FindTextObjectByEdit(HWND edit, int unused);
 void PositionTextEdit(DesignObject* text);
-
-// Provisional: until the plan painter is built, each repaint records the
-// state it was drawn with for the tests of the frame.
-struct PlanPaintRecord {
-    int32_t count;
-    HWND window;
-    void* design;
-    float pitch;
-    float heading;
-};
-extern PlanPaintRecord gLastPlanPaint;
 
 // ---- BMP picture files -----------------------------------------------------------
 
@@ -405,9 +447,15 @@ void DrawBoxObject(HDC dc, DesignObject* object);
 void DrawPier(HDC dc, DesignObject* object);
 void DrawStrand(HDC dc, DesignObject* object);
 void DrawDuct(HDC dc, DesignObject* object);
-// CAD shapes (kind 29, subkind 1..9) with their line styles and fills.
+// CAD shapes (kind 29, subkind 1..9) with their line styles and fills; a
+// closed filled shape keeps the polygon of its last screen drawing (int32
+// x, y pairs in nameBlock, their count in spareValue) and from then on
+// solid edges. The last two arguments of the edge are not read.
 void DrawCadShape(HDC dc, DesignObject* shape, const RECT* clip, DrawMode mode,
                   const DragRecord* preview);
+void DrawCadShapeEdge(HDC dc, DesignObject* shape, const ObjectSegment* from,
+                      const ObjectSegment* to, DrawMode mode, const DragRecord* preview, int,
+                      int);
 // Edge length labels of an outline, dimension objects and leaders.
 void DrawEdgeDimensions(HDC dc, DesignObject* object);
 void DrawTwoPointDimension(HDC dc, DesignObject* object);
@@ -418,6 +466,14 @@ void DrawRotatedText(HDC dc, DesignObject* object);
 void DrawMultiLineText(HDC dc, DesignObject* object);
 // A wall drawn as a solid body from its outline object.
 void DrawWallOutlineObject(HDC dc, DesignObject* outline, DesignObject* wall);
+// The length label of one outline edge, by the object's kind; `side` puts
+// it on the left of the edge.
+void DrawEdgeDimension(HDC dc, DesignObject* object, ObjectSegment* from, ObjectSegment* to,
+                       uint8_t side);
+// Every edge of an object in a pen 2 wide with its length labels, and the
+// labels alone; nothing in the program calls them.
+void DrawObjectEdgesThick(HDC dc, DesignObject* object, DrawMode mode, const DragRecord* preview);
+void DrawObjectEdgeDecorations(HDC dc, DesignObject* object);
 // The elevation label of a topography contour point.
 void DrawContourElevationLabel(HDC dc, DesignObject* contour, const ObjectSegment* point);
 
@@ -429,19 +485,99 @@ void FillWallRegion(HDC dc, DesignObject* object, int penStyle, int penWidth,
 void FillDeckRegion(HDC dc, DesignObject* object, int penStyle, int penWidth,
                     const uint16_t* penColor, const uint16_t* fillColor, int32_t brushMode);
 
-// Labels and dimension lines. Points are plan points (x, z, page units).
-void DrawPlanLabel(HDC dc, const char* text, float x, float z, float degrees);
+// Labels and dimension lines. Points are plan points (x, z, page units)
+// unless named view points; sizes named in units are multiplied by the
+// plan zoom.
+
+// The end-mark word of a line-like object (the first word of its kind
+// data): one shape bit is honoured, the first set in bit order; bit 128
+// turns the mark round with a 36-unit leader beyond the end.
+typedef int32_t EndMarkFlags;
+enum : int32_t {
+    kEndMarkFilledArrowBit = 1,
+    kEndMarkHollowArrowBit = 2,
+    kEndMarkOpenArrowBit = 4,
+    kEndMarkTickPlusBit = 8,
+    kEndMarkTickMinusBit = 16,
+    kEndMarkDotBit = 32,
+    kEndMarkCircleBit = 64,
+    kEndMarkReversed = 128,
+};
+// The same seven shapes named by their commands (settings lineWeightCommand).
+typedef int16_t EndMarkStyle;
+enum : int16_t {
+    kEndMarkFilledArrow = 5086,
+    kEndMarkHollowArrow = 5087,
+    kEndMarkOpenArrow = 5088,
+    kEndMarkTickPlus = 5089,
+    kEndMarkTickMinus = 5090,
+    kEndMarkDot = 5091,
+    kEndMarkCircle = 5092,
+};
+// The end mark of the flags at the view point (x1, y1) of the view line to
+// (x2, y2); `object` only decides (kind 103) that a reversed mark has no
+// leader.
+void DrawLineEndMarks(HDC dc, DesignObject* object, float x1, float y1, float x2, float y2,
+                      EndMarkFlags flags);
+// The mark of a style at the view point (x, y) of the line toward
+// (towardX, towardY); sizes not zoomed with `unzoomed`.
+void DrawDimensionEndMark(HDC dc, float x, float y, float towardX, float towardY,
+                          EndMarkStyle style, uint8_t unzoomed);
+// A dimension of the measured points M1, M2 along the direction A-B, on the
+// left of A-B with `side`; `offset` and `gap` in units. The plain form only
+// while the settings show dimensions; the live form inverts (a second
+// identical call erases it) and leaves the context in R2_NOTXORPEN. The
+// short form (forced, or for a line under 72 units) is the text alone.
 void DrawDimensionLine(HDC dc, float ax, float az, float bx, float bz, float m1x, float m1z,
                        float m2x, float m2z, uint8_t side, float offset, uint8_t live,
                        uint8_t skipSecondExtension, float gap, uint8_t shortForm,
                        const char* suffix);
+// The same with the dimension line on the measured points (offset 0) and
+// extension lines across them; drawn whether or not dimensions are shown.
 void DrawDimensionLineAlt(HDC dc, float ax, float az, float bx, float bz, float m1x, float m1z,
                           float m2x, float m2z, uint8_t side, float offset, uint8_t live,
                           uint8_t skipSecondExtension, float gap, uint8_t shortForm,
                           const char* suffix);
+// The length text of the view line L1-L2 for the measured plan points M1,
+// M2, on a blanked box turned with the line; the live text (inverted) and,
+// unless short, the live line in two pieces around it.
+void DrawDimensionText(HDC dc, float l1x, float l1y, float l2x, float l2y, float m1x,
+                       float m1z, float m2x, float m2z, const char* suffix);
+void DrawLiveDimensionText(HDC dc, float l1x, float l1y, float l2x, float l2y,
+                           uint8_t shortForm);
+// The band of a wall being drawn (red, `width` page units) with its live
+// dimension.
+void DrawWallPreviewBand(HDC dc, float x1, float z1, float x2, float z2, float width,
+                         uint8_t side);
+
+// A short label centred at a plan point, its baseline 6 units below it in
+// its own direction, turned by the degrees; in gFirstDefaultFont, or in the
+// caller's font.
+void DrawPlanLabel(HDC dc, const char* text, float x, float z, float degrees);
+void DrawRotatedLabel(HDC dc, const char* text, float x, float z, float degrees,
+                      const LOGFONTA* font);
+// A text wrapped into a plan box {top, left, bottom, right}; alignment 1
+// centred, 2 right, else left.
+void DrawTextInBox(HDC dc, const char* text, const float* box, const LOGFONTA* font,
+                   int alignment);
+// The live label 7 units above a plan point, inverted: a second identical
+// call removes it.
+void DrawElevationLabel(HDC dc, const char* text, float x, float z, float degrees);
+// The width by height of a door or window (with a door's style suffix)
+// beside the point P of the wall line A-B, offset units off it.
+struct DoorWindowType;
+void DrawOpeningSizeLabel(HDC dc, const DoorWindowType* record, float ax, float az, float bx,
+                          float bz, float px, float pz, uint8_t side, float offset);
+// The width of the text in the font (not zoomed), its height to `height`;
+// 0 (nothing written) when an argument is missing or the font cannot be
+// made.
+int MeasureTextWithFont(HDC dc, const char* text, const LOGFONTA* font, int* height);
 
 // ---- selection feedback ------------------------------------------------------------
 
+// The marks of every object on every shown floor from the given one, in
+// inverting mixes; a full repaint draws them once.
+void DrawSelectionHandles(FloorLayer* firstFloor);
 // XOR feedback on the plan window; drawing a figure twice removes it.
 void DrawMoveOutline(DesignObject* object);
 void DrawRotationHandle(DesignObject* object);

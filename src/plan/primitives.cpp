@@ -35,7 +35,14 @@ COLORREF DesignColor(const uint16_t* channels)
     return RGB(channels[0] / 257, channels[1] / 257, channels[2] / 257);
 }
 
-// Projects the plan segment at height 0 into view coordinates.
+void LineOnDC(HDC dc, float x1, float y1, float x2, float y2)
+{
+    MovePenTo(dc, RoundToDevice(x1), RoundToDevice(y1));
+    LineTo(dc, RoundToDevice(x2), RoundToDevice(y2));
+}
+
+}  // namespace
+
 void ProjectPlanSegment(float x1, float z1, float x2, float z2, float* v)
 {
     float y1 = 0.0f, y2 = 0.0f;
@@ -46,13 +53,84 @@ void ProjectPlanSegment(float x1, float z1, float x2, float z2, float* v)
     v[3] = y2;
 }
 
-void LineOnDC(HDC dc, float x1, float y1, float x2, float y2)
+void PlanPointToView(float x, float z, float* vx, float* vy, bool perspective)
 {
-    MovePenTo(dc, RoundToDevice(x1), RoundToDevice(y1));
-    LineTo(dc, RoundToDevice(x2), RoundToDevice(y2));
+    float y = 0.0f;
+    TransformPointToView(&x, &y, &z, gViewTiltCos, gViewTiltSin, gViewTurnCos, gViewTurnSin,
+                         gViewEye[0], gViewEye[1], gViewEye[2], 1);
+    if (perspective && gViewPerspective)
+        ApplyPerspective(&x, &y, &z, gPerspectiveDistance, 0.0f, 0.0f, 0.0f);
+    if (vx) *vx = x;
+    if (vy) *vy = y;
 }
 
-}  // namespace
+COLORREF ForegroundColour()
+{
+    if (!gCurrentDesign || !gCurrentDesign->settings) return RGB(0, 0, 0);
+    return DesignColor(gCurrentDesign->settings->foregroundColor);
+}
+
+COLORREF SymbolColour()
+{
+    if (gRecordingMetafile && !gPrintInColor) return RGB(0, 0, 0);
+    return ForegroundColour();
+}
+
+COLORREF PaperColour()
+{
+    if (gRecordingMetafile || !gCurrentDesign || !gCurrentDesign->settings)
+        return RGB(255, 255, 255);
+    return DesignColor(gCurrentDesign->settings->backgroundColor);
+}
+
+void StrokeView(HDC dc, float x1, float y1, float x2, float y2)
+{
+    if (gRecordingMetafile) RecordLine2D(x1, y1, x2, y2);
+    else if (dc) LineOnDC(dc, x1, y1, x2, y2);
+}
+
+HFONT CreatePlanFont(const LOGFONTA* font, LONG height, int escapement)
+{
+    if (!font) return nullptr;
+    LOGFONTA made = *font;
+    made.lfFaceName[LF_FACESIZE - 1] = '\0';
+    made.lfHeight = height;
+    made.lfEscapement = escapement;
+    made.lfOrientation = escapement;
+    return CreateFontIndirectA(&made);
+}
+
+LONG ZoomedFontHeight(float height)
+{
+    float h = ZoomFloat(height);
+    if (gRecordingMetafile) h *= gMetafileScaleX;
+    h -= 0.5f;
+    if (!(h == h)) h = -1.0f;
+    if (h > 32767.0f) h = 32767.0f;
+    if (h < -32767.0f) h = -32767.0f;
+    LONG truncated = (LONG)h;
+    return truncated == 0 ? -1 : truncated;
+}
+
+float PrintAdjustedDegrees(float degrees)
+{
+    if (!gRecordingMetafile) return degrees;
+    switch (RoundToDevice(degrees)) {
+    case 0: case 90: case 180: case 270: case 360: case 450:
+        return degrees + 0.1f;
+    default:
+        return degrees;
+    }
+}
+
+float TextDegrees(float radians, bool* flipped, bool printAdjust)
+{
+    float degrees = (float)(radians * 57.29577951308232);
+    bool flip = degrees > 90.0f && degrees <= 270.0f;
+    if (flip) degrees += 180.0f;
+    if (flipped) *flipped = flip;
+    return printAdjust ? PrintAdjustedDegrees(degrees) : degrees;
+}
 
 int16_t RoundToDevice(float value)
 {

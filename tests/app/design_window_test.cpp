@@ -538,14 +538,16 @@ TEST_F(DesignWindowTest, ActivationSwitchesTheCurrentDesign)
     gFrameCommands.clear();
     gSkipStatusHint = 0;
     SendMessageA(gTestClient, WM_MDIACTIVATE, (WPARAM)first, 0);
+    // The plans of the tool group; the next paint of the sheet switches
+    // them to the sheet's own plan.
+    EXPECT_EQ(firstDesign->settings->shownPlans, 0x24);
+    EXPECT_EQ(firstDesign->settings->workingPlans, 4);
     Pump();
 
     EXPECT_EQ(gCurrentDesign, firstDesign);
     EXPECT_EQ(gPlanWindow, PlanOf(first));
     EXPECT_EQ(gSkipStatusHint, 1);
     EXPECT_TRUE(FrameWasSent(kCmdTopPlanView));
-    EXPECT_EQ(firstDesign->settings->shownPlans, 0x24);
-    EXPECT_EQ(firstDesign->settings->workingPlans, 4);
     EXPECT_EQ(point->selected, 0);             // deselected with the other window
     EXPECT_EQ(gScene3D, nullptr);              // the old scene is gone
     EXPECT_EQ(gScene3DStale, 1);               // and the new one is due

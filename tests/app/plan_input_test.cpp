@@ -403,13 +403,15 @@ TEST_F(PlanTest, InactiveWindowPaintsAsTopPlanViewAndLeavesTheActiveStateAlone)
     gViewHeading = 45.0f;
     gViewPerspective = 1;
 
-    const int32_t paints = gLastPlanPaint.count;
+    // The painter sets up the camera it paints with and leaves the painted
+    // design's plans at the sheet's own plan.
+    firstDesign->settings->shownPlans = kPlanFloor;
+    activeDesign->settings->shownPlans = kPlanFloor;
     RedrawWindow(firstPlan, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_EQ(paints + 1, gLastPlanPaint.count);
-    EXPECT_EQ(firstPlan, gLastPlanPaint.window);
-    EXPECT_EQ((void*)firstDesign, gLastPlanPaint.design);
-    EXPECT_EQ(90.0f, gLastPlanPaint.pitch);
-    EXPECT_EQ(0.0f, gLastPlanPaint.heading);
+    EXPECT_EQ(kPlanLayoutSheet, firstDesign->settings->shownPlans);
+    EXPECT_EQ(kPlanFloor, activeDesign->settings->shownPlans);
+    EXPECT_NEAR(1.0f, gViewTiltSin, 1e-6f);    // pitch 90
+    EXPECT_NEAR(1.0f, gViewTurnCos, 1e-6f);    // heading 0
 
     EXPECT_EQ(activePlan, gPlanWindow);
     EXPECT_EQ(activeDesign, gCurrentDesign);
@@ -420,7 +422,8 @@ TEST_F(PlanTest, InactiveWindowPaintsAsTopPlanViewAndLeavesTheActiveStateAlone)
 
     // The active window paints with the camera as it is.
     RedrawWindow(activePlan, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    EXPECT_EQ(30.0f, gLastPlanPaint.pitch);
+    EXPECT_EQ(kPlanLayoutSheet, activeDesign->settings->shownPlans);
+    EXPECT_NEAR(0.5f, gViewTiltSin, 1e-6f);    // pitch 30
     gViewPitch = 90.0f;
     gViewHeading = 0.0f;
     gViewPerspective = 0;

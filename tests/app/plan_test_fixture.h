@@ -85,7 +85,8 @@ protected:
         EXPECT_NE(nullptr, object);
         if (!object) return nullptr;
         object->identifier = kLayoutSheetIdentifier;
-        object->planMask = kPlanFloor;
+        // The sheet's own plan: a paint of the sheet leaves it shown.
+        object->planMask = kPlanLayoutSheet;
         return object;
     }
 

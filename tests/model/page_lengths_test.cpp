@@ -252,8 +252,11 @@ TEST_F(PlanWindowTest, ScrollPlanToCentresAndClampsToTheZoomedLot)
         POINT origin = Origin();
         EXPECT_EQ(c.originX, origin.x) << c.x << ", " << c.y;
         EXPECT_EQ(c.originY, origin.y) << c.x << ", " << c.y;
-        EXPECT_EQ(c.originX, GetScrollPos(document_->hScrollBar, SB_CTL));
-        EXPECT_EQ(c.originY, GetScrollPos(document_->vScrollBar, SB_CTL));
+        // The bars count from the left and top of the doubled zoomed lot.
+        EXPECT_EQ(c.originX - ZoomFloat(2.0f * settings_->lotRect[1]),
+                  GetScrollPos(document_->hScrollBar, SB_CTL));
+        EXPECT_EQ(c.originY - ZoomFloat(2.0f * settings_->lotRect[0]),
+                  GetScrollPos(document_->vScrollBar, SB_CTL));
     }
 
     // A lot beyond the 16-bit range: the origin is held at 32767.

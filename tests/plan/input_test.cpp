@@ -1,6 +1,6 @@
-// Input injected through the system (global to the display: this executable
-// runs under the ctest resource lock of injected input): Escape during a
-// redraw, the mouse buttons and the cursor position.
+// Input injected through the system, global to the display (the suites
+// named Desktop run alone): Escape during a redraw, the mouse buttons and
+// the cursor position.
 #include "plan/plan_fixture.h"
 
 #include "view3d/view3d.h"
@@ -18,7 +18,7 @@ void PressEscape()
     keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
 }
 
-class EscapeTest : public PlanFixture {
+class EscapeDesktop : public PlanFixture {
 protected:
     void SetUp() override
     {
@@ -68,7 +68,7 @@ protected:
     FloorLayer* working_ = nullptr;
 };
 
-TEST_F(EscapeTest, AnEscapePressedBeforeTheRedrawDoesNotCancelIt)
+TEST_F(EscapeDesktop, AnEscapePressedBeforeTheRedrawDoesNotCancelIt)
 {
     PressEscape();
     DibCanvas canvas(1000, 200);
@@ -78,7 +78,7 @@ TEST_F(EscapeTest, AnEscapePressedBeforeTheRedrawDoesNotCancelIt)
     EXPECT_EQ(canvas.At(10, 195), Foreground());
 }
 
-TEST_F(EscapeTest, AnEscapeDuringTheRedrawStopsTheOtherFloorsButTheWorkingFloorIsDrawn)
+TEST_F(EscapeDesktop, AnEscapeDuringTheRedrawStopsTheOtherFloorsButTheWorkingFloorIsDrawn)
 {
     // The key must arrive while the long floor is being drawn; on a busy
     // machine the injecting thread may come too late, so the floor grows
@@ -125,7 +125,7 @@ TEST_F(EscapeTest, AnEscapeDuringTheRedrawStopsTheOtherFloorsButTheWorkingFloorI
     EXPECT_TRUE(cut);
 }
 
-TEST(MouseButtons, BothButtonsDownReportTheLeftButtonsValue)
+TEST(MouseButtonsDesktop, BothButtonsDownReportTheLeftButtonsValue)
 {
     // Away from the windows that other tests open at the screen's top left.
     SetCursorPos(1270, 1015);
@@ -143,21 +143,9 @@ TEST(MouseButtons, BothButtonsDownReportTheLeftButtonsValue)
     }
 }
 
-LRESULT CALLBACK OwnDCProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
+TEST(CursorPositionDesktop, IsReadInTheWindowsLogicalUnits)
 {
-    return DefWindowProcA(w, m, wp, lp);
-}
-
-TEST(CursorPosition, IsReadInTheWindowsLogicalUnits)
-{
-    WNDCLASSA wc{};
-    wc.style = CS_OWNDC;
-    wc.lpfnWndProc = OwnDCProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "PlanCursorTestWindow";
-    RegisterClassA(&wc);
-    HWND window = CreateWindowExA(0, "PlanCursorTestWindow", "", WS_POPUP | WS_VISIBLE, 900, 700,
-                                  200, 100, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND window = MakeOwnDCWindow(200, 100, WS_POPUP | WS_VISIBLE, 900, 700);
     ASSERT_NE(window, nullptr);
     HDC dc = GetDC(window);
     SetWindowOrgEx(dc, -500, 40, nullptr);
@@ -180,13 +168,7 @@ TEST(CursorPosition, IsReadInTheWindowsLogicalUnits)
 
 TEST(RightButton, QueuedRightButtonMessagesOfTheRenderWindowAreDropped)
 {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = OwnDCProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "PlanRenderTestWindow";
-    RegisterClassA(&wc);
-    HWND render = CreateWindowExA(0, "PlanRenderTestWindow", "", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                  nullptr, wc.hInstance, nullptr);
+    HWND render = MakeOwnDCWindow(10, 10);
     ASSERT_NE(render, nullptr);
     MSG m;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {

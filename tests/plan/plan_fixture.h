@@ -270,6 +270,23 @@ private:
     uint32_t* bits_ = nullptr;
 };
 
+// A top-level window whose device context keeps its origin, as the plan
+// window's does; `width` x `height` is its whole size (a popup's client).
+inline HWND MakeOwnDCWindow(int width, int height, DWORD style = WS_POPUP, int x = 0, int y = 0)
+{
+    static ATOM atom = 0;
+    if (!atom) {
+        WNDCLASSA wc{};
+        wc.style = CS_OWNDC;
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "PlanTestOwnDCWindow";
+        atom = RegisterClassA(&wc);
+    }
+    return CreateWindowExA(0, "PlanTestOwnDCWindow", "", style, x, y, width, height, nullptr,
+                           nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
 inline COLORREF Colour16(const uint16_t* c)
 {
     return RGB(c[0] / 257, c[1] / 257, c[2] / 257);

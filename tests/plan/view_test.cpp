@@ -8,26 +8,9 @@ using namespace plan_testing;
 
 namespace {
 
-LRESULT CALLBACK SurfaceProc(HWND w, UINT m, WPARAM wp, LPARAM lp)
-{
-    return DefWindowProcA(w, m, wp, lp);
-}
-
-// A popup of the given client size whose device context keeps its origin,
-// as the plan window's does.
 HWND MakeSurface(int width, int height)
 {
-    static ATOM atom = 0;
-    if (!atom) {
-        WNDCLASSA wc{};
-        wc.style = CS_OWNDC;
-        wc.lpfnWndProc = SurfaceProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "PlanTestSurface";
-        atom = RegisterClassA(&wc);
-    }
-    return CreateWindowExA(0, "PlanTestSurface", "", WS_POPUP, 0, 0, width, height, nullptr,
-                           nullptr, GetModuleHandleA(nullptr), nullptr);
+    return MakeOwnDCWindow(width, height);
 }
 
 class ViewTest : public PlanFixture {

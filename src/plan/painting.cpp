@@ -1,0 +1,297 @@
+// The plan window's surface: the background, the lot with its grey
+// surround and grid, the layout boxes, then the sheet's own objects; and the
+// scroll bars kept in step with the window origin.
+#include "plan/plan.h"
+
+#include "app/app.h"
+#include "layout/layout.h"
+#include "model/model.h"
+
+#include <cmath>
+
+namespace {
+
+const COLORREF kGridColour = RGB(168, 176, 200);
+// At least one device unit between grid lines, and never more lines than
+// a 16-bit device range can tell apart.
+const float kSmallestGridStep = 1.0f;
+const int kMostGridLines = 65536;
+
+bool HaveSettings()
+{
+    return gCurrentDesign && gCurrentDesign->settings;
+}
+
+int DeviceX(float x)
+{
+    return RoundToDevice(gRecordingMetafile ? x * gMetafileScaleX : x);
+}
+
+int DeviceY(float y)
+{
+    return RoundToDevice(gRecordingMetafile ? y * gMetafileScaleY : y);
+}
+
+// A line between two design points projected into the view; rounded, and
+// scaled while recording.
+void GridLine(HDC dc, float x1, float y1, float z1, float x2, float y2, float z2)
+{
+    ProjectSegmentToView(&x1, &y1, &z1, &x2, &y2, &z2, gViewPerspective);
+    MovePenTo(dc, DeviceX(x1), DeviceY(y1));
+    LineTo(dc, (int16_t)DeviceX(x2), (int16_t)DeviceY(y2));
+}
+
+// The lot's projected edges: the x of its left and right edges and the y
+// of its top and bottom edges.
+struct LotEdges {
+    int left, right, top, bottom;
+};
+
+// Projects the four lot edges at height 0, drawing them with the pen the
+// context holds when `draw` is set.
+LotEdges ProjectLot(HDC dc, const float* lot, bool draw)
+{
+    float top = lot[kBoxTop], left = lot[kBoxLeft], bottom = lot[kBoxBottom], right = lot[kBoxRight];
+    const float edges[4][4] = { { left, top, right, top }, { left, bottom, right, bottom },
+                                { left, top, left, bottom }, { right, top, right, bottom } };
+    float v[4][4];
+    for (int i = 0; i < 4; i++) {
+        ProjectPlanSegment(edges[i][0], edges[i][1], edges[i][2], edges[i][3], v[i]);
+        if (draw) {
+            MovePenTo(dc, DeviceX(v[i][0]), DeviceY(v[i][1]));
+            LineTo(dc, (int16_t)DeviceX(v[i][2]), (int16_t)DeviceY(v[i][3]));
+        }
+    }
+    return { RoundToDevice(v[2][0]), RoundToDevice(v[3][0]), RoundToDevice(v[0][1]),
+             RoundToDevice(v[1][1]) };
+}
+
+// The plan window's client area in the context's logical units.
+bool ClientInLogicalUnits(HDC dc, RECT* client)
+{
+    if (!gPlanWindow || !GetClientRect(gPlanWindow, client)) return false;
+    DPtoLP(dc, (POINT*)client, 2);
+    return true;
+}
+
+// On screen, the four bands of the client area outside the lot.
+void FillSurround(HDC dc, const LotEdges& lot, HBRUSH brush)
+{
+    RECT client;
+    if (gRecordingMetafile || !brush || !ClientInLogicalUnits(dc, &client)) return;
+    RECT bands[4] = { { lot.left, client.top, lot.right + 1, lot.top },
+                      { lot.left, lot.bottom + 1, lot.right + 1, client.bottom },
+                      { client.left, client.top, lot.left, client.bottom },
+                      { lot.right + 1, client.top, client.right, client.bottom } };
+    for (const RECT& band : bands)
+        if (band.right > band.left && band.bottom > band.top) FillRect(dc, &band, brush);
+}
+
+// The steps of the grid along one axis of the lot: the first value, the
+// step and the count; false when the spacing is not positive, comes to
+// less than one device unit, or would give more lines than can show.
+bool GridSteps(float low, float high, float offset, float spacing, float scale, float* first,
+               int* count)
+{
+    if (!(spacing > 0.0f) || !(ZoomFloat(spacing) * scale >= kSmallestGridStep)) return false;
+    float start = low + offset;
+    double lines = std::floor(((double)high - start) / spacing) + 1.0;
+    if (!(lines >= 0.0) || lines > kMostGridLines) return false;
+    *first = start;
+    *count = (int)lines;
+    return true;
+}
+
+HPEN CreateGridPen(uint8_t gridColour)
+{
+    return CreatePen(PS_SOLID, 1, gridColour ? kGridColour : RGB(0, 0, 0));
+}
+
+}  // namespace
+
+void EmptyGridHook(int)
+{
+}
+
+void DrawPlainBackground(HDC dc, float, float, float, float, const float* lot, uint8_t, uint8_t,
+                         const float*, int)
+{
+    if (!dc || !lot || !HaveSettings()) return;
+    HBRUSH shadow = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
+    HPEN pen = CreatePen(PS_SOLID, 1, ForegroundColour());
+    HGDIOBJ oldPen = pen ? SelectObject(dc, pen) : nullptr;
+    LotEdges edges = ProjectLot(dc, lot, false);
+    FillSurround(dc, edges, shadow);
+    if (pen) {
+        SelectObject(dc, oldPen);
+        DeleteObject(pen);
+    }
+    if (shadow) DeleteObject(shadow);
+}
+
+void DrawLineGrid(HDC dc, float spacingX, float spacingZ, float offsetX, float offsetZ,
+                  const float* lot, uint8_t gridColour, uint8_t, const float* reference, int)
+{
+    if (!dc || !lot || !HaveSettings()) return;
+    HPEN pen = CreateGridPen(gridColour);
+    if (!pen) return;
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    LotEdges edges = ProjectLot(dc, lot, true);
+    FillSurround(dc, edges, (HBRUSH)GetStockObject(GRAY_BRUSH));
+    SelectObject(dc, pen);
+    float height = reference ? reference[1] : 0.0f;
+    float top = lot[kBoxTop], left = lot[kBoxLeft], bottom = lot[kBoxBottom], right = lot[kBoxRight];
+    float scale = gRecordingMetafile ? gMetafileScaleY : 1.0f;
+    float z = 0.0f, x = 0.0f;
+    int rows = 0, columns = 0;
+    if (GridSteps(top, bottom, offsetZ, spacingZ, scale, &z, &rows)) {
+        for (int i = 0; i < rows; i++, z += spacingZ) GridLine(dc, left, height, z, right, height, z);
+        if (offsetZ < -0.5f || offsetZ > 0.5f) {
+            GridLine(dc, left, height, top, right, height, top);
+            GridLine(dc, left, height, bottom, right, height, bottom);
+        }
+    }
+    scale = gRecordingMetafile ? gMetafileScaleX : 1.0f;
+    if (GridSteps(left, right, offsetX, spacingX, scale, &x, &columns)) {
+        for (int i = 0; i < columns; i++, x += spacingX) GridLine(dc, x, height, top, x, height, bottom);
+        if (offsetX < -0.5f || offsetX > 0.5f) {
+            GridLine(dc, left, height, top, left, height, bottom);
+            GridLine(dc, right, height, top, right, height, bottom);
+        }
+    }
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+}
+
+void DrawDotGrid(HDC dc, float spacingX, float spacingZ, float offsetX, float offsetZ,
+                 const float* lot, uint8_t gridColour, uint8_t, const float*, int)
+{
+    if (!dc || !lot || !HaveSettings()) return;
+    HPEN pen = CreateGridPen(gridColour);
+    if (!pen) return;
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    LotEdges edges = ProjectLot(dc, lot, true);
+    FillSurround(dc, edges, (HBRUSH)GetStockObject(GRAY_BRUSH));
+    RECT client = { 0, 0, 0, 0 };
+    bool clipToClient = !gRecordingMetafile && ClientInLogicalUnits(dc, &client);
+    float top = lot[kBoxTop], left = lot[kBoxLeft], bottom = lot[kBoxBottom], right = lot[kBoxRight];
+    float z0 = 0.0f, x0 = 0.0f;
+    int rows = 0, columns = 0;
+    if (GridSteps(top, bottom, offsetZ, spacingZ, gRecordingMetafile ? gMetafileScaleY : 1.0f, &z0, &rows)
+        && GridSteps(left, right, offsetX, spacingX, gRecordingMetafile ? gMetafileScaleX : 1.0f, &x0,
+                     &columns)) {
+        float z = z0;
+        for (int i = 0; i < rows; i++, z += spacingZ) {
+            float x = x0;
+            for (int j = 0; j < columns; j++, x += spacingX) {
+                float vx = x, vy = 0.0f, vz = z;
+                TransformPointToView(&vx, &vy, &vz, gViewTiltCos, gViewTiltSin, gViewTurnCos,
+                                     gViewTurnSin, gViewEye[0], gViewEye[1], gViewEye[2], 1);
+                int px = DeviceX(vx), py = DeviceY(vy);
+                if (clipToClient && (px < client.left || px >= client.right || py < client.top
+                                     || py >= client.bottom))
+                    continue;
+                MovePenTo(dc, px, py);
+                LineTo(dc, px + 1, py);
+                MovePenTo(dc, px, py);
+                LineTo(dc, px, py + 1);
+            }
+        }
+    }
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+}
+
+void PaintPlanView(HDC dc, const RECT* rect, DrawMode mode)
+{
+    if (!dc || !rect || !HaveSettings()) return;
+    DesignDocument* design = gCurrentDesign;
+    DesignSettings* settings = design->settings;
+    SetUpViewCamera(gViewPitch, gViewHeading, &gViewTiltCos, &gViewTiltSin, &gViewTurnCos,
+                    &gViewTurnSin, gViewPerspective);
+    if (mode != kDrawKeepBackground) FillOffscreenBuffer(0, dc, rect, kViewPlan);
+
+    // One grid column and one grid row pass through the lot's centre.
+    float sx = DesignToPageLength(settings->gridSpacingX, settings, 0);
+    float sz = DesignToPageLength(settings->gridSpacingZ, settings, 0);
+    const float* lot = settings->lotRect;
+    float whole = 0.0f;
+    float ox = sx > 0.0f ? SplitFloat((lot[kBoxRight] - lot[kBoxLeft]) / sx / 2.0f, &whole) * sx : 0.0f;
+    float oz = sz > 0.0f ? SplitFloat((lot[kBoxBottom] - lot[kBoxTop]) / sz / 2.0f, &whole) * sz : 0.0f;
+    if (!settings->gridVisible)
+        DrawPlainBackground(dc, sx, sz, ox, oz, lot, 1, 2, settings->viewReference, 0);
+    else if (settings->planDisplayFlag && settings->gridStyle == 1)
+        DrawLineGrid(dc, sx, sz, ox, oz, lot, 1, 2, settings->viewReference, 0);
+    else if (settings->planDisplayFlag)
+        DrawDotGrid(dc, sx, sz, ox, oz, lot, 1, 2, settings->viewReference, 0);
+
+    const int16_t passes[3] = { kLayoutBoxBitmap, kLayoutBoxSpaceview, kLayoutBoxPlanView };
+    for (int16_t kind : passes) {
+        for (LayoutBox* box = gLayoutBoxes; box; box = box->next) {
+            if (box->kind != kind) continue;
+            RECT area = *rect;
+            DrawLayoutBox(dc, box, (int)mode, &area);
+        }
+    }
+
+    // The sheet's own objects, under the sheet's plan bit.
+    settings->shownPlans = kPlanLayoutSheet;
+    settings->workingPlans = kPlanLayoutSheet;
+    if (design->firstLayer) DrawAllFloors(dc, design->firstLayer, rect, mode, nullptr);
+}
+
+HDC gPlanBufferDC = nullptr;
+
+void RepaintPlanView(const RECT* rect, DrawMode mode)
+{
+    if (!gPlanWindow || !HaveSettings()) return;
+    HDC dc = GetDC(gPlanWindow);
+    if (!dc) return;
+    RECT area;
+    if (rect) {
+        area = *rect;
+    } else {
+        GetClientRect(gPlanWindow, &area);
+        DPtoLP(dc, (POINT*)&area, 2);
+    }
+    PaintPlanView(dc, &area, mode);
+    ReleaseDC(gPlanWindow, dc);
+    gPlanBufferDC = nullptr;
+    if (gCurrentDesign) DrawSelectionHandles(gCurrentDesign->firstLayer);
+}
+
+void UpdatePlanScrollBars(HWND horizontal, HWND vertical)
+{
+    if (!horizontal || !vertical || !gPlanWindow || !HaveSettings()) return;
+    const float* lot = gCurrentDesign->settings->lotRect;
+    HDC dc = GetDC(gPlanWindow);
+    if (!dc) return;
+    POINT origin = { 0, 0 };
+    GetWindowOrgEx(dc, &origin);
+    RECT window = { 0, 0, 0, 0 };
+    GetWindowRect(gPlanWindow, &window);
+    int width = window.right - window.left - 2;
+    int height = window.bottom - window.top - 2;
+
+    int lotWidth = (RoundToDevice(ZoomFloat(lot[kBoxRight])) - RoundToDevice(ZoomFloat(lot[kBoxLeft]))) * 2;
+    int lotHeight = (RoundToDevice(ZoomFloat(lot[kBoxBottom])) - RoundToDevice(ZoomFloat(lot[kBoxTop]))) * 2;
+    int rangeX = lotWidth - width > 0 ? lotWidth - width : 0;
+    int rangeY = lotHeight - height > 0 ? lotHeight - height : 0;
+
+    // A lot that fits is centred on the origin.
+    RECT converted = { 0, 0, window.right - window.left, window.bottom - window.top };
+    DPtoLP(dc, (POINT*)&converted, 2);
+    if (lotWidth < converted.right && lotWidth < converted.right - converted.left - 2)
+        origin.x = (converted.left - converted.right) / 2;
+    if (lotHeight < converted.bottom && lotHeight < converted.bottom - converted.top - 2)
+        origin.y = (converted.top - converted.bottom) / 2;
+
+    float positionX = rangeX != 0 ? origin.x - ZoomFloat(2.0f * lot[kBoxLeft]) : 0.0f;
+    float positionY = rangeY != 0 ? origin.y - ZoomFloat(2.0f * lot[kBoxTop]) : 0.0f;
+    SetScrollRange(horizontal, SB_CTL, 0, rangeX, FALSE);
+    SetScrollPos(horizontal, SB_CTL, RoundToDevice(positionX), TRUE);
+    SetScrollRange(vertical, SB_CTL, 0, rangeY, FALSE);
+    SetScrollPos(vertical, SB_CTL, RoundToDevice(positionY), TRUE);
+    SetViewOrigin(dc, origin.x, origin.y);
+    ReleaseDC(gPlanWindow, dc);
+}

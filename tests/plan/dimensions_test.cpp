@@ -1,0 +1,515 @@
+// Dimension lines, end marks and their length texts; plan labels, size
+// labels and the text objects. Geometry of texts is taken from measured
+// extents of the same font, never from fixed pixel counts; texts,
+// reference points and escapements are read from metafile text records.
+#include "plan/plan_fixture.h"
+
+#include "app/app.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace plan_testing;
+
+namespace {
+
+struct TextExtent {
+    int width;     // GetTextExtentPoint32A
+    int ascent;
+};
+
+// The extent of a text in a font of the given height, measured on a
+// screen-compatible context as the drawers measure.
+TextExtent Measure(const LOGFONTA& base, LONG height, const char* text)
+{
+    LOGFONTA font = base;
+    font.lfHeight = height;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT made = CreateFontIndirectA(&font);
+    HGDIOBJ old = SelectObject(dc, made);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text, (int)strlen(text), &size);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    DeleteObject(made);
+    DeleteDC(dc);
+    return { size.cx, metrics.tmAscent };
+}
+
+std::string Length(float pageUnits)
+{
+    char text[kLengthTextSize];
+    FormatLength(PageToDesignLength(pageUnits, gCurrentDesign->settings, 0), text, sizeof text);
+    return text;
+}
+
+class TextTest : public PlanFixture {
+protected:
+    void SetUp() override
+    {
+        PlanFixture::SetUp();
+        gViewEye[1] = 0.0f;
+        ASSERT_NO_FATAL_FAILURE(MakePlanWindow());
+        savedFont_ = gFirstDefaultFont;
+        SetDefaultFonts();
+        savedMeasureDC_ = gTextMeasureDC;
+        gTextMeasureDC = nullptr;
+    }
+    void TearDown() override
+    {
+        gFirstDefaultFont = savedFont_;
+        gTextMeasureDC = savedMeasureDC_;
+        PlanFixture::TearDown();
+    }
+    // A text object with its own font and text, four corners around (x, z).
+    DesignObject* TextObject(int16_t kind, const char* text, LONG height, float x, float z)
+    {
+        DesignObject* o = MakeBlackObject(kind, 1);
+        o->identifier = kLayoutSheetIdentifier;
+        o->planMask = kPlanLayoutSheet;
+        o->kindData = strdup(text);
+        LOGFONTA* font = (LOGFONTA*)calloc(1, sizeof(LOGFONTA));
+        font->lfHeight = height;
+        strcpy(font->lfFaceName, "Arial");
+        o->auxValue = (intptr_t)font;
+        const float corners[4][2] = { { x - 10, z - 10 }, { x + 10, z - 10 }, { x + 10, z + 10 }, { x - 10, z + 10 } };
+        for (const auto& c : corners) LinkPoint(o, c[0], 0, c[1]);
+        return o;
+    }
+
+    LOGFONTA savedFont_{};
+    HDC savedMeasureDC_ = nullptr;
+};
+
+// ---- dimension lines ----------------------------------------------------------------------
+
+TEST_F(TextTest, APlainDimensionLineLiesBesideItsPointsWithExtensionLinesMarksAndText)
+{
+    EmfRecorder emf;
+    DrawDimensionLine(emf.dc(), 0, 0, 200, 0, 0, 0, 200, 0, 0, 5, 0, 0, 5, 0, nullptr);
+    Recording r = emf.Finish();
+    // Extension lines from 8 to 27 units off the points, the line at 20.
+    EXPECT_TRUE(HasStroke(r, 0, 8, 0, 27));
+    EXPECT_TRUE(HasStroke(r, 200, 8, 200, 27));
+    EXPECT_TRUE(HasStroke(r, 0, 20, 200, 20));
+    // Tick marks (+45) at both ends of the line.
+    const float d = 9.0f * 0.70710678f;
+    EXPECT_TRUE(HasStroke(r, RoundToDevice(d), RoundToDevice(20 - d), RoundToDevice(-d), RoundToDevice(20 + d)));
+    EXPECT_TRUE(HasStroke(r, RoundToDevice(200 - d), RoundToDevice(20 + d), RoundToDevice(200 + d), RoundToDevice(20 - d)));
+    // The length on a blanked box across the middle, glyphs centred on the
+    // line.
+    ASSERT_EQ(r.texts.size(), 1u);
+    std::string text = Length(200);
+    EXPECT_EQ(r.texts[0], text);
+    TextExtent extent = Measure(settings_->textFont, -16, text.c_str());
+    EXPECT_EQ(r.textPoints[0].x, 100);
+    EXPECT_EQ(r.textPoints[0].y, 20 + extent.ascent / 2);
+    EXPECT_EQ(r.textEscapements[0], 0);
+    ASSERT_EQ(r.polygons.size(), 1u);
+    int left = 1000, right = -1000;
+    for (const POINT& p : r.polygons[0]) {
+        left = std::min(left, (int)p.x);
+        right = std::max(right, (int)p.x);
+    }
+    int hw = (extent.width + 2 + 4) / 2;
+    EXPECT_NEAR(right - left, 2 * hw, 1);
+    EXPECT_EQ(r.polygonBrushes[0].lbColor, Colour16(settings_->backgroundColor));
+    EXPECT_EQ(r.polygonPens[0].lopnStyle, (UINT)PS_NULL);
+}
+
+TEST_F(TextTest, HiddenDimensionsHideOnlyThePlainLine)
+{
+    settings_->autoDimensions = 0;
+    EmfRecorder plain, alt, live;
+    DrawDimensionLine(plain.dc(), 0, 0, 200, 0, 0, 0, 200, 0, 0, 5, 0, 0, 5, 0, nullptr);
+    DrawDimensionLineAlt(alt.dc(), 0, 0, 200, 0, 0, 0, 200, 0, 0, 5, 0, 0, 5, 0, nullptr);
+    DrawDimensionLine(live.dc(), 0, 0, 200, 0, 0, 0, 200, 0, 0, 5, 1, 0, 5, 0, nullptr);
+    EXPECT_TRUE(plain.Finish().strokes.empty());
+    Recording a = alt.Finish();
+    // On the points: extension lines across them, the line at the offset.
+    EXPECT_TRUE(HasStroke(a, 0, -14, 0, 15) || HasStroke(a, 0, 15, 0, -14));
+    EXPECT_TRUE(HasStroke(a, 0, 5, 200, 5));
+    Recording l = live.Finish();
+    EXPECT_FALSE(l.strokes.empty());
+    for (const Stroke& s : l.strokes) {
+        EXPECT_EQ(s.pen.lopnColor, RGB(0, 0, 255));
+        EXPECT_EQ(s.rop, R2_NOTXORPEN);
+    }
+}
+
+TEST_F(TextTest, AShortDimensionShowsOnlyItsText)
+{
+    EmfRecorder emf;
+    DrawDimensionLine(emf.dc(), 0, 0, 60, 0, 0, 0, 60, 0, 0, 5, 0, 0, 5, 0, " R");
+    Recording r = emf.Finish();
+    EXPECT_TRUE(r.strokes.empty());
+    ASSERT_EQ(r.texts.size(), 1u);
+    EXPECT_EQ(r.texts[0], Length(60) + " R");
+    TextExtent extent = Measure(settings_->textFont, -16, r.texts[0].c_str());
+    EXPECT_EQ(r.textPoints[0].y, 15 + extent.ascent / 2);
+}
+
+TEST_F(TextTest, LengthTextsReadLeftToRightAndTurnATenthWhilePrinting)
+{
+    struct Case {
+        float bx, bz;
+        LONG escapement;
+    } cases[] = {
+        { 200, 0, 0 },      // along +x
+        { -200, 0, 3600 },  // right to left: flipped
+        { 0, -200, 900 },   // up the page: 90 degrees, not flipped
+        { 0, 200, 4500 },   // down: 270 degrees, flipped
+    };
+    for (const Case& c : cases) {
+        EmfRecorder emf;
+        DrawDimensionLine(emf.dc(), 0, 0, c.bx, c.bz, 0, 0, c.bx, c.bz, 0, 5, 0, 0, 5, 0, nullptr);
+        Recording r = emf.Finish();
+        ASSERT_EQ(r.textEscapements.size(), 1u);
+        EXPECT_EQ(r.textEscapements[0], c.escapement) << c.bx << " " << c.bz;
+    }
+    EmfRecorder page;
+    gRecordingMetafile = 1;
+    gOutputDC = page.dc();
+    DrawDimensionLine(page.dc(), 0, 0, 200, 0, 0, 0, 200, 0, 0, 5, 0, 0, 5, 0, nullptr);
+    gRecordingMetafile = 0;
+    Recording r = page.Finish();
+    ASSERT_EQ(r.textEscapements.size(), 1u);
+    EXPECT_EQ(r.textEscapements[0], 1);
+}
+
+TEST(FontHeights, ZoomedThenTruncatedAndNeverZero)
+{
+    testing_support::ScopedCurrentDesign design;
+    struct Case {
+        float height, zoom;
+        LONG result;
+    } cases[] = { { -16, 1, -16 }, { -16, 0.6f, -10 }, { -1, 0.2f, -1 }, { 0, 1, -1 }, { 20, 0.5f, 9 } };
+    for (const Case& c : cases) {
+        design.settings->viewZoom = c.zoom;
+        EXPECT_EQ(ZoomedFontHeight(c.height), c.result) << c.height << " " << c.zoom;
+    }
+}
+
+TEST_F(TextTest, ALiveDimensionDrawnTwiceLeavesThePlanAsItWas)
+{
+    HDC block = CreateCompatibleDC(nullptr);
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 500, 500);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(block, bitmap);
+    for (int form = 0; form < 2; form++) {
+        gTextMeasureDC = form ? block : nullptr;
+        DibCanvas canvas(400, 200);
+        canvas.Clear(RGB(250, 240, 230));
+        std::vector<uint32_t> before = canvas.Pixels();
+        DrawDimensionLine(canvas.dc(), 50, 50, 300, 80, 50, 50, 300, 80, 1, 5, 1, 0, 5, 0, nullptr);
+        EXPECT_NE(canvas.Pixels(), before) << form;
+        EXPECT_EQ(GetROP2(canvas.dc()), R2_NOTXORPEN);
+        DrawDimensionLine(canvas.dc(), 50, 50, 300, 80, 50, 50, 300, 80, 1, 5, 1, 0, 5, 0, nullptr);
+        EXPECT_EQ(canvas.Pixels(), before) << form;
+
+        DrawWallPreviewBand(canvas.dc(), 60, 100, 300, 100, 20, 0);
+        EXPECT_NE(canvas.Pixels(), before);
+        DrawWallPreviewBand(canvas.dc(), 60, 100, 300, 100, 20, 0);
+        EXPECT_EQ(canvas.Pixels(), before) << "the band too, in the inverting mix";
+
+        DrawElevationLabel(canvas.dc(), "Elev: 3'", 200, 150, 0);
+        EXPECT_NE(canvas.Pixels(), before);
+        DrawElevationLabel(canvas.dc(), "Elev: 3'", 200, 150, 0);
+        EXPECT_EQ(canvas.Pixels(), before);
+    }
+    gTextMeasureDC = nullptr;
+    SelectObject(block, old);
+    DeleteObject(bitmap);
+    DeleteDC(block);
+}
+
+// ---- end marks ------------------------------------------------------------------------------
+
+TEST_F(TextTest, EndMarksDrawTheFirstShapeOfTheirWordAndAReversedOneItsLeader)
+{
+    DesignObject line{};
+    line.kind = 102;
+    const float d = 9.0f * 0.70710678f;
+    auto tick = [&](const Recording& r) {
+        return HasStroke(r, RoundToDevice(100 + d), RoundToDevice(100 - d), RoundToDevice(100 - d),
+                         RoundToDevice(100 + d));
+    };
+    {
+        EmfRecorder emf;
+        DrawLineEndMarks(emf.dc(), &line, 100, 100, 200, 100, kEndMarkTickPlusBit | kEndMarkDotBit);
+        Recording r = emf.Finish();
+        EXPECT_EQ(r.strokes.size(), 1u);
+        EXPECT_TRUE(tick(r));
+    }
+    {
+        // Reversed: the same tick, and a leader of 36 beyond the end.
+        EmfRecorder emf;
+        DrawLineEndMarks(emf.dc(), &line, 100, 100, 200, 100, kEndMarkTickPlusBit | kEndMarkReversed);
+        Recording r = emf.Finish();
+        EXPECT_EQ(r.strokes.size(), 2u);
+        EXPECT_TRUE(HasStroke(r, 100, 100, 64, 100));
+    }
+    {
+        line.kind = kKindDimension103;
+        EmfRecorder emf;
+        DrawLineEndMarks(emf.dc(), &line, 100, 100, 200, 100, kEndMarkTickPlusBit | kEndMarkReversed);
+        EXPECT_EQ(emf.Finish().strokes.size(), 1u);
+    }
+    {
+        // A filled arrowhead in the symbol colour; a hollow one in white.
+        EmfRecorder emf;
+        DrawLineEndMarks(emf.dc(), &line, 100, 100, 200, 100, kEndMarkFilledArrowBit | kEndMarkOpenArrowBit);
+        DrawLineEndMarks(emf.dc(), &line, 100, 100, 200, 100, kEndMarkHollowArrowBit);
+        Recording r = emf.Finish();
+        ASSERT_EQ(r.polygons.size(), 2u);
+        EXPECT_EQ(r.polygons[0][0].x, 100);
+        EXPECT_EQ(r.polygons[0][1].x, RoundToDevice(100 + 12 * cosf(0.2617994f)));
+        EXPECT_EQ(r.polygonBrushes[0].lbColor, Foreground());
+        EXPECT_EQ(r.polygonBrushes[1].lbColor, RGB(255, 255, 255));
+        EXPECT_TRUE(r.strokes.empty());
+    }
+}
+
+TEST_F(TextTest, DimensionEndMarkStylesFillInTheDesignColoursAndBlackOnPaper)
+{
+    {
+        EmfRecorder emf;
+        DrawDimensionEndMark(emf.dc(), 50, 50, 150, 50, kEndMarkFilledArrow, 0);
+        DrawDimensionEndMark(emf.dc(), 50, 50, 150, 50, kEndMarkHollowArrow, 1);
+        DrawDimensionEndMark(emf.dc(), 50, 50, 150, 50, kEndMarkOpenArrow, 0);
+        DrawDimensionEndMark(emf.dc(), 50, 50, 150, 50, 5093, 0);
+        Recording r = emf.Finish();
+        ASSERT_EQ(r.polygons.size(), 2u);
+        EXPECT_EQ(r.polygonBrushes[0].lbColor, Foreground());
+        EXPECT_EQ(r.polygonBrushes[1].lbColor, Colour16(settings_->backgroundColor));
+        EXPECT_EQ(r.strokes.size(), 2u);
+    }
+    EmfRecorder page;
+    gRecordingMetafile = 1;
+    gPrintInColor = 1;
+    gOutputDC = page.dc();
+    DrawDimensionEndMark(page.dc(), 50, 50, 150, 50, kEndMarkFilledArrow, 0);
+    DrawDimensionEndMark(page.dc(), 50, 50, 150, 50, kEndMarkHollowArrow, 0);
+    gRecordingMetafile = 0;
+    Recording r = page.Finish();
+    ASSERT_EQ(r.polygons.size(), 2u);
+    EXPECT_EQ(r.polygonBrushes[0].lbColor, RGB(0, 0, 0)) << "black even in colour";
+    EXPECT_EQ(r.polygonBrushes[1].lbColor, RGB(255, 255, 255));
+}
+
+// ---- labels and text objects -----------------------------------------------------------------
+
+TEST_F(TextTest, APlanLabelSitsSixUnitsBelowItsPointInItsOwnDirection)
+{
+    EmfRecorder emf;
+    DrawPlanLabel(emf.dc(), "DECK", 100, 50, 0);
+    DrawPlanLabel(emf.dc(), "DECK", 100, 50, 90);
+    Recording r = emf.Finish();
+    ASSERT_EQ(r.texts.size(), 2u);
+    EXPECT_EQ(r.texts[0], "DECK");
+    EXPECT_EQ(r.textPoints[0].x, 100);
+    EXPECT_EQ(r.textPoints[0].y, 56);
+    EXPECT_EQ(r.textEscapements[0], 0);
+    EXPECT_EQ(r.textPoints[1].x, 106);
+    EXPECT_EQ(r.textPoints[1].y, 50);
+    EXPECT_EQ(r.textEscapements[1], 900);
+    EXPECT_EQ(r.textFonts[0].lfHeight, -16);
+    EXPECT_EQ(std::wstring(r.textFonts[0].lfFaceName), L"Arial");
+
+    EmfRecorder page;
+    gRecordingMetafile = 1;
+    gOutputDC = page.dc();
+    gMetafileScaleX = gMetafileScaleY = 2.0f;
+    DrawPlanLabel(page.dc(), "DECK", 100, 50, 0);
+    gRecordingMetafile = 0;
+    r = page.Finish();
+    ASSERT_EQ(r.texts.size(), 1u);
+    EXPECT_EQ(r.textEscapements[0], 1) << "0.1 degrees on paper";
+    EXPECT_EQ(r.textPoints[0].y, 112);
+    EXPECT_EQ(r.textFonts[0].lfHeight, -32);
+}
+
+TEST_F(TextTest, SizeLabelsCarryTheDoorsStyleSuffixAndReadLeftToRight)
+{
+    DoorWindowType record{};
+    record.kind = kKindDoor;
+    record.width = 72.0f;
+    record.height = 160.0f;
+    std::string size = Length(72) + " x " + Length(160);
+    struct Case {
+        int16_t kind, style;
+        const char* suffix;
+    } cases[] = { { kKindDoor, 504, " Arch" }, { kKindDoor, 501, "" }, { kKindDoor, 511, " BF" },
+                  { kKindDoor, 512, "" }, { kKindWindow, 502, "" } };
+    for (const Case& c : cases) {
+        record.kind = c.kind;
+        record.style = c.style;
+        EmfRecorder emf;
+        DrawOpeningSizeLabel(emf.dc(), &record, 0, 0, 200, 0, 100, 0, 0, 5);
+        Recording r = emf.Finish();
+        ASSERT_EQ(r.texts.size(), 1u);
+        EXPECT_EQ(r.texts[0], size + c.suffix) << c.style;
+    }
+    // Half the label font's height; along a wall drawn right to left the
+    // text is turned half round and stays centred on its offset point.
+    record.kind = kKindDoor;
+    record.style = 501;
+    EmfRecorder emf;
+    DrawOpeningSizeLabel(emf.dc(), &record, 200, 100, 0, 100, 100, 100, 0, 5);
+    Recording r = emf.Finish();
+    ASSERT_EQ(r.texts.size(), 1u);
+    EXPECT_EQ(r.textEscapements[0], 3600);
+    EXPECT_EQ(r.textFonts[0].lfHeight, -8);
+    TextExtent extent = Measure(gFirstDefaultFont, -8, size.c_str());
+    EXPECT_EQ(r.textPoints[0].x, 100);
+    // 13 units off the wall line, the baseline half the ascent below that.
+    EXPECT_EQ(r.textPoints[0].y, 87 + extent.ascent / 2);
+
+    settings_->doorWindowCallouts = 0;
+    EmfRecorder none;
+    DrawOpeningSizeLabel(none.dc(), &record, 0, 0, 200, 0, 100, 0, 0, 5);
+    EXPECT_TRUE(none.Finish().texts.empty());
+}
+
+TEST_F(TextTest, ARotatedTextRewritesItsCornersToItsMeasuredWidth)
+{
+    DesignObject* o = TextObject(kKindText, "Hello plan", -20, 200, 100);
+    Place(o, nullptr);
+    EmfRecorder emf;
+    DrawObject(emf.dc(), o, nullptr, kDrawAll, nullptr);
+    Recording r = emf.Finish();
+    int hw = Measure(*(const LOGFONTA*)o->auxValue, -20, "Hello plan").width / 2;
+    EXPECT_EQ(o->alignment, hw);
+    // Centre less half the width less 20 up the page (which is z + 20).
+    EXPECT_NEAR(o->firstSegment->point[0], 200.0f - hw, 0.01f);
+    EXPECT_NEAR(o->firstSegment->point[2], 120.0f, 0.01f);
+    EXPECT_NEAR(o->firstSegment->next->next->point[0], 200.0f + hw, 0.01f);
+    EXPECT_NEAR(o->firstSegment->next->next->point[2], 80.0f, 0.01f);
+    EXPECT_NEAR(o->viewBox[kBoxLeft], 200.0f - hw, 0.5f);
+    ASSERT_EQ(r.texts.size(), 1u);
+    EXPECT_EQ(r.texts[0], "Hello plan");
+    EXPECT_EQ(r.textPoints[0].y, 106);
+
+    // A longer text gets wider corners at the next redraw; the box stays 40
+    // high. Turned a quarter, the box turns with it.
+    free(o->kindData);
+    o->kindData = strdup("Hello plan, longer");
+    o->rotation = 90.0f;
+    EmfRecorder again;
+    DrawObject(again.dc(), o, nullptr, kDrawAll, nullptr);
+    int wider = Measure(*(const LOGFONTA*)o->auxValue, -20, "Hello plan, longer").width / 2;
+    EXPECT_GT(wider, hw);
+    EXPECT_NEAR(o->firstSegment->point[2], 100.0f + wider, 0.01f);
+    EXPECT_NEAR(o->firstSegment->point[0], 220.0f, 0.01f);
+    Recording turned = again.Finish();
+    ASSERT_EQ(turned.textEscapements.size(), 1u);
+    EXPECT_EQ(turned.textEscapements[0], 900);
+
+    // Nothing is measured or rewritten in a thumbnail.
+    gDrawingThumbnail = 1;
+    EmfRecorder thumb;
+    DrawObject(thumb.dc(), o, nullptr, kDrawAll, nullptr);
+    EXPECT_TRUE(thumb.Finish().texts.empty());
+}
+
+TEST_F(TextTest, AMultiLineTextIsWrappedIntoItsBoxAndAlignedRight)
+{
+    DesignObject* o = TextObject(kKindText145, "one two three four five six seven eight", -16, 150, 100);
+    Place(o, nullptr);
+    // A box 100 wide: the text wraps.
+    o->firstSegment->point[0] = 100;
+    o->firstSegment->next->next->point[0] = 200;
+    o->alignment = 2;
+    EmfRecorder emf;
+    DrawObject(emf.dc(), o, nullptr, kDrawAll, nullptr);
+    Recording r = emf.Finish();
+    ASSERT_GE(r.texts.size(), 2u);
+    for (size_t i = 0; i < r.texts.size(); i++) {
+        std::string line = r.texts[i];
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        int width = Measure(*(const LOGFONTA*)o->auxValue, -16, line.c_str()).width;
+        EXPECT_NEAR(r.textPoints[i].x + width, 200, 2) << line;
+        EXPECT_EQ(r.textEscapements[i], 0);
+    }
+}
+
+TEST_F(TextTest, AFontFromAFileWithoutTerminatorIsStillUsedSafely)
+{
+    DesignObject* o = TextObject(kKindText145, "safe", -16, 150, 100);
+    Place(o, nullptr);
+    LOGFONTA* font = (LOGFONTA*)o->auxValue;
+    memset(font->lfFaceName, 'A', sizeof font->lfFaceName);
+    memset(settings_->textFont.lfFaceName, 'Z', sizeof settings_->textFont.lfFaceName);
+    EmfRecorder emf;
+    DrawObject(emf.dc(), o, nullptr, kDrawAll, nullptr);
+    DrawDimensionLine(emf.dc(), 0, 0, 200, 0, 0, 0, 200, 0, 0, 5, 0, 0, 5, 0, nullptr);
+    Recording r = emf.Finish();
+    ASSERT_EQ(r.texts.size(), 2u);
+    EXPECT_EQ(r.texts[0], "safe");
+    EXPECT_EQ(std::wstring(r.textFonts[0].lfFaceName).size(), (size_t)LF_FACESIZE - 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextTest, DecksSprinklersAndWallHungFixturesLabelThemselves)
+{
+    FloorLayer* floor = AddFloor();
+    design_->workingFloor = floor;
+    DesignObject* deck = SheetObject(kKindDeck, 1, floor, { { 0, 0 }, { 100, 0 }, { 100, 60 } });
+    UpdateObjectBounds(deck);
+    DesignObject* sprinkler = SheetObject(kKindSprinklerHead, 0, floor, { { 200, 200 }, { 300, 200 } });
+    sprinkler->rotation = 90.0f;
+    Recording r;
+    {
+        EmfRecorder emf;
+        DrawAllFloors(emf.dc(), design_->firstLayer, nullptr, kDrawAll, nullptr);
+        r = emf.Finish();
+    }
+    ASSERT_EQ(r.texts.size(), 3u);
+    EXPECT_EQ(r.texts[0], "DECK");
+    EXPECT_EQ(r.textPoints[0].x, 50);
+    EXPECT_EQ(r.textPoints[0].y, 36);
+    EXPECT_EQ(r.texts[1], Length(100) + " R");
+    char angle[kLengthTextSize];
+    FormatAngle(90.0f, angle, sizeof angle);
+    EXPECT_EQ(r.texts[2], std::string(angle) + " Sprinkler");
+    EXPECT_EQ(r.textPoints[2].x, 300);
+    EXPECT_EQ(r.textPoints[2].y, 191);
+
+    // A wall-hung fixture: its depth out from the wall at its distance
+    // along it, from the wall face when its first point asks so.
+    DesignObject* wall = SheetObject(kKindWall, 0, floor, { { 0, 400 }, { 300, 400 } });
+    wall->lineWidth = 12.0f;
+    DesignObject* fixture = SheetObject(kKindTubShowerSpa, 0, nullptr, { { 100, 400 }, { 160, 400 } });
+    fixture->subkind = kSubkindWallHungComponent;
+    fixture->owner = wall;
+    DoorWindowType* record = (DoorWindowType*)calloc(1, sizeof(DoorWindowType));
+    record->startSegment = wall->firstSegment;
+    record->endSegment = wall->firstSegment->next;
+    record->centreOffset = 120.0f;
+    record->height = 40.0f;
+    fixture->kindData = record;
+    for (int face = 0; face < 2; face++) {
+        fixture->firstSegment->offsetFlag = (int16_t)face;
+        EmfRecorder emf;
+        DrawObject(emf.dc(), fixture, nullptr, kDrawAll, nullptr);
+        Recording f = emf.Finish();
+        ASSERT_EQ(f.texts.size(), 1u);
+        // Q lies 40 below the wall line at 120 along it; the start moves
+        // by half the 24-unit wall when measured from the face.
+        EXPECT_EQ(f.texts[0], Length(face ? 28.0f : 40.0f)) << face;
+        // The text reads down the line's right side, centred on it.
+        TextExtent extent = Measure(settings_->textFont, -16, f.texts[0].c_str());
+        EXPECT_EQ(f.textPoints[0].x, 120 + extent.ascent / 2);
+        EXPECT_EQ(f.textPoints[0].y, face ? 426 : 420);
+        EXPECT_EQ(f.textEscapements[0], 4500);
+    }
+    fixture->kindData = nullptr;
+    free(record);
+}
+
+}  // namespace
