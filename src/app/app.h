@@ -5,6 +5,7 @@
 #define SHEET_APP_APP_H
 
 #include <windows.h>
+#include <commdlg.h>
 #include <cstdint>
 
 #include "model/settings.h"
@@ -309,6 +310,14 @@ int SaveLayoutTemplate();
 // saved; 0 after telling the user when a file name does not fit or an info
 // file that a failed save leaves behind cannot be removed.
 int SaveLayoutTemplateFiles(const char* base);
+
+// ---- file dialogs -------------------------------------------------------------
+
+// The one open-file record that every file dialog shares (lStructSize is
+// sizeof(OPENFILENAMEA) wherever a setup fills it). A setup fills every
+// field for one kind of file; a show then sets the owner, the buffers and
+// the title and opens the dialog.
+extern OPENFILENAMEA gFileDialog;
 
 // ---- services of the frame's later parts (provisional forms in app/interim.cpp) ----
 
