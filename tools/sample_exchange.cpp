@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <string>
 
 namespace sample_exchange {
 
@@ -329,20 +330,21 @@ void SampleWriter::Palettes()
     b_.I32(622);
     b_.U8(1);                       // active
     b_.Text("House Palette");
-    b_.I32(2);
-    b_.U8(1);
-    b_.Text("W");                   // replaces "Group 1" whole
-    b_.U8(0);
-    b_.Text("Roofs");
-    b_.I32(2);                      // entries
-    b_.I32(620);
-    for (int i = 0; i < 2; i++) {
+    b_.I32(o_.paletteGroups);
+    for (int32_t g = 0; g < o_.paletteGroups; g++) {
+        b_.U8(g == 0 ? 1 : 0);
+        // "W" replaces "Group 1" whole; groups after the second are numbered.
+        b_.Text(g == 0 ? "W" : g == 1 ? "Roofs" : "Extra " + std::to_string(g + 1));
+    }
+    b_.I32(o_.paletteEntries);
+    if (o_.paletteEntries > 0) b_.I32(620);
+    for (int32_t i = 0; i < o_.paletteEntries; i++) {
         b_.I32(0);                  // dropped
         b_.I16(i == 0 ? 4 : 5);     // colour, library texture
         b_.I16(200);                // colour
         b_.I16(100);
         b_.I16(50);
-        b_.I32(i == 0 ? 0 : 1234);  // texture code
+        b_.I32(i == 0 ? 0 : 1234 + (i - 1));   // texture code
         b_.I16(100);
         b_.I16(100);
         b_.I16(255);
@@ -350,7 +352,7 @@ void SampleWriter::Palettes()
         b_.I16(255);
         b_.Text(i == 0 ? "Siding" : "");
         b_.Text("");
-        b_.I32(i == 0 ? 620 : 621);
+        b_.I32(i + 1 < o_.paletteEntries ? 620 : 621);
     }
     b_.I32(623);
 }

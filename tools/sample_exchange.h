@@ -18,6 +18,8 @@ struct Options {
     std::string hostDirectory;      // the host's folder; none when empty
     bool oldImages = false;         // 282-byte object images, no image version
     bool objectsSection = true;
+    int32_t paletteGroups = 2;      // version 10000: groups of the palette
+    int32_t paletteEntries = 2;     // and its entries
 };
 
 // The sample house: a closed exterior wall of four spans with a door and a

@@ -9,7 +9,9 @@
 #include "support/heap_use.h"
 #include "support/message_box_catcher.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -353,6 +355,217 @@ TEST_F(ExchangeReadTest, HeaderNamesTheMessagesAndTheHostFolder)
     }
     EXPECT_EQ(gDesignStream.readVersion, 0);
     EXPECT_EQ(gExchangeNumber, 14);
+}
+
+// ---- hostile records ---------------------------------------------------------
+
+// Where `pattern` first lies in `bytes` at or after `from`; the size when
+// nowhere.
+size_t Find(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& pattern,
+            size_t from = 0)
+{
+    auto at = std::search(bytes.begin() + (long)from, bytes.end(), pattern.begin(), pattern.end());
+    return (size_t)(at - bytes.begin());
+}
+
+std::vector<uint8_t> Le16(int32_t v)
+{
+    return { (uint8_t)v, (uint8_t)((uint32_t)v >> 8) };
+}
+
+std::vector<uint8_t> Le32(int32_t v)
+{
+    std::vector<uint8_t> b;
+    for (int i = 0; i < 4; i++) b.push_back((uint8_t)((uint32_t)v >> (8 * i)));
+    return b;
+}
+
+std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts)
+{
+    std::vector<uint8_t> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+void Put32(std::vector<uint8_t>& bytes, size_t at, int32_t v)
+{
+    std::vector<uint8_t> le = Le32(v);
+    std::copy(le.begin(), le.end(), bytes.begin() + (long)at);
+}
+
+void Put16(std::vector<uint8_t>& bytes, size_t at, int32_t v)
+{
+    bytes[at] = (uint8_t)v;
+    bytes[at + 1] = (uint8_t)((uint32_t)v >> 8);
+}
+
+// Just after the "First Floor" floor record of a sample: where the wall's
+// tag 300 lies.
+size_t AfterFirstFloorRecord(const std::vector<uint8_t>& bytes)
+{
+    std::string name = kFirstFloorName;
+    std::vector<uint8_t> record = Join({ Le16(200), Le32((int32_t)name.size()),
+                                         std::vector<uint8_t>(name.begin(), name.end()) });
+    size_t at = Find(bytes, record);
+    return at == bytes.size() ? at : at + record.size() + 2 + 4;
+}
+
+// Records a host file may hold that would mislead a trusting reader: each is
+// read without touching what it must not, and the file is either read whole
+// or turned away with the held design kept.
+TEST_F(ExchangeReadTest, HostileRecordsAreReadSafely)
+{
+    const std::vector<uint8_t> sample = SampleHouse(Sample(9000));
+    // Offsets in a version-9000 element header after its tag 300.
+    const size_t kContoursAt = 38, kSegmentCountAt = 40;
+    const size_t wallAt = AfterFirstFloorRecord(sample);
+    ASSERT_LT(wallAt, sample.size());
+    ASSERT_EQ(sample[wallAt], 300 & 0xFF);
+    // The door's record: its three host links follow the two segment
+    // indices and five floats.
+    const size_t doorLinks = Find(sample, Join({ Le32(0x0BADF00D), Le32(0x0BADF00D),
+                                                  Le32(0x0BADF00D) }));
+    ASSERT_LT(doorLinks, sample.size());
+    const size_t doorStart = doorLinks - 28, doorEnd = doorLinks - 24;
+    std::string hostData = "host data";
+    const size_t textBoxBlock = Find(sample, std::vector<uint8_t>(hostData.begin(), hostData.end()))
+        - 4;
+    ASSERT_LT(textBoxBlock + 4, sample.size());
+    std::vector<uint8_t> sheetLayer = Le16(603);
+    const std::string first = kFirstFloorName;
+    sheetLayer.insert(sheetLayer.end(), first.begin(), first.end());
+    const size_t lineLayer = Find(sample, sheetLayer) + 2;
+    ASSERT_LT(lineLayer, sample.size());
+
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> change;
+        bool read;   // read whole; else turned away
+        std::function<void()> expect;
+    };
+    auto wall = [this] { return ObjectAt(Floor(kFirstFloorName), kWallAt); };
+    std::vector<Case> cases = {
+        { "contour count that does not divide the segments, segment count beyond them",
+          [&](std::vector<uint8_t>& b) {
+              Put16(b, wallAt + 2 + kContoursAt, 3);
+              Put32(b, wallAt + 2 + kSegmentCountAt, 99);
+          },
+          true,
+          [&] {
+              EXPECT_EQ(wall()->segmentCount, kWallSpans);
+              EXPECT_EQ(wall()->contourCount, 1);
+          } },
+        { "no contours",
+          [&](std::vector<uint8_t>& b) { Put16(b, wallAt + 2 + kContoursAt, 0); }, true,
+          [&] { EXPECT_EQ(wall()->contourCount, 1); } },
+        { "two contours of two spans each",
+          [&](std::vector<uint8_t>& b) { Put16(b, wallAt + 2 + kContoursAt, 2); }, true,
+          [&] { EXPECT_EQ(wall()->contourCount, 2); } },
+        { "door anchored on spans the wall does not have",
+          [&](std::vector<uint8_t>& b) {
+              Put32(b, doorStart, 99);
+              Put32(b, doorEnd, -3);
+          },
+          true,
+          [&] {
+              DesignObject* door = wall()->firstChild;
+              ASSERT_NE(door, nullptr);
+              EXPECT_EQ(((DoorWindowType*)door->kindData)->startSegment, nullptr);
+              EXPECT_EQ(((DoorWindowType*)door->kindData)->endSegment, nullptr);
+              // The window after it is anchored as the file says.
+              ASSERT_NE(door->next, nullptr);
+              EXPECT_EQ(((DoorWindowType*)door->next->kindData)->startSegment,
+                        wall()->firstSegment->next);
+          } },
+        { "group and cabinet group opened and closed before any element",
+          [&](std::vector<uint8_t>& b) {
+              std::vector<uint8_t> cabinet = Join({ Le16(306), Le32(158) });
+              cabinet.insert(cabinet.end(), 158, 0x11);
+              std::vector<uint8_t> stray = Join({ Le16(302), cabinet, Le16(307), Le16(303) });
+              b.insert(b.begin() + (long)wallAt, stray.begin(), stray.end());
+          },
+          true,
+          [&] {
+              ASSERT_NE(wall(), nullptr);
+              EXPECT_EQ(wall()->kind, kKindWall);
+              EXPECT_EQ(wall()->owner, nullptr);
+              EXPECT_EQ(wall()->subkind, kSubkindExteriorWall);
+              EXPECT_EQ(ObjectAt(Floor(kFirstFloorName), kSlabAt)->owner, nullptr);
+          } },
+        { "a text box block of negative length",
+          [&](std::vector<uint8_t>& b) { Put32(b, textBoxBlock, -1); }, false, [] {} },
+        { "a text box block longer than the file",
+          [&](std::vector<uint8_t>& b) { Put32(b, textBoxBlock, 0x7FFFFFFF); }, false, [] {} },
+        { "a sheet object on a layer the design does not have",
+          [&](std::vector<uint8_t>& b) {
+              const char other[] = "Nowhere";
+              std::fill(b.begin() + (long)lineLayer, b.begin() + (long)lineLayer + 256, 0);
+              std::copy(other, other + sizeof other, b.begin() + (long)lineLayer);
+          },
+          true,
+          [&] {
+              // The title after it is read in step; the line is gone.
+              int sheet = 0;
+              for (DesignObject* o = Floor(kFirstFloorName)->firstObject; o; o = o->next) {
+                  if (o->identifier != kLayoutSheetIdentifier) continue;
+                  sheet++;
+                  EXPECT_EQ(o->kind, kKindText);
+                  EXPECT_STREQ((const char*)o->kindData, kTitleText);
+              }
+              EXPECT_EQ(sheet, 1);
+              EXPECT_NE(gLayoutBoxes, nullptr);
+          } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeSheet();
+        ASSERT_TRUE(WriteSample(Sample(9000)));
+        ASSERT_EQ(ReadHostExchangeFile(path_.c_str()), 1);
+        const DesignSettings* held = design_->settings;
+        FloorLayer* firstHeld = design_->firstLayer;
+        std::vector<uint8_t> bytes = sample;
+        c.change(bytes);
+        ASSERT_TRUE(testing_support::WriteFileBytes(path_, bytes));
+        testing_support::MessageBoxCatcher boxes;
+        int result = ReadHostExchangeFile(path_.c_str());
+        if (c.read) {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(boxes.Count(), 0);
+            c.expect();
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(boxes.Count(), 1);
+            EXPECT_EQ(design_->settings, held);
+            EXPECT_EQ(design_->firstLayer, firstHeld);
+        }
+    }
+}
+
+// A palette of more groups and entries than a palette holds: the extra ones
+// are read and dropped, and what follows is read in step.
+TEST_F(ExchangeReadTest, PaletteBeyondItsGroupsAndEntriesStaysInStep)
+{
+    sample_exchange::Options o = Sample(10000);
+    o.paletteGroups = kPaletteGroups + 2;
+    o.paletteEntries = 152;
+    ASSERT_TRUE(WriteSample(o));
+    ASSERT_EQ(ReadHostExchangeFile(path_.c_str()), 1);
+    MaterialPalette* p = design_->palette;
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->groupNames[0], "W");
+    EXPECT_STREQ(p->groupNames[kPaletteGroups - 1], "Extra 15");
+    int entries = 0;
+    PaletteEntry* last = nullptr;
+    for (PaletteEntry* e = p->entries; e; e = e->next) {
+        entries++;
+        last = e;
+    }
+    EXPECT_EQ(entries, 150);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->textureNumber, 1234 + 148);
+    // The floors after the palettes were read from where they begin.
+    EXPECT_EQ(CountLayers(design_), 3);
+    EXPECT_EQ(ObjectAt(Floor(kFirstFloorName), kWallAt)->kind, kKindWall);
 }
 
 // A file that is not what it claims leaves the design as it was, tells the
