@@ -5,7 +5,10 @@
 // A picture file comes from outside: every size in it is checked against
 // the bytes the file holds before anything is allocated or read.
 #include "plan/plan.h"
+#include "app/app.h"
+#include "model/model.h"
 
+#include <cmath>
 #include <cstring>
 
 HGLOBAL gDibBlock = nullptr;
@@ -22,6 +25,11 @@ const uint32_t kLargestHeaderBytes = 124; // BITMAPV5HEADER
 const uint32_t kChunkBytes = 32768;
 // Pictures above this many bytes of pixels are refused as damaged.
 const uint64_t kLargestImageBytes = 256ull * 1024 * 1024;
+// The frame's command that loads a trace image.
+const WPARAM kLoadTraceImageCommand = 5280;
+// A zoomed picture side beyond this is not painted: GDI coordinates hold
+// 16-bit values on the way to the screen.
+const double kLargestPaintedSide = 32767.0;
 
 uint32_t ReadU32(const uint8_t* p)
 {
@@ -257,4 +265,46 @@ void PaintDibFileStretched(int, HDC dc, const char* path, int16_t width, int16_t
                            int16_t x, int16_t y)
 {
     PaintFile(dc, path, Paint::Stretched, x, y, width, height);
+}
+
+void PaintTraceImage(HDC dc)
+{
+    const DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    if (!dc || !settings) return;
+    BITMAPINFOHEADER* header = LockHeader();
+    if (!header) return;
+    double width = header->biWidth;
+    double height = header->biHeight < 0 ? -(double)header->biHeight : header->biHeight;
+    GlobalUnlock(gDibBlock);
+    // The picture is centred on the design origin at its zoomed size, so
+    // both its place and its size follow the zoom.
+    double w = ZoomFloat((float)(width * settings->traceScaleX));
+    double h = ZoomFloat((float)(height * settings->traceScaleY));
+    // Scales from a damaged file (not numbers, negative, huge) paint nothing.
+    if (!(w >= 0.5 && h >= 0.5 && w <= kLargestPaintedSide && h <= kLargestPaintedSide)) return;
+    int paintedW = (int)std::lround(w), paintedH = (int)std::lround(h);
+    PaintBlock(dc, Paint::Stretched, -(paintedW / 2), -(paintedH / 2), paintedW, paintedH);
+}
+
+void PaintTraceImageFile(int, HDC dc, const char* path)
+{
+    DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    if (!dc || !settings) return;
+    HGLOBAL saved = gDibBlock;
+    gDibBlock = GlobalAlloc(GMEM_MOVEABLE, kDibBlockStartBytes);
+    bool read = gDibBlock && path && ReadDibFile(0, path);
+    if (read) PaintTraceImage(dc);
+    if (gDibBlock) GlobalFree(gDibBlock);
+    gDibBlock = saved;
+    if (read) return;
+    settings->traceImagePath[0] = '\0';
+    settings->traceImageShown = 0;
+    settings->traceScaleX = settings->traceScaleY = 1.0f;
+    int answer = ShowMessageBox(
+        "The Floorplan Trace image file associated with this design was not found.  The file "
+        "was either deleted or has been moved to a different directory location.  Would you "
+        "like to load a new Floorplan Trace image file?",
+        gCaption, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL);
+    if (answer == IDYES && gFrameWindow)
+        PostMessageA(gFrameWindow, WM_COMMAND, kLoadTraceImageCommand, 0);
 }

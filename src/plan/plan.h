@@ -426,6 +426,12 @@ HPALETTE CreateDibPalette(const BITMAPINFOHEADER* header);
 uint32_t ReadInChunks(HANDLE file, void* buffer, uint32_t length);
 // Deletes a palette left in gDibPalette.
 void FreeDibPalette();
+// The floor-plan trace image under the plan: the file read and painted by
+// PaintTraceImage, centred on the design origin at its trace scale and the
+// plan zoom. A file that cannot be read is forgotten by the design's
+// settings, and the user is asked whether to load another.
+void PaintTraceImageFile(int unused, HDC dc, const char* path);
+void PaintTraceImage(HDC dc);
 
 // ---- per-kind drawers --------------------------------------------------------------
 

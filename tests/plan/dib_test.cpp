@@ -2,7 +2,13 @@
 // the pixels painted at size, at a position and stretched.
 #include "plan/plan_fixture.h"
 
+#include "app/app.h"
+
+#include "support/gui.h"
 #include "support/testing.h"
+
+#include <cmath>
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -350,6 +356,83 @@ TEST_F(DibTest, DamagedOrUnsupportedFilesAreRefused)
     big.imageSizeField = 0x7FFFFFF0;
     EXPECT_EQ(Read(Write(big, "big.bmp")), 1);
     EXPECT_EQ(Read(dir_.file("absent.bmp")), 0);
+}
+
+// The trace image lies centred on the design origin at its trace scale,
+// its place and size following the plan zoom alike.
+TEST_F(DibTest, TheTraceImageIsCentredOnTheOriginAtEveryZoom)
+{
+    std::string path = Write(FourColours24());
+    struct Case {
+        float zoom, scaleX, scaleY;
+        int w, h;   // the painted size in device pixels
+    } cases[] = { { 1.0f, 5.0f, 5.0f, 10, 10 }, { 2.0f, 5.0f, 5.0f, 20, 20 },
+                  { 0.5f, 10.0f, 20.0f, 10, 20 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        settings_->viewZoom = c.zoom;
+        settings_->traceScaleX = c.scaleX;
+        settings_->traceScaleY = c.scaleY;
+        DibCanvas canvas(60, 60);
+        SetViewportOrgEx(canvas.dc(), 30, 30, nullptr);
+        PaintTraceImageFile(0, canvas.dc(), path.c_str());
+        const int left = 30 - c.w / 2, top = 30 - c.h / 2;
+        // Blue top left, white top right, red bottom left, green bottom right.
+        EXPECT_EQ(canvas.At(left, top), RGB(0, 0, 255));
+        EXPECT_EQ(canvas.At(left + c.w - 1, top), RGB(255, 255, 255));
+        EXPECT_EQ(canvas.At(left, top + c.h - 1), RGB(255, 0, 0));
+        EXPECT_EQ(canvas.At(left + c.w - 1, top + c.h - 1), RGB(0, 255, 0));
+        // Nothing outside: the canvas is white, so look beside the coloured
+        // corners.
+        EXPECT_EQ(canvas.At(left - 1, top + c.h - 1), RGB(255, 255, 255));
+        EXPECT_EQ(canvas.At(left, top + c.h), RGB(255, 255, 255));
+        EXPECT_EQ(canvas.Count(RGB(255, 0, 0)), c.w / 2 * (c.h / 2));
+        EXPECT_EQ(settings_->traceScaleX, c.scaleX);
+    }
+    // Scales no picture can have paint nothing.
+    settings_->viewZoom = 1.0f;
+    for (float bad : { 0.0f, -3.0f, std::nanf(""), 1.0e9f }) {
+        settings_->traceScaleX = bad;
+        DibCanvas canvas(20, 20);
+        SetViewportOrgEx(canvas.dc(), 10, 10, nullptr);
+        PaintTraceImageFile(0, canvas.dc(), path.c_str());
+        EXPECT_EQ(canvas.Count(RGB(255, 255, 255)), 400) << bad;
+    }
+}
+
+// A trace image that cannot be read is forgotten by the design, and the
+// user is asked whether to load another; Yes asks the frame for that.
+TEST_F(DibTest, AMissingTraceImageIsForgottenAndTheUserAsked)
+{
+    HWND frame = MakeOwnDCWindow(10, 10);
+    ASSERT_NE(frame, nullptr);
+    HWND savedFrame = gFrameWindow;
+    gFrameWindow = frame;
+    for (int button : { IDNO, IDYES }) {
+        SCOPED_TRACE(button);
+        strcpy(settings_->traceImagePath, "C:\\nowhere\\plan.bmp");
+        settings_->traceImageShown = 1;
+        settings_->traceScaleX = settings_->traceScaleY = 3.0f;
+        DibCanvas canvas(10, 10);
+        testing_support::BoxAnswerer answerer(button, gCaption);
+        PaintTraceImageFile(0, canvas.dc(), dir_.file("gone.bmp").c_str());
+        ASSERT_EQ(answerer.Texts().size(), 1u);
+        EXPECT_EQ(answerer.Texts()[0],
+                  "The Floorplan Trace image file associated with this design was not found.  "
+                  "The file was either deleted or has been moved to a different directory "
+                  "location.  Would you like to load a new Floorplan Trace image file?");
+        EXPECT_STREQ(settings_->traceImagePath, "");
+        EXPECT_EQ(settings_->traceImageShown, 0);
+        EXPECT_EQ(settings_->traceScaleX, 1.0f);
+        EXPECT_EQ(settings_->traceScaleY, 1.0f);
+        EXPECT_EQ(canvas.Count(RGB(255, 255, 255)), 100);
+        MSG message;
+        bool asked = PeekMessageA(&message, frame, WM_COMMAND, WM_COMMAND, PM_REMOVE)
+            && message.wParam == 5280;
+        EXPECT_EQ(asked, button == IDYES);
+    }
+    gFrameWindow = savedFrame;
+    DestroyWindow(frame);
 }
 
 TEST(ReadInChunks, ReadsWholePiecesOrNothing)
