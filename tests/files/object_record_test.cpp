@@ -1128,8 +1128,10 @@ TEST_F(ObjectRecordTest, OlderVersionsAreUpgraded)
         EXPECT_EQ(s->materialA, 0);
         EXPECT_EQ(s->offsetsA[0], 120.0f);
         EXPECT_EQ(s->offsetsA[1], 10.0f);
-        EXPECT_EQ(s->offsetsB[1], 150.0f);
-        EXPECT_EQ(s->segmentFloat, 210.0f);
+        // Heights C and D of an old wall: 1.25 and 1.75 times its floor's
+        // height.
+        EXPECT_EQ(s->offsetsB[1], upper->height * 1.25f);
+        EXPECT_EQ(s->segmentFloat, upper->height * 1.75f);
         EXPECT_EQ(s->sideA, nullptr);
     }
 

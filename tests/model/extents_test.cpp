@@ -119,32 +119,41 @@ TEST_F(ExtentsTest, NeverCurvedSegmentIsStraightInTheViewButSampledInTheWorld)
 
 TEST_F(ExtentsTest, CurvedSpanIsMeasuredAtTheCurveSteps)
 {
-    // A quarter circle of radius 100 from (100, 0) to (0, 100) in the plan.
+    // A span from (0, 0) to (100, 0) in the plan that leaves heading +z and
+    // arrives heading -z, with tangents of length 100: as a Hermite curve
+    // x(s) = 100 (3s^2 - 2s^3) and z(s) = 100 (s - s^2), which bulges to 25
+    // at s = 1/2. The box takes the curve at s = i / steps only.
     DesignObject* o = NewObject(kKindOpenPolyline, 0, nullptr);
-    ObjectSegment* p = Point(o, 100, 0, 0);
-    ObjectSegment* q = Point(o, 0, 0, 100);
-    const float t = 165.68542f;   // Hermite tangent of a quarter circle of radius 100
-    p->outTangent[2] = t;
-    q->inTangent[0] = -t;
+    ObjectSegment* p = Point(o, 0, 0, 0);
+    ObjectSegment* q = Point(o, 100, 0, 0);
+    p->outTangent[2] = 100.0f;
+    q->inTangent[2] = -100.0f;
 
-    for (int steps : { 10, 3 }) {
-        settings_->curveSteps = (int16_t)steps;
-        float expected[6];
-        SetEmptyBox3D(expected);
-        for (int i = 0; i <= steps; i++) {
-            float x, y, z;
-            EvaluateCurvedSegment(p, q, (float)i / (float)steps, &x, &y, &z);
-            GrowBox3DByPoint(x, y, z, expected);
-        }
+    struct Case {
+        int steps;
+        float bulge;   // the largest z among the samples
+    } cases[] = {
+        { 10, 25.0f },                                // s = 5/10 is a sample
+        { 4, 25.0f },                                 // s = 2/4
+        { 3, 100.0f * (1.0f / 3.0f - 1.0f / 9.0f) },  // s = 1/3 and 2/3
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        settings_->curveSteps = (int16_t)c.steps;
         float box[6];
         SetEmptyBox3D(box);
         GrowBox3DByCurve(p, q, box);
-        for (int i = 0; i < 6; i++) EXPECT_NEAR(box[i], expected[i], 1e-3) << steps << " " << i;
+        EXPECT_NEAR(box[kWorldMinX], 0.0f, 1e-3);
+        EXPECT_NEAR(box[kWorldMaxX], 100.0f, 1e-3);
+        EXPECT_NEAR(box[kWorldMinZ], 0.0f, 1e-3);
+        EXPECT_NEAR(box[kWorldMaxZ], c.bulge, 1e-3);
+        EXPECT_NEAR(box[kWorldMinY], 0.0f, 1e-3);
+        EXPECT_NEAR(box[kWorldMaxY], 0.0f, 1e-3);
         float view[4];
         SetEmptyViewBox(view);
         GrowViewBoxByCurve(p, q, view, 0, 0, 0);
-        EXPECT_NEAR(view[kBoxRight], expected[kWorldMaxX], 1e-3);
-        EXPECT_NEAR(view[kBoxBottom], expected[kWorldMaxZ], 1e-3);
+        EXPECT_NEAR(view[kBoxRight], 100.0f, 1e-3);
+        EXPECT_NEAR(view[kBoxBottom], c.bulge, 1e-3);
     }
 }
 

@@ -627,9 +627,10 @@ TEST_F(OutlineEditsTest, OffsetCornerFarOffTheLotTakesTheOutgoingEdgeStart)
     DesignObject* o = CreateOffsetOutline(src, kOffsetSideLeft, 10.0f, 0);
     ASSERT_NE(o, nullptr);
     loose_.push_back(o);
-    float start[3], end[3];
-    OffsetEdge(At(src, 1), At(src, 2), 1.0f, 10.0f, start, end);
-    ExpectPoint(At(o, 1), start[0], 0, start[2], 1e-4f);
+    // The start of the outgoing edge moved 10 to its left: the edge runs
+    // along (dx, dz) = (-300, 5), whose left is (dz, -dx) / length.
+    const float length = std::sqrt(300.0f * 300.0f + 5.0f * 5.0f);
+    ExpectPoint(At(o, 1), 150.0f + 10.0f * 5.0f / length, 0, 10.0f * 300.0f / length, 1e-4f);
 }
 
 TEST_F(OutlineEditsTest, ClosedOffsetUsesTheClosingEdge)
