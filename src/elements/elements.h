@@ -77,6 +77,9 @@ void RepositionWallHungObject(DesignObject* component, DesignObject* wall);
 // elements/interim.cpp.
 void BuildRoofOpeningPieces(DesignObject* opening, float centreX, float centreZ, float angle);
 void AddRoofOpeningOutline(DesignObject* opening, uint8_t upper);
+// The face piece of the roof plane on which the opening lies; null when the
+// roof has none for it (provisional form in elements/interim.cpp).
+DesignObject* FindRoofOpeningCut(DesignObject* opening, DesignObject* roof);
 
 struct FloorLayer;
 // Rebuild every wall, and fit every wall's attachments, on every floor from

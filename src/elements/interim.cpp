@@ -212,6 +212,13 @@ void AddRoofOpeningOutline(DesignObject*, uint8_t)
 {
 }
 
+// Roofs are not cut into face pieces yet: an opening lies on the roof's
+// plane itself.
+DesignObject* FindRoofOpeningCut(DesignObject*, DesignObject*)
+{
+    return nullptr;
+}
+
 // The deck builder is not built yet, so there are no deck steps to add.
 void InsertDeckSteps(DesignObject*, ObjectSegment*, ObjectSegment*)
 {

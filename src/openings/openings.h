@@ -342,5 +342,11 @@ void BuildOpeningTrimC(DesignObject* opening, DesignObject* part);
 void BuildOpeningTrimD(DesignObject* opening, DesignObject* part);
 // The band around a roof opening's outline (the dormer cut-outs').
 void BuildRoofOpeningBand(DesignObject* opening);
+// One surface of a roof opening: a polygon of the `count` points in the
+// record's material 1 or 2, a band or (band 0) a flat surface, attached to
+// the current group's source object and owned by the opening.
+struct RoofOpeningType;
+void AddRoofOpeningSurface(RoofOpeningType* record, const OpeningPoint* points, int count,
+                           int material, uint8_t band);
 
 #endif

@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "model/kind_records.h"
 #include "model/model.h"
+#include "elements/elements.h"
 #include "scene/scene.h"
 
 #include <cmath>
@@ -54,11 +55,9 @@ void ApplyFinish(SurfaceGroup* group, const SurfaceFinish& f)
     }
 }
 
-// A trim side of the record: A (side 0) or B.
-SurfaceFinish TrimFinish(DoorWindowType* record, int side)
+// A material code with the two repeats and the colour kept after it.
+SurfaceFinish FinishOf(int32_t* material, int16_t* values)
 {
-    int32_t* material = side ? &record->trimBMaterial : &record->trimAMaterial;
-    int16_t* values = side ? record->trimBValues : record->trimAValues;
     SurfaceFinish f = {};
     f.material = *material;
     f.repeat[0] = values[0];
@@ -68,6 +67,13 @@ SurfaceFinish TrimFinish(DoorWindowType* record, int side)
     f.repeatLink = values;
     f.colourLink = (uint16_t*)&values[2];
     return f;
+}
+
+// A trim side of the record: A (side 0) or B.
+SurfaceFinish TrimFinish(DoorWindowType* record, int side)
+{
+    return side ? FinishOf(&record->trimBMaterial, record->trimBValues)
+                : FinishOf(&record->trimAMaterial, record->trimAValues);
 }
 
 // Slot 0 or 1 of a wall side record.
@@ -527,4 +533,160 @@ void BuildTrimMeshPolygons(WallSideRecord* side, const float* start, const float
     }
     BuildTrimEndCap(side, start, profile, count, scale, slot);
     BuildTrimEndCap(side, end, profile, count, scale, slot);
+}
+
+// ---- roof opening frames --------------------------------------------------------
+
+namespace {
+
+// The source kinds of roof opening surfaces: flat surfaces and bands of
+// material 1 and 2.
+enum : int16_t {
+    kSourceRoofOpeningFlat1 = 1,
+    kSourceRoofOpeningFlat2 = 2,
+    kSourceRoofOpeningBand1 = 4,
+    kSourceRoofOpeningBand2 = 5,
+};
+
+// A skylight's frame stands 12 above its outline; its bands reach down to
+// 16 above the outline on the roof's top face and to 2 below it on the
+// bottom face.
+const float kRoofFrameHeight = 12.0f;
+const float kTopFaceFrameOffset = -16.0f;
+const float kBottomFaceFrameOffset = 2.0f;
+
+// The plane of a roof face: y = (d - (a x + c z)) / b - f.
+struct RoofPlane {
+    float a, b, c, d, f;
+};
+
+// The plane the opening lies on: its cut of a roof of kind 14, else the
+// roof's first plane. False without a roof that has planes.
+bool RoofPlaneOf(DesignObject* opening, RoofPlane* plane)
+{
+    DesignObject* roof = opening->owner;
+    if (!roof || !roof->kindData) return false;
+    DesignObject* face = roof->kind == kKindRoof ? FindRoofOpeningCut(opening, roof) : nullptr;
+    if (!face) face = (DesignObject*)roof->kindData;
+    // The plane's coefficients in its members 242 to 258: A, C, B, D, f.
+    *plane = { face->rotation, face->dims[1], face->dims[0], face->dims[2], face->dims[3] };
+    return true;
+}
+
+float RoofHeightAt(const RoofPlane& plane, float x, float z)
+{
+    return SolvePlaneForCoordinate(x, z, plane.a, plane.c, plane.b, plane.d) - plane.f;
+}
+
+// The next point of a closed outline.
+ObjectSegment* NextAround(const DesignObject* outline, ObjectSegment* s)
+{
+    return s->next ? s->next : outline->firstSegment;
+}
+
+// A band quad from `top` above to `lower` below the edge p -> q.
+void AddFrameBand(RoofOpeningType* record, const float* p, const float* q, float lower,
+                  int material)
+{
+    OpeningPoint quad[4] = { { p[0], p[1] - kRoofFrameHeight, p[2] },
+                             { q[0], q[1] - kRoofFrameHeight, q[2] },
+                             { q[0], q[1] + lower, q[2] },
+                             { p[0], p[1] + lower, p[2] } };
+    AddRoofOpeningSurface(record, quad, 4, material, 1);
+}
+
+// The frame of a skylight around `outline` (its own outline or one outline
+// piece): a band on the outline, a band on the outline offset outward by
+// the frame width and set onto the roof, and the ring joining the two.
+// The offset side comes from the orientation of `tested`.
+void BuildSkylightFrame(DesignObject* opening, DesignObject* outline, DesignObject* tested,
+                        float lower, int material)
+{
+    if (!opening || !outline || !tested || !outline->firstSegment) return;
+    RoofOpeningType* record = (RoofOpeningType*)opening->kindData;
+    RoofPlane plane;
+    if (!record || !gCurrentDesign || !gCurrentDesign->settings || !RoofPlaneOf(opening, &plane))
+        return;
+    const int16_t side = TestPolygonOrientation(tested) ? kOffsetSideLeft : kOffsetSideRight;
+    DesignObject* outer = CreateOffsetOutline(outline, side, record->thirdSize, 0);
+    if (!outer) return;
+    for (ObjectSegment* p = outline->firstSegment; p; p = p->next)
+        AddFrameBand(record, p->point, NextAround(outline, p)->point, lower, material);
+    ObjectSegment* g = outline->firstSegment;
+    for (ObjectSegment* h = outer->firstSegment; h; h = h->next) {
+        ObjectSegment* l = NextAround(outer, h);
+        ObjectSegment* m = NextAround(outline, g);
+        h->point[1] = RoofHeightAt(plane, h->point[0], h->point[2]);
+        l->point[1] = RoofHeightAt(plane, l->point[0], l->point[2]);
+        AddFrameBand(record, h->point, l->point, lower, material);
+        OpeningPoint ring[4] = { { h->point[0], h->point[1] + lower, h->point[2] },
+                                 { l->point[0], l->point[1] + lower, l->point[2] },
+                                 { m->point[0], m->point[1] + lower, m->point[2] },
+                                 { g->point[0], g->point[1] + lower, g->point[2] } };
+        AddRoofOpeningSurface(record, ring, 4, material, 0);
+        g = m;
+    }
+    FreeDesignObject(outer);
+}
+
+}  // namespace
+
+void AddRoofOpeningSurface(RoofOpeningType* record, const OpeningPoint* points, int count,
+                           int material, uint8_t band)
+{
+    if (!record || !points || count <= 0 || !gCurrentObject3D || !gCurrentGroup3D
+        || !gCurrentGroup3D->sourceObject)
+        return;
+    SurfaceGroup* group = NewPolygonGroup(points, count);
+    if (!group) return;
+    const bool first = material == 1;
+    group->sourceKind = first ? (band ? kSourceRoofOpeningBand1 : kSourceRoofOpeningFlat1)
+                              : (band ? kSourceRoofOpeningBand2 : kSourceRoofOpeningFlat2);
+    ApplyFinish(group, first ? FinishOf(&record->finishAMaterial, record->finishAValues)
+                             : FinishOf(&record->finishBMaterial, record->finishBValues));
+    if (record->kind == kKindDormerCutOut) {
+        // A dormer cut-out's surfaces take no colour of their own.
+        for (int k = 0; k < 3; k++) group->colorA[k] = group->colorB[k] = 0xFFFF;
+        group->firstSet.colorLink = group->secondSet.colorLink = nullptr;
+    }
+    if (!AttachSurfaceGroup(group, gCurrentGroup3D->sourceObject)) {
+        FreeSurfaceGroup(group);
+        return;
+    }
+    group->owningObject = record->opening;
+}
+
+void BuildOpeningTrimA(DesignObject* opening)
+{
+    BuildSkylightFrame(opening, opening, opening, kTopFaceFrameOffset, 1);
+}
+
+void BuildOpeningTrimB(DesignObject* opening)
+{
+    BuildSkylightFrame(opening, opening, opening, kBottomFaceFrameOffset, 2);
+}
+
+void BuildOpeningTrimC(DesignObject* opening, DesignObject* part)
+{
+    BuildSkylightFrame(opening, part, part, kTopFaceFrameOffset, 1);
+}
+
+void BuildOpeningTrimD(DesignObject* opening, DesignObject* part)
+{
+    BuildSkylightFrame(opening, part, opening, kBottomFaceFrameOffset, 2);
+}
+
+void BuildRoofOpeningBand(DesignObject* opening)
+{
+    if (!opening || !gCurrentDesign || !gCurrentDesign->settings) return;
+    RoofOpeningType* record = (RoofOpeningType*)opening->kindData;
+    if (!record || !opening->firstSegment || !opening->firstSegment->next) return;
+    for (ObjectSegment* q = opening->firstSegment; q; q = q->next) {
+        ObjectSegment* r = NextAround(opening, q);
+        OpeningPoint quad[4] = { { q->point[0], q->point[1], q->point[2] },
+                                 { r->point[0], r->point[1], r->point[2] },
+                                 { r->point[0], r->point[1] - kRoofFrameHeight, r->point[2] },
+                                 { q->point[0], q->point[1] - kRoofFrameHeight, q->point[2] } };
+        AddRoofOpeningSurface(record, quad, 4, 2, 1);
+    }
 }

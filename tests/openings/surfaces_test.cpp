@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <vector>
 
@@ -355,6 +357,197 @@ TEST_F(TrimBandTest, AProfileOfThreePointsGivesTwoBandsAndTwoCaps)
     gCurrentGroup3D = nullptr;
     BuildTrimMeshPolygons(side_, start, end, profile, 3, 2.0f, 1);
     EXPECT_EQ(current_->childList, nullptr);
+}
+
+// ---- roof opening frames --------------------------------------------------------
+
+// A roof (kind 14) being generated whose plane is y = -x / 2 (A = 0.5, B = 1,
+// C = D = f = 0), the roof-plane cap as the current group, and a roof
+// opening on it over the square (0, 0) .. (10, 10) in plan, its points on
+// the plane, with a frame 3 wide: material 1 is 11 with repeats (50, 60)
+// and colour (1, 2, 3), material 2 is 22 with (70, 80) and (4, 5, 6).
+class RoofFrameTest : public OpeningFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(OpeningFixture::SetUp());
+        FreeScene3D();
+        roof_ = MakeBlackObject(kKindRoof, 1);
+        ASSERT_NE(roof_, nullptr);
+        Place(roof_, floor_);
+        DesignObject* plane = MakeBlackObject(kKindRoofPiece, 1);
+        ASSERT_NE(plane, nullptr);
+        plane->rotation = 0.5f;   // A
+        plane->dims[0] = 0.0f;    // C
+        plane->dims[1] = 1.0f;    // B
+        plane->dims[2] = 0.0f;    // D
+        plane->dims[3] = 0.0f;    // f
+        roof_->kindData = plane;
+        cap_ = NewSurfaceGroup();
+        ASSERT_NE(cap_, nullptr);
+        cap_->sourceObject = roof_;
+        gCurrentObject3D = roof_;
+        gCurrentPart3D = nullptr;
+        gCurrentGroup3D = cap_;
+    }
+    void TearDown() override
+    {
+        FreeScene3D();
+        FreeSurfaceGroup(cap_);
+        gCurrentObject3D = nullptr;
+        gCurrentGroup3D = nullptr;
+        OpeningFixture::TearDown();
+    }
+
+    // An opening of the kind on the roof over the square, its points taken
+    // counter-clockwise in plan (or clockwise with `reversed`).
+    DesignObject* Opening(int16_t kind, bool reversed = false)
+    {
+        DesignObject* o = MakeBlackObject(kind, 1);
+        EXPECT_NE(o, nullptr);
+        std::vector<std::pair<float, float>> square = { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 } };
+        if (reversed) std::reverse(square.begin(), square.end());
+        for (auto [x, z] : square) LinkPoint(o, x, -x / 2.0f, z);
+        RoofOpeningType* r = (RoofOpeningType*)calloc(1, sizeof(RoofOpeningType));
+        EXPECT_NE(r, nullptr);
+        r->kind = kind;
+        r->style = kSkylightRectangular;
+        r->thirdSize = 3.0f;
+        r->opening = o;
+        r->finishAMaterial = 11;
+        r->finishBMaterial = 22;
+        const int16_t a[5] = { 50, 60, 1, 2, 3 }, b[5] = { 70, 80, 4, 5, 6 };
+        memcpy(r->finishAValues, a, sizeof a);
+        memcpy(r->finishBValues, b, sizeof b);
+        o->kindData = r;
+        LinkChild(roof_, o, true);
+        return o;
+    }
+
+    DesignObject* roof_ = nullptr;
+    SurfaceGroup* cap_ = nullptr;
+};
+
+// Frame A: a band on the outline from 12 to 16 above it, a band on the
+// outline offset 3 outward and set onto the roof, and the ring between the
+// two bands' lower edges; all in material 1, owned by the skylight.
+TEST_F(RoofFrameTest, ASkylightFrameStandsOnTheRoofAroundItsOutline)
+{
+    DesignObject* skylight = Opening(kKindSkylight);
+    HeapUse before = MeasureHeap();
+    BuildOpeningTrimA(skylight);
+    // The offset corners (-3, -3), (13, -3), (13, 13), (-3, 13) lie on the
+    // roof at y = 1.5 and -6.5.
+    std::vector<SurfaceGroup*> groups = GroupList(gScene3D);
+    const size_t frameGroups = groups.size();
+    ASSERT_TRUE(GroupsMatch(groups, {
+        { 4, { { 0, -12, 0 }, { 10, -17, 0 }, { 10, -21, 0 }, { 0, -16, 0 } } },
+        { 4, { { 10, -17, 0 }, { 10, -17, 10 }, { 10, -21, 10 }, { 10, -21, 0 } } },
+        { 4, { { 10, -17, 10 }, { 0, -12, 10 }, { 0, -16, 10 }, { 10, -21, 10 } } },
+        { 4, { { 0, -12, 10 }, { 0, -12, 0 }, { 0, -16, 0 }, { 0, -16, 10 } } },
+        { 4, { { -3, -10.5f, -3 }, { 13, -18.5f, -3 }, { 13, -22.5f, -3 }, { -3, -14.5f, -3 } } },
+        { 1, { { -3, -14.5f, -3 }, { 13, -22.5f, -3 }, { 10, -21, 0 }, { 0, -16, 0 } } },
+        { 4, { { 13, -18.5f, -3 }, { 13, -18.5f, 13 }, { 13, -22.5f, 13 }, { 13, -22.5f, -3 } } },
+        { 1, { { 13, -22.5f, -3 }, { 13, -22.5f, 13 }, { 10, -21, 10 }, { 10, -21, 0 } } },
+        { 4, { { 13, -18.5f, 13 }, { -3, -10.5f, 13 }, { -3, -14.5f, 13 }, { 13, -22.5f, 13 } } },
+        { 1, { { 13, -22.5f, 13 }, { -3, -14.5f, 13 }, { 0, -16, 10 }, { 10, -21, 10 } } },
+        { 4, { { -3, -10.5f, 13 }, { -3, -10.5f, -3 }, { -3, -14.5f, -3 }, { -3, -14.5f, 13 } } },
+        { 1, { { -3, -14.5f, 13 }, { -3, -14.5f, -3 }, { 0, -16, 0 }, { 0, -16, 10 } } },
+    }));
+    RoofOpeningType* record = (RoofOpeningType*)skylight->kindData;
+    for (SurfaceGroup* g : groups) {
+        EXPECT_EQ(g->secondSet.material, 11);
+        EXPECT_EQ(g->firstSet.repeat[1], 60);
+        EXPECT_EQ(g->colorA[2], 3);
+        EXPECT_EQ(g->secondSet.materialLink, &record->finishAMaterial);
+        EXPECT_EQ(g->owningObject, skylight);
+        EXPECT_EQ(g->sourceObject, roof_);
+    }
+    // The skylight keeps its points; the offset outline is gone with the
+    // groups.
+    EXPECT_EQ(skylight->firstSegment->next->point[1], -5.0f);
+    groups = std::vector<SurfaceGroup*>();
+    FreeScene3D();
+    EXPECT_EQ(MeasureHeap(), before);
+    EXPECT_EQ(frameGroups, 12u);
+
+    // Frame B: the same walk in material 2, its bands reaching 2 below the
+    // outline and the ring there.
+    BuildOpeningTrimB(skylight);
+    groups = GroupList(gScene3D);
+    ASSERT_EQ(groups.size(), 12u);
+    ASSERT_TRUE(GroupsMatch({ groups[0], groups[5] }, {
+        { 5, { { 0, -12, 0 }, { 10, -17, 0 }, { 10, -3, 0 }, { 0, 2, 0 } } },
+        { 2, { { -3, 3.5f, -3 }, { 13, -4.5f, -3 }, { 10, -3, 0 }, { 0, 2, 0 } } },
+    }));
+    EXPECT_EQ(groups[5]->colorB[0], 4);
+    EXPECT_EQ(groups[5]->secondSet.material, 22);
+}
+
+// The frames of an outline piece of a custom skylight: C offsets by the
+// piece's own orientation, D by the skylight's, so a skylight drawn the
+// other way round puts D's outer band inside the piece.
+TEST_F(RoofFrameTest, CustomSkylightPiecesTakeTheOffsetSideOfTheirVariant)
+{
+    DesignObject* skylight = Opening(kKindSkylight, true);
+    DesignObject* piece = MakeBlackObject(61, 1);
+    ASSERT_NE(piece, nullptr);
+    for (auto [x, z] : std::vector<std::pair<float, float>>{ { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 } })
+        LinkPoint(piece, x, -x / 2.0f, z);
+    Place(piece, nullptr);
+    struct Case {
+        const char* name;
+        void (*build)(DesignObject*, DesignObject*);
+        float corner;   // the first offset corner's x and z
+        int16_t band;
+    } cases[] = { { "C", BuildOpeningTrimC, -3.0f, 4 }, { "D", BuildOpeningTrimD, 3.0f, 5 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeScene3D();
+        c.build(skylight, piece);
+        std::vector<SurfaceGroup*> groups = GroupList(gScene3D);
+        ASSERT_EQ(groups.size(), 12u);
+        const MeshVertex& outer = groups[4]->polygons->vertices[0];
+        EXPECT_EQ(groups[4]->sourceKind, c.band);
+        EXPECT_NEAR(outer.x, c.corner, 1e-3);
+        EXPECT_NEAR(outer.z, c.corner, 1e-3);
+        EXPECT_NEAR(outer.y, -c.corner / 2.0f - 12.0f, 1e-3);
+    }
+}
+
+// A dormer cut-out's band: 12 high along every edge of its outline, in
+// material 2 without colours; nothing without a roof plane, a current group
+// or enough points.
+TEST_F(RoofFrameTest, ADormerCutOutGetsABandAroundItsOutline)
+{
+    DesignObject* dormer = Opening(kKindDormerCutOut);
+    BuildRoofOpeningBand(dormer);
+    std::vector<SurfaceGroup*> groups = GroupList(gScene3D);
+    ASSERT_TRUE(GroupsMatch(groups, {
+        { 5, { { 0, 0, 0 }, { 10, -5, 0 }, { 10, -17, 0 }, { 0, -12, 0 } } },
+        { 5, { { 10, -5, 0 }, { 10, -5, 10 }, { 10, -17, 10 }, { 10, -17, 0 } } },
+        { 5, { { 10, -5, 10 }, { 0, 0, 10 }, { 0, -12, 10 }, { 10, -17, 10 } } },
+        { 5, { { 0, 0, 10 }, { 0, 0, 0 }, { 0, -12, 0 }, { 0, -12, 10 } } },
+    }));
+    for (SurfaceGroup* g : groups) {
+        EXPECT_EQ(g->secondSet.material, 22);
+        EXPECT_EQ(g->colorA[0], 0xFFFF);
+        EXPECT_EQ(g->colorB[2], 0xFFFF);
+        EXPECT_EQ(g->owningObject, dormer);
+    }
+
+    FreeScene3D();
+    DesignObject* skylight = Opening(kKindSkylight);
+    gCurrentGroup3D = nullptr;
+    BuildOpeningTrimA(skylight);
+    BuildRoofOpeningBand(dormer);
+    EXPECT_EQ(gScene3D, nullptr);
+    gCurrentGroup3D = cap_;
+    DesignObject* plane = (DesignObject*)roof_->kindData;
+    roof_->kindData = nullptr;
+    BuildOpeningTrimA(skylight);
+    EXPECT_EQ(gScene3D, nullptr);
+    roof_->kindData = plane;
 }
 
 TEST(TexturePlanes, ProjectionAxisAndPlanarCoordinates)
