@@ -163,7 +163,7 @@ def write_cursor(name, canvas, hotspot):
     save(name + ".cur", directory + entry + image)
 
 
-def write_bitmap(name, canvas):
+def write_bitmap(name, canvas, extension=".bmp"):
     """An 8-bit bitmap with its own palette (mapped colours need one)."""
     colours = []
     for row in canvas.pixels:
@@ -182,7 +182,7 @@ def write_bitmap(name, canvas):
                        len(pixels), 2835, 2835, len(colours), 0)
     offset = 14 + len(info) + len(palette)
     head = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
-    save(name + ".bmp", head + info + palette + pixels)
+    save(name + extension, head + info + palette + pixels)
 
 
 def icon_image(canvas):
@@ -581,6 +581,86 @@ BITMAPS = [
 ]
 
 
+# ---- placeholder pictures ----------------------------------------------------
+
+# BMP files that the build puts into the plug-in folder's "Private" folder;
+# they stand in for a layout box's content: "RFM.tph" for a 3D image box
+# that holds no image yet, "TLH1.tph" to "TLH3.tph" for plan, 3D image and
+# bitmap boxes in a layout template's thumbnail.
+
+GREY = (150, 150, 150)
+SKY = (200, 225, 245)
+GRASS = (120, 180, 100)
+SUN = (240, 200, 40)
+
+
+def framed(width, height, fill=PAPER):
+    c = Canvas(width, height, fill)
+    c.rect(0, 0, width - 1, height - 1, GREY)
+    return c
+
+
+def house_in_3d(c, x, y, colour):
+    """A small house seen from a corner: two walls, a gable and a roof."""
+    front = [(x, y + 14), (x + 18, y + 20), (x + 18, y + 36), (x, y + 30)]
+    side = [(x + 18, y + 20), (x + 40, y + 14), (x + 40, y + 30), (x + 18, y + 36)]
+    c.fill_polygon(front, WHITE)
+    c.fill_polygon(side, LIGHT)
+    c.polyline(front, colour, closed=True)
+    c.polyline(side, colour, closed=True)
+    c.polyline([(x, y + 14), (x + 9, y + 3), (x + 18, y + 20)], colour)
+    c.polyline([(x + 9, y + 3), (x + 31, y - 3), (x + 40, y + 14)], colour)
+    c.rect(x + 25, y + 22, x + 31, y + 31, colour)
+
+
+def no_3d_image():
+    """RFM: a 3D image box whose view has not been captured yet."""
+    c = framed(96, 72)
+    house_in_3d(c, 26, 18, GREY)
+    c.text(41, 61, "3D", GREY)
+    return c
+
+
+def plan_placeholder():
+    """TLH1: a plan view box, a floor plan of three rooms."""
+    c = framed(64, 64)
+    c.rect(10, 12, 53, 51, BLUE)
+    c.rect(11, 13, 52, 50, BLUE)
+    c.line(32, 13, 32, 50, BLUE)
+    c.line(11, 33, 32, 33, BLUE)
+    # the door: a gap in the wall with its leaf and swing
+    c.fill_rect(23, 50, 28, 51, PAPER)
+    c.line(22, 50, 22, 44, BLUE)
+    c.ellipse(22, 50, 6, 6, BLUE, start=0, sweep=90)
+    return c
+
+
+def image_placeholder():
+    """TLH2: a 3D image box."""
+    c = framed(64, 64, SKY)
+    c.fill_rect(1, 44, 62, 62, GRASS)
+    house_in_3d(c, 12, 14, BLACK)
+    return c
+
+
+def bitmap_placeholder():
+    """TLH3: a bitmap box, a landscape picture."""
+    c = framed(64, 64, SKY)
+    c.fill_ellipse(46, 16, 7, 7, SUN)
+    c.fill_polygon([(1, 50), (20, 22), (34, 40), (44, 30), (62, 50)], GREEN)
+    c.fill_rect(1, 50, 62, 62, GRASS)
+    c.rect(0, 0, 63, 63, GREY)
+    return c
+
+
+PLACEHOLDERS = [
+    ("RFM", no_3d_image()),
+    ("TLH1", plan_placeholder()),
+    ("TLH2", image_placeholder()),
+    ("TLH3", bitmap_placeholder()),
+]
+
+
 # ---- icon ---------------------------------------------------------------------
 
 def program_icon(size):
@@ -603,6 +683,8 @@ def main():
         write_cursor(name, canvas, hotspot)
     for name, canvas in BITMAPS:
         write_bitmap(name, canvas)
+    for name, canvas in PLACEHOLDERS:
+        write_bitmap(name, canvas, ".tph")
     write_icon("sheetwright", [program_icon(32), program_icon(16)])
 
 

@@ -39,9 +39,16 @@ cd "$BUILD"
 if [ "$#" -eq 0 ]; then
   # A fresh sample house from a stand-in host: the build folder plays the
   # host's folder, and closing with Yes writes the sheet back over it.
-  mkdir -p "$BUILD/Plugins/Sheetwright/Data"
-  /usr/lib/wine/wine64 "$BUILD/make_sample_exchange.exe" 'Plugins\Sheetwright\Data.TXF'
-  set -- 'Plugins\Sheetwright\Data.TXF'
+  # The plug-in folder is spelt as the build spells it: a second folder
+  # differing only in letter case (left by older runs) would split the
+  # program's files between the two.
+  if [ -d "$BUILD/Plugins" ] && [ ! "$BUILD/Plugins" -ef "$BUILD/PlugIns" ]; then
+    echo "run: removing $BUILD/Plugins, an older copy of $BUILD/PlugIns"
+    rm -rf "$BUILD/Plugins"
+  fi
+  mkdir -p "$BUILD/PlugIns/Sheetwright/Data"
+  /usr/lib/wine/wine64 "$BUILD/make_sample_exchange.exe" 'PlugIns\Sheetwright\Data.TXF'
+  set -- 'PlugIns\Sheetwright\Data.TXF'
 fi
 
 if [ -z "$SHEET_XVFB_PID" ]; then

@@ -315,7 +315,7 @@ void SelectAll(const CommandContext& c)
         ShowSizeReadout(width, depth, height);
     }
     RefreshMergedElevation(c);
-    ApplyLayoutBoxCommand(0, kCmdSelectAll, c.settings);
+    ApplyLayoutBoxCommand(kCmdSelectAll, c.settings);
 }
 
 // Turns the selection half a turn about the middle of its box in the two
@@ -351,7 +351,7 @@ void FlipSelection(const CommandContext& c)
 void Nudge(const CommandContext& c, int command)
 {
     ApplyCommandToAllObjects(c.firstFloor, 1, command, (intptr_t)c.settings);
-    ApplyLayoutBoxCommand(1, command, c.settings);
+    ApplyLayoutBoxCommand(command, c.settings);
     InvalidatePlanView();
     PushUndoStep(TranslateText("Nudge"));
 }
@@ -543,7 +543,7 @@ void ReadExchangeFile(const CommandContext& c)
 
     gUndoSuspended = 1;
     ApplySelectionAllLayers(design->firstLayer, kDeselect, 1);
-    ApplyLayoutBoxCommand(0, kLayoutBoxesDeselect, settings);
+    ApplyLayoutBoxCommand(kLayoutBoxesDeselect, settings);
     if (settings) {
         ClampToLotBounds(settings);
         settings->cameraX = 0.0f;
@@ -883,6 +883,9 @@ uint8_t HandleFrameCommand(HWND window, WPARAM wParam, LPARAM lParam)
     case kCmdDeleteLayoutTemplate:
         DeleteLayoutTemplate();
         ListLayoutTemplates();
+        return 1;
+    case kCmdResetPlanView:
+        ResetPlanView(gPlanWindow, c.settings);
         return 1;
     case kCmdNewSheet:
         // Everything on the sheet goes in one undo step.

@@ -340,7 +340,7 @@ bool CloseDesign()
 {
     if (gSpaceviewWindow) ShowWindow(gSpaceviewWindow, SW_HIDE);
     DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
-    ApplyLayoutBoxCommand(0, kLayoutBoxesBeforeClose, settings);
+    ApplyLayoutBoxCommand(kLayoutBoxesStoreView, settings);
 
     bool changed = !settings || settings->modified != 0;
     if (changed && !HostTakesTheSheet()) {
@@ -374,7 +374,7 @@ bool CloseDesign()
     if (gSpaceviewWindow) ShowWindow(gSpaceviewWindow, SW_HIDE);
     if (gToolbar) InvalidateRect(gToolbar, nullptr, TRUE);
     ClearHoverHighlight();
-    ApplyLayoutBoxCommand(0, kLayoutBoxesAfterClose, settings);
+    ApplyLayoutBoxCommand(kLayoutBoxesClearAll, settings);
     if (gFrameWindow) SendMessageA(gFrameWindow, WM_DESTROY, 0, 0);
     return true;
 }

@@ -93,7 +93,7 @@ enum class BoxOutcome { Exit, Objects, Tail };
 
 BoxOutcome PressLayoutBoxes(PlanPress& p)
 {
-    if (IsLayoutBoxTool(gCurrentTool)) ApplyLayoutBoxCommand(0, kLayoutBoxesDeselect, p.settings);
+    if (IsLayoutBoxTool(gCurrentTool)) ApplyLayoutBoxCommand(kLayoutBoxesDeselect, p.settings);
     int selectedBefore = 0;
     HitRecord* hit = p.hit;
     HitRecord scratch = {};
@@ -120,14 +120,14 @@ BoxOutcome PressLayoutBoxes(PlanPress& p)
         }
     } else if (onBox) {
         if (!p.shift) {
-            ApplyLayoutBoxCommand(0, kLayoutBoxesDeselect, p.settings);
+            ApplyLayoutBoxCommand(kLayoutBoxesDeselect, p.settings);
             DeselectAll(p);
         }
         TrackLayoutBoxHover(hit, p.message);
         InvalidatePlanView();
         return BoxOutcome::Exit;
     } else if (!p.shift) {
-        ApplyLayoutBoxCommand(0, kLayoutBoxesDeselect, p.settings);
+        ApplyLayoutBoxCommand(kLayoutBoxesDeselect, p.settings);
     }
     InvalidatePlanView();
     return BoxOutcome::Objects;

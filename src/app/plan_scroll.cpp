@@ -81,7 +81,7 @@ void DrawBufferBackground(HDC buffer, const DesignSettings* settings)
 void DrawBufferLayoutBoxes(HDC buffer)
 {
     if (!gLayoutBoxes) return;
-    gDrawBoxHandles = 0;
+    gShowBoxHandles = 0;
     const int16_t passes[3] = { kLayoutBoxBitmap, kLayoutBoxSpaceview, kLayoutBoxPlanView };
     for (int16_t kind : passes) {
         for (LayoutBox* box = gLayoutBoxes; box; box = box->next) {
@@ -90,7 +90,7 @@ void DrawBufferLayoutBoxes(HDC buffer)
             DrawLayoutBox(buffer, box, 1, &filled);
         }
     }
-    gDrawBoxHandles = 1;
+    gShowBoxHandles = 1;
 }
 
 // The whole client area drawn into an off-screen buffer and copied to the

@@ -397,7 +397,7 @@ uint8_t ReadUndoSnapshot(const char* path)
     DesignSettings* settings = design->settings;
     LayoutBox* restoredBoxes = gLayoutBoxes;
     gLayoutBoxes = formerBoxes;
-    ApplyLayoutBoxCommand(1, kLayoutBoxesAfterClose, settings);
+    ApplyLayoutBoxCommand(kLayoutBoxesClearAll, settings);
     if (restoredBoxes) {
         LayoutBox* last = gLayoutBoxes;
         while (last && last->next) last = last->next;

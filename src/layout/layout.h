@@ -482,24 +482,97 @@ LayoutBox* CreateLayoutBox(int16_t kind, float frameWidth, int16_t frameStyle,
 // captured image; the list they belonged to is the caller's to mend.
 void FreeLayoutBoxes(LayoutBox* first);
 
-// Codes of ApplyLayoutBoxCommand besides the nudge and select commands.
-enum : int {
-    kLayoutBoxesBeforeClose = 8100,   // capture the 3D views before the design window closes
-    kLayoutBoxesAfterClose = 8101,    // the design window has closed
-    kLayoutBoxesDeselect = 8102,      // deselect every box, closing a live 3D view box
+// Sets or clears the box's selected flag, its whole-box flag and its four
+// corner flags together.
+void SetLayoutBoxSelection(LayoutBox* box, uint8_t value);
+// A copy of a plan, 3D image or bitmap box (any other kind: null), placed
+// 100 units right of and below it, unselected and without a captured image;
+// every other box is deselected first (8102) and the plan invalidated.
+LayoutBox* DuplicateLayoutBox(LayoutBox* box);
+// Removes every selected box from the list and frees it with its captured
+// image and its cached picture copy; a 3D image box whose view is open has
+// the render window hidden first.
+void DeleteSelectedLayoutBoxes();
+
+// Codes of ApplyLayoutBoxCommand besides the select, nudge and line
+// commands of the frame (kCmdSelectAll, kCmdNudgeUp .. kCmdNudgeRight,
+// kCmdShapeLineStyle, kCmdShapeLineWidth).
+enum : int32_t {
+    kLayoutBoxesOffset = 6000,        // argument: a plan vector of three floats (x, y, z)
+    kLayoutBoxesStoreView = 8100,     // store and capture the open 3D view of a box
+    kLayoutBoxesClearAll = 8101,      // select every box, then delete them
+    kLayoutBoxesDeselect = 8102,      // deselect every box, storing an open 3D view
 };
 
-// Carries out a command on the layout boxes of the sheet; `value` is not
-// read. Nothing without boxes or without a current design.
-void ApplyLayoutBoxCommand(intptr_t value, int command, DesignSettings* settings);
+// Carries out a command on the boxes of the sheet. The nudges and the line
+// style take the design's settings as argument, the offset a plan vector.
+// 0 without boxes or without a current design; 1 otherwise.
+int32_t ApplyLayoutBoxCommand(int32_t command, void* argument);
+// Moves the box by `step`: direction 0 up, 1 left, 2 down, 3 right; any
+// other direction changes nothing.
+void NudgeLayoutBox(LayoutBox* box, float step, int16_t direction);
+// The box's 3D view snapshot taken from the design's settings and the 3D
+// view's camera values, and given back to them; both refresh the menus.
+// Nothing when either pointer is null.
+void StoreViewInLayoutBox(LayoutBox* box, DesignSettings* settings);
+void LoadViewFromLayoutBox(LayoutBox* box, DesignSettings* settings);
+// Renders the image of every 3D image box at print size, in list order.
+void CaptureSpaceviewBoxImages();
+
+// 1 when the box's captured image can be painted: both blocks present, a
+// 40-byte header of an uncompressed 16, 24 or 32-bit picture (no colour
+// table beyond the one entry the block holds), and rows that fit the
+// header's image size, which is the length of the bits block.
+bool LayoutImagePaintable(const LayoutBox* box);
 
 struct HitRecord;
 
-// While set (1 at start), plan view boxes are drawn with their handles.
-extern uint8_t gDrawBoxHandles;
-// Draws the box (frame and contents) into the context; `filled` receives
-// the rectangle drawn.
-void DrawLayoutBox(HDC dc, LayoutBox* box, int flag, RECT* filled);
+// While set (1 at start), plan view boxes are drawn with their handles; the
+// scroll and zoom repaints clear it while they draw.
+extern uint8_t gShowBoxHandles;
+// Draws one box into the context: frame, handles and content by kind.
+// `flags` is the painter's mode word (kDrawXor and kDrawHighlight draw the
+// frame in red); `updateArea` goes unchanged to the plan drawing of a plan
+// view box.
+void DrawLayoutBox(HDC dc, LayoutBox* box, int32_t flags, const RECT* updateArea);
+// Inverts the handle squares of the box's active corners when it is
+// selected: all four when the whole box is grabbed. `rect` is the box's
+// rectangle (top, left, bottom, right).
+void DrawLayoutBoxHandles(LayoutBox* box, HDC dc, const float* rect);
+// The design's floors drawn into a plan view box: the box's plans and
+// floors, fitted and centred into `rect` (top, left, bottom, right). The
+// design is left in the sheet's state: only "First Floor" shown and
+// working, shown and working plans the sheet's plan (256).
+void DrawPlanLayoutBox(HDC dc, const RECT* updateArea, LayoutBox* box, const float* rect);
+// Grows the plan box extents (x range, z range: minX, maxX, minZ, maxZ,
+// `measured` set by the first object) by the object and its children that
+// belong to the pass.
+void GrowPlanBoxExtents(DesignObject* object, int32_t pass, float* extents, bool* measured);
+// Paints a BMP file into the rectangle (logical units, scaled while
+// printing), stretched or keeping its proportions as the box says. A
+// picture that cannot be read is reported once the paint is over: a
+// bitmap box's own copy is converted again first, and when that fails too
+// the box's image path is emptied; a missing placeholder picture is
+// reported once a run.
+void DrawBitmapLayoutBox(HDC dc, const char* bmpPath, LayoutBox* box, int left, int top,
+                         int right, int bottom);
+// The cached BMP copy of a bitmap box's image in the plug-in folder's
+// "Data" folder, converted from the image on first use; `out` stays empty
+// when there is none. The image path (a buffer of `imageSize` bytes) may
+// be replaced by its copy in the "Content" folder when only that exists.
+// Nothing without a program folder, a current design, the plan window or
+// an image path of more than four characters (`out` is then untouched).
+void LayoutImageFolderPath(char* imagePath, size_t imageSize, char* out, size_t outSize);
+// The cache path of an image without converting anything: a name of its
+// own for every source path, in the cache folder. 0 (and an empty `out`)
+// without a program folder or for a file name of four characters or less.
+int LayoutImageCachePath(const char* imagePath, char* out, size_t outSize);
+// Deletes the cached copy of an image, so that it is converted again.
+void DeleteLayoutImageCopy(const char* imagePath);
+// Shows the picture messages that paints put off; also run by a timer
+// once the paint that queued them is over.
+void ShowPendingLayoutBoxMessages();
+
 // A press at the hit record's point (logical units of the plan): true when
 // it lies on a layout box or one of its handles; `selected` becomes 1 when
 // that box was already selected (the press may move or resize it), 0 when
@@ -571,8 +644,9 @@ uint8_t LaunchSheetpress(uint8_t setup);
 void ReadPaperSizeFromSheetpress();
 // Prints the sheet as one page with every layout box drawn.
 void PrintLayoutPages(HINSTANCE instance, HWND owner);
-// Deletes the selected layout boxes with their images.
-void DeleteSelectedLayoutBoxes();
+// Converts an image file (any kind the image kit reads) into a 24-bit BMP
+// file at `bmpPath`; 1 when the BMP file was written whole.
+uint8_t ReadImageFile(const char* sourcePath, const char* bmpPath);
 // Prepares the shared file dialog for DXF files.
 void InitFileDialog(HWND owner);
 // Run the common open or save dialog as the last setup left it; non-zero

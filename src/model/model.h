@@ -850,9 +850,12 @@ float InchesToMiles(float value);
 float InchesToPoints(float value);
 
 // Page lengths (72 units per inch of paper at the plan scale) and the plan
-// window's zoom. A zoom below kMinimumViewZoom (0, negative or not a number,
-// as a damaged file may hold) is taken as kMinimumViewZoom.
+// window's zoom. kMinimumViewZoom is the smallest zoom the user can set; a
+// plan view layout box draws at smaller ones, down to kSmallestDrawnZoom. A
+// zoom below that (0, negative or not a number, as a damaged file may hold)
+// is taken as kMinimumViewZoom.
 #define kMinimumViewZoom 0.04f
+#define kSmallestDrawnZoom 0.0001f
 float DesignToPageLength(float value, const DesignSettings* settings, unsigned char applyZoom);
 float PageToDesignLength(float value, const DesignSettings* settings, unsigned char applyZoom);
 float ZoomFloat(float value);

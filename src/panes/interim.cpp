@@ -158,16 +158,17 @@ const char* GetCustomTextureName(int32_t code)
     return CustomTextureFileName(ResolvePaletteCode(code));
 }
 
-namespace {
-
-bool CanOpenFile(const char* path)
+uint8_t CanOpenFile(const char* path)
 {
+    if (!path || !path[0]) return 0;
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    if (file == INVALID_HANDLE_VALUE) return 0;
     CloseHandle(file);
-    return true;
+    return 1;
 }
+
+namespace {
 
 // A library texture number's catalogue entry: numbers first..last name the
 // files stem + (n - first + 1).

@@ -54,6 +54,8 @@ const char* GetCustomTextureName(int32_t code);
 // "\Textures\CustomTextures\", found through ResolveContentPath).
 // Other codes leave the outputs untouched.
 void GetCustomTextureSize(int32_t code, int32_t* width, int32_t* height);
+// 1 when the file can be opened for reading; 0 for a null or empty path.
+uint8_t CanOpenFile(const char* path);
 // When the path cannot be opened and the program folder + "\Content\" +
 // its file name can, the path (a buffer of `size` bytes) becomes the latter.
 void ResolveContentPath(char* path, size_t size);

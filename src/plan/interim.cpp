@@ -93,6 +93,15 @@ void ToggleHandleMarks(ObjectSegment* segment, uint8_t filled)
     ReleaseDC(gPlanWindow, dc);
 }
 
+void InvertHandleRect(HDC dc, float x, float y, float z)
+{
+    if (!dc) return;
+    const float p[3] = { x, y, z };
+    POINT v = InterimViewPoint(p);
+    RECT square = { v.x - 3, v.y - 3, v.x + 4, v.y + 4 };
+    InvertRect(dc, &square);
+}
+
 void SetObjectLineWeight(DesignObject* object, int command)
 {
     if (!object || !object->kindData) return;

@@ -239,6 +239,8 @@ int16_t LineWidthInPixels(const DesignObject* object, uint8_t zoomed);
 // For a width of 2 or more stores -(width / 2) into both outputs.
 void HalfOffsets(int16_t width, int16_t* a, int16_t* b);
 
+// Inverts the 7 x 7 handle square around a design point on the context.
+void InvertHandleRect(HDC dc, float x, float y, float z);
 // Invalidates the whole plan window without erasing and marks a repaint as
 // pending; the result of InvalidateRect, 0 without a plan window.
 int InvalidatePlanView();

@@ -5,6 +5,7 @@
 #include "scene/scene.h"
 #include "model/records.h"
 #include "app/app.h"
+#include "layout/layout.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +82,7 @@ uint8_t gShadowsShown = 0;
 
 float gEyeHeight = 96.0f;
 float gFlyAroundDistance = 2000.0f;
+int32_t gFieldOfViewStep = 5318;
 
 // The cut-away slider exists only with the 3D view; until then its range
 // keeps its starting value.
@@ -156,4 +158,49 @@ void ZoomDragPlan()
     while (MouseButtonsDown() & 0xFF) {
     }
     InvalidatePlanView();
+}
+
+// ---- 3D images of layout boxes ---------------------------------------------------
+
+// Until the 3D view renders, a box's capture is a small fixed picture: sky
+// above ground, so that a 3D image box shows that it holds an image.
+void RenderForLayoutBox(LayoutBox* box)
+{
+    if (!box || !gCurrentDesign || !gCurrentDesign->settings) return;
+    if (gRecordingMetafile) LoadViewFromLayoutBox(box, gCurrentDesign->settings);
+    const int width = 32, height = 24;
+    const int stride = (width * 3 + 3) / 4 * 4;
+    const DWORD bytes = (DWORD)(stride * height);
+    uint8_t* bits = (uint8_t*)malloc(bytes);
+    BITMAPINFO* info = (BITMAPINFO*)calloc(1, sizeof(BITMAPINFO));
+    free(box->imageBits);
+    free(box->imageInfo);
+    box->imageBits = nullptr;
+    box->imageInfo = nullptr;
+    if (!bits || !info) {
+        free(bits);
+        free(info);
+        return;
+    }
+    // Bottom-up rows: the lower half ground green, the upper half sky blue.
+    for (int y = 0; y < height; y++) {
+        uint8_t* row = bits + y * stride;
+        for (int x = 0; x < width; x++) {
+            const bool ground = y < height / 2;
+            row[3 * x + 0] = ground ? 40 : 230;     // blue
+            row[3 * x + 1] = ground ? 140 : 180;    // green
+            row[3 * x + 2] = ground ? 40 : 120;     // red
+        }
+        for (int x = width * 3; x < stride; x++) row[x] = 0;
+    }
+    info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info->bmiHeader.biWidth = width;
+    info->bmiHeader.biHeight = height;
+    info->bmiHeader.biPlanes = 1;
+    info->bmiHeader.biBitCount = 24;
+    info->bmiHeader.biCompression = BI_RGB;
+    info->bmiHeader.biSizeImage = bytes;
+    box->imageBits = bits;
+    box->imageInfo = info;
+    if (gRenderWindow) ShowWindow(gRenderWindow, SW_HIDE);
 }

@@ -41,6 +41,18 @@ int16_t PointInPolygonXY(const int32_t* point, const int32_t* points, int32_t co
 // camera's distance from its target (2000 at start).
 extern float gEyeHeight;
 extern float gFlyAroundDistance;
+// The field-of-view command of the 3D cameras (5316 narrowest .. 5320
+// widest); 5318 at start.
+extern int32_t gFieldOfViewStep;
+
+struct LayoutBox;
+// Renders the 3D view for a 3D image box of the sheet and makes the
+// capture the box's image (the old blocks freed): a 44-byte BITMAPINFO and
+// 24-bit rows whose length is the header's image size. While
+// gRecordingMetafile is set the box's own view is loaded first and the
+// image is made at print size. The box keeps no image when the capture
+// fails.
+void RenderForLayoutBox(LayoutBox* box);
 
 // ---- render window, cut-away pane and material palettes -------------------
 

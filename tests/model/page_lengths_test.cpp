@@ -100,7 +100,7 @@ TEST_F(PageLengthsTest, ZoomValues)
 
 TEST_F(PageLengthsTest, ZoomFromADamagedFileNeverDividesByZero)
 {
-    const float zooms[] = { 0.0f, -2.0f, nanf(""), 0.01f };
+    const float zooms[] = { 0.0f, -2.0f, nanf(""), 0.00001f };
     for (float zoom : zooms) {
         settings_->viewZoom = zoom;
         EXPECT_FLOAT_EQ(4.0f, ZoomFloat(100.0f)) << zoom;

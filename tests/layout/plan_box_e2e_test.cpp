@@ -1,0 +1,214 @@
+// The host's house on the sheet, end to end: the real Sheetwright started by
+// a stand-in host on the sample house shows the house's walls inside the
+// sheet's plan view box. The plan window is read back from the screen, so
+// the suite has the desktop to itself.
+#include "support/gui.h"
+#include "support/stand_in_host.h"
+#include "support/testing.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::HostMessageKind;
+using testing_support::StandInHost;
+using testing_support::TempDir;
+
+const DWORD kStartTimeout = 60000;
+const DWORD kPaintTimeout = 30000;
+
+// The client area of a window as the screen shows it, pixel by pixel.
+class ScreenImage {
+public:
+    bool Capture(HWND window)
+    {
+        RECT client = {};
+        if (!GetClientRect(window, &client)) return false;
+        POINT origin = { 0, 0 };
+        ClientToScreen(window, &origin);
+        width_ = client.right;
+        height_ = client.bottom;
+        if (width_ <= 0 || height_ <= 0) return false;
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width_;
+        info.bmiHeader.biHeight = -height_;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        bool ok = false;
+        if (bitmap) {
+            HGDIOBJ old = SelectObject(memory, bitmap);
+            ok = BitBlt(memory, 0, 0, width_, height_, screen, origin.x, origin.y, SRCCOPY) != 0;
+            GdiFlush();
+            const uint32_t* p = static_cast<const uint32_t*>(bits);
+            pixels_.assign(p, p + (size_t)width_ * height_);
+            SelectObject(memory, old);
+            DeleteObject(bitmap);
+        }
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        return ok;
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Black: the frame of a box drawn in the sample's black pen.
+    bool Black(int x, int y) const
+    {
+        uint32_t v = pixels_[(size_t)y * width_ + x];
+        return ((v >> 16) & 0xFF) < 40 && ((v >> 8) & 0xFF) < 40 && (v & 0xFF) < 40;
+    }
+    // Ink: a dark stroke of the drawing, against the light sheet.
+    bool Ink(int x, int y) const
+    {
+        uint32_t v = pixels_[(size_t)y * width_ + x];
+        int r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+        return r < 160 && g < 160 && (r + g + b) < 420;
+    }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint32_t> pixels_;
+};
+
+// The longest run of pixels that pass `test` along a row or column.
+template <typename Test>
+int LongestRun(int from, int to, Test test)
+{
+    int best = 0, run = 0;
+    for (int i = from; i < to; i++) {
+        run = test(i) ? run + 1 : 0;
+        if (run > best) best = run;
+    }
+    return best;
+}
+
+// The largest rectangle outlined in black: two rows with long black runs
+// over the same columns, joined by black columns at both ends.
+bool FindBlackFrame(const ScreenImage& image, RECT* frame)
+{
+    const int minimum = 60;
+    long bestArea = 0;
+    for (int top = 0; top < image.height(); top++) {
+        for (int x0 = 0; x0 < image.width(); x0++) {
+            if (!image.Black(x0, top) || (x0 > 0 && image.Black(x0 - 1, top))) continue;
+            int x1 = x0;
+            while (x1 + 1 < image.width() && image.Black(x1 + 1, top)) x1++;
+            if (x1 - x0 < minimum) continue;
+            int bottom = top;
+            while (bottom + 1 < image.height() && image.Black(x0, bottom + 1)
+                   && image.Black(x1, bottom + 1))
+                bottom++;
+            if (bottom - top < minimum) continue;
+            if (LongestRun(x0, x1 + 1, [&](int x) { return image.Black(x, bottom); }) < x1 - x0)
+                continue;
+            long area = (long)(x1 - x0) * (bottom - top);
+            if (area > bestArea) {
+                bestArea = area;
+                *frame = RECT{ x0, top, x1, bottom };
+            }
+        }
+    }
+    return bestArea > 0;
+}
+
+// The walls of the house inside the frame: the longest horizontal and
+// vertical runs of ink, and where they lie.
+struct Walls {
+    int horizontal = 0, vertical = 0;
+    RECT extent = { 32767, 32767, -32767, -32767 };
+};
+
+Walls FindWalls(const ScreenImage& image, const RECT& frame)
+{
+    Walls w;
+    const int inset = 3;
+    const int left = frame.left + inset, right = frame.right - inset;
+    const int top = frame.top + inset, bottom = frame.bottom - inset;
+    for (int y = top; y < bottom; y++)
+        w.horizontal = std::max(w.horizontal, LongestRun(left, right, [&](int x) { return image.Ink(x, y); }));
+    for (int x = left; x < right; x++)
+        w.vertical = std::max(w.vertical, LongestRun(top, bottom, [&](int y) { return image.Ink(x, y); }));
+    // The wall rectangle: the rows and columns that carry those runs.
+    for (int y = top; y < bottom; y++) {
+        if (LongestRun(left, right, [&](int x) { return image.Ink(x, y); }) < w.horizontal - 2)
+            continue;
+        w.extent.top = std::min(w.extent.top, (LONG)y);
+        w.extent.bottom = std::max(w.extent.bottom, (LONG)y);
+    }
+    for (int x = left; x < right; x++) {
+        if (LongestRun(top, bottom, [&](int y) { return image.Ink(x, y); }) < w.vertical - 2)
+            continue;
+        w.extent.left = std::min(w.extent.left, (LONG)x);
+        w.extent.right = std::max(w.extent.right, (LONG)x);
+    }
+    return w;
+}
+
+// The host's sample house (960 x 720 units of walls) drawn in its plan view
+// box: the walls lie inside the box frame, keep the house's proportions,
+// fill most of the box, and sit about its middle.
+TEST(PlanBoxEndToEndDesktop, HostHouseIsDrawnInsideThePlanBox)
+{
+    TempDir root;
+    ASSERT_FALSE(root.path().empty());
+    StandInHost host(root.path());
+    sample_exchange::Options options;
+    options.version = 9000;
+    ASSERT_TRUE(host.WriteExchangeFile(options));
+    ASSERT_TRUE(host.Start(testing_support::ProgramPath("Sheetwright.exe")));
+    ASSERT_TRUE(host.WaitFor(HostMessageKind::kOpen, kStartTimeout)) << "no open message";
+    HWND frameWindow = host.FindProgramWindow("FrameClass");
+    ASSERT_NE(frameWindow, nullptr);
+    HWND plan = host.FindProgramChild("MainClass");
+    ASSERT_NE(plan, nullptr);
+
+    ScreenImage image;
+    RECT frame = {};
+    Walls walls;
+    const bool seen = testing_support::PumpUntil([&] {
+        if (!image.Capture(plan) || !FindBlackFrame(image, &frame)) return false;
+        walls = FindWalls(image, frame);
+        return walls.horizontal > (frame.right - frame.left) / 2;
+    }, kPaintTimeout);
+    ASSERT_TRUE(seen) << "no plan box with the house's walls on the sheet; frame "
+                      << frame.left << "," << frame.top << "," << frame.right << ","
+                      << frame.bottom << " longest wall run " << walls.horizontal;
+
+    // The box keeps the proportions of its sheet rectangle.
+    const float* box = sample_exchange::kPlanBoxRect;   // top, left, bottom, right
+    const float boxRatio = (box[3] - box[1]) / (box[2] - box[0]);
+    const float frameWidth = (float)(frame.right - frame.left);
+    const float frameHeight = (float)(frame.bottom - frame.top);
+    EXPECT_NEAR(frameWidth / frameHeight, boxRatio, 0.03f);
+
+    // The walls: the house's proportions, within the frame.
+    const float houseRatio = sample_exchange::kHouseWidth / sample_exchange::kHouseDepth;
+    EXPECT_NEAR((float)walls.horizontal / (float)walls.vertical, houseRatio, 0.08f)
+        << walls.horizontal << " x " << walls.vertical;
+    EXPECT_GT(walls.extent.left, frame.left);
+    EXPECT_LT(walls.extent.right, frame.right);
+    EXPECT_GT(walls.extent.top, frame.top);
+    EXPECT_LT(walls.extent.bottom, frame.bottom);
+    EXPECT_GT(walls.vertical, frameHeight * 0.5f);
+    // About the middle of the box.
+    const float wallsX = (walls.extent.left + walls.extent.right) / 2.0f;
+    const float wallsY = (walls.extent.top + walls.extent.bottom) / 2.0f;
+    EXPECT_NEAR(wallsX, (frame.left + frame.right) / 2.0f, frameWidth * 0.05f);
+    EXPECT_NEAR(wallsY, (frame.top + frame.bottom) / 2.0f, frameHeight * 0.05f);
+
+    host.RequestClose();
+    EXPECT_TRUE(host.WaitForEnd(30000));
+}
+
+}  // namespace
