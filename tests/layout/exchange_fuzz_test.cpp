@@ -94,25 +94,30 @@ std::vector<uint8_t> SampleOf(int32_t version, const std::string& dir)
 // turned-away file keeps the design, and nothing is left on the heap. (The
 // reads go straight to the reader, which tells nobody; telling the user is
 // the file command's part.)
-TEST_F(ExchangeFuzzTest, EveryCutOfEverySampleIsHandled)
+// One version a case, so that the test run can spread the versions over
+// its shards.
+class ExchangeCutTest : public ExchangeFuzzTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(ExchangeCutTest, EveryCutOfTheSampleIsHandled)
 {
-    for (int32_t version : kVersions) {
-        std::vector<uint8_t> whole = SampleOf(version, dir_.path());
-        ASSERT_EQ(ReadBytes(whole, "whole"), kExchangeRead) << version;
-        for (size_t length = 0; length < whole.size(); length++) {
-            char label[64];
-            snprintf(label, sizeof label, "version %d cut at %zu", version, length);
-            std::vector<uint8_t> cut(whole.begin(), whole.begin() + (long)length);
-            DesignSettings* held = design_->settings;
-            testing_support::HeapUse before = testing_support::MeasureHeap();
-            HostExchangeResult result = ReadBytes(cut, label);
-            if (result < 0) ExpectHeldDesign(held, label);
-            if (!(testing_support::MeasureHeap() == before))
-                ADD_FAILURE() << label << ": the heap was not given back";
-            if (HasFailure()) return;
-        }
+    const int32_t version = GetParam();
+    std::vector<uint8_t> whole = SampleOf(version, dir_.path());
+    ASSERT_EQ(ReadBytes(whole, "whole"), kExchangeRead) << version;
+    for (size_t length = 0; length < whole.size(); length++) {
+        char label[64];
+        snprintf(label, sizeof label, "version %d cut at %zu", version, length);
+        std::vector<uint8_t> cut(whole.begin(), whole.begin() + (long)length);
+        DesignSettings* held = design_->settings;
+        testing_support::HeapUse before = testing_support::MeasureHeap();
+        HostExchangeResult result = ReadBytes(cut, label);
+        if (result < 0) ExpectHeldDesign(held, label);
+        if (!(testing_support::MeasureHeap() == before))
+            ADD_FAILURE() << label << ": the heap was not given back";
+        if (HasFailure()) return;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryVersion, ExchangeCutTest, ::testing::ValuesIn(kVersions));
 
 // Positions in the sample where a count or length, or a tag, may lie: the
 // mutations go there more often than anywhere else.
