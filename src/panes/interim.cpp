@@ -218,20 +218,33 @@ void ResolveContentPath(char* path, size_t size)
     if (CanOpenFile(fallback)) memcpy(path, fallback, (size_t)n + 1);
 }
 
+namespace {
+
+// The info file of a custom texture id: its file name with "TTI" for the
+// last three letters in the custom textures folder, through
+// ResolveContentPath; false without a program folder or when it does not fit.
+bool CustomTextureInfoPath(int32_t id, char* path, size_t size)
+{
+    const char* name = CustomTextureFileName(id);
+    if (!gAppDirectory) return false;
+    const int n = snprintf(path, size, "%s\\Textures\\CustomTextures\\%s", gAppDirectory,
+                           name ? name : "");
+    if (n < 3 || (size_t)n >= size) return false;
+    memcpy(path + n - 3, "TTI", 3);
+    ResolveContentPath(path, size);
+    return true;
+}
+
+}  // namespace
+
 void GetCustomTextureSize(int32_t code, int32_t* width, int32_t* height)
 {
     code = ResolvePaletteCode(code);
     if (code < 20000 || !width || !height) return;
     *width = 100;
     *height = 100;
-    const char* name = CustomTextureFileName(code);
-    if (!gAppDirectory) return;
     char path[MAX_PATH];
-    const int n = snprintf(path, sizeof path, "%s\\Textures\\CustomTextures\\%s", gAppDirectory,
-                           name ? name : "");
-    if (n < 3 || (size_t)n >= sizeof path) return;
-    memcpy(path + n - 3, "TTI", 3);
-    ResolveContentPath(path, sizeof path);
+    if (!CustomTextureInfoPath(code, path, sizeof path)) return;
     *width = (int32_t)GetPrivateProfileIntA("Size", "Width", 100, path);
     *height = (int32_t)GetPrivateProfileIntA("Size", "Height", 100, path);
 }
@@ -252,6 +265,48 @@ void BuildTextureInfoPath(int32_t number, char* path, size_t size)
 // The status bar shows no text yet, so the busy text has nowhere to go.
 void ShowBusyText(const char*)
 {
+}
+
+// Nor a progress bar.
+void DrawBuildProgress(int32_t, int32_t)
+{
+}
+
+void BuildTextureImageName(int32_t number, char* name, size_t size)
+{
+    if (!name || !size) return;
+    name[0] = 0;
+    const TextureCatalogueEntry* entry = nullptr;
+    for (const TextureCatalogueEntry& e : kTextureCatalogue)
+        if (number >= e.first && number <= e.last) entry = &e;
+    if (!entry) return;
+    const int n = snprintf(name, size, "%s%ld.TTX", entry->stem, (long)(number - entry->first + 1));
+    if (n < 0 || (size_t)n >= size) name[0] = 0;
+}
+
+bool IsTextureBlackKeyed(int32_t code)
+{
+    code = ResolvePaletteCode(code);
+    if (code < 20000) return true;
+    char path[MAX_PATH];
+    if (!CustomTextureFileName(code) || !CustomTextureInfoPath(code, path, sizeof path))
+        return false;
+    return GetPrivateProfileIntA("Opacity", "Alpha", 0, path) != 0;
+}
+
+RgbImage* LoadTextureImageWithFallback(const char* path)
+{
+    if (!path || !gAppDirectory) return nullptr;
+    char chosen[MAX_PATH];
+    const int n = snprintf(chosen, sizeof chosen, "%s", path);
+    if (n < 0 || (size_t)n >= sizeof chosen) return nullptr;
+    ResolveContentPath(chosen, sizeof chosen);
+    if (!CanOpenFile(chosen)) {
+        const int m = snprintf(chosen, sizeof chosen, "%s\\Textures\\CustomTextures\\NA.TTX",
+                               gAppDirectory);
+        if (m < 0 || (size_t)m >= sizeof chosen) return nullptr;
+    }
+    return LoadDibImage(chosen);
 }
 
 int32_t ReadMaterialCodeLE()

@@ -67,6 +67,23 @@ void BuildTextureInfoPath(int32_t number, char* path, size_t size);
 // Shows the text with 0 to 5 dots in the status bar, one step at most every
 // 100 ms.
 void ShowBusyText(const char* text);
+// Draws a progress bar of done out of total in the status bar.
+void DrawBuildProgress(int32_t done, int32_t total);
+// The image file name of a library texture relative to the TEXTURES folder
+// (category folder, backslash, name ending in ".TTX"); empty for a number
+// in no catalogue range or when it does not fit the buffer.
+void BuildTextureImageName(int32_t number, char* name, size_t size);
+// Whether pure black texels of the texture are transparent: always for
+// library textures; for custom ones (palette codes resolved first) when
+// [Opacity] Alpha of its info file is not 0.
+bool IsTextureBlackKeyed(int32_t code);
+
+struct RgbImage;
+
+// The BMP image at the path, or else the one of the same name in the
+// program's "\Content\" folder, or else the custom textures' "NA.TTX";
+// null when none can be read.
+RgbImage* LoadTextureImageWithFallback(const char* path);
 
 struct DesignObject;
 

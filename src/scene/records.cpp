@@ -240,6 +240,7 @@ int AddSurfaceGroupChild(SurfaceGroup* group, SurfaceGroup* parent)
 
 void DropSceneList()
 {
+    ForgetPickNames();
     if (gSceneList == 0) return;
     glDeleteLists(gSceneList, 1);
     gSceneList = 0;

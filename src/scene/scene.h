@@ -60,6 +60,10 @@ inline float& WallStudSpacing(DesignObject* object) { return object->dims[0]; }
 inline uint16_t& InteriorWallFlag(DesignObject* object) { return object->secondColor[0]; }
 // A transient mark of the ground: 5 leaves the object out of its trimming.
 inline uint16_t& HoleMark(DesignObject* object) { return object->secondColor[2]; }
+// 1 when a 3D library object takes object-linear texture coordinates.
+inline uint16_t TextureGenerationFlag(const DesignObject* object) { return object->secondColor[0]; }
+// The brightness of a door's glass pieces; used when above 0.
+inline float GlassBrightnessFactor(const DesignObject* object) { return object->dims[3]; }
 
 // A wall point's heights and top style (inches; pitches are rise per 12).
 inline float& SegmentElevation(ObjectSegment* s) { return s->baseElevation; }
@@ -221,6 +225,37 @@ void DropSceneList();
 void FreeScene3D();
 // Unlinks and frees every scene group made by the object's rebuild.
 void FreeObjectSurfaces(DesignObject* object);
+
+// ---- scene drawing passes -------------------------------------------------------
+
+// Groups counted in the first accumulation pass, and drawn so far in the
+// frame: the progress of a final-quality frame.
+extern int32_t gSceneGroupCount;
+extern int32_t gRenderedGroups;
+
+// Draws the list for a full frame: opaque groups, then per floor the floor
+// surfaces around their cut-outs and the paired surfaces, then the
+// translucent groups. Stops early, with gRenderInterrupted set, when a
+// mouse button is pressed.
+void DrawScene3D(SurfaceGroup* list);
+// Draws the list for the interactive preview and for picking; the static
+// part is compiled into gSceneList once and replayed until the scene
+// changes.
+void DrawScenePreview(SurfaceGroup* list);
+// Draws the groups of source kind 900 into the depth buffer only.
+void DrawDepthOnlyGroups(SurfaceGroup* list);
+
+// Selection names of a pick: 0 nothing, 1 the ground, and from 2 on the
+// groups the preview named while gSelectionPass was set.
+const uint32_t kFirstGroupPickName = 2;
+// The group a selection name stands for; null for the reserved names and
+// names the last preview drawing did not give.
+SurfaceGroup* PickedGroup(uint32_t name);
+// Forgets the names given (the scene list that loads them is gone).
+void ForgetPickNames();
+// The scene list died with its OpenGL context: it is forgotten without
+// being deleted.
+void ForgetSceneList();
 
 // ---- tessellation and point-in-polygon -------------------------------------
 

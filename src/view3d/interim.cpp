@@ -7,6 +7,10 @@
 #include "app/app.h"
 #include "layout/layout.h"
 
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -74,7 +78,6 @@ int16_t PointInPolygonXY(const int32_t* point, const int32_t* points, int32_t co
 
 // ---- render window, cut-away pane and material palettes -------------------
 
-HWND gRenderWindow = nullptr;
 HWND gSlicePane = nullptr;
 HWND gSliceThumb = nullptr;
 float gCutAwayRange = 4800.0f;
@@ -103,22 +106,8 @@ void UpdateShadowDirectionIfShown(float, float, float)
         UpdateShadowDirection(gCurrentDesign->settings);
 }
 
-DesignObject* gJoinOwner = nullptr;
-uint16_t gJoinColour[3] = { 0, 0, 0 };
-
-int RedrawSpaceview()
-{
-    if (gRenderWindow) RedrawWindow(gRenderWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    return 1;
-}
-
-// The 3D windows and the cut-away pane are not built yet: their windows
-// behave as plain windows.
-LRESULT CALLBACK RenderWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
+// The Spaceview tool window and the cut-away pane are not built yet: their
+// windows behave as plain windows.
 LRESULT CALLBACK SpaceviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProcA(window, message, wParam, lParam);
@@ -203,4 +192,120 @@ void RenderForLayoutBox(LayoutBox* box)
     box->imageBits = bits;
     box->imageInfo = info;
     if (gRenderWindow) ShowWindow(gRenderWindow, SW_HIDE);
+}
+
+// ---- frames, navigation and the drawers of the other surface kinds ----------
+
+uint8_t gFinalQuality = 0;
+uint8_t gRenderInterrupted = 0;
+uint8_t gFirstAccumPass = 0;
+uint8_t gShadowPassActive = 0;
+int32_t gNextStencilValue = 2;
+uint8_t gCapturingImage = 0;
+uint8_t gSelectionPass = 0;
+
+// Until the frame renderer is built a frame is one plain pass: the scene
+// seen by the walk-through or fly-around camera over a black background.
+void RenderSpaceviewFrame()
+{
+    DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    if (!settings || !gRenderWindow) return;
+    RECT client;
+    GetClientRect(gRenderWindow, &client);
+    const int height = client.bottom > 0 ? client.bottom : 1;
+    glViewport(0, 0, client.right, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    gNextStencilValue = 2;
+    gRenderInterrupted = 0;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(settings->cameraMode == 2 ? 38.0 : 45.0, (double)client.right / height, 1.0,
+                   40000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    glShadeModel(GL_SMOOTH);
+    if (settings->cameraMode == 1) {
+        glRotatef(settings->cameraHeading, 0.0f, -1.0f, 0.0f);
+    } else {
+        const float p = settings->flyPitch, h = settings->flyHeading;
+        const float d = gFlyAroundDistance * cosf(p * 0.017453292f);
+        glRotatef(p, 1.0f, 0.0f, 0.0f);
+        glRotatef(h + 90.0f, 0.0f, 1.0f, 0.0f);
+        glTranslatef(d * cosf(h * 0.017453292f), -gFlyAroundDistance * sinf(p * 0.017453292f),
+                     d * sinf(h * 0.017453292f));
+    }
+    glTranslatef(-settings->cameraX, -gEyeHeight, -settings->cameraZ);
+    DrawScene3D(gScene3D);
+    SwapSpaceview();
+    gRenderInterrupted = 0;
+}
+
+// Until the navigation is built a press in the 3D view only waits for the
+// buttons to be released.
+void NavigateSpaceview()
+{
+    while (MouseButtonsDown() & 0xFF) {
+    }
+}
+
+// Plant billboards, pictures and height meshes are drawn once their
+// drawers are built; shadows once the shadow passes are.
+void DrawPlantBillboard(SurfaceGroup*)
+{
+}
+
+void DrawPreviewBillboard(SurfaceGroup*)
+{
+}
+
+void DrawPlantShadow(SurfaceGroup*)
+{
+}
+
+void DrawImageSurface(SurfaceGroup*)
+{
+}
+
+void DrawPreviewImageSurface(SurfaceGroup*)
+{
+}
+
+void DrawImageSurfaceShadow(SurfaceGroup*)
+{
+}
+
+void DrawHeightMesh(SurfaceGroup*, int16_t)
+{
+}
+
+void MarkShadowStencil(SurfaceGroup*)
+{
+}
+
+void DrawShadowPass(SurfaceGroup*)
+{
+}
+
+// Until the texture-generated surfaces are built they are drawn with their
+// material's own texture coordinates.
+void DrawTexGenSurface(SurfaceGroup* group)
+{
+    DrawSurfaceGroup(group, 0);
+}
+
+void DrawPreviewTexGenSurface(SurfaceGroup* group)
+{
+    DrawPreviewSurface(group, 0);
+}
+
+void DrawTexGenSurfaceAlt(SurfaceGroup* group)
+{
+    DrawSurfaceGroup(group, 0);
+}
+
+void DrawPreviewTexGenSurfaceAlt(SurfaceGroup* group)
+{
+    DrawPreviewSurface(group, 0);
 }

@@ -12,6 +12,7 @@
 void SetCameraProjection(double a, double b, double c, double d, double e);
 
 struct DesignObject;
+struct SurfaceGroup;
 
 
 // The terrain height grid: (rows + 1) x (columns + 1) heights, row after
@@ -59,8 +60,6 @@ void RenderForLayoutBox(LayoutBox* box);
 struct DesignSettings;
 struct PaletteEntry;
 
-// The "RenderClass" child of the design window; null until it is created.
-extern HWND gRenderWindow;
 // The cut-away pane and its thumb; null while they do not exist.
 extern HWND gSlicePane;
 extern HWND gSliceThumb;
@@ -136,15 +135,8 @@ void MeasureSceneExtent();
 float UpdateShadowDirection(DesignSettings* settings);
 // UpdateShadowDirection while shadows are shown; the values are not read.
 void UpdateShadowDirectionIfShown(float a, float b, float c);
-// Repaints the render window at once; 1 in every case.
-int RedrawSpaceview();
-// The owning object and shaded colour of the last join surface drawn; a
-// whole rebuild of the scene clears them.
-extern DesignObject* gJoinOwner;
-extern uint16_t gJoinColour[3];
 
-// The window procedures of the 3D windows and the cut-away pane.
-LRESULT CALLBACK RenderWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The window procedures of the Spaceview tool window and the cut-away pane.
 LRESULT CALLBACK SpaceviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK SlicePaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK SliceTrackWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -164,5 +156,146 @@ void MakeTemplateThumbnail(const char* path);
 // from the growth step in the direction (-1 or +1); returns when it is
 // released.
 void AnimatePlantGrowth(int step, int direction);
+
+// ---- render window and its OpenGL context -----------------------------------
+
+// The "RenderClass" child of the design window; null until it is created
+// and after it is destroyed.
+extern HWND gRenderWindow;
+// The program's one OpenGL rendering context, current from the render
+// window's creation until its destruction; null when it could not be made.
+extern HGLRC gRenderContext;
+// 1 while a mouse navigation that began in the render window runs.
+extern uint8_t gNavigating3D;
+// Toggled by each right-button press in the render window: the direction
+// (raise or lower) of the right-button change of the navigation.
+extern uint8_t gRightButtonRaises;
+
+LRESULT CALLBACK RenderWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Invalidates the whole render window and repaints it at once; 1 in every
+// case.
+int RedrawSpaceview();
+// Shows the frame drawn in the back buffer; nothing without the render
+// window or after an interrupted frame.
+void SwapSpaceview();
+// Told of changed view values; nothing depends on it.
+void NotifyViewChanged(float a, float b, float c);
+// The pixel format the render window asks for: double-buffered RGBA with
+// 24 colour, 32 accumulation, 32 depth and 8 stencil bits.
+PIXELFORMATDESCRIPTOR RenderPixelFormatRequest();
+// The format to set on the device context: the system's choice for the
+// request when it has at least 24 depth and 8 stencil bits, else the first
+// double-buffered RGBA OpenGL window format that does; 0 when there is none.
+int ChooseRenderPixelFormat(HDC dc);
+
+// ---- frame state (painted by the frame renderer) ---------------------------
+
+// Final quality (accumulated passes) wanted for the frame being painted.
+extern uint8_t gFinalQuality;
+// Set when a mouse press stopped the drawing of a frame.
+extern uint8_t gRenderInterrupted;
+// Set during the first accumulation pass of a final frame.
+extern uint8_t gFirstAccumPass;
+// Set while the scene is drawn again for its shadows.
+extern uint8_t gShadowPassActive;
+// The next stencil reference of the scene passes; frames start it at 2.
+extern int32_t gNextStencilValue;
+// Set while a 3D image is captured; a mouse press does not stop the drawing.
+extern uint8_t gCapturingImage;
+// Set while the preview scene is drawn in OpenGL selection mode for a pick.
+extern uint8_t gSelectionPass;
+
+// Paints one frame of the current design into the render window.
+void RenderSpaceviewFrame();
+// The mouse navigation of the 3D view; returns when every button is up.
+void NavigateSpaceview();
+
+// ---- textures -----------------------------------------------------------------
+
+// Pixels read from an image file: width x height pixels of 3 bytes (R, G,
+// B), bottom row first, rows packed without gaps. The texture loaders turn
+// them into 4-byte RGBA pixels in place of the RGB ones.
+struct RgbImage {
+    int32_t width;
+    int32_t height;
+    uint8_t* pixels;
+};
+
+// Reads a BMP file into a new RgbImage; null when it cannot be read, is
+// damaged, or is of a form not supported (compressed, core header, no
+// pixels).
+RgbImage* LoadDibImage(const char* path);
+// Frees the image and its pixels; nothing for null.
+void FreeRgbImage(RgbImage* image);
+
+// Loads a library texture (1 to 14999) from the program's TEXTURES folder
+// into the texture object of its number.
+void LoadLibraryTexture(int32_t number);
+// Loads a custom texture (20000 and up) from the custom textures folder as
+// 512 x 512 RGBA; a black-keyed texture gets transparent black texels.
+void LoadCustomTexture(int32_t number, const char* fileName);
+// Loads the texture of the number unless it already received an image:
+// library numbers by their catalogue name, custom ones by their registered
+// file name.
+void LoadMissingTexture(int32_t number);
+// Whether the texture object of the number received an image in the current
+// OpenGL context. A number that was only bound has none.
+bool TextureHasImage(int32_t number);
+// Records that the number's texture object received an image.
+void NoteTextureImage(int32_t number);
+// Forgets every recorded image (the context that held them ends).
+void ForgetTextureImages();
+
+// Image operations. Pixel counts are width x height (n x n, or 256 x 256
+// for the ...256 forms); an alpha argument from 0 to 1 becomes the byte
+// trunc(alpha x 255); null buffers and empty sizes do nothing.
+uint8_t* MakeRgbaImage(const uint8_t* rgb, float alpha, int32_t width, int32_t height);
+uint8_t* MakeRgbaImage256(const uint8_t* rgb, float alpha);
+uint8_t* MakeRgbaImageSquare(const uint8_t* rgb, float alpha, int32_t n);
+// Pure black texels (R = G = B = 0) get the alpha byte.
+void KeyBlackTexels(uint8_t* rgba, float alpha, int32_t width, int32_t height);
+void KeyBlackTexels256(uint8_t* rgba, float alpha);
+// Texels that are not pure black take the low bytes of the colour's
+// channels; alpha unchanged.
+void RecolourTexels(uint8_t* rgba, const uint16_t* colour, int32_t width, int32_t height);
+void RecolourTexels256(uint8_t* rgba, const uint16_t* colour);
+// Zeroes the first and last rows and the first and last texel of every
+// other row.
+void ClearImageBorder(uint8_t* rgba, int32_t width, int32_t height);
+// For n x n texels: A := the texel's red byte, then R, G, B := the bytes
+// given.
+void AlphaMaskImage(uint8_t* rgba, uint8_t r, uint8_t g, uint8_t b, int32_t n);
+// Reads a 256 x 256 RGB image with a text header ("P6 256 256 255");
+// null when the file cannot be opened or is of another size.
+RgbImage* ReadRawImage256(const char* path);
+
+// ---- surface drawing ------------------------------------------------------------
+
+// Draws the group's polygons into the current OpenGL context in final
+// quality: material, sun shading, gradient and the join memory. Groups of
+// excavations (source kind 134) only with drawExcavations.
+void DrawSurfaceGroup(SurfaceGroup* group, int16_t drawExcavations);
+// The same for the cached preview: plainer colours, no gradient.
+void DrawPreviewSurface(SurfaceGroup* group, int16_t drawExcavations);
+// The owning object and base colour of the last join surface drawn; a
+// whole rebuild of the scene clears them. (1, 1, 1) stands for unset.
+extern DesignObject* gJoinOwner;
+extern uint16_t gJoinColour[3];
+
+// Drawers of the other surface kinds.
+void DrawPlantBillboard(SurfaceGroup* group);
+void DrawPreviewBillboard(SurfaceGroup* group);
+void DrawPlantShadow(SurfaceGroup* group);
+void DrawImageSurface(SurfaceGroup* group);
+void DrawPreviewImageSurface(SurfaceGroup* group);
+void DrawImageSurfaceShadow(SurfaceGroup* group);
+void DrawTexGenSurface(SurfaceGroup* group);
+void DrawPreviewTexGenSurface(SurfaceGroup* group);
+void DrawTexGenSurfaceAlt(SurfaceGroup* group);
+void DrawPreviewTexGenSurfaceAlt(SurfaceGroup* group);
+void DrawHeightMesh(SurfaceGroup* group, int16_t drawExcavations);
+// Shadow passes: the stencil marks of a group's holes and its shadow.
+void MarkShadowStencil(SurfaceGroup* group);
+void DrawShadowPass(SurfaceGroup* group);
 
 #endif

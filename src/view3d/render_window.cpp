@@ -1,0 +1,172 @@
+// The render window: the "RenderClass" child of the design window into
+// which the 3D view is drawn, with the program's one OpenGL context, its
+// repaint, buffer swap and the start of mouse navigation.
+#include "view3d/view3d.h"
+#include "app/app.h"
+#include "panes/panes.h"
+#include "plan/plan.h"
+#include "scene/scene.h"
+
+#include <GL/gl.h>
+
+HWND gRenderWindow = nullptr;
+HGLRC gRenderContext = nullptr;
+uint8_t gNavigating3D = 0;
+uint8_t gRightButtonRaises = 0;
+
+namespace {
+
+const BYTE kMinimumDepthBits = 24;
+const BYTE kMinimumStencilBits = 8;
+const DWORD kRequiredFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+
+bool FormatServes(HDC dc, int format)
+{
+    PIXELFORMATDESCRIPTOR described = {};
+    if (format <= 0
+        || !DescribePixelFormat(dc, format, sizeof described, &described))
+        return false;
+    return (described.dwFlags & kRequiredFlags) == kRequiredFlags
+           && described.iPixelType == PFD_TYPE_RGBA && described.cColorBits >= 24
+           && described.cDepthBits >= kMinimumDepthBits
+           && described.cStencilBits >= kMinimumStencilBits;
+}
+
+void ShowOpenGlError(const char* text)
+{
+    ShowMessageBox(TranslateText(text), TranslateText("OpenGL Error"), MB_OK);
+}
+
+// Creates the context of the window and makes it current for the life of
+// the window; the class keeps a private device context, so it stays bound.
+void CreateRenderContext(HWND window)
+{
+    HDC dc = GetDC(window);
+    if (!dc) return;
+    const int format = ChooseRenderPixelFormat(dc);
+    if (format == 0) ShowOpenGlError("ChoosePixelFormat failed");
+    PIXELFORMATDESCRIPTOR request = RenderPixelFormatRequest();
+    SetPixelFormat(dc, format, &request);
+    gRenderContext = wglCreateContext(dc);
+    if (!gRenderContext) ShowOpenGlError("OpenGL failed to create the rendering context");
+    wglMakeCurrent(dc, gRenderContext);
+    ReleaseDC(window, dc);
+}
+
+// Textures, display lists and pick names die with the context.
+void DeleteRenderContext(HWND window)
+{
+    if (!gRenderContext || !window) return;
+    HDC dc = GetDC(window);
+    wglMakeCurrent(dc, nullptr);
+    wglDeleteContext(gRenderContext);
+    gRenderContext = nullptr;
+    if (dc) ReleaseDC(window, dc);
+    ForgetTextureImages();
+    ForgetSceneList();
+}
+
+// Any mouse navigation leaves the elevation views; the navigation itself
+// runs under the mouse capture until every button is up.
+LRESULT StartNavigation()
+{
+    if (MouseButtonsDown() == 0) return 0;
+    if (gCurrentDesign && gCurrentDesign->settings) gCurrentDesign->settings->elevationView = 0;
+    gNavigating3D = 1;
+    SetCapture(gRenderWindow);
+    gPlanCaptured = 1;
+    NavigateSpaceview();
+    gPlanCaptured = 0;
+    ReleaseCapture();
+    gNavigating3D = 0;
+    return 0;
+}
+
+}  // namespace
+
+PIXELFORMATDESCRIPTOR RenderPixelFormatRequest()
+{
+    PIXELFORMATDESCRIPTOR request = {};
+    request.nSize = sizeof request;
+    request.nVersion = 1;
+    request.dwFlags = kRequiredFlags;
+    request.iPixelType = PFD_TYPE_RGBA;
+    request.cColorBits = 24;
+    request.cAccumBits = 32;
+    request.cDepthBits = 32;
+    request.cStencilBits = 8;
+    request.iLayerType = PFD_MAIN_PLANE;
+    return request;
+}
+
+int ChooseRenderPixelFormat(HDC dc)
+{
+    if (!dc) return 0;
+    PIXELFORMATDESCRIPTOR request = RenderPixelFormatRequest();
+    const int chosen = ChoosePixelFormat(dc, &request);
+    if (FormatServes(dc, chosen)) return chosen;
+    // The stencilled holes and the shadows need the depth and stencil bits;
+    // a format without them is passed over for one that has them.
+    const int count = DescribePixelFormat(dc, 1, sizeof request, nullptr);
+    for (int format = 1; format <= count; format++)
+        if (FormatServes(dc, format)) return format;
+    return chosen;
+}
+
+LRESULT CALLBACK RenderWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        BuildTerrainGrid();
+        UpdateSunDirection();
+        if (window) CreateRenderContext(window);
+        return 0;
+    case WM_DESTROY:
+        DeleteRenderContext(window);
+        if (gRenderWindow == window) gRenderWindow = nullptr;
+        return 0;
+    case WM_PAINT: {
+        if (!GetUpdateRect(window, nullptr, FALSE)) return 0;
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        if (gRenderContext) RenderSpaceviewFrame();
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_KEYDOWN:
+        HandleDesignKey(wParam, lParam);
+        return 0;
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE:
+        ClearHoverHighlight();
+        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+        return StartNavigation();
+    case WM_RBUTTONDOWN:
+        if (MouseButtonsDown() == 0) return 0;
+        gRightButtonRaises = gRightButtonRaises ? 0 : 1;
+        return StartNavigation();
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+int RedrawSpaceview()
+{
+    if (gRenderWindow) RedrawWindow(gRenderWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    return 1;
+}
+
+void SwapSpaceview()
+{
+    if (!gRenderWindow || gRenderInterrupted) return;
+    glFlush();
+    HDC dc = GetDC(gRenderWindow);
+    if (!dc) return;
+    SwapBuffers(dc);
+    ReleaseDC(gRenderWindow, dc);
+}
+
+void NotifyViewChanged(float, float, float)
+{
+}

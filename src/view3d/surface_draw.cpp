@@ -1,0 +1,403 @@
+// Surface drawing: one SurfaceGroup into the current OpenGL context, in
+// final quality and in the plainer form compiled into the cached preview.
+// No OpenGL lighting is used: the material colour is shaded by the sun and
+// darkened by a gradient across the face in the vertex colours.
+#include "view3d/view3d.h"
+#include "model/model.h"
+#include "scene/scene.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstring>
+
+DesignObject* gJoinOwner = nullptr;
+uint16_t gJoinColour[3] = { 0, 0, 0 };
+
+namespace {
+
+const int16_t kSourceTerrainFill = 50;
+const int16_t kSubkindHeightMesh = 173;
+const int16_t kSourceGlass = kKindGlassPiece;
+const int16_t kSourceDoorWindowPiece = 20;
+const uint16_t kUnsetJoinColour[3] = { 1, 1, 1 };
+
+// Render modes as the drawers see them.
+enum : int16_t {
+    kModeWireFrame = 1,
+    kModeForeground = 2,
+    kModeRamp = 4,
+    kModeGlassview = 6,
+};
+
+// Bits of the hidden categories the drawers read.
+const int32_t kHideMaterials = 0x10;
+const int32_t kHideTopography = 0x20;
+
+bool IsPlainMode(int16_t mode)
+{
+    return mode == kModeWireFrame || mode == kModeForeground || mode == kModeRamp;
+}
+
+// A group's material after palette codes are resolved: the texture number
+// (0 for none) and, for a palette code, the entry's colour.
+struct Material {
+    const SurfaceMaterialSet* set;
+    int32_t texture;
+    bool palette;
+    uint16_t paletteColour[3];
+    float mu, mv;                 // texture coordinate multipliers
+};
+
+Material GroupMaterial(const SurfaceGroup* group)
+{
+    Material m = {};
+    m.set = group->drawClass == kDrawCap ? &group->firstSet : &group->secondSet;
+    m.mu = m.set->repeat[0] != 0 ? m.set->scale[0] / ((float)m.set->repeat[0] / 100.0f) : 1.0f;
+    m.mv = m.set->repeat[1] != 0 ? m.set->scale[1] / ((float)m.set->repeat[1] / 100.0f) : 1.0f;
+    const int32_t code = m.set->material;
+    m.texture = code;
+    if (IsPaletteCode(code)) {
+        m.palette = true;
+        const PaletteColor c = PaletteEntryColor(code);
+        for (int i = 0; i < 3; i++) m.paletteColour[i] = (uint16_t)(c.channel[i] * 257);
+        m.texture = ResolvePaletteCode(code);
+    }
+    return m;
+}
+
+// The group's own colour: a linked colour of its source record, else its
+// fallback colour (colour B for caps, colour A for the rest).
+void OwnColour(const SurfaceGroup* group, uint16_t* colour)
+{
+    const uint16_t* from;
+    if (group->drawClass == kDrawCap && group->firstSet.colorLink) from = group->firstSet.colorLink;
+    else if (group->secondSet.colorLink) from = group->secondSet.colorLink;
+    else from = group->drawClass == kDrawCap ? group->colorB : group->colorA;
+    memcpy(colour, from, 3 * sizeof(uint16_t));
+}
+
+const float kNoPolygonNormal[3] = { 1.0f, 1.0f, 1.0f };
+
+const float* FaceNormal(const SurfaceGroup* group)
+{
+    return group->polygons ? group->polygons->normal : kNoPolygonNormal;
+}
+
+void SendColour(const uint16_t* colour, uint8_t alpha)
+{
+    glColor4ub((GLubyte)(colour[0] / 257), (GLubyte)(colour[1] / 257), (GLubyte)(colour[2] / 257),
+               alpha);
+}
+
+bool IsJoinSurface(const SurfaceGroup* group)
+{
+    return group->drawClass == kDrawCurvedStrip || group->sourceKind == kSourceJoinSurface;
+}
+
+// Binds the texture with the filters of its kind; custom textures are cut
+// out where their texels are transparent.
+void BindTexture(int32_t texture, GLint filter, GLint environment, float alphaReference)
+{
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, (GLuint)texture);
+    if (texture >= 20000) {
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, alphaReference);
+        filter = GL_NEAREST;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
+}
+
+void UnbindTexture(int32_t texture)
+{
+    if (texture == 0) return;
+    glDisable(GL_TEXTURE_2D);
+    if (texture >= 20000) glDisable(GL_ALPHA_TEST);
+}
+
+bool OnUpperFloorRule(const FloorLayer* floor)
+{
+    return floor && strcmp(floor->name, "First Floor") != 0
+           && strcmp(floor->name, "Third Floor") != 0;
+}
+
+// Part kinds that keep their own gradient on the second floor.
+bool KeepsKindUpstairs(int16_t k, int16_t sourceKind)
+{
+    switch (k) {
+    case 14: case 16: case 32: case 33: case 34: case 35: case 41: case 42: case 44:
+        return true;
+    default:
+        return k == kKindWall && sourceKind == kSourceTrim;
+    }
+}
+
+// Everything the vertex gradient of one group needs.
+struct Gradient {
+    const SurfaceGroup* group;
+    const DesignSettings* settings;
+    HsvColor hsv;                 // shaded base colour
+    int32_t value;                // V, the shaded value
+    int32_t unshaded;             // V0
+    float depth;                  // P
+    int16_t partKind;             // k after the upper-floor rule
+    float floorHeight;            // H of the stair rule
+};
+
+// The value Q of a vertex, before clamping.
+float GradientValue(const Gradient& g, const MeshVertex& vertex, const MeshVertex& first)
+{
+    const float V = (float)g.value;
+    const float P = g.depth;
+    if (g.group->alpha < 255) return V;
+    const DesignObject* source = g.group->sourceObject;
+    const int32_t subkind = source ? source->subkind : 0;
+    switch (g.partKind) {
+    case 0: case 33: case 56: case 157:
+        if (subkind == 30000) return V - P * vertex.v;
+        if (subkind == 30002) return V - P * vertex.u;
+        if (subkind == 30003) return V - P * (1.0f - vertex.u);
+        return V - P * (1.0f - vertex.v);
+    case 16: {
+        if (g.group->sourceKind == kSourceDoorWindowPiece) return V;
+        if (g.group->sourceKind == kSourceGlass) {
+            const DesignObject* owner = g.group->owningObject;
+            if (owner && GlassBrightnessFactor(owner) > 0.0f)
+                return V * GlassBrightnessFactor(owner);
+            return V * 0.9f;
+        }
+        return V - P * vertex.v;
+    }
+    case 42: {
+        const float d = first.y - vertex.y;
+        const float q = V - P * (1.0f - d / g.floorHeight);
+        // A floor of no height gives the stair no gradient.
+        return std::isfinite(q) ? q : V;
+    }
+    case 44:
+        return V;
+    default:
+        break;
+    }
+    float q;
+    if (subkind == 30001) q = V - P * (1.0f - vertex.v);
+    else if (subkind == 30002) q = V - P * vertex.u;
+    else if (subkind == 30003) q = V - P * (1.0f - vertex.u);
+    else q = V - P * vertex.v;
+    if (g.partKind == kKindWall && g.group->sourceKind == kSourceTrim) q = V;
+    return q;
+}
+
+void GradientColour(const Gradient& g, const MeshVertex& vertex, const MeshVertex& first,
+                    uint16_t* colour)
+{
+    // Truncated toward zero and clamped to the value range.
+    const float q = GradientValue(g, vertex, first);
+    const int32_t Q = !(q > 0.0f) ? 0 : q >= 65535.0f ? 65535 : (int32_t)q;
+    if (g.settings->renderMode == kModeRamp) {
+        float ratio = g.unshaded > 0 ? (float)Q / (float)g.unshaded : 1.0f;
+        if (ratio == 0.0f) ratio = 1.0f;
+        const uint16_t* fg = g.settings->foregroundColor;
+        const uint16_t* bg = g.settings->backgroundColor;
+        for (int i = 0; i < 3; i++)
+            colour[i] = (uint16_t)(int32_t)((float)fg[i] + (float)(bg[i] - fg[i]) * ratio);
+        return;
+    }
+    HsvColor hsv = g.hsv;
+    hsv.value = (uint16_t)Q;
+    HsvToColor(&hsv, colour);
+}
+
+// The colour of vertex i of a polygon of the group (the first rule that
+// applies of the join memory, the plain modes and the gradient).
+void VertexColour(const Gradient& g, const uint16_t* base, int i, const MeshVertex& vertex,
+                  const MeshVertex& first, uint16_t* colour)
+{
+    const SurfaceGroup* group = g.group;
+    const bool joinSource = group->sourceKind == kSourceJoinSurface;
+    const bool joinStrip = !joinSource && group->drawClass == kDrawCurvedStrip;
+    const bool carried = (joinSource && (i == 2 || i == 3)) || (joinStrip && (i == 0 || i == 1));
+    if (carried && gJoinOwner == group->owningObject) {
+        if (memcmp(gJoinColour, kUnsetJoinColour, sizeof gJoinColour) == 0)
+            memcpy(gJoinColour, base, sizeof gJoinColour);
+        memcpy(colour, gJoinColour, sizeof gJoinColour);
+        return;
+    }
+    const int16_t mode = g.settings->renderMode;
+    if (joinSource || joinStrip || mode == kModeWireFrame || mode == kModeForeground) {
+        memcpy(colour, base, 3 * sizeof(uint16_t));
+        return;
+    }
+    GradientColour(g, vertex, first, colour);
+}
+
+// Common entry checks of both drawers; the settings when the group is to be
+// drawn.
+const DesignSettings* DrawableSettings(const SurfaceGroup* group, int16_t drawExcavations)
+{
+    if (!group) return nullptr;
+    const DesignSettings* settings = SceneSettings();
+    if (!settings) return nullptr;
+    if (!drawExcavations && group->sourceKind == kKindExcavation) return nullptr;
+    return settings;
+}
+
+bool IsHeightMesh(const SurfaceGroup* group)
+{
+    const DesignObject* source = group->sourceObject;
+    return source && source->kind == kKindClosedOutline && source->subkind == kSubkindHeightMesh;
+}
+
+}  // namespace
+
+void DrawSurfaceGroup(SurfaceGroup* group, int16_t drawExcavations)
+{
+    const DesignSettings* settings = DrawableSettings(group, drawExcavations);
+    if (!settings) return;
+    const int16_t mode = settings->renderMode;
+    const bool plain = IsPlainMode(mode);
+    if (plain && (group->sourceKind == kKindFloor || group->sourceKind == kSourceTerrainFill))
+        return;
+    if (IsHeightMesh(group)) {
+        DrawHeightMesh(group, drawExcavations);
+        return;
+    }
+    if (!group->partObject) return;
+
+    const FloorLayer* floor = group->partObject->floor;
+    const float* normal = FaceNormal(group);
+    Material material = GroupMaterial(group);
+    if (plain || (settings->categoryFilter & kHideMaterials)) material.texture = 0;
+    if (material.texture != 0) LoadMissingTexture(material.texture);
+
+    uint16_t base[3];
+    if (mode == kModeForeground) memcpy(base, settings->foregroundColor, sizeof base);
+    else if (mode == kModeRamp) memcpy(base, settings->backgroundColor, sizeof base);
+    else OwnColour(group, base);
+    if (!plain && material.palette) memcpy(base, material.paletteColour, sizeof base);
+
+    Gradient gradient = {};
+    gradient.group = group;
+    gradient.settings = settings;
+    ColorToHsv(base, &gradient.hsv);
+    gradient.unshaded = gradient.hsv.value;
+    gradient.value = gradient.hsv.value;
+    if (!plain) {
+        ShadeFactor(0, normal[0], normal[1], normal[2], base, &gradient.value, 0);
+        gradient.hsv.value = (uint16_t)gradient.value;
+        HsvToColor(&gradient.hsv, base);
+    }
+    gradient.depth = settings->lightingRange / 65535.0f * (float)gradient.value;
+    gradient.partKind = group->partKind;
+    if (group->alpha == 255 && OnUpperFloorRule(floor)
+        && !KeepsKindUpstairs(gradient.partKind, group->sourceKind))
+        gradient.partKind = 0;
+    gradient.floorHeight = floor ? ScenePageLength(floor->height) : 96.0f;
+
+    const int32_t texture = material.texture;
+    if (texture != 0) BindTexture(texture, GL_LINEAR, GL_MODULATE, group->alpha >= 255 ? 0.5f : 0.05f);
+    else glDisable(GL_TEXTURE_2D);
+
+    const uint8_t surfaceAlpha = (uint8_t)(settings->spaceviewSetting & 0xFF);
+    const bool edges = mode == kModeWireFrame || mode == kModeForeground;
+    for (SurfacePolygon* polygon = group->polygons; polygon; polygon = polygon->next) {
+        if (!polygon->vertices || polygon->vertexCount <= 0) continue;
+        glBegin(GL_POLYGON);
+        glNormal3f(polygon->normal[0], polygon->normal[1], polygon->normal[2]);
+        const MeshVertex& first = polygon->vertices[0];
+        for (int32_t i = 0; i < polygon->vertexCount; i++) {
+            const MeshVertex& v = polygon->vertices[i];
+            uint16_t colour[3];
+            VertexColour(gradient, base, i, v, first, colour);
+            if (group->alpha < 255) {
+                SendColour(colour, (uint8_t)(group->alpha & 0xFF));
+            } else if (group->sourceKind == kKindDoorWindowModel) {
+                if (mode == kModeRamp) SendColour(settings->foregroundColor, 128);
+                else glColor4ub(0, 0, 0, 0);
+            } else {
+                SendColour(colour, surfaceAlpha);
+            }
+            if (texture != 0) glTexCoord2f(material.mu * v.u, material.mv * v.v);
+            if (edges) glEdgeFlag(v.flag == 0 ? GL_TRUE : GL_FALSE);
+            glVertex3f(v.x, -v.y, v.z);
+            glEdgeFlag(GL_TRUE);
+        }
+        glEnd();
+    }
+
+    if (group->sourceKind != kSourceTrim && group->sourceKind != kSourcePanelling
+        && group->sourceKind != kSourceWainscot) {
+        if (IsJoinSurface(group)) {
+            gJoinOwner = group->owningObject;
+            memcpy(gJoinColour, base, sizeof gJoinColour);
+        } else {
+            memcpy(gJoinColour, kUnsetJoinColour, sizeof gJoinColour);
+        }
+    }
+    UnbindTexture(texture);
+}
+
+void DrawPreviewSurface(SurfaceGroup* group, int16_t drawExcavations)
+{
+    const DesignSettings* settings = DrawableSettings(group, drawExcavations);
+    if (!settings) return;
+    if ((settings->categoryFilter & kHideTopography) && group->sourceKind == kSourceExcavation)
+        return;
+    const int16_t mode = settings->renderMode;
+    const bool outline = mode == kModeGlassview;
+    if (outline && (group->sourceKind == kKindFloor || group->sourceKind == kSourceTerrainFill))
+        return;
+    if (!group->partObject) return;
+
+    const float* normal = FaceNormal(group);
+    Material material = GroupMaterial(group);
+    const int16_t speed = settings->textureMode;
+    if (speed > 9 || outline || (settings->categoryFilter & kHideMaterials)) material.texture = 0;
+    const int32_t texture = material.texture;
+    if (texture != 0 && gSelectionPass) LoadMissingTexture(texture);
+
+    uint16_t base[3];
+    OwnColour(group, base);
+    if (material.palette && mode != kModeWireFrame) memcpy(base, material.paletteColour, sizeof base);
+    if (!outline) {
+        HsvColor hsv;
+        ColorToHsv(base, &hsv);
+        int32_t value = hsv.value;
+        ShadeFactor(0, normal[0], normal[1], normal[2], base, &value, 0);
+        if (group->partKind == kKindDoor && group->sourceKind == kSourceGlass) {
+            const DesignObject* owner = group->owningObject;
+            const float factor = owner && GlassBrightnessFactor(owner) > 0.0f
+                                     ? GlassBrightnessFactor(owner)
+                                     : 0.9f;
+            const float scaled = (float)value * factor;
+            value = scaled > 65535.0f ? 65535 : (int32_t)scaled;
+        }
+        hsv.value = (uint16_t)value;
+        HsvToColor(&hsv, base);
+    }
+
+    if (texture != 0)
+        BindTexture(texture, speed < 8 ? GL_LINEAR : GL_NEAREST, speed < 9 ? GL_MODULATE : GL_REPLACE,
+                    0.5f);
+    else glDisable(GL_TEXTURE_2D);
+
+    const uint8_t surfaceAlpha = (uint8_t)(settings->spaceviewSetting & 0xFF);
+    for (SurfacePolygon* polygon = group->polygons; polygon; polygon = polygon->next) {
+        if (!polygon->vertices || polygon->vertexCount <= 0) continue;
+        const int32_t count = polygon->vertexCount;
+        glBegin(count == 3 ? GL_TRIANGLES : count == 4 ? GL_QUADS : GL_POLYGON);
+        if (!outline) SendColour(base, surfaceAlpha);
+        for (int32_t i = 0; i < count; i++) {
+            const MeshVertex& v = polygon->vertices[i];
+            if (texture != 0) glTexCoord2f(material.mu * v.u, material.mv * v.v);
+            if (outline) glEdgeFlag(v.flag == 0 ? GL_TRUE : GL_FALSE);
+            glVertex3f(v.x, -v.y, v.z);
+            if (outline) glEdgeFlag(GL_TRUE);
+        }
+        glEnd();
+    }
+    UnbindTexture(texture);
+}
