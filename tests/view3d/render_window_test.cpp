@@ -5,6 +5,7 @@
 #include "support/injected_input.h"
 
 #include <atomic>
+#include <functional>
 
 using namespace render_testing;
 
@@ -139,6 +140,77 @@ TEST_F(RenderWindowTest, RealPressesNavigateUnderTheCaptureAndLeaveTheElevationV
         ASSERT_TRUE(right.Run()) << right.failure();
         EXPECT_EQ(gRightButtonRaises, press == 1 ? 1 : 0);
     }
+}
+
+// A window of the test whose left press runs the work: the scene is drawn
+// while the button is really held down.
+std::function<void()>* gOnPress = nullptr;
+
+LRESULT CALLBACK PressWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONDOWN && gOnPress) (*gOnPress)();
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(RenderWindowTest, AMousePressStopsAFullFrameUnlessTheSceneJustChangedOrAnImageIsTaken)
+{
+    const float normal[3] = { 0.0f, 0.0f, 1.0f };
+    uint16_t colour[3];
+    Colour16(200, 100, 50, colour);
+    Face(10, 10, 50, 50, 0, colour, normal);
+    Face(60, 10, 100, 50, 0, colour, normal);
+
+    WNDCLASSA pressClass = {};
+    pressClass.lpfnWndProc = PressWindowProc;
+    pressClass.hInstance = GetModuleHandleA(nullptr);
+    pressClass.lpszClassName = "RenderTestPress";
+    RegisterClassA(&pressClass);
+    HWND press = CreateWindowExA(WS_EX_TOOLWINDOW, "RenderTestPress", "", WS_POPUP | WS_VISIBLE,
+                                 300, 0, 64, 64, nullptr, nullptr, pressClass.hInstance, nullptr);
+    ASSERT_NE(press, nullptr);
+
+    struct Case {
+        const char* name;
+        uint8_t changed, capturing;
+        bool stops;
+    } cases[] = {
+        { "a plain frame", 0, 0, true },
+        { "right after the scene changed", 1, 0, false },
+        { "while an image is captured", 0, 1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> drawn{ false };
+        bool interrupted = false;
+        Rgb first = {}, second = {};
+        std::function<void()> draw = [&] {
+            gSceneChanged = c.changed;
+            gCapturingImage = c.capturing;
+            gRenderInterrupted = 0;
+            FrontView();
+            DrawScene3D(list_);
+            interrupted = gRenderInterrupted != 0;
+            first = Pixel(30, 30);
+            second = Pixel(80, 30);
+            drawn = true;
+        };
+        gOnPress = &draw;
+        testing_support::InputScript script;
+        script.MoveTo(press, 20, 20)
+            .LeftDown()
+            .WaitUntil([&] { return drawn.load(); }, "the drawing")
+            .LeftUp();
+        const bool ran = script.Run();
+        gOnPress = nullptr;
+        gCapturingImage = 0;
+        ASSERT_TRUE(ran) << script.failure();
+        EXPECT_EQ(interrupted, c.stops);
+        EXPECT_EQ(Near(first, { 0, 0, 0 }, 0), c.stops) << first;
+        EXPECT_EQ(Near(second, { 0, 0, 0 }, 0), c.stops) << second;
+        EXPECT_EQ(gSceneChanged, 0);
+    }
+    DestroyWindow(press);
+    UnregisterClassA("RenderTestPress", GetModuleHandleA(nullptr));
 }
 
 }  // namespace
