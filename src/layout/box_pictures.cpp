@@ -27,8 +27,9 @@ const size_t kCacheStemChars = 40;
 std::vector<std::string> gPendingPictures;
 UINT_PTR gPendingTimer = 0;
 bool gShowingPending = false;
-// The placeholder pictures reported missing in this run.
-bool gPlaceholderReported[4] = {};
+// The placeholder pictures reported missing in this run, by path: a
+// placeholder that stays missing is told of once.
+std::string gPlaceholderReported[4];
 
 void CALLBACK ShowPendingOnTimer(HWND, UINT, UINT_PTR id, DWORD)
 {
@@ -227,8 +228,8 @@ void DrawBitmapLayoutBox(HDC dc, const char* bmpPath, LayoutBox* box, int left, 
     }
     if (!read) {
         if (placeholder >= 0) {
-            if (!gPlaceholderReported[placeholder]) ReportUnreadablePicture(bmpPath);
-            gPlaceholderReported[placeholder] = true;
+            if (gPlaceholderReported[placeholder] != bmpPath) ReportUnreadablePicture(bmpPath);
+            gPlaceholderReported[placeholder] = bmpPath;
         } else {
             // The box shows nothing until it is given a picture again; the
             // user is told of the picture that was assigned.
