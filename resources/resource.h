@@ -11,6 +11,9 @@
 // language resource module supplies it.
 #define IDB_CORNER 17000
 
+// The in-place edit window of a text box, a child of the plan window.
+#define IDC_TEXT_EDIT 1
+
 // The menu bar.
 #define IDR_MAIN_MENU 128
 

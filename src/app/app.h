@@ -115,6 +115,11 @@ bool ReadLanguageStringFile(HANDLE file);
 // The translation of the text, or the text itself; "" for a null text.
 // The result is never freed by the caller.
 const char* TranslateText(const char* text);
+// The pattern (a translation) with its first `count` "%s" places filled by
+// the values in order, cut to the size; a translation comes from a language
+// file, so it is never used as a printf format.
+void FillTextPattern(char* out, size_t size, const char* pattern, const char* const* values,
+                     int count);
 // Frees every key and value (the entries stay, with null strings) and
 // unloads the language module when one is loaded.
 void FreeLanguageModule();

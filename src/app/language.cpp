@@ -287,3 +287,21 @@ void DestroyTranslationTable()
     gTranslationTable.languageNumber = 0;
     gTranslationTable.pairCount = 0;
 }
+
+void FillTextPattern(char* out, size_t size, const char* pattern, const char* const* values,
+                     int count)
+{
+    if (!out || size == 0) return;
+    if (!pattern) pattern = "";
+    size_t used = 0;
+    int next = 0;
+    for (const char* p = pattern; *p && used + 1 < size; p++) {
+        if (p[0] == '%' && p[1] == 's' && next < count) {
+            for (const char* v = values[next++]; *v && used + 1 < size; v++) out[used++] = *v;
+            p++;
+            continue;
+        }
+        out[used++] = *p;
+    }
+    out[used] = '\0';
+}

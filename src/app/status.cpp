@@ -50,25 +50,6 @@ void ShowLabelledLength(const char* label, float length)
     DrawReadout(strip, text, GetSysColor(COLOR_BTNTEXT));
 }
 
-// The translated pattern with its "%s" places filled in order; a
-// translation comes from a language file, so it is never used as a printf
-// format.
-void FillPattern(char* out, size_t size, const char* pattern, const char* const* values,
-                 int count)
-{
-    size_t used = 0;
-    int next = 0;
-    for (const char* p = pattern; *p && used + 1 < size; p++) {
-        if (p[0] == '%' && p[1] == 's' && next < count) {
-            for (const char* v = values[next++]; *v && used + 1 < size; v++) out[used++] = *v;
-            p++;
-            continue;
-        }
-        out[used++] = *p;
-    }
-    out[used] = '\0';
-}
-
 long WholeNumber(float value)
 {
     if (!(std::fabs(value) < 2.0e9f)) return 0;
@@ -130,7 +111,7 @@ void ShowSizeReadout(float width, float depth, float height)
             FormatLength((float)values[i], value, sizeof value);
             char part[kReadoutTextSize];
             const char* filled[1] = { value };
-            if (i == 0) FillPattern(part, sizeof part, TranslateText(labels[0]), filled, 1);
+            if (i == 0) FillTextPattern(part, sizeof part, TranslateText(labels[0]), filled, 1);
             else snprintf(part, sizeof part, ", %s%s", TranslateText(labels[i]), value);
             strncat(text, part, sizeof text - strlen(text) - 1);
         }
@@ -149,7 +130,8 @@ void ShowAreaReadout(float width, float depth)
         FormatLength(depth, d, sizeof d);
         snprintf(area, sizeof area, "%0.2f", (double)width * depth);
         const char* filled[3] = { w, d, area };
-        FillPattern(text, sizeof text, TranslateText("Width %s, Depth: %s, Area: %s"), filled, 3);
+        FillTextPattern(text, sizeof text, TranslateText("Width %s, Depth: %s, Area: %s"),
+                        filled, 3);
     }
     DrawReadout(strip, text, GetSysColor(COLOR_BTNTEXT));
 }

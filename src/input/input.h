@@ -43,6 +43,12 @@ void ResizeSegmentToolHandler(int x, int y);
 // The snapped design point of a window point (logical units).
 void ComputeInputPoint(int x, int y, float* designX, float* designY, float* designZ,
                        int unused, HitRecord* hit, int mode);
+// The design point under a view point (logical units): the depth of the
+// view plane (no hit object is taken yet), the perspective and the camera
+// transform undone, divided by the zoom with `unzoom` (provisional form:
+// no snapping).
+void ComputeInputElevation(float viewX, float viewY, float* x, float* y, float* z, uint8_t snap,
+                           HitRecord* hit, uint8_t unzoom);
 // True when the point lies in the 3D camera marker drawn in the plan, with
 // the part hit; DragCameraMarker drags that part while a button is held.
 bool HitTestCameraMarker(int x, int y, int16_t* part);

@@ -85,6 +85,26 @@ void ComputeInputPoint(int x, int y, float* designX, float* designY, float* desi
     if (designZ) *designZ = UnzoomFloat((float)y);
 }
 
+void ComputeInputElevation(float viewX, float viewY, float* x, float* y, float* z, uint8_t,
+                           HitRecord*, uint8_t unzoom)
+{
+    if (!x || !y || !z) return;
+    float px = viewX, py = viewY;
+    float pz = SolvePlaneForCoordinate(px, py, gViewPlane[0], gViewPlane[1], gViewPlane[2],
+                                       gViewPlane[3]);
+    if (gViewPerspective) RemovePerspective(&px, &py, &pz, gPerspectiveDistance, 0.0f, 0.0f, 0.0f);
+    TransformFromCamera(&px, &py, &pz, gViewTiltCos, gViewTiltSin, gViewTurnCos, gViewTurnSin,
+                        gViewEye[0], gViewEye[1], gViewEye[2]);
+    if (unzoom) {
+        px = UnzoomFloat(px);
+        py = UnzoomFloat(py);
+        pz = UnzoomFloat(pz);
+    }
+    *x = px;
+    *y = py;
+    *z = pz;
+}
+
 // The camera marker is not drawn in the plan yet, so nothing can hit it.
 bool HitTestCameraMarker(int, int, int16_t* part)
 {

@@ -1,7 +1,6 @@
 // Provisional forms of plan drawing services until their own parts are
-// built: the selection marks, the end-mark command, the minimum text box,
-// and the per-kind drawers that DrawObject dispatches to (each draws
-// nothing yet).
+// built: the selection marks and the per-kind drawers that DrawObject
+// dispatches to (each draws nothing yet).
 #include "plan/plan.h"
 #include "app/app.h"
 #include "model/model.h"
@@ -102,41 +101,10 @@ void InvertHandleRect(HDC dc, float x, float y, float z)
     InvertRect(dc, &square);
 }
 
-void SetObjectLineWeight(DesignObject* object, int command)
-{
-    if (!object || !object->kindData) return;
-    const int kFirstWeight = 5086;
-    const int kLastWeight = 5092;
-    const uint32_t kWeightBits = 0x7F;
-    uint32_t* flags = (uint32_t*)object->kindData;
-    *flags &= ~kWeightBits;
-    if (command >= kFirstWeight && command <= kLastWeight) *flags |= 1u << (command - kFirstWeight);
-}
-
-// The minimum size comes from the text's font metrics, which the text
-// drawing measures; until it exists a resized text keeps the box it was
-// given.
-void EnforceMinimumBoxSize(DesignObject*)
-{
-}
-
 // ---- per-kind drawers not built yet -----------------------------------------
 
 void DrawDoorSymbol(HDC, DesignObject*) {}
 void DrawWindowSymbol(HDC, DesignObject*) {}
-void DrawBathFixture(HDC, DesignObject*, int32_t) {}
-void DrawWallBox(HDC, DesignObject*) {}
-void DrawPlantSymbol(HDC, DesignObject*) {}
-void DrawRoofPieceArrow(HDC, DesignObject*) {}
-void DrawRoofPlan(HDC, DesignObject*) {}
-void DrawStaircase(HDC, DesignObject*) {}
-void DrawLotSlopeArrow(HDC, DesignObject*) {}
-void DrawLotSectionSlopeArrow(HDC, DesignObject*) {}
-void DrawSlopeArrow(HDC, DesignObject*) {}
-void DrawBoxObject(HDC, DesignObject*) {}
-void DrawPier(HDC, DesignObject*) {}
-void DrawStrand(HDC, DesignObject*) {}
-void DrawDuct(HDC, DesignObject*) {}
 void DrawEdgeDimensions(HDC, DesignObject*) {}
 void DrawTwoPointDimension(HDC, DesignObject*) {}
 void DrawLeader(HDC, DesignObject*) {}
@@ -144,13 +112,3 @@ void DrawDimensionObject(HDC, DesignObject*) {}
 void DrawContourElevationLabel(HDC, DesignObject*, const ObjectSegment*) {}
 void DrawEdgeDimension(HDC, DesignObject*, ObjectSegment*, ObjectSegment*, uint8_t) {}
 void DrawSelectionHandles(FloorLayer*) {}
-
-// No text object has an in-place editor until the text tools are built.
-DesignObject* FindTextObjectByEdit(HWND, int)
-{
-    return nullptr;
-}
-
-void PositionTextEdit(DesignObject*)
-{
-}

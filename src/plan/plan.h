@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 struct DesignObject;
@@ -388,12 +389,35 @@ ViewMode ResetToPlanViewState(uint8_t* changed);
 // current design or plan window.
 void UpdatePlanScrollBars(HWND horizontal, HWND vertical);
 
-// ---- in-place text editors --------------------------------------------------------
+// ---- text boxes and their edit windows -------------------------------------------
 
-// The text object (kind 200) whose edit control the window is, and the
-// editor placed over its text again.
-DesignObject* FindTextObjectByEdit(HWND edit, int unused);
+// A text box (kind 200) holds a multi-line EDIT child of the plan window as
+// its kind data; its box follows the window's text.
+// The edit window (class "EDIT", control id IDC_TEXT_EDIT, no title) with
+// the style at the position and size, each cut to 16 bits; null when it
+// cannot be made.
+HWND CreateTextEdit(DWORD style, int x, int y, int width, int height, HWND parent);
+// The alignment hook of the text readers (codes 40, 41, 42): no alignment is
+// applied and no window is kept. The window it is given is destroyed, so a
+// reader that stores the null result leaves no edit window on the plan.
+HWND AlwaysZero(HWND edit, int alignmentCode, DesignObject* text);
+// The first text box on a shown floor of the current design, in floor and
+// list order, whose edit window this is (with `selectedOnly`, only among
+// objects with a selected point); null when none is.
+DesignObject* FindTextObjectByEdit(HWND edit, int selectedOnly);
+// Fits the box to the edit window's text: the formatting rectangle takes the
+// box's width and the height of the window's lines in its own font plus 5,
+// the box that height plus the insets. When the box changed, its old and
+// new areas are repainted and the window is moved over the new box. The
+// window's notification EN_UPDATE reaches it through the plan window.
 void PositionTextEdit(DesignObject* text);
+// Gives the box the height of the rectangle (normalised, grown by 3 on each
+// side), keeping its top; the corner points follow in the coordinate pair of
+// the view orientation (1 x and height, 2 x and z, 3 z and height).
+void ResizeTextBoxHeight(DesignObject* text, const RECT* rect);
+// Moves the edit window over the box and draws its lines one font height
+// apart; for output that cannot hold a window (printing, metafiles).
+void DrawTextBoxLines(HDC dc, HWND edit, DesignObject* text);
 
 // ---- BMP picture files -----------------------------------------------------------
 
@@ -591,13 +615,84 @@ void DrawMoveOutline(DesignObject* object);
 void DrawRotationHandle(DesignObject* object);
 void ToggleHandleMarks(ObjectSegment* segment, uint8_t filled);
 
-// ---- dimension flags and text boxes ---------------------------------------------
+// ---- library symbols and plan symbol strokes ----------------------------------------
+
+// The 2D library symbol whose code is one of the plan's fixture and
+// outlet codes, turned by `angle` (radians) and scaled by the two factors
+// about the plan point (x, z) and drawn there: each part of the first list
+// entry of that code, then the part's own children. Other codes, and codes
+// the library lacks, draw nothing.
+void DrawFixtureSymbolPart(HDC dc, float angle, float x, float z, int code, float scaleX,
+                           float scaleY);
+// One symbol part of a single contour: every edge, the closing one when it
+// is closed.
+void DrawSymbolObject(HDC dc, const DesignObject* part, float angle, float x, float z,
+                      float scaleX, float scaleY);
+// One edge of a symbol part moved to (x, z), scaled and turned about it;
+// curved edges in 8 to 20 pieces.
+void DrawSymbolSegment(HDC dc, const ObjectSegment* from, const ObjectSegment* to, float angle,
+                       float x, float z, float scaleX, float scaleY);
+// A plan line at height 0, scaled while recording, never to DXF; nothing
+// unless `enabled`.
+void DrawPlanLine(HDC dc, int enabled, float x1, float z1, float x2, float z2);
+// A plan point (x, z) in page units, and the notation of the symbol
+// drawers: the direction and distance from one point to another
+// (DistanceAndAngle) and P + polar(a, r) (PolarOffset).
+struct PlanPoint {
+    float x, z;
+};
+float PlanAngle(PlanPoint from, PlanPoint to, float* length = nullptr);
+PlanPoint PolarFrom(PlanPoint p, float angle, float length);
+PlanPoint Midpoint(PlanPoint a, PlanPoint b);
+// DrawSymbolLine without its 3D DXF step.
+void DrawSymbolLine2D(HDC dc, float x1, float z1, float x2, float z2);
+// A view line whose first point carries an end mark: recorded scaled with
+// `recordedMark`; written alone to the 2D DXF export; else drawn with
+// `screenMark`.
+void DrawMarkedViewLine(HDC dc, DesignObject* object, const float* view,
+                        EndMarkFlags recordedMark, EndMarkFlags screenMark);
+// The pitch arrow of a roof between two plan points: the shaft with a
+// 30-unit head at `to`, the pitch on one side and its base ("12" or "10") on
+// the other.
+void DrawRoofSlopeArrow(HDC dc, DesignObject* roof, float fromX, float fromZ, float toX,
+                        float toZ);
+
+// ---- dimension flags and the older dimension -------------------------------------
 
 // The end mark of a line-like object (dimensions 100..108): bits 0..6 of the
 // flag word at the start of its kind data take the bit of the command
 // 5086..5092 (any other command clears them); nothing without kind data.
 void SetObjectLineWeight(DesignObject* object, int command);
-// Keeps a multi-line text's (kind 145) box at its minimum width and height.
+// The other options of the flag word: bit 7 (reversed marks, no dimension
+// line), bit 8 copied from the settings' display flag 256 (a frame round
+// the text), bits 9..11 by the commands 5054..5056 and bits 12..18 by the
+// precision commands 5058..5064 (another command clears the group).
+void SetEndMarksReversed(DesignObject* object);
+void ClearEndMarksReversed(DesignObject* object);
+void CopyTextFrameSetting(DesignObject* object);
+void SetDimensionLineOption(DesignObject* object, int command);
+void SetDimensionPrecision(DesignObject* object, int command);
+// Appends the mark of the settings' length unit (", ', " yd." ... " m.").
+void AppendUnitSuffix(char* text, size_t size);
+// The four-point dimension (measured points first and fourth, the line
+// between the second and third) with its end marks and length text.
+void DrawOldDimension(HDC dc, DesignObject* object, DrawMode mode, const DragRecord* preview);
+// Its length text between two view points, on a blanked box centred on its
+// text object; FormatOldDimensionLength writes the text of a view length:
+// feet and inches in English designs, metres otherwise.
+void DrawOldDimensionText(HDC dc, DesignObject* object, float x1, float y1, float x2, float y2);
+void FormatOldDimensionLength(float viewLength, char* text, size_t size);
+// On gOutputDC while recording, a plan box {top, left, bottom, right}
+// scaled: filled white, framed, or the arc between two bearings.
+void FillRecordedBox(const float* box);
+void FrameRecordedBox(const float* box);
+void ArcInRecordedBox(const float* box, int start, int sweep);
+
+// ---- minimum text boxes --------------------------------------------------------------
+
+// Widens and heightens a multi-line text's box to its minimum width and
+// height (dims[0], dims[1], page units; both at least 1 to count), keeping
+// its left and top edges, and measures the box again.
 void EnforceMinimumBoxSize(DesignObject* object);
 
 #endif

@@ -44,24 +44,8 @@ std::string Length(float pageUnits)
     return text;
 }
 
-class TextTest : public PlanFixture {
+class TextTest : public LabelFixture {
 protected:
-    void SetUp() override
-    {
-        PlanFixture::SetUp();
-        gViewEye[1] = 0.0f;
-        ASSERT_NO_FATAL_FAILURE(MakePlanWindow());
-        savedFont_ = gFirstDefaultFont;
-        SetDefaultFonts();
-        savedMeasureDC_ = gTextMeasureDC;
-        gTextMeasureDC = nullptr;
-    }
-    void TearDown() override
-    {
-        gFirstDefaultFont = savedFont_;
-        gTextMeasureDC = savedMeasureDC_;
-        PlanFixture::TearDown();
-    }
     // A text object with its own font and text, four corners around (x, z).
     DesignObject* TextObject(int16_t kind, const char* text, LONG height, float x, float z)
     {
@@ -77,9 +61,6 @@ protected:
         for (const auto& c : corners) LinkPoint(o, c[0], 0, c[1]);
         return o;
     }
-
-    LOGFONTA savedFont_{};
-    HDC savedMeasureDC_ = nullptr;
 };
 
 // ---- dimension lines ----------------------------------------------------------------------

@@ -362,6 +362,32 @@ protected:
     float savedHeading_ = 0.0f;
 };
 
+// A plan fixture whose labels can be drawn: a window standing in for the
+// plan window (labels measure on it), the program's default fonts and no
+// live-text block; the fonts and the block are put back afterwards.
+class LabelFixture : public PlanFixture {
+protected:
+    void SetUp() override
+    {
+        PlanFixture::SetUp();
+        gViewEye[1] = 0.0f;
+        ASSERT_NO_FATAL_FAILURE(MakePlanWindow());
+        savedFont_ = gFirstDefaultFont;
+        SetDefaultFonts();
+        savedMeasureDC_ = gTextMeasureDC;
+        gTextMeasureDC = nullptr;
+    }
+    void TearDown() override
+    {
+        gFirstDefaultFont = savedFont_;
+        gTextMeasureDC = savedMeasureDC_;
+        PlanFixture::TearDown();
+    }
+
+    LOGFONTA savedFont_{};
+    HDC savedMeasureDC_ = nullptr;
+};
+
 // The strokes drawn in one colour.
 inline std::vector<Stroke> StrokesIn(const Recording& r, COLORREF colour)
 {
