@@ -14,6 +14,7 @@
 #include <vector>
 
 using testing_support::FileExists;
+using testing_support::FilesIn;
 using testing_support::ReadFileBytes;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
@@ -45,19 +46,6 @@ protected:
         if (!bytes.empty()) WriteStreamBytes(bytes.data(), (int32_t)bytes.size());
         ASSERT_EQ(EndMemoryWrite(), 1);
         BeginMemoryRead();
-    }
-
-    // Names of the files in a folder, to see that no temporary file is left.
-    static std::vector<std::string> FilesIn(const std::string& dir) {
-        std::vector<std::string> names;
-        WIN32_FIND_DATAA fd;
-        HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
-        if (h == INVALID_HANDLE_VALUE) return names;
-        do {
-            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(fd.cFileName);
-        } while (FindNextFileA(h, &fd));
-        FindClose(h);
-        return names;
     }
 };
 

@@ -26,6 +26,9 @@ private:
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool FileExists(const std::string& path);
+// The names of the files (not folders) in a folder, to see what a call
+// left behind.
+std::vector<std::string> FilesIn(const std::string& folder);
 // The system's description of an error code (FormatMessage), without the
 // line break it ends in.
 std::string SystemErrorText(DWORD error);

@@ -1,0 +1,140 @@
+#include "support/linux_tools.h"
+#include "support/testing.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace testing_support {
+
+namespace {
+
+// Wine's kernel32 export that maps a Windows path to the Linux one; the
+// result is allocated on the process heap.
+typedef char*(CDECL* UnixFileNameProc)(LPCWSTR);
+
+std::string ShellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'') quoted += "'\\''";
+        else quoted += c;
+    }
+    return quoted + "'";
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::vector<uint8_t> bytes = ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+std::string LinuxPath(const std::string& windowsPath)
+{
+    static UnixFileNameProc toUnix = (UnixFileNameProc)(void*)GetProcAddress(
+        GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
+    if (!toUnix) return "";
+    char full[MAX_PATH];
+    DWORD n = GetFullPathNameA(windowsPath.c_str(), sizeof full, full, nullptr);
+    if (n == 0 || n >= sizeof full) return "";
+    wchar_t wide[MAX_PATH];
+    if (!MultiByteToWideChar(CP_ACP, 0, full, -1, wide, MAX_PATH)) return "";
+    char* unix = toUnix(wide);
+    if (!unix) return "";
+    std::string result = unix;
+    HeapFree(GetProcessHeap(), 0, unix);
+    return result;
+}
+
+LinuxRun RunLinuxProgram(const std::vector<std::string>& argv, DWORD timeout)
+{
+    LinuxRun run;
+    if (argv.empty()) return run;
+    static unsigned counter = 0;
+    char cwd[MAX_PATH];
+    if (!GetCurrentDirectoryA(sizeof cwd, cwd)) return run;
+    char base[MAX_PATH + 64];
+    snprintf(base, sizeof base, "%s\\linuxrun%lu_%u", cwd, (unsigned long)GetCurrentProcessId(),
+             counter++);
+    const std::string script = std::string(base) + ".sh", output = std::string(base) + ".out";
+    const std::string code = std::string(base) + ".rc";
+    const std::string unixScript = LinuxPath(script), unixOutput = LinuxPath(output);
+    const std::string unixCode = LinuxPath(code);
+    if (unixScript.empty() || unixOutput.empty() || unixCode.empty()) return run;
+
+    std::string command;
+    for (const std::string& arg : argv) command += ShellQuoted(arg) + " ";
+    // The exit code arrives by a rename, so it is never seen half written.
+    std::string text = command + "</dev/null >" + ShellQuoted(unixOutput) + " 2>&1\n" +
+                       "echo $? >" + ShellQuoted(unixCode + ".tmp") + "\n" +
+                       "mv " + ShellQuoted(unixCode + ".tmp") + " " + ShellQuoted(unixCode) + "\n";
+    if (!WriteFileBytes(script, std::vector<uint8_t>(text.begin(), text.end()))) return run;
+
+    // Wine splits the command line the Windows way: double quotes.
+    std::string commandLine = "/bin/sh \"" + unixScript + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA("Z:\\bin\\sh", &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
+        DeleteFileA(script.c_str());
+        return run;
+    }
+    if (process.hProcess) CloseHandle(process.hProcess);
+    if (process.hThread) CloseHandle(process.hThread);
+
+    const DWORD start = GetTickCount();
+    while (!FileExists(code) && GetTickCount() - start < timeout) Sleep(5);
+    if (FileExists(code)) {
+        run.exitCode = atoi(ReadText(code).c_str());
+        run.output = ReadText(output);
+    }
+    DeleteFileA(script.c_str());
+    DeleteFileA(output.c_str());
+    DeleteFileA(code.c_str());
+    return run;
+}
+
+bool HaveLinuxProgram(const std::string& name)
+{
+    return RunLinuxProgram({ "sh", "-c", "command -v " + name }).exitCode == 0;
+}
+
+std::string IdentifyImage(const std::string& path)
+{
+    LinuxRun run = RunLinuxProgram({ "identify", "-format", "%m %w %h\\n", LinuxPath(path) });
+    if (run.exitCode != 0) return "";
+    size_t end = run.output.find('\n');
+    return run.output.substr(0, end);
+}
+
+double PeakImageDifference(const std::string& a, const std::string& b)
+{
+    LinuxRun run = RunLinuxProgram({ "compare", "-metric", "PAE", LinuxPath(a), LinuxPath(b),
+                                     "null:" });
+    // 0 alike, 1 different; the normalised difference is in parentheses.
+    if (run.exitCode != 0 && run.exitCode != 1) return -1;
+    size_t open = run.output.find('(');
+    if (open == std::string::npos) return -1;
+    return atof(run.output.c_str() + open + 1);
+}
+
+long DifferentPixelCount(const std::string& a, const std::string& b, double fuzzPercent)
+{
+    char fuzz[32];
+    snprintf(fuzz, sizeof fuzz, "%g%%", fuzzPercent);
+    LinuxRun run = RunLinuxProgram({ "compare", "-metric", "AE", "-fuzz", fuzz, LinuxPath(a),
+                                     LinuxPath(b), "null:" });
+    if (run.exitCode != 0 && run.exitCode != 1) return -1;
+    return atol(run.output.c_str());
+}
+
+bool FlattenImageOnWhite(const std::string& source, const std::string& target)
+{
+    return RunLinuxProgram({ "convert", LinuxPath(source), "-background", "white", "-alpha",
+                             "remove", "-alpha", "off", LinuxPath(target) })
+               .exitCode == 0;
+}
+
+}  // namespace testing_support
