@@ -78,4 +78,12 @@
 #define IDM_SAVE_LAYOUT_TEMPLATE 8200
 #define IDM_NEW_SHEET 8203
 
+// The open-image dialog: the template added to the Explorer open dialog
+// (by name), its preview area (an owner-drawn button) and the value texts
+// of the picture's width and height.
+#define IDD_OPEN_IMAGE "OPENIMAGE"
+#define IDC_OPEN_IMAGE_PREVIEW 1154
+#define IDC_OPEN_IMAGE_WIDTH 100
+#define IDC_OPEN_IMAGE_HEIGHT 200
+
 #endif

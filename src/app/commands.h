@@ -38,6 +38,12 @@ enum CommandId : int {
     kCmdQuickTips = 5200,                 // WinHelp keys
     kCmdCustomerService = 5201,
     kCmdExport3DDxf = 5211,
+    kCmdExportSpaceviewBmp = 5245,        // the 3D view saved as a BMP
+    kCmdExportImageJpeg = 5420,           // image exports no menu offers
+    kCmdExportImagePhotoshop = 5421,
+    kCmdExportImagePng = 5422,
+    kCmdExportImageTarga = 5423,
+    kCmdExportImageMetafile = 5424,
     kCmdMoveDialog = IDM_MOVE,
     kCmdRotateDialog = IDM_ROTATE,
     kCmdHelpIndex = IDM_HELP_INDEX,

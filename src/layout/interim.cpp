@@ -44,19 +44,7 @@ void InitPrintDialogDefaults()
 {
 }
 
-// ---- images ------------------------------------------------------------------------
-
-// Until the image kit reads every kind of picture, only BMP pictures are
-// taken: copied as they are.
-uint8_t ReadImageFile(const char* sourcePath, const char* bmpPath)
-{
-    if (!sourcePath || !bmpPath) return 0;
-    const size_t length = strlen(sourcePath);
-    if (length < 4 || _stricmp(sourcePath + length - 4, ".bmp") != 0) return 0;
-    return CopyFileA(sourcePath, bmpPath, FALSE) ? 1 : 0;
-}
-
-// ---- print manager, paper size and file dialogs --------------------------------
+// ---- print manager and paper size ----------------------------------------------
 
 // Printing comes with the layout sheets: nothing is printed.
 void PrintLayoutPages(HINSTANCE, HWND)
@@ -75,22 +63,6 @@ void ReadPaperSizeFromSheetpress()
     settings->lotDepth = (float)GetPrivateProfileIntA("PaperSize", "Height", 500, path);
     ClampToLotBounds(settings);
     gPaperSizeKnown = 1;
-}
-
-// The file dialogs are not built yet: none is shown and every choice is
-// answered as if cancelled.
-void InitFileDialog(HWND)
-{
-}
-
-int ChooseFileToOpen(HWND, char*, char*)
-{
-    return 0;
-}
-
-int ChooseFileToSave(HWND, char*, char*)
-{
-    return 0;
 }
 
 // ---- layout box presses ------------------------------------------------------------

@@ -5,6 +5,7 @@
 #define SHEET_LAYOUT_LAYOUT_H
 
 #include <windows.h>
+#include <commdlg.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -644,15 +645,6 @@ uint8_t LaunchSheetpress(uint8_t setup);
 void ReadPaperSizeFromSheetpress();
 // Prints the sheet as one page with every layout box drawn.
 void PrintLayoutPages(HINSTANCE instance, HWND owner);
-// Converts an image file (any kind the image kit reads) into a 24-bit BMP
-// file at `bmpPath`; 1 when the BMP file was written whole.
-uint8_t ReadImageFile(const char* sourcePath, const char* bmpPath);
-// Prepares the shared file dialog for DXF files.
-void InitFileDialog(HWND owner);
-// Run the common open or save dialog as the last setup left it; non-zero
-// with the path in `path` (512 characters) when a file was chosen.
-int ChooseFileToOpen(HWND owner, char* path, char* title);
-int ChooseFileToSave(HWND owner, char* path, char* title);
 
 // ---- image files ---------------------------------------------------------------
 
@@ -696,5 +688,81 @@ uint8_t RotateBmpFile(const char* bmpPath, const char* targetPath, float angle);
 // The width and height of the BMP file at `bmpPath` from its headers; 1
 // when they could be read (the outputs are left as they were otherwise).
 uint8_t GetBmpFileSize(const char* bmpPath, int32_t* width, int32_t* height);
+
+// ---- file dialogs --------------------------------------------------------------
+
+// Every file dialog runs on the application frame's one record gFileDialog
+// (app.h). A setup fills every field of it for one kind of file (size
+// sizeof(OPENFILENAMEA), owner, instance, filter, default extension, path
+// and file-title buffer sizes; no buffers, title, flags, hook or template);
+// a chooser then sets the owner, the caller's path and file-title buffers
+// (512 characters unless told) and the flags and runs the common dialog:
+// non-zero when a file was chosen, with its path in the path buffer; 0 when
+// cancelled, the buffers then left as they were. Every filter names the
+// files it lists.
+
+// The common dialog functions the choosers call (GetOpenFileNameA and
+// GetSaveFileNameA); tests put stand-ins here.
+extern BOOL(WINAPI* gRunOpenFileDialog)(LPOPENFILENAMEA record);
+extern BOOL(WINAPI* gRunSaveFileDialog)(LPOPENFILENAMEA record);
+
+// Turns a filter written with '|' between its strings into the common
+// dialog's form: every '|' becomes a zero, scanning from the end.
+void SplitFilterString(char* text);
+
+// Layout images: "BMP Files (*.BMP)", titled "Open Layout Image File", both
+// translated; default extension "bmp".
+void InitLayoutImageOpenDialog(HWND owner);
+// DXF files: "DXF Files (*.DXF)", default extension "dxf".
+void InitFileDialog(HWND owner);
+// The open dialog (creating prompt, read-only box hidden) and the save
+// dialog (asks before overwriting, read-only box hidden).
+int ChooseFileToOpen(HWND owner, char* path, char* title);
+int ChooseFileToSave(HWND owner, char* path, char* title);
+// The save dialog for a BMP export: "BMP Files (*.BMP)", titled "Export
+// BMP" (both translated), asks before overwriting.
+int ChooseBmpExportFile(HWND owner, char* path, char* title);
+
+// Setups and choosers that no command uses. Image files to import
+// ("Image Files (*.PSD;*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.WMF)", default
+// extension "BMP"); an image export in the format of one of the export
+// commands (an unknown command prepares nothing), saved by
+// ChooseImageExportFile ("Export Image"); any filter (in the common
+// dialog's form, kept by the caller) and default extension, opened by
+// ChooseFileToOpenTitled with a filter and a title of its own; VRML files
+// ("VRML Files (*.WRL)", default "wrl", a path buffer of 260), saved by
+// ChooseVrmlExportFile ("Export VRML").
+void InitImageImportDialog(HWND owner);
+void InitImageExportDialog(HWND owner, int command);
+int ChooseImageExportFile(HWND owner, char* path, char* title);
+void InitFileDialogWithFilter(HWND owner, const char* filter, const char* defaultExtension);
+int ChooseFileToOpenTitled(HWND owner, char* path, char* title, const char* filter,
+                           const char* dialogTitle);
+void InitVrmlFileDialog(HWND owner);
+int ChooseVrmlExportFile(HWND owner, char* path, char* title);
+
+// The open-image dialog: the Explorer dialog with the template "OPENIMAGE",
+// which adds a preview of the selected picture. ShowOpenImageDialog
+// prepares the record (every image format the kit reads in the filter, a
+// path buffer of 260, files that must exist, sizing, the hook);
+// ChooseImageFile runs it.
+void ShowOpenImageDialog(HWND owner);
+int ChooseImageFile(HWND owner, char* path, char* title);
+// The hook: every selection is converted into the preview file (program
+// folder + "\Textures\CustomTextures\\tmpMat.bmp") and painted, its
+// ratio kept, in the 180-pixel square preview area with its width and
+// height beside it; a selection of an unknown format shows the error
+// picture ("error.bmp" in the same folder). It works once the dialog has
+// been painted and while there is a current design with settings.
+UINT_PTR CALLBACK OpenImageHookProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Set once the open-image dialog has been painted; cleared when it opens.
+extern uint8_t gOpenImageDialogPainted;
+// The side of the preview square in pixels.
+const int kOpenImagePreviewSide = 180;
+// Where a picture of width x height is painted in the preview square: the
+// larger side fills the square, the other keeps the ratio (truncated); the
+// picture is centred (truncated) and painted one pixel smaller each way.
+void PlaceOpenImagePreview(int32_t width, int32_t height, int* x, int* y, int* paintedWidth,
+                           int* paintedHeight);
 
 #endif
