@@ -179,12 +179,6 @@ extern HCURSOR gFingerDragCursor;   // "FingerDrag"
 extern HCURSOR gFootCursor;         // "FootCursor": the walk-through camera
 extern HCURSOR gChopperCursor;      // "Chopper1": the fly-around camera
 
-// The default fonts of text (Arial, height -16) and of dimensions (Arial,
-// height -28), set when the window classes are registered.
-extern LOGFONTA gFirstDefaultFont;
-extern LOGFONTA gTextFontDefault;
-void SetDefaultFonts();
-
 // The WinHelp file path that the frame's help commands pass to WinHelp.
 extern char gHelpFilePath[MAX_PATH];
 // Writes gAppDirectory followed by "\T!ExpSummit.hlp" (only the file name
@@ -316,33 +310,93 @@ int SaveLayoutTemplate();
 // file that a failed save leaves behind cannot be removed.
 int SaveLayoutTemplateFiles(const char* base);
 
-// ---- file dialogs -------------------------------------------------------------
+// ---- file dialogs and fonts -----------------------------------------------------
 
 // The one open-file record that every file dialog shares (lStructSize is
 // sizeof(OPENFILENAMEA) wherever a setup fills it). A setup fills every
 // field for one kind of file; a show then sets the owner, the buffers and
 // the title and opens the dialog.
 extern OPENFILENAMEA gFileDialog;
+// The registered messages of the file dialogs ("commdlg_FileNameOK" and
+// "commdlg_LBSelChangedNotify"), kept for the open-image dialog's preview
+// hook, and that hook's note that it has painted once; 0 until
+// InstallFileDialogHookMessages runs, which also clears the note.
+extern UINT gFileNameOkMessage;
+extern UINT gSelChangedNotifyMessage;
+extern uint8_t gOpenImageHookPainted;
 
-// ---- services of the frame's later parts (provisional forms in app/interim.cpp) ----
-
-// File dialogs and fonts. The show operations take a path and a file-title
-// buffer of 512 characters and return non-zero when a file was chosen.
-void ShowSaveTemplateDialog(HWND owner);
+// Setups: each fills every field of gFileDialog for one kind of file (the
+// owner, a filter of one file type, buffers of 512, the default extension).
+// Library objects ".TOB" (after registering the hook messages), cabinet
+// objects ".TCW", layout templates ".TLD" to open or to save, and designs of
+// the suite ".TRO", ".TSH", ".TDC" or of its first format ".TRO".
 void InstallFileDialogHookMessages(HWND owner);
+void SetUpCabinetObjectDialog(HWND owner);
+void SetUpOpenTemplateDialog(HWND owner);
+void ShowSaveTemplateDialog(HWND owner);
+void SetUpSuiteDesignDialog(HWND owner);
+void SetUpFirstSuiteFormatDialog(HWND owner);
+// Shows on the record as the last setup left it: owner, a path buffer and a
+// file-title buffer of 512 characters each, and the dialog's title. Non-zero
+// when a file was chosen (its path in the buffer); 0 when cancelled, with
+// the buffers as they were. The DXF exports are save dialogs with the DXF
+// filter and extension of their own that ask before overwriting a file.
 int ShowImportObjectDialog(HWND owner, char* path, char* title);
+int ShowImportCabinetDialog(HWND owner, char* path, char* title);
+int ShowLoadLayoutImageDialog(HWND owner, char* path, char* title);
 int ShowExportDxfDialog(HWND owner, char* path, char* title);
 int ShowExport3DDxfDialog(HWND owner, char* path, char* title);
-// Runs the font dialog on the default dimension font; non-zero when one was
-// chosen (it then replaces gTextFontDefault).
+
+// The default fonts of text (gFirstDefaultFont: Arial, height -16) and of
+// dimensions (gTextFontDefault: Arial, height -28), set when the window
+// classes are registered; and the colour of the last font chosen.
+extern LOGFONTA gFirstDefaultFont;
+extern LOGFONTA gTextFontDefault;
+extern COLORREF gFontColor;
+void SetDefaultFonts();
+// The font dialog on the default text or dimension font (screen fonts);
+// non-zero when one was chosen, which then replaces that default font and
+// sets gFontColor. Cancelling leaves both as they were.
+int ChooseTextFont(HWND owner);
 int ChooseDimensionFont(HWND owner);
+// A window font kept by the program: made from the system font and set on
+// the window; made anew from the same record, replacing the kept one; and
+// deleted.
+void UseSystemFontOnWindow(HWND window);
+void RenewWindowFont(HWND window);
+void DeleteWindowFont();
+
+// ---- print manager and sibling programs -------------------------------------------
+
+// Print (command 9): the layout boxes take their 3D views and images, the
+// sheet is written to the hand-over file "PRINT.TMP" of the plug-in folder
+// (after the old one is deleted) and the print manager is started on it
+// with job 2. 1 when it was started; 0 without a program folder or a
+// current design, when the file could not be written (the user was told
+// and nothing is started) or when the print manager could not be started
+// (the user is told).
+int PrintSheet();
+// Command 5308: the sheet (with the images of its 3D boxes) into the
+// hand-over file; the design's modified flag is kept. 1 when the whole file
+// was written; 0 (the user was told and beeped at) when not, and without a
+// design, plan window, program folder or settings.
+int WritePrintHandOverFile();
+// Command 5231: the workshop started for a new object with the design's
+// unit letter ("M" metric, else "E"); the user is told when it cannot start.
+void StartWorkshopForNewObject();
+// Command 5303: the estimator file written and the estimator started on
+// it; when the estimator is open already, after the user agreed, the file
+// is rewritten and the estimator told to read it again.
+void StartOrUpdateEstimator();
 
 // Set while the 3D view window is shown.
 extern uint8_t gSpaceviewShown;
 
 // The sibling programs: set while the estimator is open, and while the
 // workshop or the cabinet program started by this program has not reported
-// back. Their closing messages take over or forget the object handed out.
+// back. Their closing messages take over or forget the object handed out:
+// the returned objects are read from the program's exchange file and
+// merged, grouped, and put in the place of the object handed out.
 extern uint8_t gEstimatorOpen;
 extern uint8_t gFormcraftRunning;
 extern uint8_t gCabcraftRunning;
@@ -350,6 +404,8 @@ void TakeOverWorkshopObject();
 void ForgetWorkshopObject();
 void TakeOverCabinet();
 void ForgetCabinet();
+
+// ---- tool strips, menus, title, keys and status hints ------------------------------
 
 struct ToolStripSpec;
 // A tool strip window ("ToolClass", hidden) that owns a copy of the
@@ -360,23 +416,60 @@ HWND CreateToolStripWindow(const ToolStripSpec* spec, int16_t x, int16_t y, int1
 // The same as a floating window with a small caption; nothing creates one.
 HWND CreateToolStripPopup(const ToolStripSpec* spec, int16_t x, int16_t y, int16_t width,
                           int16_t height, int16_t childId, HWND parent);
-// Check marks, greying and the Undo and Redo texts of the menu bar.
+// Before a menu of the menu bar (gMainMenu) opens: the 3D items greyed
+// unless a 3D layout box shows its view, else enabled with the check marks
+// of the design's 3D settings; the Undo and Redo items with the labels of
+// the steps they would undo and redo, greyed when there is none.
 void UpdateCommandMenus();
+// The design window's title by the settings' titleMode: the design's name
+// ("Untitled" when it has none or a name of 245 characters or more), the
+// name with " (X-Y)", "X-Y", or the working floor's name.
+void UpdateDesignWindowTitle(DesignSettings* settings);
 // The handler of the commands that do nothing.
 void EmptyCommandStub();
 
-// The prompt texts shown for the status hints -4; they also carry the name
-// and the description of a new layout template.
+// The prompt texts shown for the status hints -4 and -3; the first two also
+// carry the name and the description of a new layout template. A caller
+// that shows a prompt copies it into gStatusPromptText, empties
+// gStatusPromptText2, sets gStatusHelpId to -1 and calls
+// ShowStatusHelpText(-4).
 enum : int { kStatusPromptSize = 256 };
 extern char gStatusPromptText[kStatusPromptSize];
 extern char gStatusPromptText2[kStatusPromptSize];
-// Shows the hint of a string id, -1 the default hint, -3 or -4 a prompt.
+extern char gStatusPromptText3[kStatusPromptSize];
+// The hint on the status bar: -1 the default hint, -3 or -4 a prompt text,
+// any other value a string id. Starts at -1.
+extern int gStatusHelpId;
+// Shows the hint of a string id (loaded from gResourceInstance), -1 the
+// default "Press F1 for Help", -4 gStatusPromptText or -3
+// gStatusPromptText3. Nothing when the id is already shown or there is no
+// frame; an empty text or an id without a string leaves the bar as it was.
 void ShowStatusHelpText(int id);
+// Copy gStatusPromptText (id -4) or gStatusPromptText3 (id -3) into a
+// buffer of kStatusPromptSize and return its length; 0 for any other id or
+// no buffer.
+int GetStatusPromptText(int id, char* buffer);
+int GetStatusPromptText3(int id, char* buffer);
 
-// The keys that act on the design (delete, nudge, snap mode); the flags are
-// not read.
+// The keys that act on the design: Backspace and Delete delete the
+// selection, the arrows nudge it, Tab cycles the snap mode (also without a
+// design). The flags are not read.
 void HandleDesignKey(WPARAM key, LPARAM flags);
 
+// ---- splash screens ---------------------------------------------------------------
+
+// The dialog procedures of a splash picture, centred at 506 x 356 on the
+// screen: the picture gAppDirectory + "\T!DC.TSI" shown for three seconds
+// (the dialog ends with 0), the same picture until a mouse press (ends with
+// IDOK), and the picture "\T!.SID" until a mouse press.
+INT_PTR CALLBACK TimedSplashDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK SplashDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK SecondSplashDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// A monochrome copy of the bitmap scaled by the display's character size
+// (width times the average character width / 4, height times the
+// character height / 8); the source is deleted. Null when it cannot be
+// made (the source is then kept).
+HBITMAP ScaleMonochromeBitmap(HBITMAP source);
 
 // ---- plan surface: scrolling, cursors, mouse input, gestures and menus -------
 

@@ -757,6 +757,18 @@ uint8_t HandleFrameCommand(HWND window, WPARAM wParam, LPARAM lParam)
     case kCmdPrinterSetup:
         LaunchSheetpress(1);
         return 1;
+    case kCmdPrint:
+        PrintSheet();
+        return 1;
+    case kCmdWritePrintFile:
+        WritePrintHandOverFile();
+        return 1;
+    case kCmdWorkshopNewObject:
+        StartWorkshopForNewObject();
+        return 1;
+    case kCmdEstimator:
+        StartOrUpdateEstimator();
+        return 1;
     case kCmdCut:
         CopySelectionToClipboard();
         DeleteSelection(c, kCmdDelete, "Cut");

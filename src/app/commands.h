@@ -50,6 +50,8 @@ enum CommandId : int {
     kCmdPrintInColour = 5273,             // ask for colour, print the sheet
     kCmdReadExchange = 5307,              // read the host exchange file
     kCmdWritePrintFile = 5308,            // write the print hand-over file
+    kCmdWorkshopNewObject = 5231,         // start the workshop for a new object
+    kCmdEstimator = 5303,                 // start or update the estimator
     kCmdUndo = IDM_UNDO,
     kCmdRedo = IDM_REDO,
     kCmdUndoPreferences = IDM_UNDO_PREFERENCES,
@@ -91,6 +93,7 @@ enum CommandId : int {
     // View, design and library commands that the commands above send.
     kCmdTopPlanView = 5149,               // switch the plan to the top plan view
     kCmdGroupQuiet = 5205,                // group without redrawing the handles
+    kCmdGroupAlways = 5381,               // as 5205, also a single object
     kCmdResetPlanView = IDM_RESET_PLAN_VIEW,
     kCmdWorkOnFirstFloor = 5275,
 

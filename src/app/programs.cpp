@@ -1,9 +1,14 @@
 // Starting the programs that work beside this one in processes of their
-// own: the object workshop and the cabinet program for an object of the
-// plan, with the exchange file each of them reads.
+// own: the print manager on the hand-over file of the sheet, the estimator
+// on its estimator file, and the object workshop and the cabinet program
+// for a new object or an object of the plan, with the exchange file each of
+// them reads.
 #include "app/app.h"
+#include "app/commands.h"
 #include "files/files.h"
+#include "layout/layout.h"
 #include "model/model.h"
+#include "plan/plan.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,6 +23,10 @@ const SelectionMode kDeselect = 2;
 const size_t kSiblingLineSize = 1024;
 
 const int16_t kMetricUnitSystem = 4;
+
+const char kWorkshopProgram[] = "\\T!3DFCR.EXE";
+const char kEstimatorProgram[] = "\\T!3DCST.EXE";
+const char kEstimatorFile[] = "\\T!CST.TMP";
 
 struct Sibling {
     uint8_t* running;
@@ -63,7 +72,32 @@ void ShowFailure(const Sibling& program)
 {
     *program.outForEditing = nullptr;
     *program.running = 0;
-    MessageBoxA(nullptr, program.failure, program.failureCaption, MB_OK);
+    ShowMessageBox(program.failure, program.failureCaption, MB_OK);
+}
+
+void ShowWaitCursor()
+{
+    SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+}
+
+void ShowArrowCursor()
+{
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+}
+
+const char* UnitLetter(const DesignDocument* design)
+{
+    return design->settings && design->settings->unitSystem == kMetricUnitSystem ? "M" : "E";
+}
+
+// The estimator is told to read its file again; a program that does not
+// answer within the time cannot hold this one up.
+void TellEstimatorToUpdate()
+{
+    if (!gMsgEstimatorUpdate) return;
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(HWND_BROADCAST, gMsgEstimatorUpdate, 0, 0, SMTO_ABORTIFHUNG, 5000,
+                        &answer);
 }
 
 }  // namespace
@@ -116,7 +150,7 @@ void StartSiblingProgram(SiblingProgram which, DesignObject* clicked)
     if (!clicked || !design) return;
     int answer = IDYES;
     if (*program.running)
-        answer = MessageBoxA(nullptr, program.question, program.questionCaption, MB_YESNO);
+        answer = ShowMessageBox(program.question, program.questionCaption, MB_YESNO);
     if (!IsAnySegmentSelected(clicked) || !gAppDirectory || answer != IDYES) return;
 
     char exchange[MAX_PATH];
@@ -129,24 +163,135 @@ void StartSiblingProgram(SiblingProgram which, DesignObject* clicked)
     ApplySelectionAllLayers(design->firstLayer, kDeselect, 1);
     SetObjectSelected(object, kSelect, 1);
 
-    SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    ShowWaitCursor();
     const int written = program.writer(exchange);
-    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    ShowArrowCursor();
     if (!written) {
         // A program started on a missing or stale file would edit the wrong
         // object: nothing is started.
-        MessageBoxA(nullptr, TranslateText(kSaveError), kSaveErrorCaption,
-                    MB_OK | MB_TASKMODAL | MB_ICONWARNING);
+        ShowMessageBox(TranslateText(kSaveError), kSaveErrorCaption,
+                       MB_OK | MB_TASKMODAL | MB_ICONWARNING);
         return;
     }
 
-    const char* unit = design->settings && design->settings->unitSystem == kMetricUnitSystem
-        ? "M" : "E";
-    const std::string arguments = std::string(exchange) + unit;
+    const std::string arguments = std::string(exchange) + UnitLetter(design);
     if (LaunchProgram(gAppDirectory, program.programFile, arguments.c_str(), kSiblingLineSize)) {
         *program.outForEditing = object;
         *program.running = 1;
     } else {
         ShowFailure(program);
     }
+}
+
+// ---- print manager --------------------------------------------------------------
+
+int WritePrintHandOverFile()
+{
+    DesignDocument* design = gCurrentDesign;
+    if (!design || !gPlanWindow || !gAppDirectory || !design->settings) return 0;
+    char path[MAX_PATH];
+    if (!PlugInFilePath(kHandOverFileName, path, sizeof path)) {
+        MessageBeep(0);
+        return 0;
+    }
+    // Handing the sheet over is no change of the design.
+    const int32_t modified = design->settings->modified;
+    gPrintFileMode = 1;
+    ShowWaitCursor();
+    // The writer tells the user when the file could not be written.
+    const int written = SavePrintFile(path);
+    if (!written) MessageBeep(0);
+    ShowArrowCursor();
+    design->settings->modified = modified;
+    gPrintFileMode = 0;
+    return written;
+}
+
+int PrintSheet()
+{
+    DesignDocument* design = gCurrentDesign;
+    if (!gAppDirectory || !design) return 0;
+    ApplySelectionAllLayers(design->firstLayer, kDeselect, 1);
+    ShowWaitCursor();
+    // The 3D window stores its view into its layout box as it closes.
+    if (gSpaceviewWindow) SendMessageA(gSpaceviewWindow, WM_CLOSE, 0, 0);
+    ApplyLayoutBoxCommand(kLayoutBoxesStoreView, design->settings);
+    gPrintInColor = 1;
+    CaptureSpaceviewBoxImages();
+    InvalidatePlanView();
+    if (gPlanWindow) {
+        SetForegroundWindow(gPlanWindow);
+        SetFocus(gPlanWindow);
+    }
+    ShowArrowCursor();
+
+    // The writer does not shorten an existing file: the old one goes first.
+    char path[MAX_PATH];
+    if (PlugInFilePath(kHandOverFileName, path, sizeof path)) DeleteFileA(path);
+    // A print manager started without a complete file would print nothing
+    // or a stale sheet: nothing is started.
+    if (!WritePrintHandOverFile()) return 0;
+
+    if (!StartSheetpress(kPrintJobPrint)) {
+        ShowMessageBox(TranslateText("An error occurred while attempting to print.  Please make "
+                                     "sure your software was properly installed and enough "
+                                     "memory is available."),
+                       TranslateText("Print Manager Cannot Open"), MB_OK);
+        return 0;
+    }
+    return 1;
+}
+
+// ---- workshop for a new object and the estimator ----------------------------------
+
+void StartWorkshopForNewObject()
+{
+    DesignDocument* design = gCurrentDesign;
+    if (!gAppDirectory || !design || !design->settings) return;
+    ApplySelectionAllLayers(design->firstLayer, kDeselect, 1);
+    gObjectOutForEditing = nullptr;
+    if (LaunchProgram(gAppDirectory, kWorkshopProgram, UnitLetter(design), kSiblingLineSize)) {
+        gFormcraftRunning = 1;
+        return;
+    }
+    gFormcraftRunning = 0;
+    ShowMessageBox("An error was detected while opening 3D Formcraft.  Please make sure your "
+                   "software was properly installed and enough memory is available.",
+                   "3D Formcraft Cannot Open", MB_OK);
+}
+
+void StartOrUpdateEstimator()
+{
+    DesignDocument* design = gCurrentDesign;
+    if (!design || !gAppDirectory) return;
+    if (gEstimatorOpen
+        && ShowMessageBox("Costimo is already open.  Are you sure you want to update Costimo with "
+                          "your most recent design changes?\n\nNOTE:  This will erase and "
+                          "update all values in Costimo.  Be sure to save your work in Costimo "
+                          "before erasing and updating its contents.",
+                          "Update Costimo?", MB_YESNO) != IDYES)
+        return;
+    ApplySelectionAllLayers(design->firstLayer, kDeselect, 1);
+
+    char path[MAX_PATH];
+    int length = snprintf(path, sizeof path, "%s%s", gAppDirectory, kEstimatorFile);
+    ShowWaitCursor();
+    const bool written = length > 0 && (size_t)length < sizeof path && WriteEstimatorFile(path);
+    ShowArrowCursor();
+    if (!written) {
+        ShowMessageBox("An error occurred while writing the estimator file for use with Costimo.",
+                       "Costimo Cannot Open", MB_OK);
+        return;
+    }
+    if (gEstimatorOpen) {
+        TellEstimatorToUpdate();
+        return;
+    }
+    if (LaunchProgram(gAppDirectory, kEstimatorProgram, path, kSiblingLineSize)) {
+        gEstimatorOpen = 1;
+        return;
+    }
+    ShowMessageBox("An error was detected while opening Costimo.  Please make sure your software "
+                   "was properly installed and enough memory is available.",
+                   "Costimo Cannot Open", MB_OK);
 }

@@ -326,6 +326,13 @@ uint8_t ReadFormcraftObjectFile(const char* path);
 // when the whole file was written.
 uint8_t WriteFormcraftExchangeFile(const char* path);
 uint8_t WriteCabinetExchangeFile(const char* path);
+// Reads the cabinet program's return file into the working floor, the
+// parts selected; 1 when read, with the new 158-byte cabinet header in
+// `header` (the caller's to free), else 0 and a null header.
+uint8_t ReadCabinetExchangeFile(const char* path, void** header);
+// The estimator file ("T!CST.TMP"): the design's quantities for the
+// estimator; true when the whole file was written.
+bool WriteEstimatorFile(const char* path);
 // Set by the 2D and the 3D DXF export commands around ExportDxfFile: the
 // plan drawers then pass every line they draw to the export.
 extern uint8_t gDxfLines2D;

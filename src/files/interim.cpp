@@ -157,3 +157,21 @@ uint8_t WriteCabinetExchangeFile(const char* path)
 {
     return WriteEmptyExchangeFile(path, kDesignVersion10450);
 }
+
+// Nothing comes back from the cabinet program until its exchange file is
+// read.
+uint8_t ReadCabinetExchangeFile(const char*, void** header)
+{
+    if (header) *header = nullptr;
+    return 0;
+}
+
+// The estimator finds an empty file until the quantities are written.
+bool WriteEstimatorFile(const char* path)
+{
+    if (!path) return false;
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    return CloseHandle(file) != 0;
+}

@@ -79,6 +79,14 @@ bool SnapToGrid(const DesignSettings* settings, float* x, float* y, float* z);
 // showCamera flag is set; the redraw calls it at the end of every redraw.
 void DrawCameraMarker(HDC dc);
 
+// The snap mode of the snap strip (500 to 508), and the flag set while a
+// key rather than the mouse changes it.
+extern int16_t gSnapMode;
+extern uint8_t gSnapKeyboardFlag;
+// Selects the next snap mode (after 508 comes 500) and redraws the snap
+// strip; the argument is not read.
+void CycleSnapMode(int unused);
+
 // The window procedure of "SnapPaneClass".
 LRESULT CALLBACK SnapPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -11,6 +11,15 @@ int16_t gCurrentTool = -1;
 
 ToolInputState gToolInput = {};
 
+// The snap strip comes with the tools: the mode only steps on.
+int16_t gSnapMode = 500;
+uint8_t gSnapKeyboardFlag = 0;
+
+void CycleSnapMode(int)
+{
+    gSnapMode = gSnapMode >= 508 || gSnapMode < 500 ? 500 : (int16_t)(gSnapMode + 1);
+}
+
 void ResetToolState()
 {
     DesignDocument* design = gCurrentDesign;

@@ -413,9 +413,34 @@ void SelectToolGroup(int16_t group)
     gCurrentToolGroup = group;
 }
 
-// The status bar shows no text or busy animation yet.
+// The status bar shows no busy animation yet.
 void ResetStatusBar()
 {
+}
+
+// Until the status bar is built the text it shows is also kept as its
+// window text.
+void ClearStatusBar()
+{
+    if (!gStatusBar) return;
+    RECT area;
+    GetClientRect(gStatusBar, &area);
+    if (HDC dc = GetDC(gStatusBar)) {
+        FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+        ReleaseDC(gStatusBar, dc);
+    }
+    SetWindowTextA(gStatusBar, "");
+}
+
+void DrawStatusBarText(const char* text)
+{
+    if (!gStatusBar || !text) return;
+    if (HDC dc = GetDC(gStatusBar)) {
+        SetBkMode(dc, TRANSPARENT);
+        TextOutA(dc, 5, 10, text, (int)strlen(text));
+        ReleaseDC(gStatusBar, dc);
+    }
+    SetWindowTextA(gStatusBar, text);
 }
 
 void BlitBitmapAt(HDC dc, HBITMAP bitmap, int x, int y)

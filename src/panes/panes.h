@@ -125,6 +125,10 @@ void ClearHoverHighlight();
 void SelectToolGroup(int16_t group);
 // Clears the status bar text and restarts its busy-text animation.
 void ResetStatusBar();
+// Fills the status bar with the button face; draws a text in it at (5, 10).
+// Nothing without a status bar (or text).
+void ClearStatusBar();
+void DrawStatusBarText(const char* text);
 // Copies the whole bitmap to (x, y) of the context, its size converted
 // through the context's mapping mode.
 void BlitBitmapAt(HDC dc, HBITMAP bitmap, int x, int y);

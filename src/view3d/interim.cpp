@@ -107,9 +107,14 @@ void UpdateShadowDirectionIfShown(float, float, float)
 }
 
 // The Spaceview tool window and the cut-away pane are not built yet: their
-// windows behave as plain windows.
+// windows behave as plain windows, except that closing the Spaceview window
+// only hides it (the frame keeps it for the whole run).
 LRESULT CALLBACK SpaceviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_CLOSE) {
+        ShowWindow(window, SW_HIDE);
+        return 0;
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
