@@ -28,6 +28,11 @@ const char kWorkshopProgram[] = "\\T!3DFCR.EXE";
 const char kEstimatorProgram[] = "\\T!3DCST.EXE";
 const char kEstimatorFile[] = "\\T!CST.TMP";
 
+// The hand-over path is formed in a buffer larger than any path the file
+// calls take, so that a path too long to write is told by the writer
+// rather than cut.
+const size_t kHandOverPathSize = 1024;
+
 struct Sibling {
     uint8_t* running;
     DesignObject** outForEditing;
@@ -189,7 +194,7 @@ int WritePrintHandOverFile()
 {
     DesignDocument* design = gCurrentDesign;
     if (!design || !gPlanWindow || !gAppDirectory || !design->settings) return 0;
-    char path[MAX_PATH];
+    char path[kHandOverPathSize];
     if (!PlugInFilePath(kHandOverFileName, path, sizeof path)) {
         MessageBeep(0);
         return 0;
@@ -226,7 +231,7 @@ int PrintSheet()
     ShowArrowCursor();
 
     // The writer does not shorten an existing file: the old one goes first.
-    char path[MAX_PATH];
+    char path[kHandOverPathSize];
     if (PlugInFilePath(kHandOverFileName, path, sizeof path)) DeleteFileA(path);
     // A print manager started without a complete file would print nothing
     // or a stale sheet: nothing is started.
