@@ -52,11 +52,7 @@ protected:
 
     // Frees what a successful read added and builds the open design again.
     void Reset() {
-        FreeDesign(design);
-        FreeBoxes();
-        design = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-        design->settings = NewDesignSettings();
-        gCurrentDesign = design;
+        ReplaceDesign();
         BuildOpenDesign();
     }
 };

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace design_file_fixtures {
@@ -80,6 +81,41 @@ struct Builder {
         return be32(0);                             // no segments
     }
 };
+
+typedef std::vector<std::pair<float, float>> Points;
+
+// A version-10500 segment record of a plain point at (x, 0, z).
+inline void Segment10500(Builder& b, float x, float z)
+{
+    b.be16(1).u8(0).u8(1).u8(0);                  // kind, selected, selectable, pinned
+    const float v[12] = { 0, 0, 0, x, 0, z, 0, 0, 0, 0, 0, 0 };
+    for (float f : v) b.beF(f);
+    b.be32(0).be32(0);                            // materials A and B
+    b.beF(0).beF(0).beF(1).beF(1);                // u, v and their scales
+    b.fill(12, 0);                                // colours A and B
+    b.beF(0).be32(0).be16(0).be16(0);             // base elevation, value, dimension fields
+    b.be32(0);                                    // flags
+    b.be32(0).beF(0).beF(0);                      // side A reference and offsets
+    b.be32(0).beF(0).beF(0);                      // side B reference and offsets
+    b.beF(0);                                     // segment float
+    b.be16(100).be16(100).be16(100).be16(100);    // percentages
+    b.be32(0);                                    // id
+}
+
+// A version-10500 object record (tag included) with the points; kinds
+// without kind data, and walls with no attachments. In version 10800 the
+// record also holds a name (none here) before the identifier.
+inline void Object10500(Builder& b, int16_t kind, int32_t identifier, const Points& points,
+                 int32_t version = 10500)
+{
+    b.be16(200);
+    b.object10500(kind, identifier);
+    b.bytes.resize(b.bytes.size() - 4);           // the empty segment list
+    if (version == 10800) b.bytes.insert(b.bytes.end() - 4, 4, 0);
+    b.be32((int32_t)points.size());
+    for (const auto& p : points) Segment10500(b, p.first, p.second);
+    if (kind == kKindWall) b.be32(0);             // no attachments
+}
 
 inline int Count(const DesignObject* object)
 {
@@ -190,6 +226,16 @@ protected:
         FreeBoxes();
     }
 
+    // A new empty current design in place of the one the test holds, with
+    // the layout boxes gone.
+    void ReplaceDesign() {
+        FreeDesign(design);
+        FreeBoxes();
+        design = (DesignDocument*)calloc(1, sizeof(DesignDocument));
+        design->settings = NewDesignSettings();
+        gCurrentDesign = design;
+    }
+
     static void ResetModes() {
         gTemplateMode = gPrintFileMode = gMergeMode = 0;
         gTopographyImport = gCabinetImport = 0;
@@ -250,6 +296,34 @@ protected:
 
     DesignDocument* design = nullptr;
     testing_support::TempDir dir;
+};
+
+// The design of DesignFileTestBase with a window standing in for the plan
+// window, the frame and the MDI client, and the test's folder as the
+// program folder: what the files that save and load whole designs need.
+class WindowedFileTestBase : public DesignFileTestBase {
+protected:
+    void SetUp() override {
+        DesignFileTestBase::SetUp();
+        window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(window, nullptr);
+        gPlanWindow = gFrameWindow = gMdiClient = window;
+        savedAppDirectory = gAppDirectory;
+        gAppDirectory = _strdup(dir.path().c_str());
+        gFileWriteOpen = 0;
+    }
+
+    void TearDown() override {
+        free(gAppDirectory);
+        gAppDirectory = savedAppDirectory;
+        gPlanWindow = gFrameWindow = gMdiClient = nullptr;
+        DestroyWindow(window);
+        DesignFileTestBase::TearDown();
+    }
+
+    HWND window = nullptr;
+    char* savedAppDirectory = nullptr;
 };
 
 // What a file failure's message must hold after its text and an empty

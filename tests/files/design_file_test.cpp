@@ -669,15 +669,6 @@ protected:
             EXPECT_EQ(WritePageTrailer(), 1);
         });
     }
-
-    // Makes a fresh design current in place of the fixture's.
-    void ReplaceDesign() {
-        FreeDesign(design);
-        FreeBoxes();
-        design = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-        design->settings = NewDesignSettings();
-        gCurrentDesign = design;
-    }
 };
 
 TEST_F(DesignRoundTripTest, FilesReadBackWriteTheSameBytes)

@@ -28,41 +28,6 @@ const char kSavePrintText[] =
 const char kDamagedDesignText[] =
     "This file has been damaged, or was created by a more recent version of Talvo! Domicad.";
 
-typedef std::vector<std::pair<float, float>> Points;
-
-// A version-10500 segment record of a plain point at (x, 0, z).
-void Segment10500(Builder& b, float x, float z)
-{
-    b.be16(1).u8(0).u8(1).u8(0);                  // kind, selected, selectable, pinned
-    const float v[12] = { 0, 0, 0, x, 0, z, 0, 0, 0, 0, 0, 0 };
-    for (float f : v) b.beF(f);
-    b.be32(0).be32(0);                            // materials A and B
-    b.beF(0).beF(0).beF(1).beF(1);                // u, v and their scales
-    b.fill(12, 0);                                // colours A and B
-    b.beF(0).be32(0).be16(0).be16(0);             // base elevation, value, dimension fields
-    b.be32(0);                                    // flags
-    b.be32(0).beF(0).beF(0);                      // side A reference and offsets
-    b.be32(0).beF(0).beF(0);                      // side B reference and offsets
-    b.beF(0);                                     // segment float
-    b.be16(100).be16(100).be16(100).be16(100);    // percentages
-    b.be32(0);                                    // id
-}
-
-// A version-10500 object record (tag included) with the points; kinds
-// without kind data, and walls with no attachments. In version 10800 the
-// record also holds a name (none here) before the identifier.
-void Object10500(Builder& b, int16_t kind, int32_t identifier, const Points& points,
-                 int32_t version = 10500)
-{
-    b.be16(200);
-    b.object10500(kind, identifier);
-    b.bytes.resize(b.bytes.size() - 4);           // the empty segment list
-    if (version == 10800) b.bytes.insert(b.bytes.end() - 4, 4, 0);
-    b.be32((int32_t)points.size());
-    for (const auto& p : points) Segment10500(b, p.first, p.second);
-    if (kind == kKindWall) b.be32(0);             // no attachments
-}
-
 // Header of a symbol or template file: its settings block is skipped
 // whatever length it states.
 Builder SkippedSettingsFile(int32_t version)
@@ -74,26 +39,12 @@ Builder SkippedSettingsFile(int32_t version)
 
 const Points kSquare = { { 10, 20 }, { 30, 20 }, { 30, 60 }, { 10, 60 } };
 
-class LayoutFilesTest : public DesignFileTestBase {
+class LayoutFilesTest : public WindowedFileTestBase {
 protected:
-    void SetUp() override {
-        DesignFileTestBase::SetUp();
-        window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
-        gPlanWindow = gFrameWindow = gMdiClient = window;
-        savedAppDirectory = gAppDirectory;
-        gAppDirectory = _strdup(dir.path().c_str());
-        gFileWriteOpen = 0;
-    }
-
     void TearDown() override {
         FreeLibrary(&gSymbols2D);
         FreeLibrary(&gSymbols3D);
-        free(gAppDirectory);
-        gAppDirectory = savedAppDirectory;
-        gPlanWindow = gFrameWindow = gMdiClient = nullptr;
-        DestroyWindow(window);
-        DesignFileTestBase::TearDown();
+        WindowedFileTestBase::TearDown();
     }
 
     static void FreeLibrary(DesignObject** head) {
@@ -139,16 +90,6 @@ protected:
         design->settings->lotDepth = 1100.0f;
     }
 
-    void ReplaceDesign() {
-        FreeDesign(design);
-        FreeBoxes();
-        design = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-        design->settings = NewDesignSettings();
-        gCurrentDesign = design;
-    }
-
-    HWND window = nullptr;
-    char* savedAppDirectory = nullptr;
 };
 
 // ---- layout files and templates --------------------------------------------------

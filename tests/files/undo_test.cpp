@@ -15,15 +15,10 @@ const char kResetText[] =
     "An error was encountered while attempting to restore the Undo state.  The error occurred "
     "while attempting to reset the database.";
 
-class UndoTest : public DesignFileTestBase {
+class UndoTest : public WindowedFileTestBase {
 protected:
     void SetUp() override {
-        DesignFileTestBase::SetUp();
-        window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
-        gPlanWindow = window;
-        savedAppDirectory = gAppDirectory;
-        gAppDirectory = _strdup(dir.path().c_str());
+        WindowedFileTestBase::SetUp();
         CreateDirectoryA(dir.file("PlugIns").c_str(), nullptr);
         CreateDirectoryA(dir.file("PlugIns\\Sheetwright").c_str(), nullptr);
         CreateDirectoryA(dir.file("PlugIns\\Sheetwright\\Data").c_str(), nullptr);
@@ -35,11 +30,7 @@ protected:
 
     void TearDown() override {
         ResetHistory();
-        free(gAppDirectory);
-        gAppDirectory = savedAppDirectory;
-        gPlanWindow = nullptr;
-        DestroyWindow(window);
-        DesignFileTestBase::TearDown();
+        WindowedFileTestBase::TearDown();
     }
 
     static void ResetHistory() {
@@ -82,8 +73,6 @@ protected:
         EXPECT_EQ(gUndoHistory.current, current);
     }
 
-    HWND window = nullptr;
-    char* savedAppDirectory = nullptr;
     FloorLayer* first = nullptr;
 };
 
