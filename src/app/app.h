@@ -161,6 +161,9 @@ int WriteRescueState(int32_t slot);
 // could not be written and why: the next start would take the end for a
 // crash. 1 when recorded.
 int RecordCleanExit();
+// Records the undo slot in force after an undo step, told like a clean exit
+// that cannot be recorded. 1 when recorded.
+int RecordRescueSlot(int32_t slot);
 
 // ---- window classes, frame, design and plan windows ------------------------
 

@@ -87,27 +87,47 @@ int WriteRescueState(int32_t slot)
     return WritePrivateProfileStringA("State", "Rescue", value, path) ? 1 : 0;
 }
 
+namespace {
+
+// Writes the rescue state; when it cannot be written the user is told with
+// `text`, which file failed and why, once until a write succeeds again.
+int RecordRescueState(int32_t slot, const char* text, bool* failureTold)
+{
+    SetLastError(0);
+    if (WriteRescueState(slot)) {
+        *failureTold = false;
+        return 1;
+    }
+    const DWORD error = GetLastError();
+    if (*failureTold) return 0;
+    *failureTold = true;
+    char path[MAX_PATH];
+    if (!PrefsFilePath(path, sizeof(path), kPlugInFolder))
+        snprintf(path, sizeof path, "%s", TranslateText("(the program folder is not known)"));
+    char message[2 * MAX_PATH + 600];
+    FormatFileError(message, sizeof message, TranslateText(text), path, error);
+    ShowMessageBox(message, gCaption, MB_OK | MB_ICONWARNING);
+    return 0;
+}
+
+}  // namespace
+
 int RecordCleanExit()
 {
     // Exit, closing every design window and closing the frame each record
     // the clean exit: one failure is told once.
     static bool failureTold = false;
-    SetLastError(0);
-    if (WriteRescueState(-1)) {
-        failureTold = false;
-        return 1;
-    }
-    const DWORD error = GetLastError();
-    if (failureTold) return 0;
-    failureTold = true;
-    char path[MAX_PATH];
-    if (!PrefsFilePath(path, sizeof(path), kPlugInFolder))
-        snprintf(path, sizeof path, "%s", TranslateText("(the program folder is not known)"));
-    char message[2 * MAX_PATH + 600];
-    FormatFileError(message, sizeof message,
-                    TranslateText("The clean end of the program could not be recorded, so its "
-                                  "next start will take this end for an unexpected one."),
-                    path, error);
-    ShowMessageBox(message, gCaption, MB_OK | MB_ICONWARNING);
-    return 0;
+    return RecordRescueState(-1,
+                             "The clean end of the program could not be recorded, so its next "
+                             "start will take this end for an unexpected one.",
+                             &failureTold);
+}
+
+int RecordRescueSlot(int32_t slot)
+{
+    static bool failureTold = false;
+    return RecordRescueState(slot,
+                             "The undo step in force could not be recorded, so a start after an "
+                             "unexpected end may not bring the sheet back as it was.",
+                             &failureTold);
 }

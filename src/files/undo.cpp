@@ -180,7 +180,7 @@ void StepThroughHistory(bool back)
         h.current = before;
         ShowUndoFileWarning(kRestoreError, path);
     }
-    WriteRescueState(h.current);
+    RecordRescueSlot(h.current);
 }
 
 }  // namespace
@@ -276,7 +276,7 @@ int PushUndoStep(const char* label)
     if (!SheetDiffers(previous, previousSize, stored ? path : nullptr))
         settings->modified = wasModified;
     free(previous);
-    WriteRescueState(h.current);
+    RecordRescueSlot(h.current);
     return stored ? 1 : 0;
 }
 

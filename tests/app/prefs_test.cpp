@@ -183,16 +183,28 @@ TEST_F(PrefsTest, RescueStateWriteFailureIsReported)
     EXPECT_EQ(RescueValue(), "(none)");
 }
 
-// A clean exit that cannot be recorded is told, naming the file and the
-// system's reason, once however many times the program tries during one
-// end; a record that succeeds says nothing and lets the next failure be told.
-TEST_F(PrefsTest, ACleanExitThatCannotBeRecordedIsToldOnce)
+// A clean exit or an undo slot that cannot be recorded is told, naming the
+// file and the system's reason, once however many times the program tries;
+// a record that succeeds says nothing and lets the next failure be told.
+TEST_F(PrefsTest, ARescueStateThatCannotBeRecordedIsToldOnce)
 {
     ASSERT_TRUE(MakePlugInFolder());
     // A program folder that does not exist holds no plug-in folder to write in.
     const std::string missing = dir_.path() + "\\missing";
-    const std::string text = "The clean end of the program could not be recorded, so its next "
-                             "start will take this end for an unexpected one.";
+    struct Record {
+        const char* name;
+        int (*record)();
+        const char* value;
+        std::string text;
+    };
+    const Record records[] = {
+        { "clean exit", RecordCleanExit, "-1",
+          "The clean end of the program could not be recorded, so its next start will take "
+          "this end for an unexpected one." },
+        { "undo slot", [] { return RecordRescueSlot(7); }, "7",
+          "The undo step in force could not be recorded, so a start after an unexpected end "
+          "may not bring the sheet back as it was." },
+    };
     struct Case {
         const char* name;
         bool writable;
@@ -206,20 +218,24 @@ TEST_F(PrefsTest, ACleanExitThatCannotBeRecordedIsToldOnce)
         { "written once more", true, 1, 0 },
         { "no plug-in folder after a success", false, 0, 1 },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetAppDirectory(c.writable ? dir_.path() : missing);
-        testing_support::BoxAnswerer answerer(IDOK);
-        EXPECT_EQ(c.result, RecordCleanExit());
-        std::vector<std::string> texts = answerer.Texts();
-        ASSERT_EQ(c.told, texts.size());
-        if (c.told) {
-            const std::string head =
-                text + "\n\n" + missing + "\\Plugins\\Sheetwright\\T!PREFS.INI\n";
-            EXPECT_EQ(0u, texts[0].find(head)) << texts[0];
-            EXPECT_GT(texts[0].size(), head.size()) << "no reason given";
+    for (const Record& r : records) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(r.name) + ": " + c.name);
+            SetAppDirectory(c.writable ? dir_.path() : missing);
+            testing_support::BoxAnswerer answerer(IDOK);
+            EXPECT_EQ(c.result, r.record());
+            std::vector<std::string> texts = answerer.Texts();
+            ASSERT_EQ(c.told, texts.size());
+            if (c.told) {
+                const std::string head =
+                    r.text + "\n\n" + missing + "\\Plugins\\Sheetwright\\T!PREFS.INI\n";
+                EXPECT_EQ(0u, texts[0].find(head)) << texts[0];
+                EXPECT_GT(texts[0].size(), head.size()) << "no reason given";
+            }
+            if (c.writable) {
+                EXPECT_EQ(RescueValue(), r.value);
+            }
         }
-        if (c.writable) EXPECT_EQ(RescueValue(), "-1");
     }
 }
 
