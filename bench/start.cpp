@@ -1,6 +1,6 @@
 // Program start against a bare window: Sheetwright, started the way the host
-// starts it (an exchange file naming the host's folder with its
-// "Plugins\Sheetwright"), and a bare Win32 window program of ours, both
+// starts it (the sample house as exchange file, naming the host's folder
+// with its "Plugins\Sheetwright"), and a bare Win32 window program of ours, both
 // started with CreateProcess from the build folder. The clock runs
 // from just before CreateProcess until the main window is visible, no
 // message box of the program is open and the program answers a WM_NULL
@@ -9,6 +9,7 @@
 // medians and their ratio. Ends with a non-zero status when a program does
 // not start or end.
 #include "bench_common.h"
+#include "sample_exchange.h"
 
 #include <windows.h>
 #include <mmsystem.h>
@@ -155,15 +156,10 @@ void LaunchAndEnd(const Program& program, Start* result)
     CloseHandle(info.hProcess);
 }
 
-void AppendLong(std::vector<uint8_t>* bytes, int32_t value)
-{
-    for (int i = 0; i < 4; i++) bytes->push_back((uint8_t)((uint32_t)value >> (8 * i)));
-}
-
 // The host's side: its folder with "Plugins\Sheetwright", the folder the
-// program runs in, and an exchange file whose header names the exchange
-// number and the host's folder. The path of the exchange file, "" on
-// failure.
+// program runs in, and the sample house as the host's exchange file naming
+// the host's folder, as the end-to-end test starts the program. The path of
+// the exchange file, "" on failure.
 std::string PrepareHost(const std::string& work)
 {
     std::string host = work + "StartHost";
@@ -172,14 +168,10 @@ std::string PrepareHost(const std::string& work)
     CreateDirectoryA((host + "\\Plugins").c_str(), nullptr);
     CreateDirectoryA((host + "\\Plugins\\Sheetwright").c_str(), nullptr);
     CreateDirectoryA((work + "StartProgram").c_str(), nullptr);
-    std::vector<uint8_t> exchange;
-    AppendLong(&exchange, 70000 + (int32_t)(GetCurrentProcessId() % 20000));
-    AppendLong(&exchange, 10000);
-    exchange.push_back(2);
-    exchange.push_back(0);
-    AppendLong(&exchange, (int32_t)host.size());
-    exchange.insert(exchange.end(), host.begin(), host.end());
-    AppendLong(&exchange, 0);
+    sample_exchange::Options options;
+    options.number = 70000 + (int32_t)(GetCurrentProcessId() % 20000);
+    options.hostDirectory = host;
+    std::vector<uint8_t> exchange = sample_exchange::SampleHouse(options);
     std::string path = work + "Data.TXF";
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return "";
