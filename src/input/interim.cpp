@@ -4,8 +4,10 @@
 #include "model/records.h"
 #include "model/model.h"
 #include "app/app.h"
+#include "plan/plan.h"
 
 #include <cmath>
+#include <cstring>
 
 int16_t gCurrentTool = -1;
 
@@ -157,4 +159,32 @@ bool SnapToGrid(const DesignSettings* settings, float* x, float* y, float* z)
 // The camera tool is not built yet, so no camera position exists to mark.
 void DrawCameraMarker(HDC)
 {
+}
+
+// The sampler without the CAD tools around it: the free arc of the model
+// walked point by point.
+void ShapeToPolygonPoints(HDC dc, const ShapeRect* shape, float startAngle, float sweep,
+                          int16_t plane, float fixed, float* points, float* inTangents,
+                          float* outTangents, uint8_t draw, int32_t* count, uint8_t closed,
+                          float step)
+{
+    if (!dc || !shape || !count) return;
+    if (sweep > -0.00001f && sweep < 0.00001f) sweep = 1.0f;
+    *count = 0;
+    DesignObject* arc = CreateFreeArc(shape->left, shape->top, shape->right, shape->bottom,
+                                      startAngle, sweep, fixed, plane, step);
+    if (!arc) return;
+    int32_t n = 0;
+    for (ObjectSegment* s = arc->firstSegment; s; s = s->next) n++;
+    *count = closed ? (n > 0 ? n - 1 : 0) : n;
+    int32_t slot = 0;
+    for (ObjectSegment* s = arc->firstSegment; s; s = s->next) {
+        if (!s->next && closed) break;
+        if (points) memcpy(points + 3 * slot, s->point, sizeof s->point);
+        if (inTangents) memcpy(inTangents + 3 * slot, s->inTangent, sizeof s->inTangent);
+        if (outTangents) memcpy(outTangents + 3 * slot, s->outTangent, sizeof s->outTangent);
+        slot++;
+        if (draw && s->next) DrawOutlineSegment(dc, arc, s, s->next, kDrawAll, nullptr);
+    }
+    FreeDesignObject(arc);
 }

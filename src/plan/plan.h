@@ -240,8 +240,6 @@ int16_t LineWidthInPixels(const DesignObject* object, uint8_t zoomed);
 // For a width of 2 or more stores -(width / 2) into both outputs.
 void HalfOffsets(int16_t width, int16_t* a, int16_t* b);
 
-// Inverts the 7 x 7 handle square around a design point on the context.
-void InvertHandleRect(HDC dc, float x, float y, float z);
 // Invalidates the whole plan window without erasing and marks a repaint as
 // pending; the result of InvalidateRect, 0 without a plan window.
 int InvalidatePlanView();
@@ -267,6 +265,37 @@ void LineToOnPlan(int x, int y, uint8_t zoom);
 COLORREF ForegroundColour();
 COLORREF SymbolColour();
 COLORREF PaperColour();
+// A plan point (x, z in page units) and the drawers' notation: the
+// direction (radians, 0 to 2 pi) and distance from one point to another,
+// and a point moved by a polar offset (cos a r, -sin a r).
+struct PlanPoint {
+    float x, z;
+};
+float PlanAngle(PlanPoint from, PlanPoint to, float* distance = nullptr);
+PlanPoint PlanPolar(PlanPoint p, float angle, float length);
+// A pen or brush made for one drawing step and selected into a context
+// until the end of the scope, then deselected and deleted; one that could
+// not be made is neither, and the step draws with what the context holds.
+class ScopedGdiObject {
+public:
+    ScopedGdiObject(HDC dc, HGDIOBJ made) : dc_(dc), made_(made)
+    {
+        if (dc_ && made_) old_ = SelectObject(dc_, made_);
+    }
+    ~ScopedGdiObject()
+    {
+        if (!made_) return;
+        if (dc_ && old_) SelectObject(dc_, old_);
+        DeleteObject(made_);
+    }
+    ScopedGdiObject(const ScopedGdiObject&) = delete;
+    ScopedGdiObject& operator=(const ScopedGdiObject&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ made_;
+    HGDIOBJ old_ = nullptr;
+};
 // A line between two view points: on gOutputDC scaled while recording,
 // otherwise on the context rounded (no range test, no DXF).
 void StrokeView(HDC dc, float x1, float y1, float x2, float y2);
@@ -461,9 +490,28 @@ void PaintTraceImage(HDC dc);
 
 // ---- per-kind drawers --------------------------------------------------------------
 
-// Doors and windows in plan, from their record and host wall.
+// Doors and windows in plan, from their record, their two points and their
+// host wall (never from their model): the wall blanked in the paper colour,
+// then the symbol of the door's style; a window only in the plan view
+// without perspective. Nothing without kind data, host wall, settings, both
+// points or the record's links to the wall's segments.
 void DrawDoorSymbol(HDC dc, DesignObject* object);
 void DrawWindowSymbol(HDC dc, DesignObject* object);
+// The parts of a door's symbol: the blanked opening with its jamb, face or
+// centre lines and the swing of hinged styles; the panels of sliding
+// (502), garage (503), pocket (510) and bi-fold (511) doors.
+void DrawDoorOpening(HDC dc, DesignObject* object);
+void DrawSlidingDoorPanels(HDC dc, DesignObject* object);
+void DrawGarageDoorOutline(HDC dc, DesignObject* object);
+void DrawPocketDoorPanel(HDC dc, DesignObject* object);
+void DrawBifoldDoorLeaves(HDC dc, DesignObject* object);
+// The swing arc (in the pen selected in the context) and the leaf line of a
+// hinged door: hinge A, leaf end P, wall direction theta and leaf length L
+// in whole page units; bit 4 of the flags turns the arc the short way. B is
+// not read. Nothing unless the rounded sweep lies within 3..180 degrees
+// either way.
+void DrawDoorSwing(HDC dc, float ax, float az, float bx, float bz, float px, float pz,
+                   float theta, float length, int16_t swingFlags, COLORREF colour);
 // Bath fixtures and wall boxes on the wall face.
 void DrawBathFixture(HDC dc, DesignObject* object, int32_t subkind);
 void DrawWallBox(HDC dc, DesignObject* object);
@@ -605,15 +653,71 @@ void DrawOpeningSizeLabel(HDC dc, const DoorWindowType* record, float ax, float 
 // made.
 int MeasureTextWithFont(HDC dc, const char* text, const LOGFONTA* font, int* height);
 
+// ---- wall segment dimensions ---------------------------------------------------------
+
+// The measured edge S-N of a wall: with S's dimensionReference set, its
+// face on the dimension side, shortened by half the thickness at an inside
+// corner and lengthened at an outside one; otherwise the two points.
+// Nothing is written without every argument, a design and its settings.
+void ComputeWallSegmentEdges(DesignObject* wall, ObjectSegment* s, ObjectSegment* n,
+                             float* x1, float* z1, float* x2, float* z2);
+// The two live dimensions of an opening moved along the edge S-N: from the
+// opening (or face end) before the cursor to the cursor and from the
+// cursor to the one after; a second identical call erases them. `placing`
+// (or null) is the object being moved, left out of the edge's openings.
+void DrawWallSegmentDimension(HDC dc, DesignObject* wall, ObjectSegment* s, ObjectSegment* n,
+                              float x, float z, DesignObject* placing);
+// The dimensions of a wall edge between its face end points: a chain
+// through its doors and windows, ordered by their centre offsets, with
+// their size labels (close ones alternating sides) and an overall
+// dimension, or one dimension of the whole edge; the edge's flags leave out
+// the dimensions or the labels. An exterior wall shows no openings outside
+// the floor plan pass, its dimension pushed out by half its third size.
+void DrawWallDimensionChain(HDC dc, DesignObject* wall, ObjectSegment* s, ObjectSegment* n);
+// The plain chain of an edge's centre-line points through its openings,
+// with their size labels; nothing in the program calls it.
+void DrawWallSegmentChain(HDC dc, DesignObject* wall, ObjectSegment* s, ObjectSegment* n,
+                          uint8_t side);
+// Set while the size label of an opening close to the one before went to
+// the other side; each chain starts it clear.
+extern uint8_t gOpeningLabelAlternate;
+
 // ---- selection feedback ------------------------------------------------------------
 
-// The marks of every object on every shown floor from the given one, in
-// inverting mixes; a full repaint draws them once.
+// Every mark inverts what lies under it, so drawing it again erases it. All
+// but InvertHandleRect and DrawRubberBandOutline take a context of the plan
+// window themselves.
+//
+// The marks of every object on every shown floor from the given one; a
+// full repaint draws them once.
 void DrawSelectionHandles(FloorLayer* firstFloor);
-// XOR feedback on the plan window; drawing a figure twice removes it.
+// The marks of one object: point squares (and the highlighted outline of
+// doors, windows, deck steps, roof pieces and staircases) when the current
+// tool edits its points or it is a line, else its whole-object marks.
+void DrawObjectSelectionHandles(DesignObject* object);
+// The whole-object marks: the dotted box and four corner squares in plan,
+// eight in other views; a roof plane also shows its elevation at each point.
 void DrawMoveOutline(DesignObject* object);
+// The highlighted outline of a door, window, deck step, roof piece (5 wide,
+// with an arrowhead at its end) or staircase.
 void DrawRotationHandle(DesignObject* object);
+// The square of one selected point and the live label of its owner's kind
+// (topography elevation, freehand roof height, slope descent). Under the
+// Resize Segment tool (201) a red or green dot instead, by gMarkDotSign,
+// which the dot keeps in its markSign and then flips. The second argument
+// is not read: every square is whole.
 void ToggleHandleMarks(ObjectSegment* segment, uint8_t filled);
+extern int16_t gMarkDotSign;
+// The 7 x 7 square around a design point, inverted.
+void InvertHandleRect(HDC dc, float x, float y, float z);
+// The dotted outline of a box {min y, min x, min z, max y, max x, max z}:
+// its rectangle at the lowest height in plan or when flat, its twelve
+// edges in other views.
+void DrawRubberBandOutline(HDC dc, const float* box);
+// Wall feedback nothing in the program calls: live dimensions along every
+// edge, and red bands over the edges whose two points are selected.
+void InvertWallEdgeDimensions(DesignObject* wall);
+void InvertSelectedWallEdges(DesignObject* wall);
 
 // ---- library symbols and plan symbol strokes ----------------------------------------
 

@@ -37,13 +37,6 @@ TextExtent Measure(const LOGFONTA& base, LONG height, const char* text)
     return { size.cx, metrics.tmAscent };
 }
 
-std::string Length(float pageUnits)
-{
-    char text[kLengthTextSize];
-    FormatLength(PageToDesignLength(pageUnits, gCurrentDesign->settings, 0), text, sizeof text);
-    return text;
-}
-
 class TextTest : public LabelFixture {
 protected:
     // A text object with its own font and text, four corners around (x, z).
@@ -450,16 +443,19 @@ TEST_F(TextTest, DecksSprinklersAndWallHungFixturesLabelThemselves)
         DrawAllFloors(emf.dc(), design_->firstLayer, nullptr, kDrawAll, nullptr);
         r = emf.Finish();
     }
-    ASSERT_EQ(r.texts.size(), 3u);
-    EXPECT_EQ(r.texts[0], "DECK");
-    EXPECT_EQ(r.textPoints[0].x, 50);
-    EXPECT_EQ(r.textPoints[0].y, 36);
-    EXPECT_EQ(r.texts[1], Length(100) + " R");
+    // The deck's edges carry their length labels before its own label.
+    ASSERT_EQ(r.texts.size(), 6u);
+    EXPECT_EQ(r.texts[0], Length(100) + " (Open)");
+    EXPECT_EQ(r.texts[1], Length(60) + " (Open)");
+    EXPECT_EQ(r.texts[3], "DECK");
+    EXPECT_EQ(r.textPoints[3].x, 50);
+    EXPECT_EQ(r.textPoints[3].y, 36);
+    EXPECT_EQ(r.texts[4], Length(100) + " R");
     char angle[kLengthTextSize];
     FormatAngle(90.0f, angle, sizeof angle);
-    EXPECT_EQ(r.texts[2], std::string(angle) + " Sprinkler");
-    EXPECT_EQ(r.textPoints[2].x, 300);
-    EXPECT_EQ(r.textPoints[2].y, 191);
+    EXPECT_EQ(r.texts[5], std::string(angle) + " Sprinkler");
+    EXPECT_EQ(r.textPoints[5].x, 300);
+    EXPECT_EQ(r.textPoints[5].y, 191);
 
     // A wall-hung fixture: its depth out from the wall at its distance
     // along it, from the wall face when its first point asks so.

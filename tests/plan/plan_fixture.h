@@ -397,6 +397,14 @@ inline std::vector<Stroke> StrokesIn(const Recording& r, COLORREF colour)
     return out;
 }
 
+// The length text of a distance in page units, as dimensions write it.
+inline std::string Length(float pageUnits)
+{
+    char text[kLengthTextSize];
+    FormatLength(PageToDesignLength(pageUnits, gCurrentDesign->settings, 0), text, sizeof text);
+    return text;
+}
+
 inline bool HasStroke(const Recording& r, int x1, int y1, int x2, int y2)
 {
     for (const Stroke& s : r.strokes)
