@@ -134,7 +134,7 @@ void DrawDimensionObject(HDC dc, DesignObject* object)
     if (!dc || !object || !OutlinePoints(object, p)) return;
     float reach = ZoomFloat(kExtensionStart);
     auto extension = [&](const ObjectSegment* foot, const ObjectSegment* measured) {
-        PlanPoint start = PlanPolar({ foot->point[0], foot->point[2] },
+        PlanPoint start = PolarFrom({ foot->point[0], foot->point[2] },
                                     PlanAngle({ foot->point[0], foot->point[2] },
                                               { measured->point[0], measured->point[2] }),
                                     reach);

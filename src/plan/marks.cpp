@@ -82,19 +82,13 @@ bool IsHighlightedKind(int kind)
         || kind == kKindRoofPiece || kind == kKindStaircase;
 }
 
-// "Elev: %s" (translated) with the length in place of its "%s"; the
-// translation comes from a language file, so it is never a printf format.
+// "Elev: %s" (translated) with the length in place of its "%s".
 void ElevationText(float inches, char* text, size_t size)
 {
     char length[kLengthTextSize];
     FormatLength(inches, length, sizeof length);
-    const char* pattern = TranslateText("Elev: %s");
-    const char* place = strstr(pattern, "%s");
-    if (!place) {
-        snprintf(text, size, "%s", pattern);
-        return;
-    }
-    snprintf(text, size, "%.*s%s%s", (int)(place - pattern), pattern, length, place + 2);
+    const char* values[1] = { length };
+    FillTextPattern(text, size, TranslateText("Elev: %s"), values, 1);
 }
 
 // The coloured dot of the Resize Segment tool, in the context's own mix.
@@ -241,10 +235,10 @@ void EdgeBand(HDC dc, const ObjectSegment* a, const ObjectSegment* b, float widt
 {
     PlanPoint p = { a->point[0], a->point[2] }, q = { b->point[0], b->point[2] };
     float theta = PlanAngle(p, q);
-    PlanPoint plan[4] = { PlanPolar(p, theta + kHalfPi, width / 2.0f),
-                          PlanPolar(q, theta + kHalfPi, width / 2.0f),
-                          PlanPolar(q, theta - kHalfPi, width / 2.0f),
-                          PlanPolar(p, theta - kHalfPi, width / 2.0f) };
+    PlanPoint plan[4] = { PolarFrom(p, theta + kHalfPi, width / 2.0f),
+                          PolarFrom(q, theta + kHalfPi, width / 2.0f),
+                          PolarFrom(q, theta - kHalfPi, width / 2.0f),
+                          PolarFrom(p, theta - kHalfPi, width / 2.0f) };
     POINT corners[4];
     for (int i = 0; i < 4; i++) corners[i] = ViewPoint(plan[i].x, 0.0f, plan[i].z);
     Polygon(dc, corners, 4);
@@ -363,7 +357,7 @@ void DrawRotationHandle(DesignObject* object)
     PlanPoint p = { tip->point[0], tip->point[2] };
     float back = PlanAngle(p, { from->point[0], from->point[2] });
     for (float turn : { kQuarterPi, -kQuarterPi }) {
-        PlanPoint arm = PlanPolar(p, back + turn, kRoofArrowArm);
+        PlanPoint arm = PolarFrom(p, back + turn, kRoofArrowArm);
         DrawClippedLine(dc.get(), arm.x, 0.0f, arm.z, p.x, 0.0f, p.z, 0);
     }
 }

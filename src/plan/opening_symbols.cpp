@@ -72,7 +72,7 @@ bool ReadOpening(HDC dc, const DesignObject* object, Start start, Opening* out)
 // n(a, r): the offset across a direction, to its left.
 PlanPoint Across(PlanPoint p, float angle, float length)
 {
-    return PlanPolar(p, angle + kHalfPi, length);
+    return PolarFrom(p, angle + kHalfPi, length);
 }
 
 void Line(HDC dc, PlanPoint a, PlanPoint b)
@@ -101,8 +101,8 @@ void BlankAcross(HDC dc, PlanPoint a, PlanPoint b, float reach)
 {
     float theta = PlanAngle(a, b);
     float back = PlanAngle(b, a);
-    PlanPoint plan[4] = { Across(a, theta, reach), PlanPolar(b, back - kHalfPi, reach),
-                          PlanPolar(b, back + kHalfPi, reach), Across(a, theta, -reach) };
+    PlanPoint plan[4] = { Across(a, theta, reach), PolarFrom(b, back - kHalfPi, reach),
+                          PolarFrom(b, back + kHalfPi, reach), Across(a, theta, -reach) };
     float view[4][2];
     for (int i = 0; i < 4; i += 2) {
         float v[4];
@@ -136,15 +136,6 @@ bool IsHingedStyle(int16_t style)
 {
     return style == kDoorHinged || style == kDoorArch || style == kDoorEllipticalArch
         || style == kDoorFrench || style == kDoorNineLight;
-}
-
-// A symbol line that leaves a 3D DXF export out.
-void LineWithout3DExport(HDC dc, PlanPoint a, PlanPoint b)
-{
-    uint8_t saved = gDxfLines3D;
-    gDxfLines3D = 0;
-    Line(dc, a, b);
-    gDxfLines3D = saved;
 }
 
 }  // namespace
@@ -247,7 +238,7 @@ void DrawDoorSwing(HDC dc, float ax, float az, float, float, float px, float pz,
                          &count, 0, 90.0f);
 
     ScopedGdiObject pen(dc, CreatePen(PS_SOLID, 1, colour));
-    LineWithout3DExport(dc, q2, q1);
+    DrawSymbolLine2D(dc, q2.x, q2.z, q1.x, q1.z);
 }
 
 void DrawSlidingDoorPanels(HDC dc, DesignObject* object)
@@ -259,7 +250,7 @@ void DrawSlidingDoorPanels(HDC dc, DesignObject* object)
     float h = o.halfWall;
     {
         ScopedGdiObject pen(dc, CreatePen(PS_SOLID, 1, SymbolColour()));
-        PlanPoint m = PlanPolar(a, theta, length / 2.0f);
+        PlanPoint m = PolarFrom(a, theta, length / 2.0f);
         Line(dc, Across(m, theta, h), m);
         Line(dc, Across(m, theta, h), Across(a, theta, h));
         Line(dc, m, a);
@@ -267,9 +258,9 @@ void DrawSlidingDoorPanels(HDC dc, DesignObject* object)
     }
     {
         ScopedGdiObject pen(dc, CreatePen(PS_SOLID, 1, SymbolColour()));
-        PlanPoint s = PlanPolar(a, theta, length / 4.0f);
-        PlanPoint t = PlanPolar(a, theta, 3.0f * length / 4.0f);
-        PlanPoint sm = PlanPolar(s, theta - kHalfPi, h), tm = PlanPolar(t, theta - kHalfPi, h);
+        PlanPoint s = PolarFrom(a, theta, length / 4.0f);
+        PlanPoint t = PolarFrom(a, theta, 3.0f * length / 4.0f);
+        PlanPoint sm = PolarFrom(s, theta - kHalfPi, h), tm = PolarFrom(t, theta - kHalfPi, h);
         Line(dc, sm, s);
         Line(dc, sm, tm);
         Line(dc, s, t);
@@ -284,8 +275,8 @@ void DrawGarageDoorOutline(HDC dc, DesignObject* object)
     PlanPoint a = o.a, b = o.b;
     float theta = o.theta;
     float across = o.record->flipped ? theta + kHalfPi : theta - kHalfPi;
-    PlanPoint ao = PlanPolar(a, across, o.record->height);
-    PlanPoint bo = PlanPolar(b, across, o.record->height);
+    PlanPoint ao = PolarFrom(a, across, o.record->height);
+    PlanPoint bo = PolarFrom(b, across, o.record->height);
     ScopedGdiObject pen(dc, CreatePen(PS_DASH, 1, SymbolColour()));
     Line(dc, a, ao);
     Line(dc, b, bo);
@@ -308,10 +299,10 @@ void DrawPocketDoorPanel(HDC dc, DesignObject* object)
     };
     {
         ScopedGdiObject pen(dc, CreatePen(PS_SOLID, 1, PaperColour()));
-        part(PlanPolar(a, PlanAngle(o.b, a), length / 2.0f));
+        part(PolarFrom(a, PlanAngle(o.b, a), length / 2.0f));
     }
     ScopedGdiObject pen(dc, CreatePen(PS_SOLID, 1, SymbolColour()));
-    part(PlanPolar(a, theta, length / 2.0f));
+    part(PolarFrom(a, theta, length / 2.0f));
 }
 
 void DrawBifoldDoorLeaves(HDC dc, DesignObject* object)
@@ -320,9 +311,9 @@ void DrawBifoldDoorLeaves(HDC dc, DesignObject* object)
     if (!ReadOpening(dc, object, Start::S1, &o)) return;
     PlanPoint a = o.a;
     float length = o.length, theta = o.theta;
-    PlanPoint f = PlanPolar(a, theta, 0.8f * length);
+    PlanPoint f = PolarFrom(a, theta, 0.8f * length);
     float across = o.record->flipped ? theta + kHalfPi : theta - kHalfPi;
-    PlanPoint k = PlanPolar(PlanPolar(a, theta, 0.4f * length), across, 0.2f * length);
+    PlanPoint k = PolarFrom(PolarFrom(a, theta, 0.4f * length), across, 0.2f * length);
     ScopedGdiObject pen(dc, CreatePen(PS_SOLID, 1, SymbolColour()));
     Line(dc, a, k);
     Line(dc, k, f);

@@ -265,14 +265,6 @@ void LineToOnPlan(int x, int y, uint8_t zoom);
 COLORREF ForegroundColour();
 COLORREF SymbolColour();
 COLORREF PaperColour();
-// A plan point (x, z in page units) and the drawers' notation: the
-// direction (radians, 0 to 2 pi) and distance from one point to another,
-// and a point moved by a polar offset (cos a r, -sin a r).
-struct PlanPoint {
-    float x, z;
-};
-float PlanAngle(PlanPoint from, PlanPoint to, float* distance = nullptr);
-PlanPoint PlanPolar(PlanPoint p, float angle, float length);
 // A pen or brush made for one drawing step and selected into a context
 // until the end of the scope, then deselected and deleted; one that could
 // not be made is neither, and the step draws with what the context holds.

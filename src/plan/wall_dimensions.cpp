@@ -66,10 +66,10 @@ PlanPoint PointOf(const ObjectSegment* s)
 // Whether a neighbouring point lies on the left of the edge S-N.
 bool NeighbourOnLeft(PlanPoint s, PlanPoint n, PlanPoint neighbour)
 {
-    PlanPoint mid = { (s.x + n.x) / 2.0f, (s.z + n.z) / 2.0f };
+    PlanPoint mid = Midpoint(s, n);
     float theta = PlanAngle(s, n);
-    PlanPoint right = PlanPolar(mid, theta - kHalfPi, kSideProbe);
-    PlanPoint left = PlanPolar(mid, theta + kHalfPi, kSideProbe);
+    PlanPoint right = PolarFrom(mid, theta - kHalfPi, kSideProbe);
+    PlanPoint left = PolarFrom(mid, theta + kHalfPi, kSideProbe);
     return Distance2D(neighbour.x, neighbour.z, right.x, right.z)
         > Distance2D(neighbour.x, neighbour.z, left.x, left.z);
 }
@@ -111,11 +111,11 @@ void ComputeWallSegmentEdges(DesignObject* wall, ObjectSegment* s, ObjectSegment
         bool dimensionLeft = s->dimensionFlipped == 0;
         if (before) {
             bool toward = NeighbourOnLeft(PointOf(s), PointOf(n), PointOf(before)) == dimensionLeft;
-            start = PlanPolar(start, theta, toward ? thickness / 2.0f : -thickness / 2.0f);
+            start = PolarFrom(start, theta, toward ? thickness / 2.0f : -thickness / 2.0f);
         }
         if (after) {
             bool toward = NeighbourOnLeft(PointOf(s), PointOf(n), PointOf(after)) == dimensionLeft;
-            end = PlanPolar(end, theta, toward ? -thickness / 2.0f : thickness / 2.0f);
+            end = PolarFrom(end, theta, toward ? -thickness / 2.0f : thickness / 2.0f);
         }
     }
     *x1 = start.x;
@@ -146,7 +146,7 @@ void DrawWallSegmentDimension(HDC dc, DesignObject* wall, ObjectSegment* s, Obje
         float reach = Distance2D(e1.x, e1.z, cursor.x, cursor.z);
         float theta = PlanAngle(e1, e2);
         for (const DoorWindowType* r = head; r; r = r->nextOpening) {
-            PlanPoint at = PlanPolar(PointOf(s), theta, r->centreOffset);
+            PlanPoint at = PolarFrom(PointOf(s), theta, r->centreOffset);
             if (r->centreOffset > reach) {
                 after = at;
                 break;
@@ -170,7 +170,7 @@ void DrawWallSegmentChain(HDC dc, DesignObject* wall, ObjectSegment* s, ObjectSe
     gOpeningLabelAlternate = 0;
     int count = 0;
     for (const DoorWindowType* r = head; r; r = r->nextOpening, count++) {
-        PlanPoint at = PlanPolar(a, theta, r->centreOffset);
+        PlanPoint at = PolarFrom(a, theta, r->centreOffset);
         if (settings->autoDimensions) Dimension(dc, a, b, previous, at, side, kChainOffset, 0, 0);
         if (settings->doorWindowCallouts) {
             AlternateLabel(Distance2D(previous.x, previous.z, at.x, at.z), count == 0);
@@ -214,7 +214,7 @@ void DrawWallDimensionChain(HDC dc, DesignObject* wall, ObjectSegment* s, Object
     gOpeningLabelAlternate = 0;
     int count = 0;
     for (const DoorWindowType* r = head; r; r = r->nextOpening, count++) {
-        PlanPoint at = PlanPolar(PointOf(s), theta, r->centreOffset);
+        PlanPoint at = PolarFrom(PointOf(s), theta, r->centreOffset);
         if (!noDimensions) Dimension(dc, e1, e2, previous, at, side, kChainOffset, 0, 0);
         float distance = Distance2D(previous.x, previous.z, at.x, at.z);
         previous = at;
