@@ -299,7 +299,7 @@ void SetDefaultDesignSettings(DesignSettings* s)
     s->imperialFormat = 0;
     s->metricFormat = 0;
     s->angleFormat = 2;
-    s->skyFlag3516 = 1;
+    s->skyBrightnessFloorOn = 1;
 
     // The display flags follow the stored commands; then the drawing style
     // and the selection elevation start from these settings.

@@ -341,7 +341,7 @@ struct DesignSettings {
     int16_t  metricFormat;            // 3508  MetricFormatFlags
     int16_t  angleFormat;             // 3510
     uint32_t reserved3512;            // 3512
-    uint8_t  skyFlag3516;             // 3516
+    uint8_t  skyBrightnessFloorOn;    // 3516  the sky is not darker than skyPercent
     uint8_t  values3517[2];           // 3517
     uint8_t  viewFlag3519;            // 3519
     uint8_t  viewFlag3520;            // 3520
@@ -635,7 +635,7 @@ SHEET_SETTINGS_AT(imperialFormat, 3506);
 SHEET_SETTINGS_AT(metricFormat, 3508);
 SHEET_SETTINGS_AT(angleFormat, 3510);
 SHEET_SETTINGS_AT(reserved3512, 3512);
-SHEET_SETTINGS_AT(skyFlag3516, 3516);
+SHEET_SETTINGS_AT(skyBrightnessFloorOn, 3516);
 SHEET_SETTINGS_AT(values3517, 3517);
 SHEET_SETTINGS_AT(viewFlag3519, 3519);
 SHEET_SETTINGS_AT(viewFlag3520, 3520);

@@ -52,7 +52,7 @@ void CopySettingsToSnapshot(const DesignSettings* s, ViewSnapshot* v)
     v->skyPercent = s->skyPercent;
     v->skyValueC = s->skyValueC;
     v->groundValue = s->groundValue3D;
-    v->viewFlagE = s->skyFlag3516;
+    v->viewFlagE = s->skyBrightnessFloorOn;
 }
 
 void CopySnapshotToSettings(const ViewSnapshot* v, DesignSettings* s)
@@ -86,7 +86,7 @@ void CopySnapshotToSettings(const ViewSnapshot* v, DesignSettings* s)
     s->skyPercent = v->skyPercent;
     s->skyValueC = v->skyValueC;
     s->groundValue3D = v->groundValue;
-    s->skyFlag3516 = v->viewFlagE;
+    s->skyBrightnessFloorOn = v->viewFlagE;
 }
 
 }  // namespace

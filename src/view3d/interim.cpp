@@ -19,63 +19,6 @@ void SetCameraProjection(double, double, double, double, double)
 {
 }
 
-TerrainGrid gTerrainGrid = { nullptr, 0, 0, { 0.0f, 0.0f, 0.0f, 0.0f } };
-
-// The grid covers the lot rectangle (top, left, bottom, right) with one cell
-// per terrainCellSize. A cell size that is not positive, or a grid too large
-// to allocate, leaves no grid.
-void BuildTerrainGrid()
-{
-    if (!gCurrentDesign || !gCurrentDesign->settings) return;
-    const DesignSettings* settings = gCurrentDesign->settings;
-    free(gTerrainGrid.heights);
-    gTerrainGrid.heights = nullptr;
-    gTerrainGrid.rows = 0;
-    gTerrainGrid.columns = 0;
-    const float top = settings->lotRect[0], left = settings->lotRect[1];
-    const float bottom = settings->lotRect[2], right = settings->lotRect[3];
-    gTerrainGrid.extent[kTerrainLeft] = left;
-    gTerrainGrid.extent[kTerrainRight] = right;
-    gTerrainGrid.extent[kTerrainTop] = top;
-    gTerrainGrid.extent[kTerrainBottom] = bottom;
-    const float cell = settings->terrainCellSize;
-    if (!(cell > 0.0f)) return;
-    const double columns = (double)(right - left) / cell;
-    const double rows = (double)(bottom - top) / cell;
-    const double kMaxSide = 16384.0;
-    if (!(columns >= 0.0 && columns <= kMaxSide && rows >= 0.0 && rows <= kMaxSide)) return;
-    const int32_t c = (int32_t)columns, r = (int32_t)rows;
-    float* heights = (float*)calloc((size_t)(r + 1) * (size_t)(c + 1), sizeof(float));
-    if (!heights) return;
-    gTerrainGrid.heights = heights;
-    gTerrainGrid.rows = r;
-    gTerrainGrid.columns = c;
-}
-
-int16_t PointInPolygonXY(const int32_t* point, const int32_t* points, int32_t count)
-{
-    if (!point || !points || count < 1) return 0;
-    int32_t px = point[0], py = point[1];
-    int crossings = 0;
-    for (int32_t i = 0; i < count; i++) {
-        // Edges from vertex i - 1 to vertex i, the first from the last vertex.
-        const int32_t* p1 = &points[2 * (i == 0 ? count - 1 : i - 1)];
-        const int32_t* p2 = &points[2 * i];
-        int32_t minY = p1[1] < p2[1] ? p1[1] : p2[1];
-        int32_t maxY = p1[1] < p2[1] ? p2[1] : p1[1];
-        int32_t maxX = p1[0] < p2[0] ? p2[0] : p1[0];
-        if (!(py > minY && py <= maxY && px <= maxX && p1[1] != p2[1])) continue;
-        if (p1[0] == p2[0]) {
-            crossings++;
-            continue;
-        }
-        double xcross = (double)(py - p1[1]) * (double)(p2[0] - p1[0]) / (double)(p2[1] - p1[1])
-            + p1[0];
-        if (px <= (int32_t)(xcross + 0.5)) crossings++;
-    }
-    return (int16_t)(crossings & 1);
-}
-
 // ---- render window, cut-away pane and material palettes -------------------
 
 HWND gSlicePane = nullptr;
@@ -209,8 +152,9 @@ int32_t gNextStencilValue = 2;
 uint8_t gCapturingImage = 0;
 uint8_t gSelectionPass = 0;
 
-// Until the frame renderer is built a frame is one plain pass: the scene
-// seen by the walk-through or fly-around camera over a black background.
+// Until the frame renderer is built a frame is one plain pass: the sky, the
+// soil and the ground, then the scene, seen by the walk-through or
+// fly-around camera.
 void RenderSpaceviewFrame()
 {
     DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
@@ -223,6 +167,7 @@ void RenderSpaceviewFrame()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     gNextStencilValue = 2;
     gRenderInterrupted = 0;
+    DrawSky(0, 0);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(settings->cameraMode == 2 ? 38.0 : 45.0, (double)client.right / height, 1.0,
@@ -242,7 +187,11 @@ void RenderSpaceviewFrame()
                      d * sinf(h * 0.017453292f));
     }
     glTranslatef(-settings->cameraX, -gEyeHeight, -settings->cameraZ);
+    if (settings->renderMode == 1) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    if (settings->renderMode != 6) DrawTerrainSides();
+    DrawGroundPlane();
     DrawScene3D(gScene3D);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     SwapSpaceview();
     gRenderInterrupted = 0;
 }
@@ -313,4 +262,65 @@ void DrawTexGenSurfaceAlt(SurfaceGroup* group)
 void DrawPreviewTexGenSurfaceAlt(SurfaceGroup* group)
 {
     DrawPreviewSurface(group, 0);
+}
+
+// ---- the preview's display lists, the sky's turn and the jitter of passes ----
+
+uint32_t gGroundList = 0;
+uint32_t gFlatGroundList = 0;
+uint32_t gSkyList = 0;
+
+namespace {
+
+void DropList(uint32_t* list)
+{
+    if (*list == 0) return;
+    glDeleteLists(*list, 1);
+    *list = 0;
+}
+
+}  // namespace
+
+void DropGroundList()
+{
+    DropList(&gGroundList);
+}
+
+void DropFlatGroundList()
+{
+    DropList(&gFlatGroundList);
+}
+
+void DropSkyList()
+{
+    DropList(&gSkyList);
+}
+
+float gSkyTextureS[4] = { 0.0f, 1.0f, 1.0f, 0.0f };
+uint8_t gSkyScrollEnabled = 1;
+
+void UpdateSkyOffsets(DesignSettings* settings)
+{
+    if (!settings || (settings->categoryFilter & 0x40)) return;
+    const bool flying = settings->cameraMode == 2;
+    const float a = (flying ? settings->flyHeading : settings->cameraHeading) / -90.0f;
+    const float b = flying ? a - 1.0f : a + 1.0f;
+    gSkyTextureS[0] = a;
+    gSkyTextureS[1] = b;
+    gSkyTextureS[2] = b;
+    gSkyTextureS[3] = a;
+}
+
+void UpdateCurrentSkyOffsets(float, float, float)
+{
+    if (gCurrentDesign && gCurrentDesign->settings && gSkyScrollEnabled)
+        UpdateSkyOffsets(gCurrentDesign->settings);
+}
+
+// Frames are drawn in one pass until the accumulated final quality is
+// built: no pass is shifted.
+void JitterPair(int32_t, int32_t, float* jx, float* jy)
+{
+    if (jx) *jx = 0.0f;
+    if (jy) *jy = 0.0f;
 }

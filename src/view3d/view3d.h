@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+#include "model/mesh.h"
+#include "model/settings.h"
+
 // Sets the viewport to the 3D window's client area and applies the camera
 // transform of the current 3D view mode on top of the current matrices.
 void SetCameraProjection(double a, double b, double c, double d, double e);
@@ -15,8 +18,13 @@ struct DesignObject;
 struct SurfaceGroup;
 
 
-// The terrain height grid: (rows + 1) x (columns + 1) heights, row after
-// row, over the extent left, right, top, bottom.
+// ---- terrain height grid -------------------------------------------------------
+
+// The terrain height grid: (rows + 1) x (columns + 1) heights in inches
+// above the flat ground, row after row; node (r, c) lies at x = left + s c,
+// z = top + s r for the cell size s. A grid block always holds exactly that
+// many values: readers test the block, not the counts. The extent is the
+// lot rectangle, set when a design or a topography file is read.
 struct TerrainGrid {
     float* heights;
     int32_t rows;
@@ -26,15 +34,24 @@ struct TerrainGrid {
 // TerrainGrid::extent indexes: smallest x, largest x, smallest z, largest z.
 enum { kTerrainLeft = 0, kTerrainRight = 1, kTerrainTop = 2, kTerrainBottom = 3 };
 extern TerrainGrid gTerrainGrid;
-// Frees the grid and allocates a new all-zero one over the lot, one point
-// per terrain cell; no grid when memory runs out (provisional form in
-// view3d/interim.cpp).
+// Replaces the grid by a flat one over the lot in whole cells of the
+// settings' TerrainCellSize (72 when it is no positive number); no grid
+// without a design, for an extent of no sane size, or when it would hold
+// more than a few million nodes.
 void BuildTerrainGrid();
+bool HasTerrainGrid();
+// True without a grid or when every height is 0.
+bool TerrainGridIsFlat();
+// Adds the heights of the topography regions and lot slopes of the design
+// to the grid; nothing calls it.
+void AccumulateTopography();
 
 // 1 when the point lies inside the polygon of `count` int32 x, y pairs by
 // the crossing count of a horizontal ray to the right; 0 otherwise, for a
 // count below 1 or absent arguments.
 int16_t PointInPolygonXY(const int32_t* point, const int32_t* points, int32_t count);
+// The same for the point (x, z) and the x and z of the vertices.
+int16_t PointInOutlineXZ(const float* point, const MeshVertex* vertices, int32_t count);
 
 // ---- 3D camera values ---------------------------------------------------------
 
@@ -297,5 +314,91 @@ void DrawHeightMesh(SurfaceGroup* group, int16_t drawExcavations);
 // Shadow passes: the stencil marks of a group's holes and its shadow.
 void MarkShadowStencil(SurfaceGroup* group);
 void DrawShadowPass(SurfaceGroup* group);
+
+// ---- ground, soil, sky and ground masks -------------------------------------
+
+// The settings of the ground and the sky by what the 3D view reads in them.
+inline int32_t& SkyMaterial(DesignSettings* s) { return s->paintAtPointValue; }
+inline uint16_t* SkyColour(DesignSettings* s) { return s->previewColor; }
+inline int16_t& GroundMaterial(DesignSettings* s) { return s->groundValue; }
+inline uint16_t* GroundColour(DesignSettings* s) { return s->layoutColor; }
+// The ground texture's repeat percentages across and down; 0 for unset.
+inline int16_t* GroundTextureScales(DesignSettings* s) { return s->texturePercents + 2; }
+inline float& Brightness3D(DesignSettings* s) { return s->groundValue3D; }
+// The sky follows the brightness, not below the floor percentage when that
+// is on.
+inline uint8_t& SkyBrightnessOn(DesignSettings* s) { return s->skyShown; }
+inline uint8_t& SkyBrightnessFloorOn(DesignSettings* s) { return s->skyBrightnessFloorOn; }
+inline int16_t& SkyBrightnessFloor(DesignSettings* s) { return s->skyPercent; }
+
+// The level (0 to 1) a colour's value is set to by the brightness setting.
+double BrightnessLevel(float brightness);
+// The ground's colour in the wire-frame mode.
+extern uint16_t gWireFrameGroundColour[3];
+
+// The final-quality ground: the flat lot or the terrain, with their holes.
+void DrawGroundPlane();
+void DrawGroundMaterialPlane();
+// The preview's ground, compiled once into gFlatGroundList or gGroundList.
+void DrawPreviewGround();
+void DrawPreviewFlatGround();
+// The soil block under the lot.
+void DrawTerrainSides();
+
+// A bilinear patch over the unit parameter square: corner 0 at (u 0, v 0),
+// 1 at (0, 1), 2 at (1, 0), 3 at (1, 1), each with its position and,
+// when given, its RGBA colour and texture coordinate. Hole loops of (u, v)
+// points cut it; what is drawn is the square less every loop.
+struct TrimmedPatch;
+TrimmedPatch* NewTrimmedPatch();
+void FreeTrimmedPatch(TrimmedPatch* patch);
+void SetPatchCorner(TrimmedPatch* patch, int corner, const float* position, const float* colour,
+                    const float* texture);
+void AddPatchHoleLoop(TrimmedPatch* patch, const float* uv, int32_t count);
+void DrawTrimmedPatch(TrimmedPatch* patch);
+
+// Ground holes. A cell is given by its corners (x, z): P0 (x0, z0), P3 (x0,
+// z1), P1 (x1, z0), P2 (x1, z1). True when a hole outline touches the cell;
+// *inside becomes 1 when one encloses it.
+bool CellTouchesGroundHole(const float* p0, const float* p3, const float* p1, const float* p2,
+                           uint8_t* inside);
+// Adds every hole outline that closes cleanly as a loop of the cell's patch.
+void AddGroundHoleTrims(TrimmedPatch* patch, const float* p0, const float* p3, const float* p1,
+                        const float* p2);
+// Leaves out the hole outlines that lie inside or across others, until
+// ClearHoleMarks.
+void ResolveOverlappingHoles();
+void ClearHoleMarks();
+
+// The sky behind the frame; the pass's jitter with the jitter flag.
+void DrawSky(uint8_t jitter, int32_t pass);
+void DrawPreviewSky();
+// The horizontal texture coordinates of the sky quad's corners: top left,
+// top right, bottom right, bottom left.
+extern float gSkyTextureS[4];
+// 0 while the sky does not turn with the camera (the fastest speed).
+extern uint8_t gSkyScrollEnabled;
+// Turns the sky texture with the camera heading, unless bit 0x40 of the
+// hidden categories is set.
+void UpdateSkyOffsets(DesignSettings* settings);
+void UpdateCurrentSkyOffsets(float a, float b, float c);
+// The sub-pixel offset of pass `index` of a final frame of `passes` passes.
+void JitterPair(int32_t passes, int32_t index, float* jx, float* jy);
+
+// Display lists of the preview's static parts; 0 when there is none.
+extern uint32_t gGroundList;
+extern uint32_t gFlatGroundList;
+extern uint32_t gSkyList;
+void DropGroundList();
+void DropFlatGroundList();
+void DropSkyList();
+
+// Rebuilds gGroundMasks from the scene's exterior-wall and excavation
+// surfaces: flat copies around the eye height and tall curtains.
+void BuildGroundMasks();
+// A copy of the group (materials, colours and object links; no sub-lists,
+// material links or alpha) appended to gGroundMasks; null for null or when
+// memory runs out.
+SurfaceGroup* CopyGroupToGroundMasks(const SurfaceGroup* source);
 
 #endif

@@ -120,7 +120,7 @@ TEST_F(SnapshotsTest, ApplyRestoresExactlyTheMirroredSettings)
     EXPECT_EQ(snapshot->navigationMode, settings_->cameraMode);
     EXPECT_EQ(snapshot->walkPosition[1], settings_->cameraZ);
     EXPECT_EQ(snapshot->groundValue, settings_->groundValue3D);
-    EXPECT_EQ(snapshot->viewFlagE, settings_->skyFlag3516);
+    EXPECT_EQ(snapshot->viewFlagE, settings_->skyBrightnessFloorOn);
 
     memset(settings_, 0, sizeof(DesignSettings));
     EXPECT_EQ(ApplyViewSnapshot(1), 1);

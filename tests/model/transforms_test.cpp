@@ -70,9 +70,12 @@ protected:
         v[1] = y;
         v[2] = z;
     }
-    // A recognisable terrain block that only a rebuild replaces.
+    // A recognisable terrain block that only a rebuild replaces, over the
+    // default lot.
     static void PlantTerrainMarker()
     {
+        gTerrainGrid.extent[kTerrainLeft] = gTerrainGrid.extent[kTerrainTop] = -2400.0f;
+        gTerrainGrid.extent[kTerrainRight] = gTerrainGrid.extent[kTerrainBottom] = 2400.0f;
         free(gTerrainGrid.heights);
         gTerrainGrid.heights = (float*)calloc(1, sizeof(float));
         gTerrainGrid.heights[0] = 99.0f;
