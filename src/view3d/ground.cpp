@@ -77,28 +77,6 @@ GroundTexture ChooseTexture(DesignSettings* s, bool suppressed, bool load)
     return t;
 }
 
-void BindGroundTexture(int32_t number, GLint filter, GLint environment)
-{
-    if (number == 0) return;
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, (GLuint)number);
-    if (number >= 20000) {
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GREATER, 0.5f);
-        filter = GL_NEAREST;
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
-}
-
-void UnbindGroundTexture(int32_t number)
-{
-    if (number == 0) return;
-    glDisable(GL_TEXTURE_2D);
-    if (number >= 20000) glDisable(GL_ALPHA_TEST);
-}
-
 // The ground colour of the settings, or its palette entry's colour.
 void GroundMaterialColour(DesignSettings* s, uint16_t* colour)
 {
@@ -216,12 +194,7 @@ void FacetColour(const Terrain& t, const float* a, const float* b, const float* 
     int32_t value = hsv.value;
     ShadeFactor(1, n[0], n[1], n[2], t.base, &value, 1);
     if (t.rampColours) {
-        float ratio = hsv.value > 0 ? (float)value / (float)hsv.value : 1.0f;
-        if (ratio == 0.0f) ratio = 1.0f;
-        const uint16_t* fg = t.settings->foregroundColor;
-        const uint16_t* bg = t.settings->backgroundColor;
-        for (int i = 0; i < 3; i++)
-            out[i] = (uint16_t)(int32_t)((float)fg[i] + (float)(bg[i] - fg[i]) * ratio);
+        RampColour(t.settings, value, hsv.value, out);
         return;
     }
     hsv.value = (uint16_t)value;
@@ -375,13 +348,13 @@ void DrawTerrain(DesignSettings* s, bool preview)
     Terrain t = {};
     if (!MakeTerrain(s, preview, &t)) return;
     const int16_t speed = s->textureMode;
-    if (preview) BindGroundTexture(t.texture.number, speed < 8 ? GL_LINEAR : GL_NEAREST,
-                                   speed < 9 ? GL_MODULATE : GL_REPLACE);
-    else BindGroundTexture(t.texture.number, GL_LINEAR, GL_MODULATE);
+    if (preview) BindDrawingTexture(t.texture.number, speed < 8 ? GL_LINEAR : GL_NEAREST,
+                                    speed < 9 ? GL_MODULATE : GL_REPLACE, 0.5f);
+    else BindDrawingTexture(t.texture.number, GL_LINEAR, GL_MODULATE, 0.5f);
     if (!preview) ResolveOverlappingHoles();
     DrawTerrainCells(t);
     if (!preview) ClearHoleMarks();
-    UnbindGroundTexture(t.texture.number);
+    UnbindDrawingTexture(t.texture.number);
 }
 
 bool ShowsTopography(const DesignSettings* s)
@@ -428,7 +401,7 @@ void DrawGroundMaterialPlane()
     }
     const Lot lot = LotExtent();
     const uint8_t alpha = SurfaceAlphaByte(s);
-    BindGroundTexture(t.number, GL_LINEAR, GL_MODULATE);
+    BindDrawingTexture(t.number, GL_LINEAR, GL_MODULATE, 0.5f);
     if ((s->categoryFilter & kHidePlainGround) || mode == kModeWireFrame || mode == kModeForeground) {
         glBegin(GL_POLYGON);
         SendColour(e1, alpha);
@@ -460,7 +433,7 @@ void DrawGroundMaterialPlane()
         DrawTrimmedPatch(patch);
         FreeTrimmedPatch(patch);
     }
-    UnbindGroundTexture(t.number);
+    UnbindDrawingTexture(t.number);
 }
 
 void DrawPreviewGround()
@@ -489,8 +462,8 @@ void DrawPreviewFlatGround()
         const int16_t mode = s->renderMode;
         const int16_t speed = s->textureMode;
         const GroundTexture t = ChooseTexture(s, speed > 8, gSelectionPass != 0);
-        BindGroundTexture(t.number, speed < 8 ? GL_LINEAR : GL_NEAREST,
-                          speed < 9 ? GL_MODULATE : GL_REPLACE);
+        BindDrawingTexture(t.number, speed < 8 ? GL_LINEAR : GL_NEAREST,
+                           speed < 9 ? GL_MODULATE : GL_REPLACE, 0.5f);
         if (!IsPlainMode(mode)) {
             uint16_t colour[3];
             if (speed > 8) {
@@ -516,7 +489,7 @@ void DrawPreviewFlatGround()
         glEnd();
         if (mode == kModeWireFrame) glDisable(GL_DEPTH_TEST);
         else glEnable(GL_DEPTH_TEST);
-        UnbindGroundTexture(t.number);
+        UnbindDrawingTexture(t.number);
     });
 }
 

@@ -148,19 +148,9 @@ void DrawPreviewSky()
         gSkyList = glGenLists(1);
         if (gSkyList != 0) glNewList(gSkyList, GL_COMPILE_AND_EXECUTE);
         OrthographicSkyView();
-        if (const int32_t texture = gPreviewSky.texture) {
-            if (gSelectionPass) LoadMissingTexture(texture);
-            glEnable(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, (GLuint)texture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE,
-                      s->textureMode >= 9 ? GL_REPLACE : GL_MODULATE);
-            if (texture >= 20000) {
-                glEnable(GL_ALPHA_TEST);
-                glAlphaFunc(GL_GREATER, 0.5f);
-            }
-        }
+        if (gPreviewSky.texture && gSelectionPass) LoadMissingTexture(gPreviewSky.texture);
+        BindDrawingTexture(gPreviewSky.texture, GL_NEAREST,
+                           s->textureMode >= 9 ? GL_REPLACE : GL_MODULATE, 0.5f);
         if (gSkyList != 0) glEndList();
     }
     glColor3ub(gPreviewSky.colour[0], gPreviewSky.colour[1], gPreviewSky.colour[2]);
@@ -169,8 +159,5 @@ void DrawPreviewSky()
     glEnd();
     if (s->renderMode == kModeWireFrame) glDisable(GL_DEPTH_TEST);
     else glEnable(GL_DEPTH_TEST);
-    if (gPreviewSky.texture) {
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_ALPHA_TEST);
-    }
+    UnbindDrawingTexture(gPreviewSky.texture);
 }

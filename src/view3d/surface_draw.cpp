@@ -95,29 +95,6 @@ bool IsJoinSurface(const SurfaceGroup* group)
     return group->drawClass == kDrawCurvedStrip || group->sourceKind == kSourceJoinSurface;
 }
 
-// Binds the texture with the filters of its kind; custom textures are cut
-// out where their texels are transparent.
-void BindTexture(int32_t texture, GLint filter, GLint environment, float alphaReference)
-{
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, (GLuint)texture);
-    if (texture >= 20000) {
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GREATER, alphaReference);
-        filter = GL_NEAREST;
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
-}
-
-void UnbindTexture(int32_t texture)
-{
-    if (texture == 0) return;
-    glDisable(GL_TEXTURE_2D);
-    if (texture >= 20000) glDisable(GL_ALPHA_TEST);
-}
-
 bool OnUpperFloorRule(const FloorLayer* floor)
 {
     return floor && strcmp(floor->name, "First Floor") != 0
@@ -198,12 +175,7 @@ void GradientColour(const Gradient& g, const MeshVertex& vertex, const MeshVerte
     const float q = GradientValue(g, vertex, first);
     const int32_t Q = !(q > 0.0f) ? 0 : q >= 65535.0f ? 65535 : (int32_t)q;
     if (g.settings->renderMode == kModeRamp) {
-        float ratio = g.unshaded > 0 ? (float)Q / (float)g.unshaded : 1.0f;
-        if (ratio == 0.0f) ratio = 1.0f;
-        const uint16_t* fg = g.settings->foregroundColor;
-        const uint16_t* bg = g.settings->backgroundColor;
-        for (int i = 0; i < 3; i++)
-            colour[i] = (uint16_t)(int32_t)((float)fg[i] + (float)(bg[i] - fg[i]) * ratio);
+        RampColour(g.settings, Q, g.unshaded, colour);
         return;
     }
     HsvColor hsv = g.hsv;
@@ -253,6 +225,16 @@ bool IsHeightMesh(const SurfaceGroup* group)
 
 }  // namespace
 
+void RampColour(const DesignSettings* settings, int32_t value, int32_t unshaded, uint16_t* colour)
+{
+    float ratio = unshaded > 0 ? (float)value / (float)unshaded : 1.0f;
+    if (ratio == 0.0f) ratio = 1.0f;
+    const uint16_t* fg = settings->foregroundColor;
+    const uint16_t* bg = settings->backgroundColor;
+    for (int i = 0; i < 3; i++)
+        colour[i] = (uint16_t)(int32_t)((float)fg[i] + (float)(bg[i] - fg[i]) * ratio);
+}
+
 void DrawSurfaceGroup(SurfaceGroup* group, int16_t drawExcavations)
 {
     const DesignSettings* settings = DrawableSettings(group, drawExcavations);
@@ -298,7 +280,7 @@ void DrawSurfaceGroup(SurfaceGroup* group, int16_t drawExcavations)
     gradient.floorHeight = floor ? ScenePageLength(floor->height) : 96.0f;
 
     const int32_t texture = material.texture;
-    if (texture != 0) BindTexture(texture, GL_LINEAR, GL_MODULATE, group->alpha >= 255 ? 0.5f : 0.05f);
+    if (texture != 0) BindDrawingTexture(texture, GL_LINEAR, GL_MODULATE, group->alpha >= 255 ? 0.5f : 0.05f);
     else glDisable(GL_TEXTURE_2D);
 
     const uint8_t surfaceAlpha = (uint8_t)(settings->spaceviewSetting & 0xFF);
@@ -337,7 +319,7 @@ void DrawSurfaceGroup(SurfaceGroup* group, int16_t drawExcavations)
             memcpy(gJoinColour, kUnsetJoinColour, sizeof gJoinColour);
         }
     }
-    UnbindTexture(texture);
+    UnbindDrawingTexture(texture);
 }
 
 void DrawPreviewSurface(SurfaceGroup* group, int16_t drawExcavations)
@@ -380,8 +362,8 @@ void DrawPreviewSurface(SurfaceGroup* group, int16_t drawExcavations)
     }
 
     if (texture != 0)
-        BindTexture(texture, speed < 8 ? GL_LINEAR : GL_NEAREST, speed < 9 ? GL_MODULATE : GL_REPLACE,
-                    0.5f);
+        BindDrawingTexture(texture, speed < 8 ? GL_LINEAR : GL_NEAREST,
+                           speed < 9 ? GL_MODULATE : GL_REPLACE, 0.5f);
     else glDisable(GL_TEXTURE_2D);
 
     const uint8_t surfaceAlpha = (uint8_t)(settings->spaceviewSetting & 0xFF);
@@ -399,5 +381,5 @@ void DrawPreviewSurface(SurfaceGroup* group, int16_t drawExcavations)
         }
         glEnd();
     }
-    UnbindTexture(texture);
+    UnbindDrawingTexture(texture);
 }

@@ -275,6 +275,28 @@ void LoadMissingTexture(int32_t number)
     if (const char* name = GetCustomTextureName(number)) LoadCustomTexture(number, name);
 }
 
+void BindDrawingTexture(int32_t number, int filter, int environment, float alphaReference)
+{
+    if (number == 0) return;
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, (GLuint)number);
+    if (number >= 20000) {
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, alphaReference);
+        filter = GL_NEAREST;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
+}
+
+void UnbindDrawingTexture(int32_t number)
+{
+    if (number == 0) return;
+    glDisable(GL_TEXTURE_2D);
+    if (number >= 20000) glDisable(GL_ALPHA_TEST);
+}
+
 // ---- image operations ------------------------------------------------------------
 
 uint8_t* MakeRgbaImage(const uint8_t* rgb, float alpha, int32_t width, int32_t height)

@@ -255,6 +255,13 @@ void LoadCustomTexture(int32_t number, const char* fileName);
 // library numbers by their catalogue name, custom ones by their registered
 // file name.
 void LoadMissingTexture(int32_t number);
+// Texturing on with the number bound, its filters (GL_LINEAR or GL_NEAREST)
+// and environment (GL_MODULATE or GL_REPLACE); custom textures (20000 and
+// up) are cut out where their alpha is not above the reference and take
+// GL_NEAREST. Nothing for 0; the unbinding turns off what the binding
+// turned on.
+void BindDrawingTexture(int32_t number, int filter, int environment, float alphaReference);
+void UnbindDrawingTexture(int32_t number);
 // Whether the texture object of the number received an image in the current
 // OpenGL context. A number that was only bound has none.
 bool TextureHasImage(int32_t number);
@@ -294,6 +301,10 @@ RgbImage* ReadRawImage256(const char* path);
 void DrawSurfaceGroup(SurfaceGroup* group, int16_t drawExcavations);
 // The same for the cached preview: plainer colours, no gradient.
 void DrawPreviewSurface(SurfaceGroup* group, int16_t drawExcavations);
+// The colour of render mode 4: the foreground colour moved towards the
+// background colour by the ratio of the shaded value to the unshaded one (1
+// when either is 0).
+void RampColour(const DesignSettings* settings, int32_t value, int32_t unshaded, uint16_t* colour);
 // The owning object and base colour of the last join surface drawn; a
 // whole rebuild of the scene clears them. (1, 1, 1) stands for unset.
 extern DesignObject* gJoinOwner;

@@ -320,49 +320,39 @@ TEST_F(GroundTest, CellsCrossedByAHoleAreDrawnOnLotsAwayFromTheOrigin)
 
 TEST_F(GroundTest, NestedAndCrossingHolesKeepOneLoop)
 {
-    DesignObject* outer = Outline(kKindExcavation, 10, 10, 90, 90);
-    DesignObject* inner = Outline(kKindExcavation, 30, 30, 60, 60);
-    Show(outer);
-    Show(inner);
-    ResolveOverlappingHoles();
-    EXPECT_EQ(HoleMark(outer), 0);
-    EXPECT_EQ(HoleMark(inner), 5);
-    ClearHoleMarks();
-    EXPECT_EQ(HoleMark(inner), 0);
-    TopView();
-    DrawGroundPlane();
-    EXPECT_TRUE(Open(45, 45));
-    EXPECT_TRUE(Open(20, 20));
-    EXPECT_FALSE(Open(100, 100));
-    HideAll();
-
-    // Crossing outlines: the one with the larger box stays.
-    DesignObject* large = Outline(kKindExcavation, 10, 30, 80, 70);
-    DesignObject* small = Outline(kKindExcavation, 60, 40, 110, 60);
-    Show(small);
-    Show(large);
-    ResolveOverlappingHoles();
-    EXPECT_EQ(HoleMark(large), 0);
-    EXPECT_EQ(HoleMark(small), 5);
-    ClearHoleMarks();
-    TopView();
-    DrawGroundPlane();
-    EXPECT_TRUE(Open(40, 50));
-    EXPECT_TRUE(Open(70, 50));
-    EXPECT_FALSE(Open(100, 50));   // the small one's part outside the large one
-    HideAll();
-
-    // With equal boxes the one examined first is left out.
-    DesignObject* first = Outline(kKindExcavation, 10, 10, 50, 50);
-    DesignObject* second = Outline(kKindExcavation, 30, 30, 70, 70);
-    Show(first);
-    Show(second);
-    ResolveOverlappingHoles();
-    EXPECT_EQ(HoleMark(first), 5);
-    EXPECT_EQ(HoleMark(second), 0);
-    ClearHoleMarks();
-    EXPECT_EQ(HoleMark(first), 0);
-    HideAll();
+    // Each pair is examined in the order given; the marks of the overlap
+    // resolution are gone again after ClearHoleMarks.
+    struct Case {
+        const char* name;
+        float a[4], b[4];
+        uint16_t markA, markB;
+        std::vector<std::pair<int, int>> open, ground;
+    } cases[] = {
+        { "nested: only the outer one", { 10, 10, 90, 90 }, { 30, 30, 60, 60 }, 0, 5,
+          { { 45, 45 }, { 20, 20 } }, { { 100, 100 } } },
+        { "crossing: the larger box stays", { 60, 40, 110, 60 }, { 10, 30, 80, 70 }, 5, 0,
+          { { 40, 50 }, { 70, 50 } }, { { 100, 50 } } },
+        { "equal boxes: the one examined first goes", { 10, 10, 50, 50 }, { 30, 30, 70, 70 }, 5,
+          0, { { 60, 60 } }, { { 15, 15 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignObject* a = Outline(kKindExcavation, c.a[0], c.a[1], c.a[2], c.a[3]);
+        DesignObject* b = Outline(kKindExcavation, c.b[0], c.b[1], c.b[2], c.b[3]);
+        Show(a);
+        Show(b);
+        ResolveOverlappingHoles();
+        EXPECT_EQ(HoleMark(a), c.markA);
+        EXPECT_EQ(HoleMark(b), c.markB);
+        ClearHoleMarks();
+        EXPECT_EQ(HoleMark(a), 0);
+        EXPECT_EQ(HoleMark(b), 0);
+        TopView();
+        DrawGroundPlane();
+        for (const auto& p : c.open) EXPECT_TRUE(Open(p.first, p.second)) << p.first << "," << p.second;
+        for (const auto& p : c.ground) EXPECT_FALSE(Open(p.first, p.second)) << p.first << "," << p.second;
+        HideAll();
+    }
 
     // An outline whose closing edge crosses another edge makes no loop.
     DesignObject* tied = MakeColouredObject(kKindExcavation, 1);
