@@ -312,8 +312,6 @@ bool MakeTerrain(DesignSettings* s, bool preview, Terrain* t)
     t->lot = LotExtent();
     const float cell = s->terrainCellSize;
     t->S = std::trunc(cell);
-    // Cells narrower than a unit cannot be drawn apart.
-    if (!(t->S >= 1.0f) || !std::isfinite(t->S)) return false;
     t->rows = gTerrainGrid.rows;
     t->columns = gTerrainGrid.columns;
     t->heights = gTerrainGrid.heights;
@@ -357,9 +355,13 @@ void DrawTerrain(DesignSettings* s, bool preview)
     UnbindDrawingTexture(t.texture.number);
 }
 
-bool ShowsTopography(const DesignSettings* s)
+// The terrain is drawn when the design has one, shown, of cells at least a
+// unit wide (narrower ones cannot be told apart), and not flat.
+bool DrawsTerrain(const DesignSettings* s)
 {
-    return s->topographyFile[0] && !(s->categoryFilter & kHidePlainGround);
+    const float cells = std::trunc(s->terrainCellSize);
+    return s->topographyFile[0] && !(s->categoryFilter & kHidePlainGround) && cells >= 1.0f
+           && std::isfinite(cells) && !TerrainGridIsFlat();
 }
 
 }  // namespace
@@ -374,7 +376,7 @@ void DrawGroundPlane()
 {
     DesignSettings* s = GroundSettings();
     if (!s) return;
-    if (!ShowsTopography(s) || TerrainGridIsFlat()) {
+    if (!DrawsTerrain(s)) {
         DrawGroundMaterialPlane();
         return;
     }
@@ -440,12 +442,12 @@ void DrawPreviewGround()
 {
     DesignSettings* s = GroundSettings();
     if (!s) return;
-    if (!ShowsTopography(s)) {
+    if (!s->topographyFile[0] || (s->categoryFilter & kHidePlainGround)) {
         if (s->renderMode == kModeRamp && !(s->categoryFilter & kHidePlainGround)) return;
         DrawPreviewFlatGround();
         return;
     }
-    if (TerrainGridIsFlat()) {
+    if (!DrawsTerrain(s)) {
         DrawPreviewFlatGround();
         return;
     }

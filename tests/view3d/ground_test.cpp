@@ -318,6 +318,24 @@ TEST_F(GroundTest, CellsCrossedByAHoleAreDrawnOnLotsAwayFromTheOrigin)
     EXPECT_FALSE(Open(15, 60));
 }
 
+TEST_F(GroundTest, ATerrainOfCellsNarrowerThanAUnitIsDrawnFlat)
+{
+    strcpy(settings_->topographyFile, "hills.tpo");
+    settings_->terrainCellSize = 0.5f;
+    BuildTerrainGrid();
+    ASSERT_TRUE(HasTerrainGrid());
+    gTerrainGrid.heights[0] = 5.0f;
+    ASSERT_FALSE(TerrainGridIsFlat());
+    TopView();
+    DrawGroundPlane();
+    EXPECT_FALSE(Open(64, 64));
+    TopView();
+    DrawPreviewGround();
+    EXPECT_FALSE(Open(64, 64));
+    EXPECT_NE(gFlatGroundList, 0u);
+    EXPECT_EQ(gGroundList, 0u);
+}
+
 TEST_F(GroundTest, NestedAndCrossingHolesKeepOneLoop)
 {
     // Each pair is examined in the order given; the marks of the overlap
