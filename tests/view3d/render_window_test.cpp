@@ -12,6 +12,9 @@ using namespace render_testing;
 namespace {
 
 class RenderWindowTest : public RenderFixture {};
+// Real presses go to whatever window is under the cursor: these run with
+// the desktop to themselves.
+class RenderWindowDesktop : public RenderFixture {};
 
 TEST(RenderPixelFormat, TheRequestAsksForDoubleBufferedRgbaWithAccumulationDepthAndStencil)
 {
@@ -103,7 +106,7 @@ TEST_F(RenderWindowTest, PressesReportedWithoutAButtonDownChangeNothing)
     EXPECT_EQ(gNavigating3D, 0);
 }
 
-TEST_F(RenderWindowTest, RealPressesNavigateUnderTheCaptureAndLeaveTheElevationView)
+TEST_F(RenderWindowDesktop, RealPressesNavigateUnderTheCaptureAndLeaveTheElevationView)
 {
     settings_->elevationView = 3;
     gRightButtonRaises = 0;
@@ -152,7 +155,7 @@ LRESULT CALLBACK PressWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-TEST_F(RenderWindowTest, AMousePressStopsAFullFrameUnlessTheSceneJustChangedOrAnImageIsTaken)
+TEST_F(RenderWindowDesktop, AMousePressStopsAFullFrameUnlessTheSceneJustChangedOrAnImageIsTaken)
 {
     const float normal[3] = { 0.0f, 0.0f, 1.0f };
     uint16_t colour[3];
