@@ -3,6 +3,7 @@
 #include "sample_exchange.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -91,6 +92,21 @@ struct Element {
     std::function<void(Bytes&)> kindData;
 };
 
+// A door's or window's record as the host's tools fill it, placed on the
+// wall span from point `start` to point `end`.
+struct Opening {
+    int16_t kind = 16;
+    int16_t style = 501;
+    int32_t start = 0, end = 1;
+    float offset = 0.0f;            // span start to the opening's centre
+    float width = 0.0f, height = 0.0f, elevation = 0.0f;
+    uint8_t flipped = 0;            // doors: hinge at the first end point
+    float swingAngle = 0.0f;        // radians from the wall
+    int16_t swingFlags = 0;         // doors: 4 swings the shorter way
+    int16_t verticalBars = 0, horizontalBars = 0;
+    float trimWidth = 3.5f;
+};
+
 class SampleWriter {
 public:
     explicit SampleWriter(const Options& o) : o_(o) {}
@@ -110,14 +126,14 @@ private:
     void Segments(const Element& e);
     void WallSide(bool withElement);
     void Material(int32_t code, const std::string& customName = "");
-    void DoorWindow(int16_t kind, int16_t style, int32_t start, int32_t end, float offset,
-                    float width, float height, float elevation);
+    void DoorWindow(const Opening& o, float spanLength);
     void LogFont(int32_t height, const char* face);
     void Objects();
     void ObjectImage(Bytes& image, int16_t kind, int32_t segments, uint8_t closed);
     void SegmentImage(const Point& p, int32_t id, bool first);
 
     Element Wall();
+    void WallOpening(Bytes& b, const std::vector<Point>& wall, const Opening& o);
     Element Rectangle(int16_t kind, float left, float top, float right, float bottom);
     Element OnePoint(int16_t kind, float x, float z);
 
@@ -506,45 +522,49 @@ void SampleWriter::LogFont(int32_t height, const char* face)
     b_.Raw(font.data.data(), font.data.size());
 }
 
-void SampleWriter::DoorWindow(int16_t kind, int16_t style, int32_t start, int32_t end,
-                              float offset, float width, float height, float elevation)
+void SampleWriter::DoorWindow(const Opening& o, float spanLength)
 {
+    const float endOffset = spanLength - o.offset;
     if (o_.version < 8000) {
         // The 60 bytes of the old record as the host kept them.
         Bytes r;
         r.Zero(60);
-        r.Put16(0, kind);
-        r.Put16(2, style);
-        r.Put32(4, start);
-        r.Put32(8, end);
-        r.PutF(12, offset);
-        r.PutF(16, 0.0f);
-        r.PutF(20, width);
-        r.PutF(24, height);
-        r.PutF(28, elevation);
+        r.Put16(0, o.kind);
+        r.Put16(2, o.style);
+        r.Put32(4, o.start);
+        r.Put32(8, o.end);
+        r.PutF(12, o.offset);
+        r.PutF(16, endOffset);
+        r.PutF(20, o.width);
+        r.PutF(24, o.height);
+        r.PutF(28, o.elevation);
         r.Put32(32, 0x0BADF00D);    // the host's links, meaningless here
         r.Put32(36, 0x0BADF00D);
-        r.PutF(46, 1.5708f);
-        r.PutF(56, 3.5f);
+        r.data[44] = o.flipped;
+        r.PutF(46, o.swingAngle);
+        r.Put16(50, o.swingFlags);
+        r.Put16(52, o.verticalBars);
+        r.Put16(54, o.horizontalBars);
+        r.PutF(56, o.trimWidth);
         b_.Raw(r.data.data(), r.data.size());
         return;
     }
-    b_.I16(kind);
-    b_.I16(style);
-    b_.I32(start);
-    b_.I32(end);
-    b_.F32(offset);
-    b_.F32(0.0f);
-    b_.F32(width);
-    b_.F32(height);
-    b_.F32(elevation);
+    b_.I16(o.kind);
+    b_.I16(o.style);
+    b_.I32(o.start);
+    b_.I32(o.end);
+    b_.F32(o.offset);
+    b_.F32(endOffset);
+    b_.F32(o.width);
+    b_.F32(o.height);
+    b_.F32(o.elevation);
     for (int i = 0; i < 3; i++) b_.I32(0x0BADF00D);
-    b_.U8(0);
-    b_.F32(1.5708f);
-    b_.I16(0);
-    b_.I16(0);
-    b_.I16(0);
-    b_.F32(3.5f);
+    b_.U8(o.flipped);
+    b_.F32(o.swingAngle);
+    b_.I16(o.swingFlags);
+    b_.I16(o.verticalBars);
+    b_.I16(o.horizontalBars);
+    b_.F32(o.trimWidth);
     // Trim A present without a profile object, trim B absent.
     b_.U8(1);
     Material(1250);
@@ -554,6 +574,30 @@ void SampleWriter::DoorWindow(int16_t kind, int16_t style, int32_t start, int32_
     b_.U8(0);
     Material(0);
     for (int i = 0; i < 5; i++) b_.I16(0);
+}
+
+// An opening as the host's door and window tools leave it in its wall: an
+// open outline of two points, the opening's ends on the span's line at
+// floor level, in the tools' colours, then its record.
+void SampleWriter::WallOpening(Bytes& b, const std::vector<Point>& wall, const Opening& o)
+{
+    const Point& from = wall[o.start];
+    const Point& to = wall[o.end];
+    const float dx = to.x - from.x, dz = to.z - from.z;
+    const float length = std::sqrt(dx * dx + dz * dz);
+    auto along = [&](float d) {
+        return Point{ from.x + dx * d / length, 0.0f, from.z + dz * d / length };
+    };
+    Element e;
+    e.kind = o.kind;
+    e.closed = 0;
+    e.pen = { 176 * 257, 124 * 257, 30 * 257 };
+    e.fill = { 0xFFFF, 0xFFFF, 0xFFFF };
+    e.points = { along(o.offset - o.width / 2), along(o.offset + o.width / 2) };
+    b.I16(301);
+    ElementHeader(e);
+    Segments(e);
+    DoorWindow(o, length);
 }
 
 Element SampleWriter::Wall()
@@ -568,19 +612,20 @@ Element SampleWriter::Wall()
     wall.points = { { 0, 0, 0 }, { kHouseWidth, 0, 0 }, { kHouseWidth, 0, kHouseDepth },
                     { 0, 0, kHouseDepth } };
     wall.attachedOnSegment = 2;
-    wall.kindData = [this](Bytes& b) {
+    wall.kindData = [this, points = wall.points](Bytes& b) {
         b.I32(2);
-        // The front door on the first span, a window on the second.
-        b.I16(301);
-        Element door = Rectangle(16, 400, -6, 472, 6);
-        ElementHeader(door);
-        Segments(door);
-        DoorWindow(16, 501, 0, 1, 436, 72, 160, 0);
-        b.I16(301);
-        Element window = Rectangle(17, kHouseWidth - 6, 300, kHouseWidth + 6, 396);
-        ElementHeader(window);
-        Segments(window);
-        DoorWindow(17, 600, 1, 2, 348, 96, 96, 72);
+        // The front door on the first span: a hinged door, hinged at its
+        // second end and opened a quarter turn into the house.
+        Opening door = { 16, 501, 0, 1, kDoorOffset, kDoorWidth, kDoorHeight, 0.0f };
+        door.swingAngle = 1.5708f;
+        door.swingFlags = 4;
+        door.verticalBars = 1;
+        WallOpening(b, points, door);
+        // A double-hung window on the second span.
+        Opening window = { 17, 600, 1, 2, kWindowOffset, kWindowWidth, kWindowHeight,
+                           kWindowElevation };
+        window.horizontalBars = 1;
+        WallOpening(b, points, window);
     };
     return wall;
 }

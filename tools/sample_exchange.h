@@ -31,11 +31,22 @@ struct Options {
 std::vector<uint8_t> SampleHouse(const Options& options);
 
 // Figures of the sample that readers are checked against (page units; the
-// plan scale is 1/4 inch to the foot, 2 page units to the inch).
+// plan scale is 1/4 inch to the foot, 1.5 page units to the inch of the house).
 const float kHouseWidth = 960.0f;             // along x
 const float kHouseDepth = 720.0f;             // along z
 const float kWallThickness = 6.0f;            // inches
 const int kWallSpans = 4;
+// The front door on the first span (along x) and the window on the second
+// (along z): their centres' distances from the span's start, their sizes
+// and the window's sill; an 80-inch door and a 56-inch window whose heads
+// line up, below the 96-inch floor.
+const float kDoorOffset = 436.0f;
+const float kDoorWidth = 72.0f;
+const float kDoorHeight = 120.0f;
+const float kWindowOffset = 348.0f;
+const float kWindowWidth = 96.0f;
+const float kWindowHeight = 84.0f;
+const float kWindowElevation = 36.0f;
 const char kTitleText[] = "Sample House";
 const char kRoomText[] = "Living";
 const float kPlanBoxRect[4] = { -4000.0f, -3800.0f, 2500.0f, 3800.0f };   // top, left, bottom, right

@@ -72,13 +72,48 @@ TEST_F(ExchangeReadTest, SampleHouseOfEveryVersionIsReadWhole)
         EXPECT_EQ(d->style, 501);
         EXPECT_EQ(d->startSegment, wall->firstSegment);
         EXPECT_EQ(d->endSegment, wall->firstSegment->next);
-        EXPECT_EQ(d->width, 72.0f);
-        EXPECT_EQ(d->height, 160.0f);
+        EXPECT_EQ(d->width, kDoorWidth);
+        EXPECT_EQ(d->height, kDoorHeight);
         EXPECT_EQ(d->trimWidth, 3.5f);
         EXPECT_EQ(d->model, nullptr);
         EXPECT_EQ(w->style, 600);
         EXPECT_EQ(w->startSegment, wall->firstSegment->next);
-        EXPECT_EQ(w->elevation, 72.0f);
+        EXPECT_EQ(w->elevation, kWindowElevation);
+        // Each opening lies on its span as the host's tools leave it: an open
+        // outline of its two ends on the span's line, centred at its offset,
+        // the rest of the span after it; the door opens a quarter turn the
+        // shorter way (swing bit 4), so the plan shows its leaf and arc.
+        const struct {
+            DesignObject* opening;
+            DoorWindowType* record;
+            float spanLength;
+            float ends[2][2];   // x, z
+        } openings[] = {
+            { door, d, kHouseWidth,
+              { { kDoorOffset - kDoorWidth / 2, 0 }, { kDoorOffset + kDoorWidth / 2, 0 } } },
+            { window, w, kHouseDepth,
+              { { kHouseWidth, kWindowOffset - kWindowWidth / 2 },
+                { kHouseWidth, kWindowOffset + kWindowWidth / 2 } } },
+        };
+        for (const auto& o : openings) {
+            SCOPED_TRACE(o.opening->kind);
+            EXPECT_EQ(o.opening->closed, 0);
+            EXPECT_EQ(o.record->endOffset, o.spanLength - o.record->centreOffset);
+            ObjectSegment* s = o.opening->firstSegment;
+            for (const auto& end : o.ends) {
+                ASSERT_NE(s, nullptr);
+                EXPECT_EQ(s->point[0], end[0]);
+                EXPECT_EQ(s->point[1], 0.0f);
+                EXPECT_EQ(s->point[2], end[1]);
+                s = s->next;
+            }
+            EXPECT_EQ(s, nullptr);
+        }
+        EXPECT_EQ(d->flipped, 0);
+        EXPECT_NEAR(d->swingAngle, 1.5707963f, 1e-4);   // a quarter turn
+        EXPECT_EQ(d->swingFlags, 4);
+        EXPECT_EQ(w->swingFlags, 0);
+        EXPECT_EQ(w->height, kWindowHeight);
         ObjectSegment* third = wall->firstSegment->next->next;
         if (version >= 8000) {
             EXPECT_EQ(d->trimAPresent, 1);
