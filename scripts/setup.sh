@@ -21,6 +21,7 @@ PACKAGES=(
   mingw-w64-x86-64-dev libz-mingw-w64-dev
   wine wine64 xvfb xauth x11-utils fonts-liberation fonts-wine
   cmake make nasm googletest dpkg-dev imagemagick
+  ghostscript poppler-utils
 )
 
 as_root() {

@@ -154,8 +154,12 @@ extern const char* gPrefsFileName;
 void ReadColorPreferences();
 // Records the undo slot in force (-1 after a clean exit) as "Rescue" in
 // section "State" of the preferences file in the plug-in folder. 1 when the
-// value was written; 0 when it was not, or without gAppDirectory.
+// value was written; 0 when it was not, or without gAppDirectory. The print
+// manager keeps no rescue state: its WriteRescueState records nothing and
+// answers 1.
 int WriteRescueState(int32_t slot);
+// The writing itself, which Sheetwright's WriteRescueState does.
+int StoreRescueState(int32_t slot);
 // Records a clean exit (WriteRescueState with -1). When the record cannot be
 // written the user is told, once until a record succeeds again, which file
 // could not be written and why: the next start would take the end for a
@@ -691,5 +695,40 @@ int PlanColorDepth();
 WPARAM RunMessageLoop();
 // Called by the frame when it is destroyed.
 void ReleaseProgramLock();
+// The start-up both programs share once they have their program folder and
+// command line: common controls, the language module, the start-up texts,
+// the cursors, the window classes (unless a previous instance registered
+// them), the print dialog defaults, the custom colours and the menu bar. 0
+// when the window classes cannot be registered.
+int PrepareProgram(HINSTANCE instance, HINSTANCE previousInstance);
+// The end of a start-up whose frame could not be created: the user is told,
+// and what start-up loaded is released. Returns the program's exit code.
+int EndWithoutFrame();
+
+// ---- where Sheetwright and its print manager differ --------------------------
+
+// Each program defines these once: Sheetwright in app/layout_program.cpp,
+// the print manager Sheetpress in its own sources.
+
+// A command that the program carries out in its own way: 1 when it did, and
+// the frame's command handler then carries out nothing more for it; 0 for
+// every command left to the shared handling.
+uint8_t HandleProgramCommand(HWND frame, int command);
+// The frame's hidden 3D view window ("SpaceviewClass"), made when the frame
+// is created; null when the program has none.
+HWND CreateSpaceviewWindow(HWND frame);
+// What a sibling program's closing message or the custom texture update
+// does to the design (the frame shows the wait cursor around it and
+// repaints the plan afterwards).
+void TakeSiblingMessage(UINT message);
+// The end of a new design window's creation: its 3D render child, and the
+// window shown.
+void FinishDesignWindow(HWND window);
+// The 3D side of activating a design window: its scene, camera, shadows and
+// render window.
+void ActivateDesignScene(DesignSettings* settings);
+// The close of the current design window (WM_CLOSE and WM_QUERYENDSESSION):
+// false when the window stays open.
+bool CloseDesignWindow();
 
 #endif

@@ -478,6 +478,15 @@ void ShowAbout()
 
 // ---- print, exchange and library commands ------------------------------------
 
+void ShowActualSize(const CommandContext& c)
+{
+    if (!c.settings) return;
+    c.settings->viewZoom = 1.0f;
+    CenterPlanView();
+    if (CurrentViewMode() == kViewPlan) c.settings->planViewZoom = 1.0f;
+    else c.settings->otherViewZoom = 1.0f;
+}
+
 void PrintInColourOrNot(const CommandContext& c)
 {
     int answer = ShowMessageBox(TranslateText("Would you like your design printed in color?"),
@@ -719,6 +728,9 @@ uint8_t HandleFrameCommand(HWND window, WPARAM wParam, LPARAM lParam)
         return 0;
     }
 
+    // The print manager prepares and prints its job in its own way.
+    if (HandleProgramCommand(window, command)) return 1;
+
     CommandContext c = {};
     c.frame = window;
     c.wParam = wParam;
@@ -873,6 +885,9 @@ uint8_t HandleFrameCommand(HWND window, WPARAM wParam, LPARAM lParam)
         return 1;
     case kCmdPrintInColour:
         PrintInColourOrNot(c);
+        return 1;
+    case kCmdActualSize:
+        ShowActualSize(c);
         return 1;
     case kCmdReadExchange:
         ReadExchangeFile(c);

@@ -95,6 +95,7 @@ enum CommandId : int {
     kCmdGroupQuiet = 5205,                // group without redrawing the handles
     kCmdGroupAlways = 5381,               // as 5205, also a single object
     kCmdResetPlanView = IDM_RESET_PLAN_VIEW,
+    kCmdActualSize = 5028,                // the plan zoom back to 1.0, the plan recentred
     kCmdWorkOnFirstFloor = 5275,
 
     // The library commands: while one is gLibraryCommand a library is shown.

@@ -21,13 +21,11 @@ DesignDocument* gCurrentDesign = nullptr;
 
 namespace {
 
-// Child ids of the design window (the render child shares its id with the
-// horizontal scroll bar).
+// Child ids of the design window.
 const int kPlanWindowId = 1;
 const int kHorizontalBarId = 3;
 const int kVerticalBarId = 4;
 const int kSizeBoxId = 5;
-const int kRenderWindowId = 3;
 
 // The horizontal scroll bar leaves this much room on its left.
 const int kHorizontalBarInset = 308;
@@ -61,11 +59,6 @@ void ScrollBarSizes(int* cx, int* cy)
 void SendFrameCommand(int command)
 {
     if (gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, (WPARAM)command, 0);
-}
-
-void Broadcast(UINT message)
-{
-    if (message) PostMessageA(HWND_BROADCAST, message, 0, 0);
 }
 
 // The settings' elevation record is started from the working elevation,
@@ -161,12 +154,7 @@ void CreateDesign(HWND window)
     }
 
     SetWindowLongPtrA(plan, 0, (LONG_PTR)design);
-    gRenderWindow = CreateWindowExA(0, "RenderClass", nullptr,
-                                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
-                                    0, 0, 0, window, (HMENU)(INT_PTR)kRenderWindowId, instance,
-                                    nullptr);
-    ShowWindow(window, SW_SHOW);
-    UpdateWindow(window);
+    FinishDesignWindow(window);
     SendMessageA(window, WM_NCACTIVATE, 1, 0);
     SetWindowLongPtrA(window, 0, (LONG_PTR)plan);
 }
@@ -304,23 +292,7 @@ void ActivateDesign(HWND window)
     InvalidateRect(plan, nullptr, TRUE);
     SendFrameCommand(kCmdTopPlanView);
 
-    // The 3D scene is the current design's.
-    SurfaceGroup* group = gScene3D;
-    while (group) {
-        SurfaceGroup* next = group->next;
-        FreeSurfaceGroup(group);
-        group = next;
-    }
-    gScene3D = nullptr;
-    RebuildScene3D();
-
-    if (settings && gRenderWindow) {
-        HCURSOR cursor = settings->cameraMode == 1 ? gFootCursor : gChopperCursor;
-        if (cursor) SetClassLongPtrA(gRenderWindow, GCLP_HCURSOR, (LONG_PTR)cursor);
-        UpdateShadowDirectionIfShown(0.0f, 0.0f, 0.0f);
-        if (gShadowsShown) UpdateShadowDirection(settings);
-        RedrawSpaceview();
-    }
+    ActivateDesignScene(settings);
     if (gLibraryPane) RedrawWindow(gLibraryPane, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
 }
 
@@ -332,51 +304,6 @@ void DeactivateDesign(HWND window)
     if (DesignDocument* design = DocumentOf(plan))
         ApplySelectionLayer(design->workingFloor, 2, 1);
     if (gFrameWindow) InvalidateRect(gFrameWindow, nullptr, TRUE);
-}
-
-// Asks whether to hand the changes back to the host and tells the host the
-// outcome. False when the user cancelled: the window stays open.
-bool CloseDesign()
-{
-    if (gSpaceviewWindow) ShowWindow(gSpaceviewWindow, SW_HIDE);
-    DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
-    ApplyLayoutBoxCommand(kLayoutBoxesStoreView, settings);
-
-    bool changed = !settings || settings->modified != 0;
-    if (changed && !HostTakesTheSheet()) {
-        // No host handed a design over, so no update can be offered; the
-        // user still decides whether the changed sheet may go.
-        int answer = ShowMessageBox(
-            TranslateText("The layout sheet was changed, but no design was handed over by Talvo! "
-                          "Domicad, so the changes cannot be kept.  Close the layout sheet "
-                          "anyway?"),
-            gCaption, MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2);
-        if (answer != IDYES) return false;
-        Broadcast(gMsgPlugInClosingNoUpdate);
-    } else if (changed) {
-        int answer = ShowMessageBox(TranslateText("Update Current Design?"), gCaption,
-                                    MB_ICONQUESTION | MB_YESNOCANCEL);
-        if (answer == IDCANCEL) return false;
-        if (answer == IDYES) {
-            // Only a write that completes clears the flag, so a write-back
-            // that did not run at all is not reported to the host as one.
-            gFileWriteOpen = 1;
-            SendFrameCommand(kCmdWriteExchange);
-            Broadcast(gFileWriteOpen ? gMsgPlugInClosingNoUpdate : gMsgPlugInClosingUpdate);
-        } else {
-            Broadcast(gMsgPlugInClosingNoUpdate);
-        }
-    } else {
-        Broadcast(gMsgPlugInClosingNoUpdate);
-    }
-
-    ResetToolState();
-    if (gSpaceviewWindow) ShowWindow(gSpaceviewWindow, SW_HIDE);
-    if (gToolbar) InvalidateRect(gToolbar, nullptr, TRUE);
-    ClearHoverHighlight();
-    ApplyLayoutBoxCommand(kLayoutBoxesClearAll, settings);
-    if (gFrameWindow) SendMessageA(gFrameWindow, WM_DESTROY, 0, 0);
-    return true;
 }
 
 }  // namespace
@@ -420,7 +347,7 @@ LRESULT CALLBACK DocumentWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         break;
     case WM_CLOSE:
     case WM_QUERYENDSESSION:
-        if (!CloseDesign()) return 0;
+        if (!CloseDesignWindow()) return 0;
         break;
     case WM_KEYDOWN:
         HandleDesignKey(wParam, lParam);

@@ -77,7 +77,6 @@ namespace {
 // Child ids of the frame.
 const int kMdiClientId = 1;
 const int kToolbarId = 9;
-const int kSpaceviewId = 11;
 const int kStatusBarId = 12;
 const int kLibraryPaneId = 13;
 const int kToolVariantListId = 14;
@@ -162,24 +161,6 @@ void RedrawPlanNow()
         RedrawWindow(gPlanWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
-// The custom-texture library is shown in the library pane in place of the
-// tool variants, as the library caption's popup switches libraries.
-void ShowCustomTextureLibrary()
-{
-    if (!gToolVariantList || !gLibraryPane) return;
-    gLibraryMode = kLibraryModeCustomTextures;
-    gLibraryCommand = kCmdLibraryCustomTextures;
-    gLibrarySelection = 0;
-    gLibraryScroll = 0;
-    ListCustomTextures();
-    if (IsWindowVisible(gToolVariantList)) {
-        ShowWindow(gLibraryPane, SW_SHOWNA);
-        SetWindowPos(gLibraryPane, HWND_TOP, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        ShowWindow(gToolVariantList, SW_HIDE);
-    }
-}
-
 // The registered messages; true when the message was handled and the frame
 // returns `result`, false when it goes on to the ordinary handling.
 bool HandleRegisteredMessage(HWND window, UINT message, LRESULT* result)
@@ -217,17 +198,7 @@ bool HandleRegisteredMessage(HWND window, UINT message, LRESULT* result)
     if (!gCurrentDesign || !gAppDirectory) return false;
 
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    if (texture) {
-        ShowCustomTextureLibrary();
-    } else if (Is(message, gMsgWorkbenchClosing)) {
-        TakeOverWorkshopObject();
-    } else if (Is(message, gMsgWorkbenchClosingNoUpdate)) {
-        ForgetWorkshopObject();
-    } else if (Is(message, gMsgCabinetClosing)) {
-        TakeOverCabinet();
-    } else if (Is(message, gMsgCabinetClosingNoUpdate)) {
-        ForgetCabinet();
-    }
+    TakeSiblingMessage(message);
     RedrawPlanNow();
     SetCursor(previous);
     return true;
@@ -297,11 +268,7 @@ void CreateFrameChildren(HWND window)
 
     CreateFrameStrips(window);
 
-    gSpaceviewWindow = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE, "SpaceviewClass",
-                                       TranslateText("Spaceview"),
-                                       WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS, 10,
-                                       20, 90, 333, window, (HMENU)(INT_PTR)kSpaceviewId,
-                                       instance, nullptr);
+    gSpaceviewWindow = CreateSpaceviewWindow(window);
     gSpaceviewShown = 0;
 
     RECT area;

@@ -78,7 +78,7 @@ void ReadColorPreferences()
     }
 }
 
-int WriteRescueState(int32_t slot)
+int StoreRescueState(int32_t slot)
 {
     char path[MAX_PATH];
     if (!PrefsFilePath(path, sizeof(path), kPlugInFolder)) return 0;

@@ -8,12 +8,16 @@ foreach(program IN ITEMS Sheetwright Sheetpress)
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
   target_link_options(${program} PRIVATE -Wl,--undefined=WinMain)
 endforeach()
+# Sheetwright starts its print manager from the plug-in folder of the
+# program folder (the build folder plays it).
+set_target_properties(Sheetpress PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/PlugIns/Sheetwright")
 sheet_link_program(Sheetwright sheetwright)
 sheet_link_program(Sheetpress printmgr)
 
 # The end-to-end tests start the programs.
 function(sheet_programs_before_tests)
-  foreach(test IN ITEMS test_app test_layout)
+  foreach(test IN ITEMS test_app test_layout test_printmgr)
     if(TARGET ${test})
       add_dependencies(${test} Sheetwright Sheetpress)
     endif()

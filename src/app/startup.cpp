@@ -3,7 +3,10 @@
 // custom colours, menu bar and accelerators, the frame window, the
 // low-colour warning and the one message loop.
 #include "app/app.h"
+#include "layout/layout.h"
 #include "resource.h"
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -275,4 +278,32 @@ void ReleaseProgramLock()
 {
     // The image libraries keep no process-wide state that would need a
     // clean-up here.
+}
+
+int PrepareProgram(HINSTANCE instance, HINSTANCE previousInstance)
+{
+    INITCOMMONCONTROLSEX controls = { sizeof(controls),
+                                      ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_TREEVIEW_CLASSES };
+    InitCommonControlsEx(&controls);
+    gResourceInstance = LoadProgramLanguageModule(instance);
+    SetStartupTexts();
+    LoadProgramCursors(gResourceInstance);
+    if (!previousInstance && !RegisterWindowClasses(instance)) return 0;
+    InitPrintDialogDefaults();
+    SetCustomColors();
+    LoadMenuBar();
+    return 1;
+}
+
+int EndWithoutFrame()
+{
+    // Without its frame no window could ever end the program: the loop
+    // would wait for a quit message that never comes.
+    ShowMessageBox(TranslateText("The program window could not be created."), gCaption,
+                   MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    DestroyProgramCursors();
+    if (gMainMenu) DestroyMenu(gMainMenu);
+    gMainMenu = nullptr;
+    FreeMenuBitmaps();
+    return 1;
 }

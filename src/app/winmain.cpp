@@ -6,8 +6,6 @@
 #include "layout/layout.h"
 #include "plan/plan.h"
 
-#include <commctrl.h>
-
 namespace {
 
 void SendFrameCommand(int command)
@@ -26,30 +24,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     // written below the program folder from the first change on.
     CreateProgramFolders();
     bool pathTaken = SetExchangeFilePath(commandLine) != 0;
-
-    INITCOMMONCONTROLSEX controls = { sizeof(controls),
-                                      ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_TREEVIEW_CLASSES };
-    InitCommonControlsEx(&controls);
-    gResourceInstance = LoadProgramLanguageModule(instance);
-
-    SetStartupTexts();
-    LoadProgramCursors(gResourceInstance);
-    if (!previousInstance && !RegisterWindowClasses(instance)) return 0;
-    InitPrintDialogDefaults();
-    SetCustomColors();
-    LoadMenuBar();
+    if (!PrepareProgram(instance, previousInstance)) return 0;
 
     gFrameWindow = CreateFrameWindow(instance);
-    if (!gFrameWindow) {
-        // Without its frame no window could ever end the program: the loop
-        // would wait for a quit message that never comes.
-        ShowMessageBox(TranslateText("The program window could not be created."), gCaption,
-                       MB_OK | MB_ICONSTOP | MB_TASKMODAL);
-        DestroyProgramCursors();
-        if (gMainMenu) DestroyMenu(gMainMenu);
-        FreeMenuBitmaps();
-        return 1;
-    }
+    if (!gFrameWindow) return EndWithoutFrame();
 
     SendFrameCommand(kCmdNewDesign);
     LoadSymbolLibrary2D();

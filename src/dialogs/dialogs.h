@@ -18,9 +18,15 @@ extern float gSnapSegmentOffset;
 
 // ---- settings dialogs ----------------------------------------------------------
 
-// Recomputes the lot rectangle from the lot size and keeps the view centre
-// inside it.
+// While the paper size has not been applied (gPaperSizeKnown clear),
+// recomputes the lot rectangle from the paper width and height (read as
+// feet, or as metres when lotSizeUnit is 2): centred on the origin, each
+// half-extent the stored value in inches; then keeps the view centre inside
+// the lot. Nothing for null. The print manager's form never recomputes the
+// lot: it only keeps the view centre inside it.
 void ClampToLotBounds(DesignSettings* settings);
+// Keeps the x and z of the view centre inside the lot rectangle.
+void KeepViewCentreInLot(DesignSettings* settings);
 // Modal dialogs; those with a result give non-zero on OK and 0 on Cancel.
 // The Save as Layout Template dialog fills gStatusPromptText (the name) and
 // gStatusPromptText2 (the description). Move and rotate take the tool (200

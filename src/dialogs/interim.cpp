@@ -36,13 +36,7 @@ float InchesToDisplay(float inches, const DesignSettings* settings)
 
 // ---- settings dialogs ----------------------------------------------------------
 
-// The lot values come with the lot size dialog; until then the lot stays as
-// it is.
 float gSnapSegmentOffset = 12.0f;
-
-void ClampToLotBounds(DesignSettings*)
-{
-}
 
 // The dialogs are not built yet: each is answered as if cancelled.
 int ShowNudgeDistanceDialog(DesignSettings*)

@@ -152,6 +152,19 @@ void FreeUnlinkedLayoutBox(LayoutBox* box)
     free(box);
 }
 
+// A captured image of the 3D view: an uncompressed 24-bit picture whose
+// rows, each padded to 4 bytes, fit the `bytes` of bits that come with it.
+bool IsCapturedImage(const BITMAPINFOHEADER* header, int64_t bytes)
+{
+    if (header->biSize != sizeof(BITMAPINFOHEADER) || header->biPlanes != 1
+        || header->biBitCount != 24 || header->biCompression != BI_RGB || header->biWidth <= 0
+        || header->biHeight == 0)
+        return false;
+    const int64_t row = ((int64_t)header->biWidth * 3 + 3) & ~(int64_t)3;
+    const int64_t rows = header->biHeight < 0 ? -(int64_t)header->biHeight : header->biHeight;
+    return row * rows <= bytes;
+}
+
 // The captured image's length as written: the header's image size when the
 // box holds both blocks and the size fits the int32 of the record.
 int32_t LayoutImageLength(const LayoutBox* box)
@@ -574,7 +587,7 @@ void WriteFloorRecord(FloorLayer* floor)
     WriteFloatBE(floor->height);
 }
 
-FloorLayer* ReadFloorRecord()
+FloorLayer* ReadFloorRecordBody(uint8_t keepShown)
 {
     if (!CurrentSettings()) return nullptr;
     FloorLayer* floor = NewFloorLayer("Untitled", 1, 1, nullptr);
@@ -592,7 +605,7 @@ FloorLayer* ReadFloorRecord()
         free(floor);
         return nullptr;
     }
-    floor->shown = 1;
+    if (!keepShown) floor->shown = 1;
     return floor;
 }
 
@@ -766,7 +779,7 @@ void WriteLayoutBoxRecord(LayoutBox* box)
     WriteFloatBE(box->viewOrbitDistance);
 }
 
-int ReadLayoutBoxRecord(LayoutBox* box)
+int ReadLayoutBoxRecordBody(LayoutBox* box, uint8_t withImage)
 {
     if (!box || !CurrentSettings()) return 0;
     ReadStreamBytes(&box->showFirstFloor, 1);
@@ -789,6 +802,7 @@ int ReadLayoutBoxRecord(LayoutBox* box)
     ReadStreamBytes(&box->cornerTopRight, 1);
     ReadStreamBytes(&box->cornerBottomLeft, 1);
     ReadStreamBytes(&box->cornerBottomRight, 1);
+    if (withImage && box->kind == kLayoutBoxSpaceview && !ReadLayoutBoxImage(box)) return 0;
     ReadStreamBytes(&box->spaceviewOpen, 1);
     ReadFloatBE(&box->viewHeading);
     ReadFloatBE(&box->viewCameraX);
@@ -824,32 +838,34 @@ int ReadLayoutBoxImage(LayoutBox* box)
     int32_t n = 0;
     ReadLongBE(&n);
     if (StreamReadFailed() || n < 0) return 0;
-    if (n > 0 && (int64_t)n + kLayoutImageInfoBytes > StreamBytesLeft()) return 0;
-    uint8_t* bits = nullptr;
-    BITMAPINFO* info = nullptr;
-    if (n > 0) {
-        bits = (uint8_t*)malloc((size_t)n);
-        info = (BITMAPINFO*)calloc(1, kLayoutImageInfoBytes);
-        if (!bits || !info) {
-            // The box goes without its image; the fields after it are read
-            // in place.
-            free(bits);
-            free(info);
-            bits = nullptr;
-            info = nullptr;
-            if (!SkipStreamBytes((int64_t)n + kLayoutImageInfoBytes)) return 0;
-        } else {
-            ReadStreamBytes(bits, n);
-            ReadStreamBytes(info, kLayoutImageInfoBytes);
-            if (StreamReadFailed()) {
-                free(bits);
-                free(info);
-                return 0;
-            }
-        }
-    }
+    const int64_t blockBytes = (int64_t)n + kLayoutImageInfoBytes;
+    if (n > 0 && blockBytes > StreamBytesLeft()) return 0;
     free(box->imageBits);
     free(box->imageInfo);
+    box->imageBits = nullptr;
+    box->imageInfo = nullptr;
+    if (n == 0) return 1;
+
+    uint8_t* bits = (uint8_t*)malloc((size_t)n);
+    BITMAPINFO* info = (BITMAPINFO*)calloc(1, kLayoutImageInfoBytes);
+    if (!bits || !info) {
+        // The box goes without its image; the fields after it are read in
+        // place.
+        free(bits);
+        free(info);
+        return SkipStreamBytes(blockBytes) ? 1 : 0;
+    }
+    ReadStreamBytes(bits, n);
+    ReadStreamBytes(info, kLayoutImageInfoBytes);
+    if (StreamReadFailed() || !IsCapturedImage(&info->bmiHeader, n)) {
+        free(bits);
+        free(info);
+        return StreamReadFailed() ? 0 : 1;
+    }
+    // The block holds no colour table, and the bits held are the image's.
+    info->bmiHeader.biClrUsed = 0;
+    info->bmiHeader.biClrImportant = 0;
+    info->bmiHeader.biSizeImage = (DWORD)n;
     box->imageBits = bits;
     box->imageInfo = info;
     return 1;

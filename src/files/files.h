@@ -259,9 +259,13 @@ void WriteFloorRecord(FloorLayer* floor);
 // Reads the body of a floor record into a new floor that is not yet part of
 // the design (the record reader appends it once the whole read succeeded,
 // except in merge mode). The name is terminated, "X_TOP" becomes
-// "X_TOP_FIRST_FLOOR" and the floor is shown whatever the file held. Null
-// when the record is cut short or memory runs out.
+// "X_TOP_FIRST_FLOOR"; in Sheetwright the floor is shown whatever the file
+// held, the print manager keeps the stored flag. Null when the record is cut
+// short or memory runs out.
 FloorLayer* ReadFloorRecord();
+// What both programs' ReadFloorRecord run: with keepShown the stored flag
+// stays.
+FloorLayer* ReadFloorRecordBody(uint8_t keepShown);
 // Reads the 262 bytes of a floor record and drops them; 0 when cut short.
 int SkipFloorRecord();
 
@@ -290,15 +294,23 @@ int ReadPageTrailer(uint8_t keep);
 
 // Layout box record (tag 604). The writer adds the box's captured image
 // after the selection flags in print-file mode for 3D view boxes. The reader
-// takes the record after its kind (which the record loop reads) and never
-// reads the image; the image path is terminated.
+// takes the record after its kind (which the record loop reads); the image
+// path is terminated. Sheetwright's reader never reads an image; the print
+// manager's, which reads only the print hand-over file, reads the image
+// block of every 3D view box.
 void WriteLayoutBoxRecord(LayoutBox* box);
 int ReadLayoutBoxRecord(LayoutBox* box);
-// The captured image of a 3D view box as the print hand-over file carries
-// it: int32 n, then n bits, the 40-byte header and the 4-byte colour entry.
-// The box's old image is replaced; when memory runs out the bytes are
-// skipped and the box keeps no image. 0 for a negative length or one
-// beyond the data.
+// What both programs' ReadLayoutBoxRecord run: with withImage a 3D view box
+// has its image block after the selection flags.
+int ReadLayoutBoxRecordBody(LayoutBox* box, uint8_t withImage);
+// The captured image block of a 3D view box as the print hand-over file
+// carries it: int32 n, then n bits, the 40-byte header and the 4-byte colour
+// entry. The box's old image goes. The image is kept only when its header
+// describes an uncompressed 24-bit picture (header size 40, one plane,
+// width above 0, height not 0) whose rows, padded to 4 bytes, fit the n
+// bits; otherwise, and when memory runs out, the n + 44 bytes are passed
+// over and the box has no image. 0 (the data is damaged) for a negative
+// length or one beyond the data.
 int ReadLayoutBoxImage(LayoutBox* box);
 
 // The header of a cabinet group record (tag 206): int32 length, then the
@@ -462,7 +474,8 @@ uint8_t SavePrintFile(const char* path);
 // file's floors and objects. A damaged file, or one that would leave the
 // design without "First Floor", "Second Floor" and "Third Floor", is
 // reported and leaves the design, its floors and its settings as they were;
-// 0. Needs a current design and its plan window. 1 when read.
+// 0. Needs a current design and its plan window. 1 when read. The print
+// manager's form keeps the camera mode and the colours of the file.
 uint8_t LoadLayoutFile(const char* path);
 // What LoadLayoutFile runs; the print manager's variant calls it with
 // layoutProgram 0, which leaves the design's camera mode and takes no
@@ -566,7 +579,10 @@ extern uint8_t gUndoSuspended;
 // to 63 characters). Nothing while suspended or switched off, for a null
 // label, or without a current design with settings. A snapshot that cannot
 // be stored is reported and leaves the history as it was. 1 when stored.
+// The print manager records no undo: its PushUndoStep does nothing (0).
 int PushUndoStep(const char* label);
+// The recording itself, which Sheetwright's PushUndoStep does.
+int RecordUndoStep(const char* label);
 // Commands 5367 and 5368: restore the snapshot before or after current. A
 // snapshot that cannot be read is reported and the sheet stays as it was.
 void UndoStep();
@@ -590,7 +606,10 @@ int UndoSlotPath(int32_t slot, char* path, size_t size);
 // replaces the settings, the sheet's objects and the layout boxes; a
 // damaged file leaves them as they were. Both need a current design; the
 // reader also its plan window. 1 on success.
+// The print manager's WriteUndoSnapshot writes nothing and answers 1;
+// StoreUndoSnapshotFile is the writing that Sheetwright's does.
 uint8_t WriteUndoSnapshot(const char* path);
+uint8_t StoreUndoSnapshotFile(const char* path);
 uint8_t ReadUndoSnapshot(const char* path);
 
 #endif

@@ -427,11 +427,6 @@ int BuildTopographyPath(const char* designPath, const char* name, char* path, si
     return 1;
 }
 
-uint8_t LoadLayoutFile(const char* path)
-{
-    return ReadFullDesignFile(path, 1);
-}
-
 uint8_t ReadFullDesignFile(const char* path, uint8_t layoutProgram)
 {
     DesignDocument* design = gCurrentDesign;

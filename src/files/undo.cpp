@@ -218,7 +218,7 @@ int UndoSlotPath(int32_t slot, char* path, size_t size)
     return 1;
 }
 
-int PushUndoStep(const char* label)
+int RecordUndoStep(const char* label)
 {
     UndoHistory& h = gUndoHistory;
     DesignDocument* design = gCurrentDesign;
@@ -331,7 +331,7 @@ uint8_t StoreSnapshot(const char* path)
 
 }  // namespace
 
-uint8_t WriteUndoSnapshot(const char* path)
+uint8_t StoreUndoSnapshotFile(const char* path)
 {
     gDesignStream.writeVersion = kDesignVersion10500;
     gFileWriteOpen = 1;

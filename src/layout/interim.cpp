@@ -11,8 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-uint8_t gPaperSizeKnown = 0;
-
 // The plug-in list and its entries are never shown by this program.
 LRESULT CALLBACK PlugInListWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -34,35 +32,6 @@ void StorePlugInBlob(void* data, int32_t size, int32_t key)
         node->size = size;
         return;
     }
-}
-
-// ---- print defaults ----------------------------------------------------------------
-
-// The print dialog comes with printing; until then there are no defaults
-// to fill.
-void InitPrintDialogDefaults()
-{
-}
-
-// ---- print manager and paper size ----------------------------------------------
-
-// Printing comes with the layout sheets: nothing is printed.
-void PrintLayoutPages(HINSTANCE, HWND)
-{
-}
-
-void ReadPaperSizeFromSheetpress()
-{
-    DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
-    if (!settings) return;
-    char path[MAX_PATH];
-    int length = snprintf(path, sizeof path, "%s\\Plugins\\Sheetwright\\TvoPrIn.tpi",
-                          gAppDirectory ? gAppDirectory : "");
-    if (length < 0 || (size_t)length >= sizeof path) path[0] = '\0';
-    settings->lotWidth = (float)GetPrivateProfileIntA("PaperSize", "Width", 363, path);
-    settings->lotDepth = (float)GetPrivateProfileIntA("PaperSize", "Height", 500, path);
-    ClampToLotBounds(settings);
-    gPaperSizeKnown = 1;
 }
 
 // ---- layout box presses ------------------------------------------------------------

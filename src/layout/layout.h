@@ -460,8 +460,74 @@ void MakeExchangeLayoutBoxImage(const LayoutBox* box, ExchangeLayoutBoxImage* im
 
 // ---- printing ----------------------------------------------------------------------
 
-// Fills the print dialog defaults; once, at start-up.
+// The one print dialog record of every print routine and of the print
+// manager's printer set-up. Its device mode and device names stay from one
+// print to the next, so the printer, paper and orientation chosen last stay
+// chosen; its device context is deleted before a new one is asked for and
+// after each print.
+extern PRINTDLGA gPrintSetup;
+// LOGPIXELSX and LOGPIXELSY of the printer of the last print.
+extern int32_t gPrinterDpiX;
+extern int32_t gPrinterDpiY;
+// The printable page of the last print in points (72 per inch), truncated.
+extern int32_t gPageWidthPoints;
+extern int32_t gPageHeightPoints;
+
+// Fills gPrintSetup with its defaults (PD_RETURNDC, PD_COLLATE and
+// PD_NOSELECTION; pages and copies 1; no handles); once, at start-up.
 void InitPrintDialogDefaults();
+// The orientation kept in the printer settings file ([Orientation] Mode: 1
+// portrait, 2 landscape; 1 when missing): gPrintSetup's device context is
+// deleted, the printer's defaults are taken into it without a dialog, and
+// its device mode takes the stored orientation. Nothing changes when the
+// printer's defaults cannot be had (no printer; or gPrintSetup already holds
+// a device mode, which then stays as it is).
+void ApplyStoredPrintOrientation();
+// Prints the sheet, one page per copy asked for in the print dialog (preset
+// with the stored orientation, without an owner): the lot rectangle with a
+// margin of 72 fitted to the printable area and centred, the grid when it
+// is shown and printable, the layout boxes (bitmap boxes, then 3D image
+// boxes, then plan view boxes) and the sheet's own objects. The driver is
+// left at one copy, so exactly as many pages come out as copies were asked
+// for. Afterwards the frame is sent Reset Plan View. 1 without a current
+// design with settings or when the dialog is cancelled, else 0.
+int32_t PrintLayoutWithSetup(HINSTANCE instance);
+// Print to Scale: the drawing (no layout boxes) at the Plan Scale choice,
+// one printed point per point of the plan times the choice's factor, tiled
+// over as many pages across and down as it needs. The dialog is owned by
+// `owner`. 1 as PrintLayoutWithSetup, else 0.
+int32_t PrintLayoutPages(HINSTANCE instance, HWND owner);
+// The print scale (device units per sheet unit) that fits the lot, widened
+// by 72 on every side, into the page (both top, left, bottom, right): the
+// smaller of the two ratios. The lot is widened in place; an implausible
+// one (top or left above 30000, bottom or right below -30000) is first
+// replaced by the current design's lot rectangle.
+float FitLotToPage(float* lot, const float* page);
+// The pages of Print to Scale: the bounds (widened in place by 72 on every
+// side; implausible ones replaced by the lot rectangle first) at the Plan
+// Scale choice's factor over the page in points give the pages across and
+// down, each rounded up; the scales are the printer's pixels per point
+// times the factor.
+void ComputeScaledPageTiling(float* bounds, const float* pagePoints, int32_t* columns,
+                             int32_t* rows, float* scaleX, float* scaleY);
+// Grows the view rectangle (top, left, bottom, right) by the projected
+// rectangles of every layout box.
+void GrowBoundsByLayoutBoxes(float* view);
+// A printer set-up dialog owned by `owner` that keeps the chosen page size
+// in points (gPageWidthPoints, gPageHeightPoints); 1 when cancelled, else
+// 0. No command uses it.
+int32_t ShowPrinterSetup(HINSTANCE instance, HWND owner);
+// A cancellable print progress: the dialog's procedure (centred, its close
+// item greyed; any command cancels, gives the owner back its input and
+// closes the dialog), the cancel flag and the dialog; PumpPrintMessages is
+// the abort procedure that dispatches waiting messages (through the dialog)
+// and answers "go on" until the user cancels; PrintAbortProc always answers
+// "stop". No command uses them.
+extern uint8_t gPrintCancelled;
+extern HWND gPrintCancelDialog;
+INT_PTR CALLBACK PrintCancelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL CALLBACK PumpPrintMessages(HDC dc, int code);
+BOOL CALLBACK PrintAbortProc(HDC dc, int code);
 
 // ---- layout boxes -------------------------------------------------------------
 
@@ -639,12 +705,18 @@ int StartSheetpress(uint8_t job);
 // settings, else 1.
 uint8_t LaunchSheetpress(uint8_t setup);
 // The answer to "FRAME PRINT CLOSE": the paper size of the printer settings
-// file (the plug-in folder's "TvoPrIn.tpi", [PaperSize] Width and Height,
-// 363 and 500 when missing) becomes the page's; sets gPaperSizeKnown.
-// Nothing without a current design with settings.
+// file (the plug-in folder's "TvoPrIn.tpi", [PaperSize] Width and Height;
+// 363 and 500 when missing, 0 or less) becomes the page's: the lot is
+// recomputed from it, the plan zoomed and scrolled to the origin and the
+// page centred in the plan window; sets gPaperSizeKnown and sends the frame
+// Reset Plan View. Nothing without a current design with settings.
 void ReadPaperSizeFromSheetpress();
-// Prints the sheet as one page with every layout box drawn.
-void PrintLayoutPages(HINSTANCE instance, HWND owner);
+// Writes a 3D image box's captured image as a BMP file in the plug-in
+// folder's "Private\Temp" folder ("printtemp" + number + ".tig") and makes
+// it the box's stretched image. Nothing without a box, its bits and header;
+// a file that cannot be written is told and changes nothing. No command
+// uses it.
+void SaveBoxImageFile(LayoutBox* box, const char* number);
 
 // ---- image files ---------------------------------------------------------------
 

@@ -113,6 +113,17 @@ void EmptyGridHook(int)
 {
 }
 
+void SheetGridSpacing(const DesignSettings* settings, float* sx, float* sz, float* ox, float* oz)
+{
+    // One grid column and one grid row pass through the lot's centre.
+    *sx = DesignToPageLength(settings->gridSpacingX, settings, 0);
+    *sz = DesignToPageLength(settings->gridSpacingZ, settings, 0);
+    const float* lot = settings->lotRect;
+    float whole = 0.0f;
+    *ox = *sx > 0.0f ? SplitFloat((lot[kBoxRight] - lot[kBoxLeft]) / *sx / 2.0f, &whole) * *sx : 0.0f;
+    *oz = *sz > 0.0f ? SplitFloat((lot[kBoxBottom] - lot[kBoxTop]) / *sz / 2.0f, &whole) * *sz : 0.0f;
+}
+
 void DrawPlainBackground(HDC dc, float, float, float, float, const float* lot, uint8_t, uint8_t,
                          const float*, int)
 {
@@ -202,6 +213,18 @@ void DrawDotGrid(HDC dc, float spacingX, float spacingZ, float offsetX, float of
     DeleteObject(pen);
 }
 
+void DrawSheetLayoutBoxes(HDC dc, int flags, const RECT* area)
+{
+    const int16_t passes[3] = { kLayoutBoxBitmap, kLayoutBoxSpaceview, kLayoutBoxPlanView };
+    for (int16_t kind : passes) {
+        for (LayoutBox* box = gLayoutBoxes; box; box = box->next) {
+            if (box->kind != kind) continue;
+            RECT drawn = *area;
+            DrawLayoutBox(dc, box, flags, &drawn);
+        }
+    }
+}
+
 void PaintPlanView(HDC dc, const RECT* rect, DrawMode mode)
 {
     if (!dc || !rect || !HaveSettings()) return;
@@ -211,13 +234,9 @@ void PaintPlanView(HDC dc, const RECT* rect, DrawMode mode)
                     &gViewTurnSin, gViewPerspective);
     if (mode != kDrawKeepBackground) FillOffscreenBuffer(0, dc, rect, kViewPlan);
 
-    // One grid column and one grid row pass through the lot's centre.
-    float sx = DesignToPageLength(settings->gridSpacingX, settings, 0);
-    float sz = DesignToPageLength(settings->gridSpacingZ, settings, 0);
+    float sx = 0.0f, sz = 0.0f, ox = 0.0f, oz = 0.0f;
+    SheetGridSpacing(settings, &sx, &sz, &ox, &oz);
     const float* lot = settings->lotRect;
-    float whole = 0.0f;
-    float ox = sx > 0.0f ? SplitFloat((lot[kBoxRight] - lot[kBoxLeft]) / sx / 2.0f, &whole) * sx : 0.0f;
-    float oz = sz > 0.0f ? SplitFloat((lot[kBoxBottom] - lot[kBoxTop]) / sz / 2.0f, &whole) * sz : 0.0f;
     if (!settings->gridVisible)
         DrawPlainBackground(dc, sx, sz, ox, oz, lot, 1, 2, settings->viewReference, 0);
     else if (settings->planDisplayFlag && settings->gridStyle == 1)
@@ -225,14 +244,7 @@ void PaintPlanView(HDC dc, const RECT* rect, DrawMode mode)
     else if (settings->planDisplayFlag)
         DrawDotGrid(dc, sx, sz, ox, oz, lot, 1, 2, settings->viewReference, 0);
 
-    const int16_t passes[3] = { kLayoutBoxBitmap, kLayoutBoxSpaceview, kLayoutBoxPlanView };
-    for (int16_t kind : passes) {
-        for (LayoutBox* box = gLayoutBoxes; box; box = box->next) {
-            if (box->kind != kind) continue;
-            RECT area = *rect;
-            DrawLayoutBox(dc, box, (int)mode, &area);
-        }
-    }
+    DrawSheetLayoutBoxes(dc, (int)mode, rect);
 
     // The sheet's own objects, under the sheet's plan bit.
     settings->shownPlans = kPlanLayoutSheet;

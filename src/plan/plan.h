@@ -71,6 +71,10 @@ extern uint8_t gDrawingThumbnail;
 // then the sheet's own objects under the plan bit 256, which it leaves as
 // the shown and working plans.
 void PaintPlanView(HDC dc, const RECT* rect, DrawMode mode);
+// The layout boxes of the sheet in the order they are painted and printed:
+// bitmap boxes, then 3D image boxes, then plan view boxes, each with the
+// flags and a copy of the area.
+void DrawSheetLayoutBoxes(HDC dc, int flags, const RECT* area);
 // PaintPlanView on the plan window over the rectangle (null: the whole
 // client area), then the selection marks of every floor; a scroll
 // repaint's buffer is forgotten.
@@ -93,6 +97,10 @@ void DrawPlainBackground(HDC dc, float spacingX, float spacingZ, float offsetX, 
                          int);
 // Called by the 3D navigation; does nothing.
 void EmptyGridHook(int);
+// The sheet grid's spacings (page units) and the offsets from the lot's
+// edges that put one grid column and one grid row through the lot's centre.
+void SheetGridSpacing(const DesignSettings* settings, float* sx, float* sz, float* ox,
+                      float* oz);
 
 // ---- floor and object redraw loop -------------------------------------------
 

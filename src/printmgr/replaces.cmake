@@ -3,4 +3,8 @@
 # Sheetpress links src/printmgr instead.
 set(SHEETPRESS_REPLACED_SOURCES
   src/app/winmain.cpp
+  src/app/layout_program.cpp
+  src/files/layout_program.cpp
+  src/layout/launch_sheetpress.cpp
+  src/dialogs/lot_bounds.cpp
 )

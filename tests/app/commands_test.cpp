@@ -354,7 +354,10 @@ TEST_F(FrameTest, PrintInColourAsksAndRemembersTheAnswer)
 {
     OpenDesign();
     for (int answer : { IDYES, IDNO }) {
-        BoxAnswerer answerer(answer);
+        BoxAnswerer answerer(answer, gCaption);
+        // Then comes the print dialog, or the system's word that there is
+        // no printer to print on.
+        BoxAnswerer printDialog(IDCANCEL, "Print");
         EXPECT_EQ(1, HandleFrameCommand(frame_, kCmdPrintInColour, 0));
         ASSERT_EQ(1u, answerer.Boxes().size());
         EXPECT_EQ("Would you like your design printed in color?", answerer.Boxes()[0].text);

@@ -2,13 +2,12 @@
 // exchange file, ended by the Exit command, and Sheetpress.
 #include "sample_exchange.h"
 #include "support/gui.h"
+#include "support/started_program.h"
 #include "support/testing.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#define PSAPI_VERSION 2
-#include <psapi.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -24,12 +23,11 @@ using testing_support::MessageListener;
 using testing_support::ProgramPath;
 using testing_support::PumpUntil;
 using testing_support::ShownBox;
+using testing_support::StartedProgram;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 
-// A cold Wine on a busy machine may take a while to start a program.
-const DWORD kStartTimeout = 60000;
-const DWORD kEndTimeout = 30000;
+const DWORD kStartTimeout = testing_support::kProgramStartTimeout;
 
 const char kCaption[] = "Talvo! Sheetwright";
 const char kNoExchangeFile[] =
@@ -37,99 +35,6 @@ const char kNoExchangeFile[] =
 const char kNoHostToUpdate[] =
     "The layout sheet was changed, but no design was handed over by Talvo! Domicad, so the "
     "changes cannot be kept.  Close the layout sheet anyway?";
-
-// ---- the started program ----------------------------------------------------------
-
-struct WindowSearch {
-    DWORD process;
-    const char* className;
-    HWND found;
-};
-
-BOOL CALLBACK FindProcessWindow(HWND window, LPARAM lParam)
-{
-    WindowSearch* search = (WindowSearch*)lParam;
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char className[64] = "";
-    GetClassNameA(window, className, sizeof(className));
-    if (process != search->process || strcmp(className, search->className) != 0) return TRUE;
-    if (!IsWindowVisible(window)) return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-class StartedProgram {
-public:
-    ~StartedProgram()
-    {
-        // A program that did not end within the test's bounds is ended here.
-        if (info_.hProcess) {
-            if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT)
-                TerminateProcess(info_.hProcess, 99);
-            WaitForSingleObject(info_.hProcess, 5000);
-            CloseHandle(info_.hProcess);
-            CloseHandle(info_.hThread);
-        }
-    }
-    bool Start(const std::string& program, const std::string& arguments,
-               const std::string& directory)
-    {
-        std::string commandLine = "\"" + program + "\"";
-        if (!arguments.empty()) commandLine += " " + arguments;
-        std::vector<char> line(commandLine.begin(), commandLine.end());
-        line.push_back('\0');
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof(startup);
-        return CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                              directory.c_str(), &startup, &info_) != 0;
-    }
-    DWORD ProcessId() const { return info_.dwProcessId; }
-    // From now until the program has ended, its message boxes are answered
-    // with `button` (OK where a box has no such button) and recorded.
-    void AnswerBoxes(int button)
-    {
-        answerer_.reset(new BoxAnswerer(button, nullptr, info_.dwProcessId));
-    }
-    BoxAnswerer& Answerer() { return *answerer_; }
-    // Whether the program has loaded a module of this file name.
-    bool HasLoaded(const char* name) const
-    {
-        HMODULE modules[512];
-        DWORD bytes = 0;
-        if (!EnumProcessModules(info_.hProcess, modules, sizeof modules, &bytes)) return false;
-        for (DWORD i = 0; i < bytes / sizeof(HMODULE) && i < 512; i++) {
-            char base[MAX_PATH] = "";
-            if (GetModuleBaseNameA(info_.hProcess, modules[i], base, sizeof base)
-                && _stricmp(base, name) == 0)
-                return true;
-        }
-        return false;
-    }
-    HWND Find(const char* className) const
-    {
-        WindowSearch search = { info_.dwProcessId, className, nullptr };
-        EnumWindows(FindProcessWindow, (LPARAM)&search);
-        return search.found;
-    }
-    bool Ended() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0; }
-    // Dispatches this thread's messages (broadcasts of the program) until
-    // the program has ended; false on timeout.
-    bool WaitForEnd(DWORD timeout = kEndTimeout) const
-    {
-        return PumpUntil([this] { return Ended(); }, timeout);
-    }
-    DWORD ExitCode() const
-    {
-        DWORD code = 0;
-        GetExitCodeProcess(info_.hProcess, &code);
-        return code;
-    }
-
-private:
-    PROCESS_INFORMATION info_ = {};
-    std::unique_ptr<BoxAnswerer> answerer_;
-};
 
 // Starts Sheetwright in `folder` with `arguments`, answers its boxes with
 // `button`, and waits until the first, the start-up notice, was answered.
@@ -310,25 +215,6 @@ TEST(EndToEndDesktop, KeysReachTheFrameOnceTheStartupNoticeIsAnswered)
     std::vector<ShownBox> boxes = sheetwright.Answerer().Boxes();
     ASSERT_EQ(1u, boxes.size()) << Describe(boxes);
     EXPECT_EQ(kNoExchangeFile, boxes[0].text);
-}
-
-// The print manager cannot print yet: it says so and ends by itself.
-TEST(EndToEnd, SheetpressSaysItHasNothingToPrintAndEnds)
-{
-    TempDir root;
-    ASSERT_FALSE(root.path().empty());
-    StartedProgram sheetpress;
-    std::string handOver = root.file("PRINT.TMP") + "\x02";
-    ASSERT_TRUE(sheetpress.Start(ProgramPath("Sheetpress.exe"), handOver, root.path()));
-    BoxAnswerer answerer(IDOK, nullptr, sheetpress.ProcessId());
-    ASSERT_TRUE(sheetpress.WaitForEnd(kStartTimeout)) << "Sheetpress did not end";
-    EXPECT_EQ(0u, sheetpress.ExitCode());
-    std::vector<ShownBox> boxes = answerer.Boxes();
-    ASSERT_EQ(1u, boxes.size()) << Describe(boxes);
-    EXPECT_EQ("Talvo! Sheetpress", boxes[0].caption);
-    EXPECT_EQ("Talvo! Sheetpress has nothing to print: this version cannot print layout sheets "
-              "yet.",
-              boxes[0].text);
 }
 
 }  // namespace

@@ -262,6 +262,10 @@ TEST_F(FrameTest, RegisteredMessagesAreIgnoredBeforeRegistrationAndWithoutADesig
     EXPECT_EQ(1, gFormcraftRunning);
 }
 
+// Each report of the print manager, one after the other, rebuilds the lot
+// from the printer settings file (12 inches of lot per unit of paper, read
+// as feet) and centres the page in the plan window; a size missing, or of 0
+// or less, takes the default page.
 TEST_F(FrameTest, PrintManagerClosingReadsThePaperSize)
 {
     OpenDesign();
@@ -275,20 +279,38 @@ TEST_F(FrameTest, PrintManagerClosingReadsThePaperSize)
     const Case cases[] = {
         { "400", "300", 400.0f, 300.0f },
         { nullptr, nullptr, 363.0f, 500.0f },
+        { "386", "500", 386.0f, 500.0f },
+        { "0", "-20", 363.0f, 500.0f },
+        { "-1", "250", 363.0f, 250.0f },
     };
+    gPaperSizeKnown = 1;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.width ? c.width : "none");
         DeleteFileA(file.c_str());
         if (c.width) {
             WritePrivateProfileStringA("PaperSize", "Width", c.width, file.c_str());
             WritePrivateProfileStringA("PaperSize", "Height", c.height, file.c_str());
             WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
         }
-        gPaperSizeKnown = 0;
         settings->lotWidth = settings->lotDepth = 1.0f;
+        // The paper size was known: the report is taken all the same.
+        ASSERT_EQ(gPaperSizeKnown, 1);
         PostMessageA(HWND_BROADCAST, gMsgFramePrintClose, 0, 0);
-        EXPECT_TRUE(PumpUntil([] { return gPaperSizeKnown == 1; }));
+        EXPECT_TRUE(PumpUntil([&] { return settings->lotWidth != 1.0f; }));
+        EXPECT_EQ(gPaperSizeKnown, 1);
         EXPECT_EQ(c.paperWidth, settings->lotWidth);
         EXPECT_EQ(c.paperHeight, settings->lotDepth);
+        const float lot[4] = { -12.0f * c.paperHeight, -12.0f * c.paperWidth,
+                               12.0f * c.paperHeight, 12.0f * c.paperWidth };
+        for (int i = 0; i < 4; i++) EXPECT_EQ(lot[i], settings->lotRect[i]);
+        RECT client;
+        GetClientRect(gPlanWindow, &client);
+        POINT origin = { 0, 0 };
+        HDC dc = GetDC(gPlanWindow);
+        GetWindowOrgEx(dc, &origin);
+        ReleaseDC(gPlanWindow, dc);
+        EXPECT_EQ(origin.x, (int)(lot[1] + (lot[3] - lot[1] - client.right) / 2.0f));
+        EXPECT_EQ(origin.y, (int)(lot[0] + (lot[2] - lot[0] - client.bottom) / 2.0f));
     }
 }
 

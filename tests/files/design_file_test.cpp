@@ -154,7 +154,12 @@ TEST_F(DesignFileTest, PrintFileCarriesTheImagesOfSpaceviewBoxesOnly)
 {
     LayoutBox* withImage = CreateLayoutBox(kLayoutBoxSpaceview, 1.0f, 6, nullptr);
     withImage->imageInfo = (BITMAPINFO*)calloc(1, sizeof(BITMAPINFO));
+    // One pixel of 24 bits in a row padded to 4 bytes, and two bytes more.
     withImage->imageInfo->bmiHeader.biSize = 40;
+    withImage->imageInfo->bmiHeader.biWidth = 1;
+    withImage->imageInfo->bmiHeader.biHeight = 1;
+    withImage->imageInfo->bmiHeader.biPlanes = 1;
+    withImage->imageInfo->bmiHeader.biBitCount = 24;
     withImage->imageInfo->bmiHeader.biSizeImage = 6;
     withImage->imageBits = (uint8_t*)malloc(6);
     memcpy(withImage->imageBits, "pixels", 6);

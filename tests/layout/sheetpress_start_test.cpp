@@ -138,8 +138,11 @@ TEST_F(SheetpressStartTest, LaunchSheetpressStartsTheSetUpJobsOrTellsTheUser)
     }
 
     ASSERT_TRUE(DeleteFileA((plugIn + "\\Sheetpress.EXE").c_str()));
+    // The page is computed from the paper size it has: 100 by 150.
     const float lot[4] = { -1.0f, -2.0f, 3.0f, 4.0f };
     memcpy(settings_->lotRect, lot, sizeof lot);
+    settings_->lotWidth = 100.0f;
+    settings_->lotDepth = 150.0f;
     {
         testing_support::BoxAnswerer answerer(IDOK, TranslateText("Print Manager Cannot Open"));
         EXPECT_EQ(LaunchSheetpress(0), 1);
@@ -147,7 +150,8 @@ TEST_F(SheetpressStartTest, LaunchSheetpressStartsTheSetUpJobsOrTellsTheUser)
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_NE(texts[0].find("Paper size set to default."), std::string::npos);
     }
-    EXPECT_EQ(memcmp(settings_->lotRect, lot, sizeof lot), 0);
+    const float page[4] = { -1800.0f, -1200.0f, 1800.0f, 1200.0f };
+    EXPECT_EQ(memcmp(settings_->lotRect, page, sizeof page), 0);
 
     DesignDocument* design = gCurrentDesign;
     gCurrentDesign = nullptr;

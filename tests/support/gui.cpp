@@ -204,6 +204,14 @@ int MessageListener::Count(UINT message) const
     return count;
 }
 
+int MessageListener::Count(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    int count = 0;
+    for (size_t i = 0; i < received_.size(); i++)
+        if (received_[i] == message && arguments_[i] == std::make_pair(wParam, lParam)) count++;
+    return count;
+}
+
 bool MessageListener::WaitFor(UINT message, DWORD timeout)
 {
     return PumpUntil([&] { return Got(message); }, timeout);
@@ -221,8 +229,11 @@ LRESULT CALLBACK MessageListener::Proc(HWND window, UINT message, WPARAM wParam,
     auto* self = (MessageListener*)GetWindowLongPtrA(window, GWLP_USERDATA);
     if (self && message >= 0xC000) {
         if (message == self->marker_) self->markersBack_++;
-        for (UINT m : self->listened_)
-            if (m == message) self->received_.push_back(message);
+        for (UINT m : self->listened_) {
+            if (m != message) continue;
+            self->received_.push_back(message);
+            self->arguments_.push_back(std::make_pair(wParam, lParam));
+        }
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -98,10 +99,16 @@ public:
 
     void Listen(UINT message);
     // Forgets what was received.
-    void Clear() { received_.clear(); }
+    void Clear()
+    {
+        received_.clear();
+        arguments_.clear();
+    }
     const std::vector<UINT>& Received() const { return received_; }
     bool Got(UINT message) const;
     int Count(UINT message) const;
+    // How many of the message came with these two parameters.
+    int Count(UINT message, WPARAM wParam, LPARAM lParam) const;
     // Dispatches this thread's messages until `message` has arrived.
     bool WaitFor(UINT message, DWORD timeout = kEventTimeout);
     // Broadcasts a marker of this listener and dispatches until it is back:
@@ -118,6 +125,7 @@ private:
     int markersBack_ = 0;
     std::vector<UINT> listened_;
     std::vector<UINT> received_;
+    std::vector<std::pair<WPARAM, LPARAM>> arguments_;   // of each received message
 };
 
 // The names of the program's 24 window classes, in registration order.

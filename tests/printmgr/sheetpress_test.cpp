@@ -1,0 +1,414 @@
+// The real print manager, started as Sheetwright starts it: in the program
+// folder, with the hand-over path and one raw job byte. It runs its job with
+// its frame hidden, reports the paper size when it wrote one, and ends by
+// itself; what it leaves on disk is checked afterwards.
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "files/files.h"
+#include "layout/layout.h"
+#include "model/model.h"
+#include "support/design_fixture.h"
+#include "support/gui.h"
+#include "support/pdf_printer.h"
+#include "support/started_program.h"
+#include "support/testing.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::BoxAnswerer;
+using testing_support::MessageListener;
+using testing_support::PdfPrinter;
+using testing_support::ProgramPath;
+using testing_support::PumpUntil;
+using testing_support::ReadFileBytes;
+using testing_support::StartedProgram;
+using testing_support::TempDir;
+
+const char kCaption[] = "Talvo! Sheetpress";
+const char kNoPrinter[] =
+    "An error occurred while trying access your printer settings or there is no printer "
+    "installed. Paper size set to default.";
+// The print dialog's copies field.
+const int kCopiesField = 0x482;
+// The print set-up dialog's orientation buttons.
+const int kPortraitButton = 0x420;
+const int kLandscapeButton = 0x421;
+
+const COLORREF kFileForeground = RGB(200, 30, 40);
+const COLORREF kImageColour = RGB(20, 40, 230);
+
+std::string Bytes(const std::vector<uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string Describe(const std::vector<testing_support::ShownBox>& boxes)
+{
+    std::string text;
+    for (const auto& box : boxes) text += "[" + box.caption + ": " + box.text + "] ";
+    return text;
+}
+
+// A program folder as Sheetwright leaves it for the print manager: the
+// plug-in folder with its cached images, undo snapshot and preferences.
+class SheetpressWithTestPrinter : public testing_support::DesignFixture {
+protected:
+    void SetUp() override
+    {
+        folder_ = root_.file("Program Folder");
+        plugIn_ = folder_ + "\\Plugins\\Sheetwright";
+        for (const std::string& f : { folder_, folder_ + "\\Plugins", plugIn_, plugIn_ + "\\Data" })
+            ASSERT_TRUE(CreateDirectoryA(f.c_str(), nullptr)) << f;
+        handOver_ = plugIn_ + "\\PRINT.TMP";
+        settingsFile_ = plugIn_ + "\\TvoPrIn.tpi";
+        frameClose_ = RegisterWindowMessageA(kMsgFramePrintClose);
+        listener_.Listen(frameClose_);
+    }
+    void TearDown() override { DropDesign(); }
+
+    // Starts the print manager on the hand-over path with the job byte and
+    // answers its own message boxes.
+    bool Start(const std::string& arguments)
+    {
+        boxes_.reset();
+        program_.reset(new StartedProgram());
+        listener_.Clear();
+        if (!program_->Start(ProgramPath("PlugIns/Sheetwright/Sheetpress.exe"), arguments, folder_))
+            return false;
+        boxes_.reset(new BoxAnswerer(IDOK, kCaption, program_->ProcessId()));
+        return true;
+    }
+    bool StartJob(char job) { return Start(handOver_ + std::string(1, job)); }
+
+    // Waits for the program's end and for every report it posted.
+    void Finish()
+    {
+        ASSERT_TRUE(program_->WaitForEnd(testing_support::kProgramStartTimeout))
+            << "the print manager did not end by itself";
+        EXPECT_EQ(program_->ExitCode(), 0u);
+        ASSERT_TRUE(listener_.Settle());
+    }
+    int Reports() const { return listener_.Count(frameClose_, 0, 0); }
+    std::vector<testing_support::ShownBox> Boxes() const { return boxes_->Boxes(); }
+
+    // A dialog of the print manager titled `title`, with its controls.
+    HWND WaitForDialog(const char* title, int control)
+    {
+        HWND dialog = nullptr;
+        PumpUntil(
+            [&] {
+                dialog = testing_support::FindMessageBox(title, program_->ProcessId());
+                return dialog && GetDlgItem(dialog, control);
+            },
+            testing_support::kProgramStartTimeout);
+        return dialog;
+    }
+
+    // The print job on the hand-over file of WriteHandOverFile, up to its
+    // print dialog; null when there is none.
+    HWND StartPrintJob()
+    {
+        WriteHandOverFile();
+        if (HasFatalFailure() || !StartJob(kPrintJobPrint)) return nullptr;
+        return WaitForDialog("Print", kCopiesField);
+    }
+    // The end of a job that said nothing and reported nothing.
+    void FinishQuietly()
+    {
+        ASSERT_NO_FATAL_FAILURE(Finish());
+        EXPECT_EQ(Boxes().size(), 0u) << Describe(Boxes());
+        EXPECT_EQ(Reports(), 0);
+    }
+
+    int Setting(const char* section, const char* key) const
+    {
+        return (int)GetPrivateProfileIntA(section, key, -1, settingsFile_.c_str());
+    }
+
+    // The sheet Sheetwright hands over: a filled square and a thick line of
+    // the sheet, a plan view box and a 3D image box with its image, in a
+    // design whose colours differ from the preferences file's.
+    void WriteHandOverFile()
+    {
+        ASSERT_NO_FATAL_FAILURE(MakeDesign(true));
+        AddFloor(kFirstFloorName);
+        AddFloor(kSecondFloorName);
+        AddFloor(kThirdFloorName);
+        design_->workingFloor = design_->firstLayer;
+        const uint16_t foreground[3] = { GetRValue(kFileForeground) * 257,
+                                         GetGValue(kFileForeground) * 257,
+                                         GetBValue(kFileForeground) * 257 };
+        memcpy(settings_->foregroundColor, foreground, sizeof foreground);
+        settings_->viewZoom = 1.0f;
+        AddSheetShape(true, 8, { { -1000, -1000 }, { -600, -1000 }, { -600, -600 }, { -1000, -600 } });
+        AddSheetShape(false, 40, { { 600, -1000 }, { 1400, -1000 } });
+        const float planRect[4] = { 600.0f, -1400.0f, 1400.0f, -600.0f };
+        ASSERT_NE(CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, planRect), nullptr);
+        // The 3D image box with the image its capture left: 8 by 6 pixels
+        // of one colour.
+        const float imageRect[4] = { 200.0f, 200.0f, 1000.0f, 1400.0f };
+        LayoutBox* image = CreateLayoutBox(kLayoutBoxSpaceview, 1.0f, 6, imageRect);
+        ASSERT_NE(image, nullptr);
+        image->imageBits = (uint8_t*)malloc(24 * 6);
+        for (int i = 0; i < 24 * 6; i += 3) {
+            image->imageBits[i] = GetBValue(kImageColour);
+            image->imageBits[i + 1] = GetGValue(kImageColour);
+            image->imageBits[i + 2] = GetRValue(kImageColour);
+        }
+        image->imageInfo = (BITMAPINFO*)calloc(1, sizeof(BITMAPINFO));
+        BITMAPINFOHEADER& header = image->imageInfo->bmiHeader;
+        header.biSize = sizeof header;
+        header.biWidth = 8;
+        header.biHeight = 6;
+        header.biPlanes = 1;
+        header.biBitCount = 24;
+        header.biCompression = BI_RGB;
+        header.biSizeImage = 24 * 6;
+        gPrintFileMode = 1;
+        const uint8_t written = SavePrintFile(handOver_.c_str());
+        gPrintFileMode = 0;
+        FreeLayoutBoxes(gLayoutBoxes);
+        gLayoutBoxes = nullptr;
+        ASSERT_EQ(written, 1);
+        // The user's colour scheme is another.
+        const std::string prefs = folder_ + "\\T!PREFS.INI";
+        for (const char* key : { "Red", "Green", "Blue" })
+            WritePrivateProfileStringA("ForegroundColor", key, key[0] == 'G' ? "200" : "0",
+                                       prefs.c_str());
+    }
+
+    struct Point {
+        float x, z;
+    };
+    // A CAD shape of the sheet through the points, closed and filled in the
+    // foreground colour or open, with its pen width in plan units.
+    void AddSheetShape(bool filled, float width, std::initializer_list<Point> points)
+    {
+        DesignObject* shape = MakeBlackObject(kKindCadShape, filled ? 1 : 0);
+        ASSERT_NE(shape, nullptr);
+        shape->subkind = 1;
+        shape->identifier = kLayoutSheetIdentifier;
+        shape->planMask = kPlanLayoutSheet;
+        shape->lineWidth = width;
+        shape->fillPattern = filled ? 2 : 0;
+        for (const Point& p : points) LinkPoint(shape, p.x, 0.0f, p.z);
+        Place(shape, design_->firstLayer);
+    }
+
+    TempDir root_;
+    std::string folder_, plugIn_, handOver_, settingsFile_;
+    UINT frameClose_ = 0;
+    MessageListener listener_;
+    std::unique_ptr<StartedProgram> program_;
+    std::unique_ptr<BoxAnswerer> boxes_;
+};
+
+// A line that carries no job (no byte, the path alone, a byte that names
+// no job, or too long for the path buffer) runs nothing: the program ends
+// at once without a word, writes nothing and reports nothing.
+TEST_F(SheetpressWithTestPrinter, ALineWithoutAJobEndsAtOnce)
+{
+    ASSERT_TRUE(testing_support::WriteFileBytes(handOver_, { 'x' }));
+    const std::string cases[] = { "", "\x02", handOver_ + "1", handOver_ + "\x03",
+                                  handOver_ + std::string(600, 'a') + "\x04" };
+    for (const std::string& arguments : cases) {
+        SCOPED_TRACE(arguments.size());
+        StartedProgram program;
+        ASSERT_TRUE(program.Start(ProgramPath("PlugIns/Sheetwright/Sheetpress.exe"), arguments,
+                                  folder_));
+        BoxAnswerer any(IDOK, nullptr, program.ProcessId());
+        ASSERT_TRUE(program.WaitForEnd(testing_support::kProgramStartTimeout));
+        EXPECT_EQ(program.ExitCode(), 0u);
+        EXPECT_EQ(any.Count(), 0u) << Describe(any.Boxes());
+    }
+    ASSERT_TRUE(listener_.Settle());
+    EXPECT_EQ(Reports(), 0);
+    EXPECT_FALSE(testing_support::FileExists(settingsFile_));
+    EXPECT_TRUE(testing_support::FileExists(handOver_));
+}
+
+// Job 4 without a printer: the user is told, the default page (363 by 500,
+// portrait) is written and reported once; the resolution the file held and
+// keys of others stay.
+TEST_F(SheetpressWithTestPrinter, PaperSizeWithoutAPrinterReportsTheDefaultPage)
+{
+    ASSERT_EQ(testing_support::PrinterCount(), 0) << "the test prefix has a printer of its own";
+    WritePrivateProfileStringA("Resolution", "Width", "123", settingsFile_.c_str());
+    WritePrivateProfileStringA("PaperSize", "Foreign", "kept", settingsFile_.c_str());
+    ASSERT_TRUE(StartJob(kPrintJobPaperSize));
+    ASSERT_NO_FATAL_FAILURE(Finish());
+    auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << Describe(boxes);
+    EXPECT_EQ(boxes[0].caption, kCaption);
+    EXPECT_EQ(boxes[0].text, kNoPrinter);
+    EXPECT_EQ(Setting("PaperSize", "Width"), 363);
+    EXPECT_EQ(Setting("PaperSize", "Height"), 500);
+    EXPECT_EQ(Setting("Orientation", "Mode"), 1);
+    EXPECT_EQ(Setting("Resolution", "Width"), 123);
+    EXPECT_EQ(Setting("Resolution", "Height"), -1);
+    char foreign[16] = "";
+    GetPrivateProfileStringA("PaperSize", "Foreign", "", foreign, sizeof foreign,
+                             settingsFile_.c_str());
+    EXPECT_STREQ(foreign, "kept");
+    EXPECT_EQ(Reports(), 1);
+}
+
+// Job 4 with a printer: its page measured without a dialog, the longer side
+// 500; the hand-over file is not read whatever it holds.
+TEST_F(SheetpressWithTestPrinter, PaperSizeMeasuresTheDefaultPrinter)
+{
+    PdfPrinter printer(root_.file("unused.pdf"));
+    ASSERT_TRUE(printer.Installed());
+    const PdfPrinter::Page page = printer.DefaultPage();
+    ASSERT_GT(page.width, 0);
+    ASSERT_GT(page.height, page.width);
+    ASSERT_TRUE(testing_support::WriteFileBytes(handOver_, { 'n', 'o', 't', ' ', 'a', ' ', 's' }));
+    // The stored orientation is not this job's.
+    WritePrivateProfileStringA("Orientation", "Mode", "2", settingsFile_.c_str());
+    ASSERT_TRUE(StartJob(kPrintJobPaperSize));
+    ASSERT_NO_FATAL_FAILURE(Finish());
+    EXPECT_EQ(Boxes().size(), 0u) << Describe(Boxes());
+    EXPECT_EQ(Setting("PaperSize", "Width"), (int)((float)page.width / page.height * 500.0f));
+    EXPECT_EQ(Setting("PaperSize", "Height"), 500);
+    EXPECT_EQ(Setting("Resolution", "Width"), page.width);
+    EXPECT_EQ(Setting("Resolution", "Height"), page.height);
+    EXPECT_EQ(Setting("Orientation", "Mode"), 1);
+    EXPECT_EQ(Reports(), 1);
+    EXPECT_TRUE(testing_support::FileExists(handOver_));
+}
+
+// Job 1: the set-up dialog opens with the stored landscape orientation;
+// portrait chosen and confirmed is written and reported once. A cancelled
+// set-up leaves the file byte for byte and reports nothing.
+TEST_F(SheetpressWithTestPrinter, PrinterSetupStartsFromTheStoredOrientation)
+{
+    PdfPrinter printer(root_.file("unused.pdf"));
+    ASSERT_TRUE(printer.Installed());
+    const PdfPrinter::Page page = printer.DefaultPage();
+    for (bool confirm : { false, true }) {
+        SCOPED_TRACE(confirm);
+        DeleteFileA(settingsFile_.c_str());
+        WritePrivateProfileStringA("Orientation", "Mode", "2", settingsFile_.c_str());
+        WritePrivateProfileStringA("PaperSize", "Width", "111", settingsFile_.c_str());
+        WritePrivateProfileStringA(nullptr, nullptr, nullptr, settingsFile_.c_str());
+        const std::vector<uint8_t> before = ReadFileBytes(settingsFile_);
+        ASSERT_TRUE(StartJob(kPrintJobSetup));
+        HWND dialog = WaitForDialog("Print Setup", kPortraitButton);
+        ASSERT_NE(dialog, nullptr) << "no print set-up dialog";
+        EXPECT_EQ(SendMessageA(GetDlgItem(dialog, kLandscapeButton), BM_GETCHECK, 0, 0),
+                  BST_CHECKED);
+        if (confirm) {
+            SendMessageA(GetDlgItem(dialog, kPortraitButton), BM_CLICK, 0, 0);
+            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        } else {
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+        ASSERT_NO_FATAL_FAILURE(Finish());
+        EXPECT_EQ(Boxes().size(), 0u) << Describe(Boxes());
+        if (confirm) {
+            EXPECT_EQ(Setting("Orientation", "Mode"), 1);
+            EXPECT_EQ(Setting("PaperSize", "Height"), 500);
+            EXPECT_EQ(Setting("Resolution", "Width"), page.width);
+            EXPECT_EQ(Reports(), 1);
+        } else {
+            EXPECT_EQ(Bytes(ReadFileBytes(settingsFile_)), Bytes(before));
+            EXPECT_EQ(Reports(), 0);
+        }
+    }
+}
+
+// The print job: the print dialog asks for two copies, two pages come out
+// with the hand-over file's colours, the hand-over file and the cached
+// images are gone, and the layout program's undo snapshot, rescue state and
+// cabinet file are as they were. The frame was never shown and no 3D window
+// was made; nothing is reported.
+TEST_F(SheetpressWithTestPrinter, ThePrintJobPrintsOnePagePerCopyAndDeletesTheHandOverFile)
+{
+    const std::string pdf = root_.file("sheet.pdf");
+    PdfPrinter printer(pdf);
+    ASSERT_TRUE(printer.Installed());
+    const std::vector<uint8_t> snapshot = { 'u', 'n', 'd', 'o' };
+    const std::string undo = plugIn_ + "\\Data\\LayoutData1.dat";
+    const std::string cached = plugIn_ + "\\Data\\picture.BMP";
+    const std::string cabinet = folder_ + "\\T!Cabinet.TMP";
+    ASSERT_TRUE(testing_support::WriteFileBytes(undo, snapshot));
+    ASSERT_TRUE(testing_support::WriteFileBytes(cached, snapshot));
+    ASSERT_TRUE(testing_support::WriteFileBytes(cabinet, snapshot));
+    const std::string prefs = plugIn_ + "\\T!PREFS.INI";
+    WritePrivateProfileStringA("State", "Rescue", "7", prefs.c_str());
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, prefs.c_str());
+    const std::vector<uint8_t> prefsBefore = ReadFileBytes(prefs);
+
+    HWND dialog = StartPrintJob();
+    ASSERT_NE(dialog, nullptr) << "no print dialog";
+    EXPECT_EQ(program_->Find("FrameClass"), nullptr);
+    EXPECT_EQ(program_->CountWindows("FrameClass"), 1);
+    EXPECT_EQ(program_->CountWindows("DocumentClass"), 1);
+    EXPECT_EQ(program_->CountWindows("SpaceviewClass"), 0);
+    EXPECT_EQ(program_->CountWindows("RenderClass"), 0);
+    // The cabinet program reports while the dialog is open (to the print
+    // manager's frame alone: other test programs' frames would take it too).
+    HWND frame = program_->FindAny("FrameClass");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(IsWindowVisible(frame));
+    EXPECT_TRUE(SendMessageTimeoutA(frame, RegisterWindowMessageA(kMsgCabinetClosing), 0, 0,
+                                    SMTO_NORMAL, 10000, nullptr));
+    SendMessageA(GetDlgItem(dialog, kCopiesField), WM_SETTEXT, 0, (LPARAM) "2");
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_NO_FATAL_FAILURE(FinishQuietly());
+
+    EXPECT_FALSE(testing_support::FileExists(handOver_));
+    EXPECT_FALSE(testing_support::FileExists(cached));
+    EXPECT_EQ(ReadFileBytes(undo), snapshot);
+    EXPECT_EQ(ReadFileBytes(cabinet), snapshot);
+    EXPECT_EQ(ReadFileBytes(prefs), prefsBefore);
+
+    const testing_support::PdfInfo info = testing_support::ReadPdfInfo(pdf);
+    ASSERT_EQ(info.pages, 2);
+    const float lot[4] = { -2400.0f, -2400.0f, 2400.0f, 2400.0f };
+    const testing_support::SheetOnPaper on = testing_support::FitSheetOnPaper(printer.DefaultPage(), info, lot);
+    for (int pageNumber : { 1, 2 }) {
+        SCOPED_TRACE(pageNumber);
+        const testing_support::PdfPage page = testing_support::RenderPdfPage(pdf, pageNumber);
+        ASSERT_GT(page.width, 0);
+        // The filled square, in the hand-over file's colour.
+        const POINT square = on.At(-800.0f, -800.0f);
+        EXPECT_EQ(page.Count(square.x - 3, square.y - 3, square.x + 4, square.y + 4,
+                             kFileForeground, 16),
+                  49);
+        // The thick line along its middle, and paper beside it.
+        const POINT line = on.At(1000.0f, -1000.0f);
+        EXPECT_EQ(page.Count(line.x - 5, line.y, line.x + 6, line.y + 1, kFileForeground, 16), 11);
+        const POINT beside = on.At(1000.0f, -900.0f);
+        EXPECT_EQ(page.At(beside.x, beside.y), RGB(255, 255, 255));
+        // The 3D image box's image fills its box.
+        const POINT image = on.At(800.0f, 600.0f);
+        EXPECT_EQ(page.Count(image.x - 20, image.y - 10, image.x + 21, image.y + 11, kImageColour,
+                             16),
+                  41 * 21);
+    }
+}
+
+// A cancelled print dialog prints nothing, and the hand-over file goes all
+// the same.
+TEST_F(SheetpressWithTestPrinter, ACancelledPrintStillDeletesTheHandOverFile)
+{
+    const std::string pdf = root_.file("cancelled.pdf");
+    PdfPrinter printer(pdf);
+    ASSERT_TRUE(printer.Installed());
+    HWND dialog = StartPrintJob();
+    ASSERT_NE(dialog, nullptr) << "no print dialog";
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_NO_FATAL_FAILURE(FinishQuietly());
+    EXPECT_FALSE(testing_support::FileExists(handOver_));
+    EXPECT_FALSE(testing_support::FileExists(pdf));
+}
+
+}  // namespace
