@@ -361,6 +361,8 @@ TEST_F(PrintingOnTestPrinter, PrintToScalePrintsPagesAcrossAndDown)
     settings_->zoomStep = 10;
     settings_->viewZoom = 1.0f;
     settings_->shownPlans = kPlanLayoutSheet;
+    // No length labels on the square's edges.
+    settings_->autoDimensions = 0;
     DesignObject* square = MakeBlackObject(kKindCadShape, 1);
     square->subkind = 1;
     square->identifier = kLayoutSheetIdentifier;

@@ -147,6 +147,8 @@ protected:
                                          GetBValue(kFileForeground) * 257 };
         memcpy(settings_->foregroundColor, foreground, sizeof foreground);
         settings_->viewZoom = 1.0f;
+        // No length labels on the shapes' edges.
+        settings_->autoDimensions = 0;
         AddSheetShape(true, 8, { { -1000, -1000 }, { -600, -1000 }, { -600, -600 }, { -1000, -600 } });
         AddSheetShape(false, 40, { { 600, -1000 }, { 1400, -1000 } });
         const float planRect[4] = { 600.0f, -1400.0f, 1400.0f, -600.0f };
