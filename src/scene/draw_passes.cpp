@@ -230,11 +230,11 @@ void DrawByKind(SurfaceGroup* g, bool preview)
 {
     const int16_t kind = g->sourceKind;
     if (kind >= 1 && kind <= 5) {
-        if (preview) DrawPreviewTexGenSurface(g);
-        else DrawTexGenSurface(g);
+        if (preview) DrawPreviewTexGenSurface(g, 0);
+        else DrawTexGenSurface(g, 0);
     } else if (UsesTexGenAlt(g)) {
-        if (preview) DrawPreviewTexGenSurfaceAlt(g);
-        else DrawTexGenSurfaceAlt(g);
+        if (preview) DrawPreviewTexGenSurfaceAlt(g, 0);
+        else DrawTexGenSurfaceAlt(g, 0);
     } else {
         Plain(g, preview);
     }
@@ -283,12 +283,6 @@ void CountProgress()
 void ShowRenderingBusy()
 {
     if (!gFinalQuality) ShowBusyText(TranslateText("Rendering"));
-}
-
-void DrawFloorGroup(SurfaceGroup* g)
-{
-    if (gShadowPassActive) DrawShadowPass(g);
-    else DrawSurfaceGroup(g, 0);
 }
 
 // Step 2 of a full frame: the opaque groups that are neither floors nor
@@ -378,7 +372,7 @@ void DrawFloorPass(SurfaceGroup* list, const FloorLayer* floor, const DesignSett
     for (SurfaceGroup* g = list; g; g = g->next) {
         if (!IsCutOut(g) || !OnFloor(g, floor)) continue;
         if (Interrupted()) break;
-        if (CutOutDrawnFromSide(g, SeenFromAbove(g, settings, &above))) DrawFloorGroup(g);
+        if (CutOutDrawnFromSide(g, SeenFromAbove(g, settings, &above))) DrawSurfaceGroup(g, 0);
         ShowRenderingBusy();
     }
     SmoothAndDither();
@@ -388,7 +382,7 @@ void DrawFloorPass(SurfaceGroup* list, const FloorLayer* floor, const DesignSett
         for (SurfaceGroup* g = list; g; g = g->next) {
             if (!FloorSurfaceOnFloor(g, floor)) continue;
             if (Interrupted()) break;
-            DrawFloorGroup(g);
+            DrawSurfaceGroup(g, 0);
             ShowRenderingBusy();
         }
     }
@@ -396,6 +390,19 @@ void DrawFloorPass(SurfaceGroup* list, const FloorLayer* floor, const DesignSett
     if (!gRenderInterrupted) DrawPairedSurfaces(list, floor, colour);
     TestStencil(GL_NOTEQUAL, 1);
     glDisable(GL_STENCIL_TEST);
+}
+
+// Step 3 in a shadow pass: the floor surfaces of the floor cast their
+// shadows. The stencil buffer holds the receiver's marks, which masking the
+// cut-outs would wipe out.
+void CastFloorShadows(SurfaceGroup* list, const FloorLayer* floor)
+{
+    for (SurfaceGroup* g = list; g; g = g->next) {
+        if (!FloorSurfaceOnFloor(g, floor)) continue;
+        if (Interrupted()) break;
+        DrawShadowPass(g);
+        ShowRenderingBusy();
+    }
 }
 
 // Step 4 of a full frame: the translucent groups, blended over the rest.
@@ -407,7 +414,7 @@ bool DrawTranslucentPass(SurfaceGroup* list, const DesignSettings* settings)
         CountProgress();
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        if (UsesTexGenAlt(g)) DrawTexGenSurfaceAlt(g);
+        if (UsesTexGenAlt(g)) DrawTexGenSurfaceAlt(g, 0);
         else DrawSurfaceGroup(g, 0);
         for (SurfaceGroup* child = g->childList; child; child = child->next)
             DrawSurfaceGroup(child, 0);
@@ -527,7 +534,10 @@ void DrawScene3D(SurfaceGroup* list)
     if (!DrawOpaquePass(list, settings)) return;
     for (const char* name : kFloorPassNames) {
         if (gRenderInterrupted) break;
-        if (const FloorLayer* floor = FindFloorLayer(name)) DrawFloorPass(list, floor, settings);
+        const FloorLayer* floor = FindFloorLayer(name);
+        if (!floor) continue;
+        if (gShadowPassActive) CastFloorShadows(list, floor);
+        else DrawFloorPass(list, floor, settings);
     }
     if (!DrawTranslucentPass(list, settings)) return;
     gSceneChanged = 0;

@@ -24,7 +24,6 @@ void SetCameraProjection(double, double, double, double, double)
 HWND gSlicePane = nullptr;
 HWND gSliceThumb = nullptr;
 float gCutAwayRange = 4800.0f;
-uint8_t gShadowsShown = 0;
 
 float gEyeHeight = 96.0f;
 float gFlyAroundDistance = 2000.0f;
@@ -34,19 +33,6 @@ int32_t gFieldOfViewStep = 5318;
 // keeps its starting value.
 void MeasureSceneExtent()
 {
-}
-
-// Shadows are never shown before the 3D view exists, so there is no shadow
-// projection to recompute.
-float UpdateShadowDirection(DesignSettings*)
-{
-    return 0.0f;
-}
-
-void UpdateShadowDirectionIfShown(float, float, float)
-{
-    if (gShadowsShown && gCurrentDesign && gCurrentDesign->settings)
-        UpdateShadowDirection(gCurrentDesign->settings);
 }
 
 // The Spaceview tool window and the cut-away pane are not built yet: their
@@ -148,6 +134,8 @@ uint8_t gFinalQuality = 0;
 uint8_t gRenderInterrupted = 0;
 uint8_t gFirstAccumPass = 0;
 uint8_t gShadowPassActive = 0;
+uint8_t gGroundShadowPass = 0;
+SurfaceGroup* gShadowReceiver = nullptr;
 int32_t gNextStencilValue = 2;
 uint8_t gCapturingImage = 0;
 uint8_t gSelectionPass = 0;
@@ -202,66 +190,6 @@ void NavigateSpaceview()
 {
     while (MouseButtonsDown() & 0xFF) {
     }
-}
-
-// Plant billboards, pictures and height meshes are drawn once their
-// drawers are built; shadows once the shadow passes are.
-void DrawPlantBillboard(SurfaceGroup*)
-{
-}
-
-void DrawPreviewBillboard(SurfaceGroup*)
-{
-}
-
-void DrawPlantShadow(SurfaceGroup*)
-{
-}
-
-void DrawImageSurface(SurfaceGroup*)
-{
-}
-
-void DrawPreviewImageSurface(SurfaceGroup*)
-{
-}
-
-void DrawImageSurfaceShadow(SurfaceGroup*)
-{
-}
-
-void DrawHeightMesh(SurfaceGroup*, int16_t)
-{
-}
-
-void MarkShadowStencil(SurfaceGroup*)
-{
-}
-
-void DrawShadowPass(SurfaceGroup*)
-{
-}
-
-// Until the texture-generated surfaces are built they are drawn with their
-// material's own texture coordinates.
-void DrawTexGenSurface(SurfaceGroup* group)
-{
-    DrawSurfaceGroup(group, 0);
-}
-
-void DrawPreviewTexGenSurface(SurfaceGroup* group)
-{
-    DrawPreviewSurface(group, 0);
-}
-
-void DrawTexGenSurfaceAlt(SurfaceGroup* group)
-{
-    DrawSurfaceGroup(group, 0);
-}
-
-void DrawPreviewTexGenSurfaceAlt(SurfaceGroup* group)
-{
-    DrawPreviewSurface(group, 0);
 }
 
 // ---- the preview's display lists, the sky's turn and the jitter of passes ----

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 DesignObject* gJoinOwner = nullptr;
 uint16_t gJoinColour[3] = { 0, 0, 0 };
@@ -28,6 +29,7 @@ enum : int16_t {
     kModeForeground = 2,
     kModeRamp = 4,
     kModeGlassview = 6,
+    kModeCustomTexturesOnly = 11, // texture-generated surfaces: white, custom textures only
 };
 
 // Bits of the hidden categories the drawers read.
@@ -66,17 +68,6 @@ Material GroupMaterial(const SurfaceGroup* group)
     return m;
 }
 
-// The group's own colour: a linked colour of its source record, else its
-// fallback colour (colour B for caps, colour A for the rest).
-void OwnColour(const SurfaceGroup* group, uint16_t* colour)
-{
-    const uint16_t* from;
-    if (group->drawClass == kDrawCap && group->firstSet.colorLink) from = group->firstSet.colorLink;
-    else if (group->secondSet.colorLink) from = group->secondSet.colorLink;
-    else from = group->drawClass == kDrawCap ? group->colorB : group->colorA;
-    memcpy(colour, from, 3 * sizeof(uint16_t));
-}
-
 const float kNoPolygonNormal[3] = { 1.0f, 1.0f, 1.0f };
 
 const float* FaceNormal(const SurfaceGroup* group)
@@ -112,8 +103,14 @@ bool KeepsKindUpstairs(int16_t k, int16_t sourceKind)
     }
 }
 
+// Which table the vertex gradient follows: the surfaces', the
+// texture-generated parts' (no upper-floor rule, translucent groups too) or
+// the library objects' (along v alone).
+enum GradientRule { kGradientSurface, kGradientTexGen, kGradientAlongV };
+
 // Everything the vertex gradient of one group needs.
 struct Gradient {
+    GradientRule rule;
     const SurfaceGroup* group;
     const DesignSettings* settings;
     HsvColor hsv;                 // shaded base colour
@@ -129,7 +126,8 @@ float GradientValue(const Gradient& g, const MeshVertex& vertex, const MeshVerte
 {
     const float V = (float)g.value;
     const float P = g.depth;
-    if (g.group->alpha < 255) return V;
+    if (g.rule == kGradientAlongV) return V - P * vertex.v;
+    if (g.group->alpha < 255 && g.rule == kGradientSurface) return V;
     const DesignObject* source = g.group->sourceObject;
     const int32_t subkind = source ? source->subkind : 0;
     switch (g.partKind) {
@@ -217,10 +215,24 @@ const DesignSettings* DrawableSettings(const SurfaceGroup* group, int16_t drawEx
     return settings;
 }
 
+// One repeat of a generated texture spans size / 0.504 units.
+const float kTexGenScale = 0.028f * 18.0f;
+
 bool IsHeightMesh(const SurfaceGroup* group)
 {
     const DesignObject* source = group->sourceObject;
     return source && source->kind == kKindClosedOutline && source->subkind == kSubkindHeightMesh;
+}
+
+// Texture coordinate generation on, with the coefficients of the planes
+// from the group's texture size.
+void BeginTexGenState(const TexGenRules* rules, SurfaceGroup* group, int32_t code, int32_t texture,
+                      float* coefficients)
+{
+    float size[2] = { 1.0f, 1.0f };
+    rules->textureSize(group, code, texture, size);
+    for (int i = 0; i < 2; i++) coefficients[i] = kTexGenScale / size[i];
+    BeginTexGen();
 }
 
 }  // namespace
@@ -235,7 +247,56 @@ void RampColour(const DesignSettings* settings, int32_t value, int32_t unshaded,
         colour[i] = (uint16_t)(int32_t)((float)fg[i] + (float)(bg[i] - fg[i]) * ratio);
 }
 
+void SurfaceOwnColour(const SurfaceGroup* group, uint16_t* colour)
+{
+    const uint16_t* from;
+    if (group->drawClass == kDrawCap && group->firstSet.colorLink) from = group->firstSet.colorLink;
+    else if (group->secondSet.colorLink) from = group->secondSet.colorLink;
+    else from = group->drawClass == kDrawCap ? group->colorB : group->colorA;
+    memcpy(colour, from, 3 * sizeof(uint16_t));
+}
+
+void BeginTexGen()
+{
+    for (GLenum coordinate : { GL_S, GL_T, GL_R, GL_Q })
+        glTexGeni(coordinate, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    for (GLenum generation :
+         { GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q })
+        glEnable(generation);
+}
+
+void SetTexGenPlanes(int16_t axis, float s, float t)
+{
+    // Axis 1: the polygon is thinnest along z, so s and t come from x and y;
+    // 2: along y, from x and z; 3: along x, from z and y.
+    GLfloat planeS[4] = { 0, 0, 0, 0 }, planeT[4] = { 0, 0, 0, 0 };
+    planeS[axis == 3 ? 2 : 0] = s;
+    planeT[axis == 2 ? 2 : 1] = t;
+    const GLfloat planeR[4] = { 0, 0, 1, 0 }, planeQ[4] = { 0, 0, 0, 1 };
+    glTexGenfv(GL_S, GL_OBJECT_PLANE, planeS);
+    glTexGenfv(GL_T, GL_OBJECT_PLANE, planeT);
+    glTexGenfv(GL_R, GL_OBJECT_PLANE, planeR);
+    glTexGenfv(GL_Q, GL_OBJECT_PLANE, planeQ);
+}
+
+void EndTexGen()
+{
+    for (GLenum generation :
+         { GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q })
+        glDisable(generation);
+}
+
 void DrawSurfaceGroup(SurfaceGroup* group, int16_t drawExcavations)
+{
+    DrawSurfaceGroupAs(group, drawExcavations, nullptr);
+}
+
+void DrawPreviewSurface(SurfaceGroup* group, int16_t drawExcavations)
+{
+    DrawPreviewSurfaceAs(group, drawExcavations, nullptr);
+}
+
+void DrawSurfaceGroupAs(SurfaceGroup* group, int16_t drawExcavations, const TexGenRules* rules)
 {
     const DesignSettings* settings = DrawableSettings(group, drawExcavations);
     if (!settings) return;
@@ -243,7 +304,7 @@ void DrawSurfaceGroup(SurfaceGroup* group, int16_t drawExcavations)
     const bool plain = IsPlainMode(mode);
     if (plain && (group->sourceKind == kKindFloor || group->sourceKind == kSourceTerrainFill))
         return;
-    if (IsHeightMesh(group)) {
+    if (!rules && IsHeightMesh(group)) {
         DrawHeightMesh(group, drawExcavations);
         return;
     }
@@ -253,45 +314,66 @@ void DrawSurfaceGroup(SurfaceGroup* group, int16_t drawExcavations)
     const float* normal = FaceNormal(group);
     Material material = GroupMaterial(group);
     if (plain || (settings->categoryFilter & kHideMaterials)) material.texture = 0;
+    // Render mode 11 keeps custom textures only, on white.
+    const bool customOnly = rules && mode == kModeCustomTexturesOnly;
+    if (customOnly && material.texture < 20000) material.texture = 0;
     if (material.texture != 0) LoadMissingTexture(material.texture);
 
     uint16_t base[3];
     if (mode == kModeForeground) memcpy(base, settings->foregroundColor, sizeof base);
     else if (mode == kModeRamp) memcpy(base, settings->backgroundColor, sizeof base);
-    else OwnColour(group, base);
+    else SurfaceOwnColour(group, base);
     if (!plain && material.palette) memcpy(base, material.paletteColour, sizeof base);
+    if (customOnly) base[0] = base[1] = base[2] = 65535;
 
     Gradient gradient = {};
+    gradient.rule = !rules ? kGradientSurface : rules->alt ? kGradientAlongV : kGradientTexGen;
     gradient.group = group;
     gradient.settings = settings;
     ColorToHsv(base, &gradient.hsv);
     gradient.unshaded = gradient.hsv.value;
     gradient.value = gradient.hsv.value;
-    if (!plain) {
+    if (!plain && !customOnly) {
         ShadeFactor(0, normal[0], normal[1], normal[2], base, &gradient.value, 0);
         gradient.hsv.value = (uint16_t)gradient.value;
         HsvToColor(&gradient.hsv, base);
     }
     gradient.depth = settings->lightingRange / 65535.0f * (float)gradient.value;
     gradient.partKind = group->partKind;
-    if (group->alpha == 255 && OnUpperFloorRule(floor)
+    if (!rules && group->alpha == 255 && OnUpperFloorRule(floor)
         && !KeepsKindUpstairs(gradient.partKind, group->sourceKind))
         gradient.partKind = 0;
     gradient.floorHeight = floor ? ScenePageLength(floor->height) : 96.0f;
 
     const int32_t texture = material.texture;
-    if (texture != 0) BindDrawingTexture(texture, GL_LINEAR, GL_MODULATE, group->alpha >= 255 ? 0.5f : 0.05f);
-    else glDisable(GL_TEXTURE_2D);
+    float coefficients[2] = { 0.0f, 0.0f };
+    if (texture != 0) {
+        const bool opaque = group->alpha >= 255;
+        const float reference = !rules ? (opaque ? 0.5f : 0.05f)
+                                : rules->alt ? (opaque ? 0.5f : 0.01f) : 0.5f;
+        BindDrawingTexture(texture, GL_LINEAR, GL_MODULATE, reference);
+        if (rules) BeginTexGenState(rules, group, material.set->material, texture, coefficients);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
 
     const uint8_t surfaceAlpha = (uint8_t)(settings->spaceviewSetting & 0xFF);
     const bool edges = mode == kModeWireFrame || mode == kModeForeground;
+    const bool flat = customOnly && texture == 0;
     for (SurfacePolygon* polygon = group->polygons; polygon; polygon = polygon->next) {
         if (!polygon->vertices || polygon->vertexCount <= 0) continue;
+        if (rules && texture != 0)
+            SetTexGenPlanes(rules->axis(group, polygon), coefficients[0], coefficients[1]);
         glBegin(GL_POLYGON);
         glNormal3f(polygon->normal[0], polygon->normal[1], polygon->normal[2]);
         const MeshVertex& first = polygon->vertices[0];
         for (int32_t i = 0; i < polygon->vertexCount; i++) {
             const MeshVertex& v = polygon->vertices[i];
+            if (flat) {
+                SendColour(base, surfaceAlpha);
+                glVertex3f(v.x, -v.y, v.z);
+                continue;
+            }
             uint16_t colour[3];
             VertexColour(gradient, base, i, v, first, colour);
             if (group->alpha < 255) {
@@ -302,7 +384,7 @@ void DrawSurfaceGroup(SurfaceGroup* group, int16_t drawExcavations)
             } else {
                 SendColour(colour, surfaceAlpha);
             }
-            if (texture != 0) glTexCoord2f(material.mu * v.u, material.mv * v.v);
+            if (texture != 0 && !rules) glTexCoord2f(material.mu * v.u, material.mv * v.v);
             if (edges) glEdgeFlag(v.flag == 0 ? GL_TRUE : GL_FALSE);
             glVertex3f(v.x, -v.y, v.z);
             glEdgeFlag(GL_TRUE);
@@ -320,16 +402,20 @@ void DrawSurfaceGroup(SurfaceGroup* group, int16_t drawExcavations)
         }
     }
     UnbindDrawingTexture(texture);
+    if (rules && texture != 0) EndTexGen();
 }
 
-void DrawPreviewSurface(SurfaceGroup* group, int16_t drawExcavations)
+void DrawPreviewSurfaceAs(SurfaceGroup* group, int16_t drawExcavations, const TexGenRules* rules)
 {
     const DesignSettings* settings = DrawableSettings(group, drawExcavations);
     if (!settings) return;
     if ((settings->categoryFilter & kHideTopography) && group->sourceKind == kSourceExcavation)
         return;
     const int16_t mode = settings->renderMode;
-    const bool outline = mode == kModeGlassview;
+    // Texture-generated parts are outlined in the wire-frame mode too, and
+    // keep their colour there.
+    const bool outline = mode == kModeGlassview || (rules && mode == kModeWireFrame);
+    const bool outlineColour = rules && mode == kModeWireFrame;
     if (outline && (group->sourceKind == kKindFloor || group->sourceKind == kSourceTerrainFill))
         return;
     if (!group->partObject) return;
@@ -342,14 +428,15 @@ void DrawPreviewSurface(SurfaceGroup* group, int16_t drawExcavations)
     if (texture != 0 && gSelectionPass) LoadMissingTexture(texture);
 
     uint16_t base[3];
-    OwnColour(group, base);
+    SurfaceOwnColour(group, base);
     if (material.palette && mode != kModeWireFrame) memcpy(base, material.paletteColour, sizeof base);
     if (!outline) {
         HsvColor hsv;
         ColorToHsv(base, &hsv);
         int32_t value = hsv.value;
         ShadeFactor(0, normal[0], normal[1], normal[2], base, &value, 0);
-        if (group->partKind == kKindDoor && group->sourceKind == kSourceGlass) {
+        if (!(rules && rules->alt) && group->partKind == kKindDoor
+            && group->sourceKind == kSourceGlass) {
             const DesignObject* owner = group->owningObject;
             const float factor = owner && GlassBrightnessFactor(owner) > 0.0f
                                      ? GlassBrightnessFactor(owner)
@@ -361,20 +448,26 @@ void DrawPreviewSurface(SurfaceGroup* group, int16_t drawExcavations)
         HsvToColor(&hsv, base);
     }
 
-    if (texture != 0)
+    float coefficients[2] = { 0.0f, 0.0f };
+    if (texture != 0) {
         BindDrawingTexture(texture, speed < 8 ? GL_LINEAR : GL_NEAREST,
                            speed < 9 ? GL_MODULATE : GL_REPLACE, 0.5f);
-    else glDisable(GL_TEXTURE_2D);
+        if (rules) BeginTexGenState(rules, group, material.set->material, texture, coefficients);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
 
     const uint8_t surfaceAlpha = (uint8_t)(settings->spaceviewSetting & 0xFF);
     for (SurfacePolygon* polygon = group->polygons; polygon; polygon = polygon->next) {
         if (!polygon->vertices || polygon->vertexCount <= 0) continue;
         const int32_t count = polygon->vertexCount;
+        if (rules && texture != 0)
+            SetTexGenPlanes(rules->axis(group, polygon), coefficients[0], coefficients[1]);
         glBegin(count == 3 ? GL_TRIANGLES : count == 4 ? GL_QUADS : GL_POLYGON);
-        if (!outline) SendColour(base, surfaceAlpha);
+        if (!outline || outlineColour) SendColour(base, surfaceAlpha);
         for (int32_t i = 0; i < count; i++) {
             const MeshVertex& v = polygon->vertices[i];
-            if (texture != 0) glTexCoord2f(material.mu * v.u, material.mv * v.v);
+            if (texture != 0 && !rules) glTexCoord2f(material.mu * v.u, material.mv * v.v);
             if (outline) glEdgeFlag(v.flag == 0 ? GL_TRUE : GL_FALSE);
             glVertex3f(v.x, -v.y, v.z);
             if (outline) glEdgeFlag(GL_TRUE);
@@ -382,4 +475,5 @@ void DrawPreviewSurface(SurfaceGroup* group, int16_t drawExcavations)
         glEnd();
     }
     UnbindDrawingTexture(texture);
+    if (rules && texture != 0) EndTexGen();
 }

@@ -238,31 +238,63 @@ void LoadCustomTexture(int32_t number, const char* fileName)
     if (!ProgramPath(path, sizeof path, "\\Textures\\CustomTextures\\", fileName)) return;
     RgbImage* image = LoadTextureImageWithFallback(path);
     if (!image) return;
-    if (!ToRgba(image, 1.0f)) {
+    if (!MakeCustomTextureImage(image, 1.0f)) {
         FreeRgbImage(image);
         return;
-    }
-    if (image->width != kCustomTextureSide || image->height != kCustomTextureSide) {
-        ClearImageBorder(image->pixels, image->width, image->height);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        const size_t bytes = (size_t)kCustomTextureSide * kCustomTextureSide * 4;
-        uint8_t* scaled = (uint8_t*)malloc(bytes);
-        if (!scaled || gluScaleImage(GL_RGBA, image->width, image->height, GL_UNSIGNED_BYTE,
-                                     image->pixels, kCustomTextureSide, kCustomTextureSide,
-                                     GL_UNSIGNED_BYTE, scaled) != 0) {
-            free(scaled);
-            FreeRgbImage(image);
-            return;
-        }
-        free(image->pixels);
-        image->pixels = scaled;
-        image->width = image->height = kCustomTextureSide;
     }
     if (IsTextureBlackKeyed(number))
         KeyBlackTexels(image->pixels, 0.0f, image->width, image->height);
     UploadTexture(number, 4, kCustomTextureSide, kCustomTextureSide, GL_RGBA, image->pixels);
     FreeRgbImage(image);
+}
+
+bool ScaleImagePixels(RgbImage* image, int components, int32_t width, int32_t height)
+{
+    if (!image || !image->pixels || TexelCount(width, height) == 0) return false;
+    if (components != 3 && components != 4) return false;
+    if (image->width == width && image->height == height) return true;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    uint8_t* scaled = (uint8_t*)malloc(TexelCount(width, height) * (size_t)components);
+    if (!scaled || gluScaleImage(components == 4 ? GL_RGBA : GL_RGB, image->width, image->height,
+                                 GL_UNSIGNED_BYTE, image->pixels, width, height,
+                                 GL_UNSIGNED_BYTE, scaled) != 0) {
+        free(scaled);
+        return false;
+    }
+    free(image->pixels);
+    image->pixels = scaled;
+    image->width = width;
+    image->height = height;
+    return true;
+}
+
+bool MakeCustomTextureImage(RgbImage* image, float alpha)
+{
+    if (!image || !ToRgba(image, alpha)) return false;
+    if (image->width == kCustomTextureSide && image->height == kCustomTextureSide) return true;
+    ClearImageBorder(image->pixels, image->width, image->height);
+    return ScaleImagePixels(image, 4, kCustomTextureSide, kCustomTextureSide);
+}
+
+void UploadRgbaTexture(int32_t number, int32_t width, int32_t height, const uint8_t* rgba)
+{
+    if (!rgba || TexelCount(width, height) == 0) return;
+    // A picture larger than OpenGL takes is scaled down to fit.
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (largest > 0 && (width > largest || height > largest)) {
+        const double shrink = (double)largest / (double)(width > height ? width : height);
+        RgbImage image = { width, height, (uint8_t*)malloc(TexelCount(width, height) * 4) };
+        if (!image.pixels) return;
+        memcpy(image.pixels, rgba, TexelCount(width, height) * 4);
+        const int32_t w = (int32_t)(width * shrink), h = (int32_t)(height * shrink);
+        if (ScaleImagePixels(&image, 4, w > 0 ? w : 1, h > 0 ? h : 1))
+            UploadTexture(number, 4, image.width, image.height, GL_RGBA, image.pixels);
+        free(image.pixels);
+        return;
+    }
+    UploadTexture(number, 4, width, height, GL_RGBA, rgba);
 }
 
 void LoadMissingTexture(int32_t number)

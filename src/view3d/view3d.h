@@ -82,8 +82,6 @@ extern HWND gSlicePane;
 extern HWND gSliceThumb;
 // Length of the cut-away slider's range along the cut direction; never 0.
 extern float gCutAwayRange;
-// Set while shadows are shown in the 3D view.
-extern uint8_t gShadowsShown;
 
 // A palette of numbered material slots; the palettes of a design form a
 // list whose head is the DesignDocument's palette.
@@ -148,10 +146,6 @@ PaletteColor PaletteEntryColor(int32_t code);
 int32_t ResolvePaletteCode(int32_t code);
 // Measures the design's extent along the cut direction into gCutAwayRange.
 void MeasureSceneExtent();
-// Recomputes the shadow projection from the camera angles.
-float UpdateShadowDirection(DesignSettings* settings);
-// UpdateShadowDirection while shadows are shown; the values are not read.
-void UpdateShadowDirectionIfShown(float a, float b, float c);
 
 // The window procedures of the Spaceview tool window and the cut-away pane.
 LRESULT CALLBACK SpaceviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -215,6 +209,11 @@ extern uint8_t gRenderInterrupted;
 extern uint8_t gFirstAccumPass;
 // Set while the scene is drawn again for its shadows.
 extern uint8_t gShadowPassActive;
+// Set during the shadow pass onto the ground.
+extern uint8_t gGroundShadowPass;
+// The receiving surface of the current per-surface shadow pass; null
+// otherwise.
+extern SurfaceGroup* gShadowReceiver;
 // The next stencil reference of the scene passes; frames start it at 2.
 extern int32_t gNextStencilValue;
 // Set while a 3D image is captured; a mouse press does not stop the drawing.
@@ -262,6 +261,16 @@ void LoadMissingTexture(int32_t number);
 // turned on.
 void BindDrawingTexture(int32_t number, int filter, int environment, float alphaReference);
 void UnbindDrawingTexture(int32_t number);
+// Uploads RGBA pixels under the number (wrap repeat, linear filters,
+// modulate), scaled down first when OpenGL takes no texture that large.
+void UploadRgbaTexture(int32_t number, int32_t width, int32_t height, const uint8_t* rgba);
+// Scales the image's pixels of 3 or 4 bytes to the size; false (the image
+// unchanged) when that cannot be done.
+bool ScaleImagePixels(RgbImage* image, int components, int32_t width, int32_t height);
+// Turns the image into RGBA of the alpha at 512 x 512, as custom textures
+// are kept: an image of another size has its border cleared first. False
+// when memory runs out.
+bool MakeCustomTextureImage(RgbImage* image, float alpha);
 // Whether the texture object of the number received an image in the current
 // OpenGL context. A number that was only bound has none.
 bool TextureHasImage(int32_t number);
@@ -310,21 +319,108 @@ void RampColour(const DesignSettings* settings, int32_t value, int32_t unshaded,
 extern DesignObject* gJoinOwner;
 extern uint16_t gJoinColour[3];
 
-// Drawers of the other surface kinds.
-void DrawPlantBillboard(SurfaceGroup* group);
-void DrawPreviewBillboard(SurfaceGroup* group);
-void DrawPlantShadow(SurfaceGroup* group);
-void DrawImageSurface(SurfaceGroup* group);
-void DrawPreviewImageSurface(SurfaceGroup* group);
-void DrawImageSurfaceShadow(SurfaceGroup* group);
-void DrawTexGenSurface(SurfaceGroup* group);
-void DrawPreviewTexGenSurface(SurfaceGroup* group);
-void DrawTexGenSurfaceAlt(SurfaceGroup* group);
-void DrawPreviewTexGenSurfaceAlt(SurfaceGroup* group);
-void DrawHeightMesh(SurfaceGroup* group, int16_t drawExcavations);
-// Shadow passes: the stencil marks of a group's holes and its shadow.
+// The group's own colour: the colour its source record links to, else its
+// fallback colour (colour B for caps, colour A for the rest).
+void SurfaceOwnColour(const SurfaceGroup* group, uint16_t* colour);
+
+// ---- shadows ------------------------------------------------------------------
+
+// Set while shadows are shown in the 3D view.
+extern uint8_t gShadowsShown;
+// Brings the sun direction up to date and builds the ground's shadow
+// matrix from the settings' light; 0 without settings, else 1.
+float UpdateShadowDirection(DesignSettings* settings);
+// UpdateShadowDirection while shadows are shown; the values are not read.
+void UpdateShadowDirectionIfShown(float a, float b, float c);
+
+// The projection of the current receiving plane along the light, column
+// major, and the plane's height (up) before its lift of 2; 0 on the ground.
+extern float gShadowMatrix[16];
+extern float gShadowReceiverHeight;
+// The shadow matrix of the plane through three points (9 floats) for the
+// light (x, y, z, w; w 0 for a light at infinity).
+void BuildShadowMatrix(const float* points, const float* light, float* matrix);
+// The unit normal of the plane through three points (zero when they span
+// none); a vector divided by its length in place (by 1 when that is 0).
+void PlaneNormalFromPoints(const float* points, float* normal);
+void NormalizeVector3(float* v);
+// Whether the group receives shadows in a pass of its own at high quality:
+// floors, decks and the other horizontal surfaces, ground fills and paths.
+bool IsShadowReceiver(const SurfaceGroup* group);
+// Set up a shadow pass: the shadow matrix of the receiving plane, and the
+// stencil buffer 0 where the receiver lies and 1 everywhere else.
+void PrepareGroundShadowPass();
+void PrepareSurfaceShadowPass(SurfaceGroup* group);
+// The casters, called by the scene pass while gShadowPassActive is set: the
+// projections of a group's openings, a group's shadow, a plant's shadow.
 void MarkShadowStencil(SurfaceGroup* group);
 void DrawShadowPass(SurfaceGroup* group);
+void DrawPlantShadow(SurfaceGroup* group);
+// Copies the stencil buffer of the viewport to memory, the openings' marks
+// undone, and back; without a copy the restore does nothing.
+void SaveStencilBuffer();
+void RestoreStencilBuffer();
+// A black silhouette of the RGBA image (pure black transparent) under a
+// texture name of its own; 0 when none could be made. The shadow state
+// around a silhouette draws it through the shadow matrix where the stencil
+// is open, closing what it darkens; the end deletes the silhouette.
+unsigned int MakeSilhouetteTexture(uint8_t* rgba, int32_t width, int32_t height);
+void BeginSilhouetteShadow(unsigned int silhouette);
+void EndSilhouetteShadow(unsigned int silhouette);
+
+// ---- plant billboards and picture surfaces --------------------------------------
+
+// Plants stand as pictures that face the viewer; nothing in Glassview.
+void DrawPlantBillboard(SurfaceGroup* group);
+void DrawPreviewBillboard(SurfaceGroup* group);
+// The corners of a plant's camera-facing quad (top left, top right, bottom
+// right, bottom left) for the current matrices and viewport, standing on
+// the middle of its footprint; false for a footprint of other than four
+// vertices or matrices that cannot place it.
+bool BillboardQuad(const SurfaceGroup* group, float corners[4][3]);
+// A library plant's picture by its texture number, at 256 x 256 whatever
+// the file's size; null when it cannot be read.
+RgbImage* LoadPlantImage256(int32_t number);
+// Photo image objects' pictures: final quality, shadow pass and preview.
+void DrawImageSurface(SurfaceGroup* group);
+void DrawImageSurfaceShadow(SurfaceGroup* group);
+void DrawPreviewImageSurface(SurfaceGroup* group);
+
+// ---- texture-generated surfaces and height meshes ----------------------------------
+
+struct SurfacePolygon;
+
+// The rules of the surfaces whose texture coordinates OpenGL generates
+// from one pair of object planes per polygon, so that a texture keeps its
+// real size: doors, windows and skylights, and library objects flagged for
+// it (alt). They also draw render mode 11 (custom textures only, on white)
+// and have a gradient of their own.
+struct TexGenRules {
+    uint8_t alt;
+    // The texture's size (width, height) for the group, its material code
+    // and the texture that code resolves to.
+    void (*textureSize)(SurfaceGroup* group, int32_t code, int32_t texture, float* size);
+    // The polygon's axis: 1 thinnest along z, 2 along y, 3 along x.
+    int16_t (*axis)(const SurfaceGroup* group, const SurfacePolygon* polygon);
+};
+// The surface drawers with those rules; with null rules, DrawSurfaceGroup
+// and DrawPreviewSurface.
+void DrawSurfaceGroupAs(SurfaceGroup* group, int16_t drawExcavations, const TexGenRules* rules);
+void DrawPreviewSurfaceAs(SurfaceGroup* group, int16_t drawExcavations, const TexGenRules* rules);
+// Object-linear generation of s, t, r and q on; the planes of s and t for
+// the axis with the coefficients given (r and q identity); off again.
+void BeginTexGen();
+void SetTexGenPlanes(int16_t axis, float s, float t);
+void EndTexGen();
+void DrawTexGenSurface(SurfaceGroup* group, int16_t drawExcavations);
+void DrawPreviewTexGenSurface(SurfaceGroup* group, int16_t drawExcavations);
+void DrawTexGenSurfaceAlt(SurfaceGroup* group, int16_t drawExcavations);
+void DrawPreviewTexGenSurfaceAlt(SurfaceGroup* group, int16_t drawExcavations);
+// A height mesh (kind 10, subkind 173): its cells shaded per node, smoothed
+// over the neighbours, with a generated texture.
+void DrawHeightMesh(SurfaceGroup* group, int16_t drawExcavations);
+void ShadeHeightMesh(uint16_t* colours, const uint16_t* base, int32_t columns, int32_t rows,
+                     float cellWidth, float cellDepth, const DesignObject* object);
 
 // ---- ground, soil, sky and ground masks -------------------------------------
 
