@@ -88,23 +88,6 @@ bool LoadPlantTexture(const SurfaceGroup* group, bool withFallback)
     return true;
 }
 
-void PlantTextureState(int32_t number, GLint filter, GLint environment)
-{
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, (GLuint)number);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, kPlantAlphaReference);
-}
-
-void EndPlantTexture()
-{
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_ALPHA_TEST);
-}
-
 // Texture coordinates of the quad's corners: top left, top right, bottom
 // right, bottom left.
 const float kCornerTexture[4][2] = { { 0, 1 }, { 1, 1 }, { 1, 0 }, { 0, 0 } };
@@ -174,7 +157,7 @@ void DrawPlantBillboard(SurfaceGroup* group)
     if (!settings || !BillboardQuad(group, corners)) return;
     const int32_t number = group->firstSet.material;
     if (!TextureHasImage(number) && !LoadPlantTexture(group, true)) return;
-    PlantTextureState(number, GL_LINEAR, GL_MODULATE);
+    BindCutOutTexture(number, GL_LINEAR, GL_MODULATE, kPlantAlphaReference);
 
     // The foot of the plant is darker than its top by the gradient depth.
     const float depth = settings->lightingRange;
@@ -189,7 +172,7 @@ void DrawPlantBillboard(SurfaceGroup* group)
         glVertex3fv(corners[i]);
     }
     glEnd();
-    EndPlantTexture();
+    EndCutOutTexture();
 }
 
 void DrawPreviewBillboard(SurfaceGroup* group)
@@ -199,7 +182,7 @@ void DrawPreviewBillboard(SurfaceGroup* group)
     if (!settings || !BillboardQuad(group, corners)) return;
     const int32_t number = group->firstSet.material;
     if (!TextureHasImage(number) && !LoadPlantTexture(group, false)) return;
-    PlantTextureState(number, GL_NEAREST, GL_REPLACE);
+    BindCutOutTexture(number, GL_NEAREST, GL_REPLACE, kPlantAlphaReference);
     glBegin(GL_QUADS);
     glColor4ub(255, 255, 255, (GLubyte)(settings->spaceviewSetting & 0xFF));
     for (int i = 0; i < 4; i++) {
@@ -207,5 +190,5 @@ void DrawPreviewBillboard(SurfaceGroup* group)
         glVertex3fv(corners[i]);
     }
     glEnd();
-    EndPlantTexture();
+    EndCutOutTexture();
 }

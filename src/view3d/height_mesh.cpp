@@ -181,9 +181,8 @@ void DrawHeightMesh(SurfaceGroup* group, int16_t)
 
     float coefficients[2] = { 0.0f, 0.0f };
     if (texture != 0) {
-        int32_t width = 100, height = 100;
-        if (texture >= 20000) GetCustomTextureSize(texture, &width, &height);
-        else ReadTextureSize(texture, &width, &height);
+        int32_t width, height;
+        TextureInfoSize(texture, &width, &height);
         coefficients[0] = SizeFactor(width) * 0.028f;
         coefficients[1] = SizeFactor(height) * 0.028f;
         BindDrawingTexture(texture, GL_LINEAR, GL_MODULATE, 0.5f);
@@ -216,7 +215,7 @@ void DrawHeightMesh(SurfaceGroup* group, int16_t)
         for (int i = 0; i < 4; i++) {
             const uint16_t* c =
                 colours ? colours + 3 * ((size_t)nodes[i][0] * stride + (size_t)nodes[i][1]) : kBlack;
-            glColor4ub((GLubyte)(c[0] / 257), (GLubyte)(c[1] / 257), (GLubyte)(c[2] / 257), alpha);
+            SendSurfaceColour(c, alpha);
             if (edges) glEdgeFlag(GL_TRUE);
             const MeshVertex& v = p->vertices[i];
             glVertex3f(v.x, -v.y, v.z);

@@ -101,20 +101,7 @@ void GradientColour(const PictureShade& g, float v, uint16_t* colour)
 {
     const float V = (float)g.hsv.value;
     const float q = g.alongOneMinusV ? V - g.depth * (1.0f - v) : V - g.depth * v;
-    const int32_t Q = !(q > 0.0f) ? 0 : q >= 65535.0f ? 65535 : (int32_t)q;
-    if (g.settings->renderMode == kModeRamp) {
-        RampColour(g.settings, Q, g.unshaded, colour);
-        return;
-    }
-    HsvColor hsv = g.hsv;
-    hsv.value = (uint16_t)Q;
-    HsvToColor(&hsv, colour);
-}
-
-void SendColour(const uint16_t* colour, GLubyte alpha)
-{
-    glColor4ub((GLubyte)(colour[0] / 257), (GLubyte)(colour[1] / 257), (GLubyte)(colour[2] / 257),
-               alpha);
+    ShadedValueColour(g.settings, &g.hsv, q, g.unshaded, colour);
 }
 
 }  // namespace
@@ -153,17 +140,8 @@ void DrawImageSurface(SurfaceGroup* group)
     if (floor && strcmp(floor->name, kFirstFloorName) != 0 && !KeepsKindUpstairs(k)) k = 0;
     shade.alongOneMinusV = k == 0;
 
-    if (number != 0) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, (GLuint)number);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GREATER, kPictureAlphaReference);
-    } else {
-        glDisable(GL_TEXTURE_2D);
-    }
+    if (number != 0) BindCutOutTexture(number, GL_LINEAR, GL_MODULATE, kPictureAlphaReference);
+    else glDisable(GL_TEXTURE_2D);
 
     const float f = MirrorFactor(source);
     const GLubyte alpha = (GLubyte)(settings->spaceviewSetting & 0xFF);
@@ -182,7 +160,7 @@ void DrawImageSurface(SurfaceGroup* group)
             if (carried && heldJoin) memcpy(colour, gJoinColour, sizeof colour);
             else if (joinSource || joinStrip || edges) memcpy(colour, base, sizeof colour);
             else GradientColour(shade, v.v, colour);
-            SendColour(colour, alpha);
+            SendSurfaceColour(colour, alpha);
             if (number != 0) glTexCoord2f(f * v.u, -v.v);
             if (edges) glEdgeFlag(v.flag == 0 ? GL_TRUE : GL_FALSE);
             glVertex3f(v.x, -v.y, v.z);
@@ -192,10 +170,7 @@ void DrawImageSurface(SurfaceGroup* group)
     }
     gJoinOwner = group->owningObject;
     memcpy(gJoinColour, base, sizeof gJoinColour);
-    if (number != 0) {
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_ALPHA_TEST);
-    }
+    if (number != 0) EndCutOutTexture();
 }
 
 void DrawImageSurfaceShadow(SurfaceGroup* group)

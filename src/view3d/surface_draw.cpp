@@ -75,12 +75,6 @@ const float* FaceNormal(const SurfaceGroup* group)
     return group->polygons ? group->polygons->normal : kNoPolygonNormal;
 }
 
-void SendColour(const uint16_t* colour, uint8_t alpha)
-{
-    glColor4ub((GLubyte)(colour[0] / 257), (GLubyte)(colour[1] / 257), (GLubyte)(colour[2] / 257),
-               alpha);
-}
-
 bool IsJoinSurface(const SurfaceGroup* group)
 {
     return group->drawClass == kDrawCurvedStrip || group->sourceKind == kSourceJoinSurface;
@@ -169,16 +163,7 @@ float GradientValue(const Gradient& g, const MeshVertex& vertex, const MeshVerte
 void GradientColour(const Gradient& g, const MeshVertex& vertex, const MeshVertex& first,
                     uint16_t* colour)
 {
-    // Truncated toward zero and clamped to the value range.
-    const float q = GradientValue(g, vertex, first);
-    const int32_t Q = !(q > 0.0f) ? 0 : q >= 65535.0f ? 65535 : (int32_t)q;
-    if (g.settings->renderMode == kModeRamp) {
-        RampColour(g.settings, Q, g.unshaded, colour);
-        return;
-    }
-    HsvColor hsv = g.hsv;
-    hsv.value = (uint16_t)Q;
-    HsvToColor(&hsv, colour);
+    ShadedValueColour(g.settings, &g.hsv, GradientValue(g, vertex, first), g.unshaded, colour);
 }
 
 // The colour of vertex i of a polygon of the group (the first rule that
@@ -245,6 +230,26 @@ void RampColour(const DesignSettings* settings, int32_t value, int32_t unshaded,
     const uint16_t* bg = settings->backgroundColor;
     for (int i = 0; i < 3; i++)
         colour[i] = (uint16_t)(int32_t)((float)fg[i] + (float)(bg[i] - fg[i]) * ratio);
+}
+
+void SendSurfaceColour(const uint16_t* colour, uint8_t alpha)
+{
+    glColor4ub((GLubyte)(colour[0] / 257), (GLubyte)(colour[1] / 257), (GLubyte)(colour[2] / 257),
+               alpha);
+}
+
+void ShadedValueColour(const DesignSettings* settings, const HsvColor* shade, float value,
+                       int32_t unshaded, uint16_t* colour)
+{
+    // Truncated toward zero and clamped to the value range.
+    const int32_t Q = !(value > 0.0f) ? 0 : value >= 65535.0f ? 65535 : (int32_t)value;
+    if (settings->renderMode == kModeRamp) {
+        RampColour(settings, Q, unshaded, colour);
+        return;
+    }
+    HsvColor hsv = *shade;
+    hsv.value = (uint16_t)Q;
+    HsvToColor(&hsv, colour);
 }
 
 void SurfaceOwnColour(const SurfaceGroup* group, uint16_t* colour)
@@ -370,19 +375,19 @@ void DrawSurfaceGroupAs(SurfaceGroup* group, int16_t drawExcavations, const TexG
         for (int32_t i = 0; i < polygon->vertexCount; i++) {
             const MeshVertex& v = polygon->vertices[i];
             if (flat) {
-                SendColour(base, surfaceAlpha);
+                SendSurfaceColour(base, surfaceAlpha);
                 glVertex3f(v.x, -v.y, v.z);
                 continue;
             }
             uint16_t colour[3];
             VertexColour(gradient, base, i, v, first, colour);
             if (group->alpha < 255) {
-                SendColour(colour, (uint8_t)(group->alpha & 0xFF));
+                SendSurfaceColour(colour, (uint8_t)(group->alpha & 0xFF));
             } else if (group->sourceKind == kKindDoorWindowModel) {
-                if (mode == kModeRamp) SendColour(settings->foregroundColor, 128);
+                if (mode == kModeRamp) SendSurfaceColour(settings->foregroundColor, 128);
                 else glColor4ub(0, 0, 0, 0);
             } else {
-                SendColour(colour, surfaceAlpha);
+                SendSurfaceColour(colour, surfaceAlpha);
             }
             if (texture != 0 && !rules) glTexCoord2f(material.mu * v.u, material.mv * v.v);
             if (edges) glEdgeFlag(v.flag == 0 ? GL_TRUE : GL_FALSE);
@@ -464,7 +469,7 @@ void DrawPreviewSurfaceAs(SurfaceGroup* group, int16_t drawExcavations, const Te
         if (rules && texture != 0)
             SetTexGenPlanes(rules->axis(group, polygon), coefficients[0], coefficients[1]);
         glBegin(count == 3 ? GL_TRIANGLES : count == 4 ? GL_QUADS : GL_POLYGON);
-        if (!outline || outlineColour) SendColour(base, surfaceAlpha);
+        if (!outline || outlineColour) SendSurfaceColour(base, surfaceAlpha);
         for (int32_t i = 0; i < count; i++) {
             const MeshVertex& v = polygon->vertices[i];
             if (texture != 0 && !rules) glTexCoord2f(material.mu * v.u, material.mv * v.v);

@@ -71,14 +71,6 @@ int16_t ToPairValue(int32_t value)
     return (int16_t)(value > SHRT_MAX ? SHRT_MAX : value < SHRT_MIN ? SHRT_MIN : value);
 }
 
-// The size in the texture's info file.
-void InfoFileSize(int32_t texture, int32_t* width, int32_t* height)
-{
-    *width = *height = kDefaultTextureSize;
-    if (texture >= 20000) GetCustomTextureSize(texture, width, height);
-    else ReadTextureSize(texture, width, height);
-}
-
 bool IsOpening(const DesignObject* part)
 {
     return part && part->kindData && (part->kind == kKindDoor || part->kind == kKindWindow);
@@ -119,7 +111,7 @@ void FinalSize(SurfaceGroup* group, int32_t code, int32_t texture, float* size)
     if (IsOpening(part) && IsPaletteCode(code)) {
         DoorWindowType* record = (DoorWindowType*)part->kindData;
         int32_t width, height;
-        InfoFileSize(texture, &width, &height);
+        TextureInfoSize(texture, &width, &height);
         if (const int pair = DoorPairOfPart(record, group->sourceKind)) {
             DoorPair(record, pair)[0] = ToPairValue(width);
             DoorPair(record, pair)[1] = ToPairValue(height);
@@ -141,7 +133,7 @@ void PreviewSize(SurfaceGroup* group, int32_t, int32_t, float* size)
 void LibraryObjectSize(SurfaceGroup*, int32_t, int32_t texture, float* size)
 {
     int32_t width, height;
-    InfoFileSize(texture, &width, &height);
+    TextureInfoSize(texture, &width, &height);
     size[0] = (float)width;
     size[1] = (float)height;
     FixZeroSize(size);
@@ -174,6 +166,13 @@ const TexGenRules kPreviewPartRules = { 0, PreviewSize, PartAxis };
 const TexGenRules kLibraryObjectRules = { 1, LibraryObjectSize, PolygonAxis };
 
 }  // namespace
+
+void TextureInfoSize(int32_t texture, int32_t* width, int32_t* height)
+{
+    *width = *height = kDefaultTextureSize;
+    if (texture >= 20000) GetCustomTextureSize(texture, width, height);
+    else ReadTextureSize(texture, width, height);
+}
 
 void DrawTexGenSurface(SurfaceGroup* group, int16_t drawExcavations)
 {

@@ -322,6 +322,23 @@ void BindDrawingTexture(int32_t number, int filter, int environment, float alpha
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
 }
 
+void BindCutOutTexture(int32_t number, int filter, int environment, float alphaReference)
+{
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, (GLuint)number);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, alphaReference);
+}
+
+void EndCutOutTexture()
+{
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_ALPHA_TEST);
+}
+
 void UnbindDrawingTexture(int32_t number)
 {
     if (number == 0) return;

@@ -261,6 +261,11 @@ void LoadMissingTexture(int32_t number);
 // turned on.
 void BindDrawingTexture(int32_t number, int filter, int environment, float alphaReference);
 void UnbindDrawingTexture(int32_t number);
+// Texturing on with the number bound, its filters and environment, and the
+// texels at or below the alpha reference cut out, whatever the number; the
+// end turns both off.
+void BindCutOutTexture(int32_t number, int filter, int environment, float alphaReference);
+void EndCutOutTexture();
 // Uploads RGBA pixels under the number (wrap repeat, linear filters,
 // modulate), scaled down first when OpenGL takes no texture that large.
 void UploadRgbaTexture(int32_t number, int32_t width, int32_t height, const uint8_t* rgba);
@@ -322,6 +327,14 @@ extern uint16_t gJoinColour[3];
 // The group's own colour: the colour its source record links to, else its
 // fallback colour (colour B for caps, colour A for the rest).
 void SurfaceOwnColour(const SurfaceGroup* group, uint16_t* colour);
+// The colour sent as bytes (channel / 257) with the alpha.
+void SendSurfaceColour(const uint16_t* colour, uint8_t alpha);
+struct HsvColor;
+// The colour of a gradient value (truncated, clamped to 0 .. 65535): on the
+// foreground-to-background ramp in render mode 4 against the unshaded
+// value, else the shade's hue and saturation at that value.
+void ShadedValueColour(const DesignSettings* settings, const HsvColor* shade, float value,
+                       int32_t unshaded, uint16_t* colour);
 
 // ---- shadows ------------------------------------------------------------------
 
@@ -412,6 +425,9 @@ void DrawPreviewSurfaceAs(SurfaceGroup* group, int16_t drawExcavations, const Te
 void BeginTexGen();
 void SetTexGenPlanes(int16_t axis, float s, float t);
 void EndTexGen();
+// The texture's size in its info file (custom textures from 20000 up,
+// library ones below); 100 each when it has none.
+void TextureInfoSize(int32_t texture, int32_t* width, int32_t* height);
 void DrawTexGenSurface(SurfaceGroup* group, int16_t drawExcavations);
 void DrawPreviewTexGenSurface(SurfaceGroup* group, int16_t drawExcavations);
 void DrawTexGenSurfaceAlt(SurfaceGroup* group, int16_t drawExcavations);

@@ -63,13 +63,12 @@ protected:
         ForgetTextureImages();
     }
 
-    // An ImageMagick copy of picture.bmp in another format.
-    std::string Converted(const std::string& name)
+    // An ImageMagick copy of a picture in the format its name gives.
+    std::string Converted(const std::string& name, const std::string& from = "picture.bmp")
     {
-        const std::string to = dir_.file(name);
-        EXPECT_EQ(testing_support::RunLinuxProgram(
-                      { "convert", testing_support::LinuxPath(dir_.file("picture.bmp")),
-                        testing_support::LinuxPath(to) })
+        EXPECT_EQ(testing_support::RunLinuxProgram({ "convert",
+                                                     testing_support::LinuxPath(dir_.file(from)),
+                                                     testing_support::LinuxPath(dir_.file(name)) })
                       .exitCode,
                   0);
         return name;
@@ -219,15 +218,11 @@ TEST_F(PictureTest, APictureCastsTheSilhouetteOfWhatIsNotBlack)
         bool shadowed;
     } cases[] = {
         { "BMP", "half.bmp", 21000, 0, true },
-        { "PNG, through the conversion file", "half.png", 21000, 0, true },
+        { "PNG, through the conversion file", Converted("half.png", "half.bmp"), 21000, 0, true },
         { "in Glassview", "half.bmp", 21000, 1, true },
         { "a picture that cannot be read", "missing.png", 21000, 0, false },
         { "no texture id", "half.bmp", 0, 0, false },
     };
-    ASSERT_EQ(testing_support::RunLinuxProgram({ "convert", testing_support::LinuxPath(dir_.file("half.bmp")),
-                                                 testing_support::LinuxPath(dir_.file("half.png")) })
-                  .exitCode,
-              0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UsePicture(c.file);
