@@ -326,11 +326,10 @@ int SaveLayoutTemplateFiles(const char* base);
 extern OPENFILENAMEA gFileDialog;
 // The registered messages of the file dialogs ("commdlg_FileNameOK" and
 // "commdlg_LBSelChangedNotify"), kept for the open-image dialog's preview
-// hook, and that hook's note that it has painted once; 0 until
-// InstallFileDialogHookMessages runs, which also clears the note.
+// hook; 0 until InstallFileDialogHookMessages runs, which also clears that
+// hook's note that it has painted (gOpenImageDialogPainted).
 extern UINT gFileNameOkMessage;
 extern UINT gSelChangedNotifyMessage;
-extern uint8_t gOpenImageHookPainted;
 
 // Setups: each fills every field of gFileDialog for one kind of file (the
 // owner, a filter of one file type, buffers of 512, the default extension).

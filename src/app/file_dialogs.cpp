@@ -1,6 +1,7 @@
 // The common file dialogs and the font chooser of the frame, and the two
 // default fonts of texts and dimensions.
 #include "app/app.h"
+#include "layout/layout.h"
 
 #include <commdlg.h>
 
@@ -13,7 +14,6 @@ OPENFILENAMEA gFileDialog;
 
 UINT gFileNameOkMessage = 0;
 UINT gSelChangedNotifyMessage = 0;
-uint8_t gOpenImageHookPainted = 0;
 
 LOGFONTA gFirstDefaultFont;
 LOGFONTA gTextFontDefault;
@@ -75,7 +75,7 @@ int ShowFileDialog(HWND owner, char* path, char* title, const char* caption, boo
     gFileDialog.lpstrTitle = caption;
     // The dialog starts from the name in the buffer, which must end within it.
     path[kFileBufferSize - 1] = '\0';
-    return save ? GetSaveFileNameA(&gFileDialog) : GetOpenFileNameA(&gFileDialog);
+    return (save ? gRunSaveFileDialog : gRunOpenFileDialog)(&gFileDialog);
 }
 
 // The DXF exports: their own filter and default extension, and a question
@@ -128,7 +128,7 @@ void InstallFileDialogHookMessages(HWND owner)
 {
     gFileNameOkMessage = RegisterWindowMessageA(FILEOKSTRINGA);
     gSelChangedNotifyMessage = RegisterWindowMessageA(LBSELCHSTRINGA);
-    gOpenImageHookPainted = 0;
+    gOpenImageDialogPainted = 0;
     SetUpFileDialog(owner, ProgramInstance(), "Talvo! 3D Object (*.TOB)", "*.TOB", "TOB");
 }
 

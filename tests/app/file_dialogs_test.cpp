@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "layout/layout.h"
 #include "support/gui.h"
 #include "support/testing.h"
 
@@ -23,35 +24,38 @@ using testing_support::TempDir;
 
 const DWORD kDialogTimeout = 20000;
 
-struct WindowSearch {
-    const char* title;
-    HWND skip;
-    HWND found;
-};
-
-BOOL CALLBACK MatchDialog(HWND window, LPARAM parameter)
-{
-    WindowSearch* search = reinterpret_cast<WindowSearch*>(parameter);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char className[16] = "";
-    GetClassNameA(window, className, sizeof className);
-    if (process != GetCurrentProcessId() || window == search->skip
-        || strcmp(className, "#32770") != 0 || !IsWindowVisible(window))
-        return TRUE;
-    if (testing_support::WindowText(window) != search->title) return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-// The visible dialog of this process with the title (other than `skip`),
-// waited for; null on timeout.
-HWND WaitForDialog(const char* title, HWND skip = nullptr)
+// The visible dialog of this process with the title, waited for; null on
+// timeout.
+HWND WaitForDialog(const char* title)
 {
     const DWORD start = GetTickCount();
     for (;;) {
-        WindowSearch search = { title, skip, nullptr };
-        EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
+        if (HWND found = testing_support::FindMessageBox(title)) return found;
+        if (GetTickCount() - start > kDialogTimeout) return nullptr;
+        Sleep(20);
+    }
+}
+
+// The box that the dialog put up over itself (a dialog window of its
+// thread owned by it), waited for; null on timeout.
+HWND WaitForQuestion(HWND dialog)
+{
+    struct Search {
+        HWND dialog;
+        HWND found;
+    } search = { dialog, nullptr };
+    const DWORD start = GetTickCount();
+    for (;;) {
+        EnumThreadWindows(
+            GetWindowThreadProcessId(dialog, nullptr),
+            [](HWND window, LPARAM parameter) -> BOOL {
+                Search* s = reinterpret_cast<Search*>(parameter);
+                if (GetWindow(window, GW_OWNER) != s->dialog || !IsWindowVisible(window))
+                    return TRUE;
+                s->found = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
         if (search.found) return search.found;
         if (GetTickCount() - start > kDialogTimeout) return nullptr;
         Sleep(20);
@@ -166,12 +170,12 @@ TEST_F(FileDialogTest, SetupsFillTheWholeRecordForTheirKindOfFile)
         EXPECT_EQ(nullptr, gFileDialog.lpTemplateName);
     }
     // The preview hook's messages are registered, and its note cleared.
-    gOpenImageHookPainted = 1;
+    gOpenImageDialogPainted = 1;
     InstallFileDialogHookMessages(owner);
     EXPECT_EQ(RegisterWindowMessageA("commdlg_FileNameOK"), gFileNameOkMessage);
     EXPECT_EQ(RegisterWindowMessageA("commdlg_LBSelChangedNotify"), gSelChangedNotifyMessage);
     EXPECT_NE(0u, gFileNameOkMessage);
-    EXPECT_EQ(0, gOpenImageHookPainted);
+    EXPECT_EQ(0, gOpenImageDialogPainted);
 }
 
 // The import dialog opens with its title; Cancel returns 0 and leaves the
@@ -235,9 +239,13 @@ TEST_F(FileDialogTest, DxfExportAsksBeforeOverwriting)
                 // The first question is answered No, the second Yes.
                 for (int button : { IDNO, IDYES }) {
                     Press(dialog, IDOK);
-                    HWND question = WaitForDialog(caption, dialog);
-                    if (!question) return;
-                    questions++;
+                    HWND question = WaitForQuestion(dialog);
+                    if (!question) {
+                        // No question: the dialog is closed so that the test ends.
+                        Press(dialog, IDCANCEL);
+                        return;
+                    }
+                    if (testing_support::WindowText(question) == caption) questions++;
                     Press(question, button);
                     const DWORD start = GetTickCount();
                     while (IsWindow(question) && GetTickCount() - start < kDialogTimeout)
