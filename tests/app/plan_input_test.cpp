@@ -32,13 +32,18 @@ bool Same(POINT a, POINT b)
 TEST_F(PlanTest, DragRunsTheToolPhasesWithItsPointsAndStoresTheToolsUndoStep)
 {
     gCurrentTool = 7700;   // Rectangle CAD tool
+    const POINT middle = Logical(150, 120);
     InputScript script;
     script.SetFocusWindow(frame_);
     script.MoveTo(plan_, 100, 100)
         .LeftDown()
         .WaitForCapture(plan_)
         .MoveTo(plan_, 150, 120)
-        .Pause(40)
+        .WaitUntil([middle] {
+            for (const ToolPhaseCall& call : Phases())
+                if (call.phase == 2 && Same(middle, call.point)) return true;
+            return false;
+        }, "a drag step at the middle point", 20000)
         .MoveTo(plan_, 200, 160)
         .Pause(40)
         .LeftUp()
@@ -128,25 +133,49 @@ TEST_F(PlanTest, PanDragScrollsThePlanByTheDistanceDragged)
     SetScrollPos(design_->hScrollBar, SB_CTL, 0, FALSE);
     SetScrollPos(design_->vScrollBar, SB_CTL, 0, FALSE);
     gCurrentTool = 203;
+    // The pan loop measures the drag from where the cursor is when it first
+    // looks, which can come after the capture that the script sees. So the
+    // cursor steps between rows 200 and 201 until the plan scrolls, and that
+    // first scroll tells which row the loop started from; the drag proper
+    // follows, each step waited for before the next one.
+    const POINT press = testing_support::ClientPointOnScreen(plan_, 200, 200);
+    int startRow = 0;
+    auto scrolledTo = [&startRow](float x, int row) {
+        return [&startRow, x, row] {
+            return gViewScrollX == x && gViewScrollY == (float)(startRow - row);
+        };
+    };
     InputScript script;
     script.SetFocusWindow(frame_);
     script.MoveTo(plan_, 200, 200)
         .LeftDown()
         .WaitForCapture(plan_)
+        .WaitUntil(
+            [&startRow, press, step = 0]() mutable {
+                if (gViewScrollY != 0.0f) {
+                    startRow = gViewScrollY > 0.0f ? 201 : 200;
+                    return true;
+                }
+                SetCursorPos(press.x, press.y + (++step % 2));
+                return false;
+            },
+            "the pan drag to follow the cursor", 20000)
         .MoveTo(plan_, 170, 190)
-        .Pause(60)
+        .WaitUntil(scrolledTo(30.0f, 190), "the plan to scroll by the first step", 20000)
         .MoveTo(plan_, 140, 180)
-        .Pause(60)
+        .WaitUntil(scrolledTo(60.0f, 180), "the plan to scroll by the second step", 20000)
         .LeftUp()
         .WaitForNoCapture();
     ASSERT_TRUE(script.Run()) << script.failure();
 
     // The plan follows the cursor: dragged left and up, it scrolls right
     // and down.
+    const int down = startRow - 180;
+    EXPECT_TRUE(down == 20 || down == 21) << down;
     EXPECT_EQ(60.0f, gViewScrollX);
-    EXPECT_EQ(20.0f, gViewScrollY);
+    EXPECT_EQ((float)down, gViewScrollY);
     EXPECT_EQ(60, GetScrollPos(design_->hScrollBar, SB_CTL));
-    EXPECT_EQ(20, GetScrollPos(design_->vScrollBar, SB_CTL));
+    EXPECT_EQ(down, GetScrollPos(design_->vScrollBar, SB_CTL));
     EXPECT_EQ(0, gToolPhaseCount);
 }
 

@@ -70,11 +70,10 @@ TEST_F(SheetpressStartTest, HandOverPathAndRawJobByteArriveIntact)
             std::string folder = MakeProgramFolder(dir, std::string(name) + std::to_string(job), true);
             std::string plugIn = folder + "\\Plugins\\Sheetwright";
             ASSERT_EQ(StartSheetpress(job), 1);
-            ASSERT_TRUE(testing_support::WaitForFile(plugIn + "\\StandIn.cmdline", kStartTimeout));
-            std::vector<uint8_t> line = testing_support::ReadFileBytes(plugIn + "\\StandIn.cmdline");
+            std::string line = testing_support::TakeRecordedCommandLine(plugIn, kStartTimeout);
             std::string program = "\"" + plugIn + "\\Sheetpress.EXE\" ";
             std::string expected = program + plugIn + "\\PRINT.TMP" + std::string(1, (char)job);
-            EXPECT_EQ(std::string(line.begin(), line.end()), expected);
+            EXPECT_EQ(line, expected);
             char current[MAX_PATH] = "";
             GetCurrentDirectoryA(sizeof current, current);
             EXPECT_STREQ(current, folder.c_str());
@@ -126,18 +125,16 @@ TEST_F(SheetpressStartTest, LaunchSheetpressStartsTheSetUpJobsOrTellsTheUser)
 {
     TempDir dir;
     std::string plugIn = MakeProgramFolder(dir, "Launch", true) + "\\Plugins\\Sheetwright";
-    std::string cmdline = plugIn + "\\StandIn.cmdline";
     for (uint8_t setup : { 0, 1 }) {
         SCOPED_TRACE(setup);
-        DeleteFileA(cmdline.c_str());
         EXPECT_EQ(LaunchSheetpress(setup), 1);
-        ASSERT_TRUE(testing_support::WaitForFile(cmdline, kStartTimeout));
-        std::vector<uint8_t> line = testing_support::ReadFileBytes(cmdline);
+        std::string line = testing_support::TakeRecordedCommandLine(plugIn, kStartTimeout);
         ASSERT_FALSE(line.empty());
-        EXPECT_EQ(line.back(), setup ? kPrintJobSetup : kPrintJobPaperSize);
+        EXPECT_EQ((uint8_t)line.back(), setup ? kPrintJobSetup : kPrintJobPaperSize);
     }
 
-    ASSERT_TRUE(DeleteFileA((plugIn + "\\Sheetpress.EXE").c_str()));
+    // The print manager goes away; its file is free once it has ended.
+    ASSERT_TRUE(testing_support::DeleteFileWithin(plugIn + "\\Sheetpress.EXE", kStartTimeout));
     // The page is computed from the paper size it has: 100 by 150.
     const float lot[4] = { -1.0f, -2.0f, 3.0f, 4.0f };
     memcpy(settings_->lotRect, lot, sizeof lot);

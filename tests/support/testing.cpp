@@ -44,15 +44,38 @@ TempDir::~TempDir() {
     if (!path_.empty()) RemoveTree(path_);
 }
 
+// Opened with every sharing mode: a program that has just renamed a file
+// into place can still hold it open for deletion for a moment, and an open
+// that does not share deletion (as fopen's) is refused meanwhile.
+static bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
+    out->clear();
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    uint8_t buf[65536];
+    DWORD n = 0;
+    bool ok = true;
+    while ((ok = ReadFile(f, buf, sizeof buf, &n, nullptr) != 0) && n > 0)
+        out->insert(out->end(), buf, buf + n);
+    CloseHandle(f);
+    if (!ok) out->clear();
+    return ok;
+}
+
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {
     std::vector<uint8_t> out;
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return out;
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-    fclose(f);
+    ReadWholeFile(path, &out);
     return out;
+}
+
+bool DeleteFileWithin(const std::string& path, unsigned timeoutMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (DeleteFileA(path.c_str())) return true;
+        if (GetTickCount() - start >= timeoutMs) return false;
+        Sleep(20);
+    }
 }
 
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -171,10 +194,24 @@ bool WaitForFile(const std::string& path, unsigned timeoutMs)
 
 std::string TakeRecordedCommandLine(const std::string& folder, unsigned timeoutMs)
 {
+    // The record appears whole, but until the stand-in has let go of it an
+    // open can still be refused: it is read once it opens.
     const std::string file = folder + "\\StandIn.cmdline";
-    if (!WaitForFile(file, timeoutMs)) return std::string();
-    std::vector<uint8_t> bytes = ReadFileBytes(file);
+    const DWORD start = GetTickCount();
+    std::vector<uint8_t> bytes;
+    while (!ReadWholeFile(file, &bytes)) {
+        if (GetTickCount() - start >= timeoutMs) return std::string();
+        Sleep(20);
+    }
+    // Gone for good before returning, so that the next start's record is
+    // never mistaken for this one: a delete only completes once the
+    // stand-in has closed the file too.
     DeleteFileA(file.c_str());
+    while (FileExists(file)) {
+        if (GetTickCount() - start >= timeoutMs) break;
+        DeleteFileA(file.c_str());
+        Sleep(20);
+    }
     return std::string(bytes.begin(), bytes.end());
 }
 

@@ -26,6 +26,10 @@ private:
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool FileExists(const std::string& path);
+// Deletes a file that a program may still hold for a while (a started
+// program's own executable until it has ended), trying for up to
+// `timeoutMs`; false when it could not.
+bool DeleteFileWithin(const std::string& path, unsigned timeoutMs);
 // The names of the files (not folders) in a folder, to see what a call
 // left behind.
 std::vector<std::string> FilesIn(const std::string& folder);
