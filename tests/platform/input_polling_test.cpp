@@ -22,6 +22,9 @@ struct PollRecord {
     bool inLoop = false;
 };
 PollRecord gPoll;
+// The last client point the loop recorded, packed as MAKELONG(x, y), so that
+// the script's thread can wait for the loop to have seen a point.
+std::atomic<LONG> gPollSeen{ -1 };
 
 // A press runs the loop in the window's own message handling, as the plan's
 // drag loops do; it gives up after ten seconds so that a lost release
@@ -41,8 +44,10 @@ LRESULT CALLBACK PollProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             GetCursorPos(&point);
             ScreenToClient(window, &point);
             if (gPoll.cursor.empty() || gPoll.cursor.back().x != point.x
-                || gPoll.cursor.back().y != point.y)
+                || gPoll.cursor.back().y != point.y) {
                 gPoll.cursor.push_back(point);
+                gPollSeen = MAKELONG(point.x, point.y);
+            }
         }
         gPoll.inLoop = false;
         ReleaseCapture();
@@ -72,6 +77,7 @@ protected:
         SetForegroundWindow(window_);
         UpdateWindow(window_);
         gPoll = PollRecord();
+        gPollSeen = -1;
     }
     void TearDown() override
     {
@@ -90,13 +96,20 @@ TEST_P(InputPollingTest, LoopWithoutQueueSeesMovesAndReleaseAndLosesNoPostedMess
     script.MoveTo(window, 20, 20);
     if (left) script.LeftDown();
     else script.RightDown();
+    // Each point is waited for until the loop has recorded it: the loop
+    // takes its first look only some time after the capture, and a release
+    // that comes before it looks again ends it without the last point.
+    auto seen = [](int x, int y) {
+        return [x, y] { return gPollSeen == MAKELONG(x, y); };
+    };
     script.WaitForCapture(window)
+        .WaitUntil(seen(20, 20), "the loop to see the press point")
         .WaitUntil([window] { return PostMessageA(window, WM_APP, 0, 0) != 0; },
                    "a message posted during the drag")
         .MoveTo(window, 60, 40)
-        .Pause(30)
+        .WaitUntil(seen(60, 40), "the loop to see the first move")
         .MoveTo(window, 100, 70)
-        .Pause(30);
+        .WaitUntil(seen(100, 70), "the loop to see the second move");
     if (left) script.LeftUp();
     else script.RightUp();
     script.WaitForNoCapture();
