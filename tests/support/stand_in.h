@@ -32,8 +32,9 @@ bool CopySelfAs(const std::string& path);
 bool WaitForFile(const std::string& path, unsigned timeoutMs);
 // The command line that a stand-in in `folder` recorded, waiting up to
 // `timeoutMs` for it; empty when none came. The record is taken away, so
-// the next start records afresh.
-std::string TakeRecordedCommandLine(const std::string& folder, unsigned timeoutMs = 10000);
+// the next start records afresh. A program's start can take seconds on a
+// busy machine, hence the generous default.
+std::string TakeRecordedCommandLine(const std::string& folder, unsigned timeoutMs = 30000);
 
 inline const bool kStandInChecked = RunStandInIfCopied();
 
