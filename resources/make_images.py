@@ -571,6 +571,14 @@ def plant_growth(hot):
     return c
 
 
+def slice_thumb():
+    """The cut-away slider's thumb: a triangle pointing right, 8 x 13."""
+    c = Canvas(8, 13, FACE)
+    c.fill_polygon([(0, 0), (7, 6), (0, 12)], BLACK)
+    c.polyline([(1, 2), (5, 6), (1, 10)], SHADOW)
+    return c
+
+
 BITMAPS = [
     ("nudge_up", nudge_mark("up")),
     ("nudge_down", nudge_mark("down")),
@@ -578,6 +586,7 @@ BITMAPS = [
     ("nudge_right", nudge_mark("right")),
     ("plant_growth", plant_growth(False)),
     ("plant_growth_hot", plant_growth(True)),
+    ("slice_thumb", slice_thumb()),
 ]
 
 

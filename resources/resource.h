@@ -27,6 +27,9 @@
 #define IDB_PLANT_GROWTH 11000
 #define IDB_PLANT_GROWTH_HOT 11001
 
+// The thumb of the cut-away slider: a right-pointing triangle, 8 x 13.
+#define IDB_SLICE_THUMB 14060
+
 // Command numbers of the menu bar and the accelerator table. The command
 // enumerators of app/commands.h take these values, so each number is
 // written once.

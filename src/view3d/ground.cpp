@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 uint16_t gWireFrameGroundColour[3] = { 0, 128 * 257, 0 };
 
@@ -497,35 +498,51 @@ void DrawPreviewFlatGround()
 
 // ---- the soil block ----------------------------------------------------------
 
-void DrawTerrainSides()
+namespace {
+
+// The soil's bottom at the block's depth, and, for a lot without a
+// topography file, its four sides from the flat ground down.
+void DrawSoilBottomAndFlatSides(const Lot& lot, bool flatSides)
 {
-    DesignSettings* s = GroundSettings();
-    if (!s || IsPlainMode(s->renderMode) || (s->categoryFilter & kHidePlainGround)) return;
-    const Lot lot = LotExtent();
-    const float S = std::trunc(s->terrainCellSize);
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_DITHER);
-    glColor3ubv(kSoil);
     glBegin(GL_QUADS);
     glVertex3f(lot.left, kSoilDepth, lot.bottom);
     glVertex3f(lot.right, kSoilDepth, lot.bottom);
     glVertex3f(lot.right, kSoilDepth, lot.top);
     glVertex3f(lot.left, kSoilDepth, lot.top);
     glEnd();
-    if (!s->topographyFile[0]) {
-        const float walls[4][4][2] = {
-            { { lot.left, lot.top }, { lot.right, lot.top }, { lot.right, lot.top }, { lot.left, lot.top } },
-            { { lot.left, lot.top }, { lot.left, lot.bottom }, { lot.left, lot.bottom }, { lot.left, lot.top } },
-            { { lot.right, lot.top }, { lot.right, lot.bottom }, { lot.right, lot.bottom }, { lot.right, lot.top } },
-            { { lot.left, lot.bottom }, { lot.right, lot.bottom }, { lot.right, lot.bottom }, { lot.left, lot.bottom } },
-        };
-        glBegin(GL_QUADS);
-        for (const auto& wall : walls)
-            for (int k = 0; k < 4; k++)
-                glVertex3f(wall[k][0], k < 2 ? 0.0f : kSoilDepth, wall[k][1]);
-        glEnd();
-    } else if (gTerrainGrid.heights && S >= 1.0f) {
+    if (!flatSides) return;
+    const float walls[4][4][2] = {
+        { { lot.left, lot.top }, { lot.right, lot.top }, { lot.right, lot.top }, { lot.left, lot.top } },
+        { { lot.left, lot.top }, { lot.left, lot.bottom }, { lot.left, lot.bottom }, { lot.left, lot.top } },
+        { { lot.right, lot.top }, { lot.right, lot.bottom }, { lot.right, lot.bottom }, { lot.right, lot.top } },
+        { { lot.left, lot.bottom }, { lot.right, lot.bottom }, { lot.right, lot.bottom }, { lot.left, lot.bottom } },
+    };
+    glBegin(GL_QUADS);
+    for (const auto& wall : walls)
+        for (int k = 0; k < 4; k++)
+            glVertex3f(wall[k][0], k < 2 ? 0.0f : kSoilDepth, wall[k][1]);
+    glEnd();
+}
+
+void BeginSoil()
+{
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_DITHER);
+    glColor3ubv(kSoil);
+}
+
+}  // namespace
+
+void DrawTerrainSides()
+{
+    DesignSettings* s = GroundSettings();
+    if (!s || IsPlainMode(s->renderMode) || (s->categoryFilter & kHidePlainGround)) return;
+    const Lot lot = LotExtent();
+    const float S = std::trunc(s->terrainCellSize);
+    BeginSoil();
+    DrawSoilBottomAndFlatSides(lot, !s->topographyFile[0]);
+    if (s->topographyFile[0] && gTerrainGrid.heights && S >= 1.0f) {
         const int32_t rows = gTerrainGrid.rows, columns = gTerrainGrid.columns;
         const float* h = gTerrainGrid.heights;
         auto height = [&](int32_t r, int32_t c) { return h[(size_t)r * (size_t)(columns + 1) + (size_t)c]; };
@@ -548,4 +565,32 @@ void DrawTerrainSides()
     }
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_DITHER);
+}
+
+void DrawPreviewTerrainSides()
+{
+    DesignSettings* s = GroundSettings();
+    if (!s || IsPlainMode(s->renderMode) || (s->categoryFilter & kHidePlainGround)) return;
+    CachedList(&gTerrainSidesList, [s] {
+        const Lot lot = LotExtent();
+        const float S = std::trunc(s->terrainCellSize);
+        BeginSoil();
+        DrawSoilBottomAndFlatSides(lot, !s->topographyFile[0]);
+        if (!s->topographyFile[0] || !gTerrainGrid.heights || !(S >= 1.0f)) return;
+        // The preview's sides run straight between the grid's corner nodes.
+        const int32_t R = gTerrainGrid.rows, K = gTerrainGrid.columns;
+        const float* h = gTerrainGrid.heights;
+        auto height = [&](int32_t r, int32_t c) { return h[(size_t)r * (size_t)(K + 1) + (size_t)c]; };
+        auto node = [&](int32_t r, int32_t c) { return std::pair<float, float>(lot.left + S * c, lot.top + S * r); };
+        const int32_t ends[4][4] = { { 0, 0, 0, K }, { 0, 0, R, 0 }, { R, 0, R, K }, { 0, K, R, K } };
+        glBegin(GL_QUADS);
+        for (const auto& e : ends) {
+            const auto a = node(e[0], e[1]), b = node(e[2], e[3]);
+            glVertex3f(a.first, height(e[0], e[1]), a.second);
+            glVertex3f(b.first, height(e[2], e[3]), b.second);
+            glVertex3f(b.first, kSoilDepth, b.second);
+            glVertex3f(a.first, kSoilDepth, a.second);
+        }
+        glEnd();
+    });
 }

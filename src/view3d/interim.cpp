@@ -3,6 +3,7 @@
 #include "view3d/view3d.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
+#include "model/model.h"
 #include "model/records.h"
 #include "app/app.h"
 #include "layout/layout.h"
@@ -19,41 +20,22 @@ void SetCameraProjection(double, double, double, double, double)
 {
 }
 
-// ---- render window, cut-away pane and material palettes -------------------
+// ---- shadows and camera values ------------------------------------------------
 
-HWND gSlicePane = nullptr;
-HWND gSliceThumb = nullptr;
-float gCutAwayRange = 4800.0f;
 
 float gEyeHeight = 96.0f;
 float gFlyAroundDistance = 2000.0f;
 int32_t gFieldOfViewStep = 5318;
 
-// The cut-away slider exists only with the 3D view; until then its range
-// keeps its starting value.
-void MeasureSceneExtent()
-{
-}
-
-// The Spaceview tool window and the cut-away pane are not built yet: their
-// windows behave as plain windows, except that closing the Spaceview window
-// only hides it (the frame keeps it for the whole run).
+// The Spaceview tool window is not built yet: it behaves as a plain window,
+// except that closing it only hides it (the frame keeps it for the whole
+// run).
 LRESULT CALLBACK SpaceviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_CLOSE) {
         ShowWindow(window, SW_HIDE);
         return 0;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK SlicePaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK SliceTrackWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -65,14 +47,7 @@ void MakeTemplateThumbnail(const char*)
 {
 }
 
-// Plants grow in the 3D view, which does not exist yet.
-void AnimatePlantGrowth(int, int)
-{
-}
-
 // ---- live update and the plan's zoom drag ------------------------------------------
-
-uint8_t gLiveUpdate3D = 0;
 
 // The zoom follows the drag once the 3D navigation is built; until then the
 // drag only waits for the buttons to be released, and the plan is redrawn.
@@ -158,23 +133,13 @@ void RenderSpaceviewFrame()
     DrawSky(0, 0);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(settings->cameraMode == 2 ? 38.0 : 45.0, (double)client.right / height, 1.0,
-                   40000.0);
+    gFieldOfView = settings->cameraMode == 2 ? gFlyAroundFieldOfView : gWalkFieldOfView;
+    gluPerspective(gFieldOfView, (double)client.right / height, 1.0, 40000.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glEnable(GL_DEPTH_TEST);
     glShadeModel(GL_SMOOTH);
-    if (settings->cameraMode == 1) {
-        glRotatef(settings->cameraHeading, 0.0f, -1.0f, 0.0f);
-    } else {
-        const float p = settings->flyPitch, h = settings->flyHeading;
-        const float d = gFlyAroundDistance * cosf(p * 0.017453292f);
-        glRotatef(p, 1.0f, 0.0f, 0.0f);
-        glRotatef(h + 90.0f, 0.0f, 1.0f, 0.0f);
-        glTranslatef(d * cosf(h * 0.017453292f), -gFlyAroundDistance * sinf(p * 0.017453292f),
-                     d * sinf(h * 0.017453292f));
-    }
-    glTranslatef(-settings->cameraX, -gEyeHeight, -settings->cameraZ);
+    ApplySpaceviewCamera(settings);
     if (settings->renderMode == 1) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     if (settings->renderMode != 6) DrawTerrainSides();
     DrawGroundPlane();
@@ -184,45 +149,7 @@ void RenderSpaceviewFrame()
     gRenderInterrupted = 0;
 }
 
-// Until the navigation is built a press in the 3D view only waits for the
-// buttons to be released.
-void NavigateSpaceview()
-{
-    while (MouseButtonsDown() & 0xFF) {
-    }
-}
-
-// ---- the preview's display lists, the sky's turn and the jitter of passes ----
-
-uint32_t gGroundList = 0;
-uint32_t gFlatGroundList = 0;
-uint32_t gSkyList = 0;
-
-namespace {
-
-void DropList(uint32_t* list)
-{
-    if (*list == 0) return;
-    glDeleteLists(*list, 1);
-    *list = 0;
-}
-
-}  // namespace
-
-void DropGroundList()
-{
-    DropList(&gGroundList);
-}
-
-void DropFlatGroundList()
-{
-    DropList(&gFlatGroundList);
-}
-
-void DropSkyList()
-{
-    DropList(&gSkyList);
-}
+// ---- the sky's turn and the jitter of passes ------------------------------------
 
 float gSkyTextureS[4] = { 0.0f, 1.0f, 1.0f, 0.0f };
 uint8_t gSkyScrollEnabled = 1;
@@ -251,4 +178,58 @@ void JitterPair(int32_t, int32_t, float* jx, float* jy)
 {
     if (jx) *jx = 0.0f;
     if (jy) *jy = 0.0f;
+}
+
+// ---- cameras of the frames and the pick point ---------------------------------------
+
+uint8_t gRendering3D = 0;
+float gFieldOfView = 60.0f;
+float gFlyAroundFieldOfView = 38.0f;
+float gWalkFieldOfView = 45.0f;
+float gPickPointX = 0.0f;
+float gPickPointY = 0.0f;
+
+void ApplySpaceviewCamera(const DesignSettings* s)
+{
+    if (!s) return;
+    if (s->cameraMode == 1) {
+        glRotatef(s->cameraHeading, 0.0f, -1.0f, 0.0f);
+    } else {
+        const float p = s->flyPitch * 0.017453292f, h = s->flyHeading * 0.017453292f;
+        const float d = gFlyAroundDistance * cosf(p);
+        glRotatef(s->flyPitch, 1.0f, 0.0f, 0.0f);
+        glRotatef(s->flyHeading + 90.0f, 0.0f, 1.0f, 0.0f);
+        glTranslatef(d * cosf(h), -gFlyAroundDistance * sinf(p), d * sinf(h));
+    }
+    glTranslatef(-s->cameraX, -gEyeHeight, -s->cameraZ);
+}
+
+// The elevation seen square on from its side around the measured design,
+// without the jitter of final passes.
+void LoadElevationCamera(DesignSettings* s, double, double, double, double)
+{
+    if (!s || !gCurrentDesign) return;
+    if (!(s->elevationZoom > 0.0f)) s->elevationZoom = 1.0f;
+    float box[6];
+    SetEmptyBox3D(box);
+    MeasureAllLayers3DDerived(gCurrentDesign->firstLayer, 0, box, 1);
+    const int side = s->elevationView;
+    const float angles[5] = { 0.0f, 0.0f, 270.0f, 180.0f, 90.0f };
+    float left = box[kWorldMinX], right = box[kWorldMaxX];
+    if (side == 2) left = box[kWorldMinZ], right = box[kWorldMaxZ];
+    if (side == 3) left = -box[kWorldMaxX], right = -box[kWorldMinX];
+    if (side == 4) left = -box[kWorldMaxZ], right = -box[kWorldMinZ];
+    RECT client = {};
+    if (gRenderWindow) GetClientRect(gRenderWindow, &client);
+    const double width = client.right > 0 ? client.right : 1;
+    const double half = fabs((double)right - left) / 2.0 * client.bottom / width;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(left, right, -half, half, -30000.0, 30000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    glRotatef(side >= 1 && side <= 4 ? angles[side] : 0.0f, 0.0f, -1.0f, 0.0f);
+    glTranslatef(0.0f, -(box[kWorldMaxY] - box[kWorldMinY]) / 2.0f, 0.0f);
+    if (s->elevationZoom != 1.0f) glScalef(s->elevationZoom, s->elevationZoom, s->elevationZoom);
 }

@@ -508,13 +508,6 @@ void UpdateCurrentSkyOffsets(float a, float b, float c);
 // The sub-pixel offset of pass `index` of a final frame of `passes` passes.
 void JitterPair(int32_t passes, int32_t index, float* jx, float* jy);
 
-// Display lists of the preview's static parts; 0 when there is none.
-extern uint32_t gGroundList;
-extern uint32_t gFlatGroundList;
-extern uint32_t gSkyList;
-void DropGroundList();
-void DropFlatGroundList();
-void DropSkyList();
 
 // Rebuilds gGroundMasks from the scene's exterior-wall and excavation
 // surfaces: flat copies around the eye height and tall curtains.
@@ -523,5 +516,95 @@ void BuildGroundMasks();
 // material links or alpha) appended to gGroundMasks; null for null or when
 // memory runs out.
 SurfaceGroup* CopyGroupToGroundMasks(const SurfaceGroup* source);
+
+// ---- preview pipeline of the interactive updates ---------------------------
+
+// Display lists of the preview's static parts, built on first use after
+// SetupPreviewView (compiled and drawn at once) and replayed until dropped;
+// 0 when there is none. The scene's own list is gSceneList.
+extern uint32_t gCameraList;
+extern uint32_t gSkyList;
+extern uint32_t gGroundList;
+extern uint32_t gFlatGroundList;
+extern uint32_t gTerrainSidesList;
+void DropCameraList();
+void DropSkyList();
+void DropGroundList();
+void DropFlatGroundList();
+void DropTerrainSidesList();
+// Client width / height of the render window, set by SetupPreviewView.
+extern float gPreviewAspect;
+// Starts an interaction: drops the six lists, sets the viewport, clear
+// colour, flat state and projection, and rebuilds the ground masks. Nothing
+// without a render window or a current design with settings.
+void SetupPreviewView();
+// One update's background, sky, camera, cut-away plane and ground.
+void DrawPreviewFrame(DesignSettings* settings);
+// The scene groups of the list, clipped by the cut-away while it is set.
+void DrawPreviewGroups(SurfaceGroup* list);
+// Flushes and shows the back buffer of the render window.
+void SwapPreview();
+// The soil block of the preview: straight sides between the terrain
+// grid's corner nodes.
+void DrawPreviewTerrainSides();
+// A whole preview frame of the scene, and the plain group drawer it
+// compiles; nothing calls them.
+void RenderPreviewFrame();
+void DrawPreviewGroupList(SurfaceGroup* list);
+// The pick point in window pixels while picking.
+extern float gPickPointX;
+extern float gPickPointY;
+
+// ---- cut-away pane -----------------------------------------------------------
+
+// The design's object bounds: minimum height, x, z, then maximum height,
+// x, z, widened by 100 on every side after measuring.
+extern float gSceneBounds[6];
+// a, b, c, d of the cutting plane, recomputed before every frame.
+extern float gCutAwayPlane[4];
+// The plane of the current design's cut-away depth and direction; all
+// zeros for an unknown direction.
+void ComputeCutAwayPlane();
+// Repaints the render window and the pane, and moves the thumb to the
+// design's depth.
+void UpdateSliceSlider();
+// The pane's left press: the depth at the cursor, then the drag.
+void MoveSliceThumbToCursor(HWND pane);
+// The thumb drag without a live preview; nothing calls it.
+void DragSliceThumb(HWND thumb);
+
+// ---- navigation and interactive view changes -------------------------------
+
+// The cut-away thumb follows the cursor with a live preview until every
+// button is up.
+void ApplyCutAway();
+// Ages every plant of the scene by the years and resizes its billboard.
+void RaisePlantSurfaces(float years);
+// Camera drags in the plan; nothing calls them.
+void TurnCameraInPlan();
+void MoveCameraInPlan();
+// Set while AnimatePlantGrowth runs.
+extern uint8_t gGrowthAnimating;
+// The number of plant growth steps (23 at start).
+extern int16_t gGrowthStepCount;
+
+// ---- frames and cameras --------------------------------------------------------
+
+// Set while a frame or an interactive update draws.
+extern uint8_t gRendering3D;
+// The vertical field of view of the current frame (degrees), taken at every
+// frame set-up from the fly-around one (camera mode 2) or the walk-through
+// one (every other mode).
+extern float gFieldOfView;
+extern float gFlyAroundFieldOfView;
+extern float gWalkFieldOfView;
+// Multiplies the walk-through (camera mode 1) or fly-around (any other
+// mode) camera transform onto the current modelview matrix.
+void ApplySpaceviewCamera(const DesignSettings* settings);
+// Loads the orthographic camera of the design's elevation view, around the
+// measured design, shifted by the jitter in pixels; a zoom of 0 or less is
+// mended to 1 and kept.
+void LoadElevationCamera(DesignSettings* settings, double fieldOfView, double aspect,
+                         double jitterX, double jitterY);
 
 #endif
