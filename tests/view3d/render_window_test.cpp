@@ -108,6 +108,9 @@ TEST_F(RenderWindowTest, PressesReportedWithoutAButtonDownChangeNothing)
 
 TEST_F(RenderWindowDesktop, RealPressesNavigateUnderTheCaptureAndLeaveTheElevationView)
 {
+    // The navigation runs with a plan window and the first and third floors.
+    ASSERT_NE(AddFloor(kThirdFloorName), nullptr);
+    ASSERT_NO_FATAL_FAILURE(MakePlanWindow());
     settings_->elevationView = 3;
     gRightButtonRaises = 0;
     std::atomic<bool> navigatingSeen{ false };
