@@ -223,6 +223,22 @@ void PaintThumb(HWND thumb)
     EndPaint(thumb, &paint);
 }
 
+// What the pane and the thumb handle alike: the menu, the design keys and
+// the default window procedure.
+LRESULT SliceDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_RBUTTONDOWN:
+        TrackRemoveMenu(window);
+        return 0;
+    case WM_KEYDOWN:
+        HandleDesignKey(wParam, lParam);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
 }  // namespace
 
 LRESULT CALLBACK SlicePaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -238,17 +254,11 @@ LRESULT CALLBACK SlicePaneWndProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_LBUTTONDOWN:
         MoveSliceThumbToCursor(window);
         return 0;
-    case WM_RBUTTONDOWN:
-        TrackRemoveMenu(window);
-        return 0;
-    case WM_KEYDOWN:
-        HandleDesignKey(wParam, lParam);
-        return 0;
     case WM_DESTROY:
         if (gSlicePane == window) gSlicePane = nullptr;
         return 0;
     default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        return SliceDefault(window, message, wParam, lParam);
     }
 }
 
@@ -263,17 +273,11 @@ LRESULT CALLBACK SliceTrackWndProc(HWND window, UINT message, WPARAM wParam, LPA
     case WM_LBUTTONDOWN:
         RunCutAwayDrag(window);
         return 0;
-    case WM_RBUTTONDOWN:
-        TrackRemoveMenu(window);
-        return 0;
-    case WM_KEYDOWN:
-        HandleDesignKey(wParam, lParam);
-        return 0;
     case WM_DESTROY:
         if (gSliceThumb == window) gSliceThumb = nullptr;
         return 0;
     default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        return SliceDefault(window, message, wParam, lParam);
     }
 }
 

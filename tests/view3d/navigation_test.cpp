@@ -409,25 +409,11 @@ TEST_F(GrowthDesktop, AClickStepsOnceAndStopsAtBothEnds)
     EXPECT_FLOAT_EQ(billboard_->billboardHalfWidth, 0.85f * 12.0f * 16.0f / 2.0f);
 }
 
-// A window of the test whose left press runs the growth animation.
-std::function<void()>* gOnGrowthPress = nullptr;
-
-LRESULT CALLBACK GrowthPressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_LBUTTONDOWN && gOnGrowthPress) (*gOnGrowthPress)();
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 TEST_F(GrowthDesktop, HoldingTheButtonStepsToTheEndOfTheRangeAndWaitsForTheRelease)
 {
-    WNDCLASSA pressClass = {};
-    pressClass.lpfnWndProc = GrowthPressProc;
-    pressClass.hInstance = GetModuleHandleA(nullptr);
-    pressClass.lpszClassName = "GrowthTestPress";
-    RegisterClassA(&pressClass);
-    HWND press = CreateWindowExA(WS_EX_TOOLWINDOW, "GrowthTestPress", "", WS_POPUP | WS_VISIBLE,
-                                 300, 200, 64, 64, nullptr, nullptr, pressClass.hInstance, nullptr);
-    ASSERT_NE(press, nullptr);
+    // The growth buttons' press runs the animation while the button is held.
+    PressWindow press(300, 200);
+    ASSERT_NE(press.window(), nullptr);
     struct Case {
         const char* name;
         bool shown;
@@ -445,10 +431,10 @@ TEST_F(GrowthDesktop, HoldingTheButtonStepsToTheEndOfTheRangeAndWaitsForTheRelea
         plant_->plantAge = 5.0f;
         std::atomic<bool> animating{ false };
         std::function<void()> run = [&] { AnimatePlantGrowth(c.step, c.direction); };
-        gOnGrowthPress = &run;
+        press.OnPress(&run);
         auto shownStep = [&] { return *(volatile float*)&settings_->growthProjectionAge; };
         InputScript script;
-        script.MoveTo(press, 20, 20)
+        script.MoveTo(press.window(), 20, 20)
             .LeftDown()
             .WaitUntil([&, c] { return shownStep() == c.last; }, "the end of the range")
             .Pause(300)
@@ -460,15 +446,13 @@ TEST_F(GrowthDesktop, HoldingTheButtonStepsToTheEndOfTheRangeAndWaitsForTheRelea
                 "still held")
             .LeftUp();
         const bool ran = script.Run();
-        gOnGrowthPress = nullptr;
+        press.OnPress(nullptr);
         ASSERT_TRUE(ran) << script.failure();
         EXPECT_TRUE(animating);
         EXPECT_EQ(gGrowthAnimating, 0);
         EXPECT_EQ(settings_->growthProjectionAge, c.last);
         EXPECT_EQ(plant_->plantAge, 5.0f + c.ageChange);
     }
-    DestroyWindow(press);
-    UnregisterClassA("GrowthTestPress", pressClass.hInstance);
 }
 
 }  // namespace

@@ -292,6 +292,45 @@ protected:
     TerrainGrid savedGrid_{};
 };
 
+// A 64 x 64 popup window of the test at a screen point whose left press
+// runs the work set with OnPress: code that polls the mouse buttons runs
+// while one is really held.
+class PressWindow {
+public:
+    PressWindow(int x, int y)
+    {
+        WNDCLASSA pressClass = {};
+        pressClass.lpfnWndProc = Proc;
+        pressClass.hInstance = GetModuleHandleA(nullptr);
+        pressClass.lpszClassName = "RenderTestPress";
+        RegisterClassA(&pressClass);
+        window_ = CreateWindowExA(WS_EX_TOOLWINDOW, "RenderTestPress", "", WS_POPUP | WS_VISIBLE,
+                                  x, y, 64, 64, nullptr, nullptr, pressClass.hInstance, nullptr);
+    }
+    ~PressWindow()
+    {
+        work_ = nullptr;
+        if (window_) DestroyWindow(window_);
+        UnregisterClassA("RenderTestPress", GetModuleHandleA(nullptr));
+    }
+    PressWindow(const PressWindow&) = delete;
+    PressWindow& operator=(const PressWindow&) = delete;
+
+    HWND window() const { return window_; }
+    // The work of the next presses; null for none.
+    void OnPress(std::function<void()>* work) { work_ = work; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_LBUTTONDOWN && work_) (*work_)();
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+
+    HWND window_ = nullptr;
+    static inline std::function<void()>* work_ = nullptr;
+};
+
 }  // namespace render_testing
 
 #endif

@@ -148,16 +148,6 @@ TEST_F(RenderWindowDesktop, RealPressesNavigateUnderTheCaptureAndLeaveTheElevati
     }
 }
 
-// A window of the test whose left press runs the work: the scene is drawn
-// while the button is really held down.
-std::function<void()>* gOnPress = nullptr;
-
-LRESULT CALLBACK PressWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_LBUTTONDOWN && gOnPress) (*gOnPress)();
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 TEST_F(RenderWindowDesktop, AMousePressStopsAFullFrameUnlessTheSceneJustChangedOrAnImageIsTaken)
 {
     const float normal[3] = { 0.0f, 0.0f, 1.0f };
@@ -166,14 +156,9 @@ TEST_F(RenderWindowDesktop, AMousePressStopsAFullFrameUnlessTheSceneJustChangedO
     Face(10, 10, 50, 50, 0, colour, normal);
     Face(60, 10, 100, 50, 0, colour, normal);
 
-    WNDCLASSA pressClass = {};
-    pressClass.lpfnWndProc = PressWindowProc;
-    pressClass.hInstance = GetModuleHandleA(nullptr);
-    pressClass.lpszClassName = "RenderTestPress";
-    RegisterClassA(&pressClass);
-    HWND press = CreateWindowExA(WS_EX_TOOLWINDOW, "RenderTestPress", "", WS_POPUP | WS_VISIBLE,
-                                 300, 0, 64, 64, nullptr, nullptr, pressClass.hInstance, nullptr);
-    ASSERT_NE(press, nullptr);
+    // The scene is drawn while the button is really held down.
+    PressWindow press(300, 0);
+    ASSERT_NE(press.window(), nullptr);
 
     struct Case {
         const char* name;
@@ -200,14 +185,14 @@ TEST_F(RenderWindowDesktop, AMousePressStopsAFullFrameUnlessTheSceneJustChangedO
             second = Pixel(80, 30);
             drawn = true;
         };
-        gOnPress = &draw;
+        press.OnPress(&draw);
         testing_support::InputScript script;
-        script.MoveTo(press, 20, 20)
+        script.MoveTo(press.window(), 20, 20)
             .LeftDown()
             .WaitUntil([&] { return drawn.load(); }, "the drawing")
             .LeftUp();
         const bool ran = script.Run();
-        gOnPress = nullptr;
+        press.OnPress(nullptr);
         gCapturingImage = 0;
         ASSERT_TRUE(ran) << script.failure();
         EXPECT_EQ(interrupted, c.stops);
@@ -215,8 +200,6 @@ TEST_F(RenderWindowDesktop, AMousePressStopsAFullFrameUnlessTheSceneJustChangedO
         EXPECT_EQ(Near(second, { 0, 0, 0 }, 0), c.stops) << second;
         EXPECT_EQ(gSceneChanged, 0);
     }
-    DestroyWindow(press);
-    UnregisterClassA("RenderTestPress", GetModuleHandleA(nullptr));
 }
 
 }  // namespace
