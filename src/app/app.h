@@ -529,6 +529,10 @@ void ScrollPlanView(HWND bar, HWND plan, int direction, int16_t distance, uint8_
 int AutoScrollPlanView(HWND plan, int x, int y);
 // The pan drag: the plan follows the cursor until every button is up.
 void ScrollPlanToCursor(HWND plan);
+// The sheet drawn into an off-screen buffer of the plan window: the
+// background with its grid, the layout boxes (bitmaps, 3D images, plan
+// views) and every floor under the sheet's plan.
+void DrawSheetIntoBuffer(HDC buffer, const RECT* client);
 // The button of the tool in a tool strip (control id: the strip's first
 // tool + 4 x the tool's index); null when the strip has no such tool.
 HWND FindToolButton(HWND strip, int16_t tool);

@@ -93,6 +93,24 @@ void DrawBufferLayoutBoxes(HDC buffer)
     gShowBoxHandles = 1;
 }
 
+}  // namespace
+
+void DrawSheetIntoBuffer(HDC buffer, const RECT* client)
+{
+    DesignDocument* design = gCurrentDesign;
+    if (!buffer || !design) return;
+    DesignSettings* settings = design->settings;
+    if (settings) DrawBufferBackground(buffer, settings);
+    DrawBufferLayoutBoxes(buffer);
+    if (settings) {
+        settings->shownPlans = kPlanLayoutSheet;
+        settings->workingPlans = kPlanLayoutSheet;
+    }
+    if (design->firstLayer) DrawAllFloors(buffer, design->firstLayer, client, kDrawAll, nullptr);
+}
+
+namespace {
+
 // The whole client area drawn into an off-screen buffer and copied to the
 // window in one go, so that a pan drag does not flicker.
 void RepaintThroughBuffer(HWND plan)
@@ -115,21 +133,7 @@ void RepaintThroughBuffer(HWND plan)
         FillOffscreenBuffer(0, gPlanBufferDC, &client, viewMode);
         ReleaseDC(plan, dc);
     }
-    DesignSettings* settings = design->settings;
-    if (settings) {
-        if (HDC dc = GetDC(plan)) {
-            DrawBufferBackground(gPlanBufferDC, settings);
-            ReleaseDC(plan, dc);
-        }
-    }
-    DrawBufferLayoutBoxes(gPlanBufferDC);
-    if (settings) {
-        settings->shownPlans = kPlanLayoutSheet;
-        settings->workingPlans = kPlanLayoutSheet;
-    }
-    if (design->firstLayer) {
-        DrawAllFloors(gPlanBufferDC, design->firstLayer, &client, kDrawAll, nullptr);
-    }
+    DrawSheetIntoBuffer(gPlanBufferDC, &client);
     if (HDC dc = GetDC(plan)) {
         BitBlt(dc, client.left, client.top, client.right - client.left,
                client.bottom - client.top, gPlanBufferDC, client.left, client.top, SRCCOPY);

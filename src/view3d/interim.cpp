@@ -47,17 +47,6 @@ void MakeTemplateThumbnail(const char*)
 {
 }
 
-// ---- live update and the plan's zoom drag ------------------------------------------
-
-// The zoom follows the drag once the 3D navigation is built; until then the
-// drag only waits for the buttons to be released, and the plan is redrawn.
-void ZoomDragPlan()
-{
-    while (MouseButtonsDown() & 0xFF) {
-    }
-    InvalidatePlanView();
-}
-
 // ---- 3D images of layout boxes ---------------------------------------------------
 
 // Until the 3D view renders, a box's capture is a small fixed picture: sky

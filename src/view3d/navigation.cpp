@@ -8,6 +8,8 @@
 #include "view3d/view3d.h"
 #include "app/app.h"
 #include "app/commands.h"
+#include "input/input.h"
+#include "layout/layout.h"
 #include "model/model.h"
 #include "panes/panes.h"
 #include "plan/plan.h"
@@ -295,4 +297,157 @@ void AnimatePlantGrowth(int step, int direction)
     ApplyCommandToAllObjects(gCurrentDesign->firstLayer, 0, kCmdPlantSize, 0);
     if (shown) InvalidatePlanView();
     gGrowthAnimating = 0;
+}
+
+// ---- the plan's zoom drag and camera drags -------------------------------------
+
+namespace {
+
+const float kSmallestDragZoom = 0.04f;
+const DrawMode kRepaintWhole = 0x400;
+
+// The camera drags of the plan: the walk-through camera, its cursor on the
+// render window and the preview set up; false when something they need is
+// missing.
+bool BeginPlanCameraDrag(DesignSettings* s)
+{
+    if (!s || !gPlanWindow || !gRenderWindow || !HasBothFloors()) return false;
+    if (s->cameraMode != 1) {
+        s->cameraMode = 1;
+        InvalidateRect(gRenderWindow, nullptr, FALSE);
+    }
+    if (gProgramCursors[kCursorFoot])
+        SetClassLongPtrA(gRenderWindow, GCLP_HCURSOR, (LONG_PTR)gProgramCursors[kCursorFoot]);
+    gLiveUpdate3D = 1;
+    SetupPreviewView();
+    return true;
+}
+
+// While a button is held, each move of the cursor in the plan window is
+// handed to `follow` and the preview redrawn.
+template <typename Follow>
+void FollowPlanCursor(DesignSettings* s, const Follow& follow)
+{
+    POINT last = { -32768, -32768 };
+    while (MouseButtonsDown() & 0xFF) {
+        POINT cursor;
+        CursorInWindowUnits(gPlanWindow, &cursor);
+        if (cursor.x == last.x && cursor.y == last.y) continue;
+        last = cursor;
+        follow(cursor);
+        DrawPreviewUpdate(s);
+    }
+    gLiveUpdate3D = 0;
+    RepaintRenderWindow();
+}
+
+}  // namespace
+
+void ZoomDragPlan()
+{
+    DesignSettings* s = NavigationSettings();
+    if (!gPlanWindow || !HasBothFloors() || !s) return;
+    const ViewMode mode = CurrentViewMode();
+    const uint8_t gridShown = s->gridVisible;
+    if (s->renderMode == 3 || s->renderMode == 5) UpdateSunDirection();
+
+    HGDIOBJ oldBitmap = nullptr;
+    HDC buffer = CreateOffscreenBuffer(gPlanWindow, &oldBitmap, 1);
+    HDC plan = GetDC(gPlanWindow);
+    RECT client;
+    GetClientRect(gPlanWindow, &client);
+    COLORREF oldText = 0;
+    if (plan) {
+        oldText = SetTextColor(plan, RGB(192, 192, 192));
+        DPtoLP(plan, (POINT*)&client, 2);
+    }
+    if (buffer) FillOffscreenBuffer(0, buffer, &client, mode);
+
+    POINT cursor;
+    CursorInWindowUnits(gPlanWindow, &cursor);
+    int previousY = cursor.y;
+    float unzoomed[3];
+    for (int i = 0; i < 3; i++) unzoomed[i] = UnzoomFloat(gViewEye[i]);
+    ProgramCursor shown = kCursorZoom;
+    bool first = true;
+    while (MouseButtonsDown() & 0xFF) {
+        CursorInWindowUnits(gPlanWindow, &cursor);
+        if (cursor.y == previousY && !first) continue;
+        first = false;
+        const ProgramCursor wanted = cursor.y > previousY   ? kCursorZoomOut
+                                     : cursor.y < previousY ? kCursorZoomIn
+                                                            : shown;
+        if (wanted != shown) {
+            ShowCursor(wanted);
+            shown = wanted;
+        }
+        float zoom = s->viewZoom + (float)(previousY - cursor.y) / 100.0f;
+        if (zoom < kSmallestDragZoom) zoom = kSmallestDragZoom;
+        if (gViewPerspective && gPerspectiveScale != 1.0f) {
+            // A tilted plan pans along its heading instead.
+            const float d = (float)(cursor.y - previousY);
+            const float h = gViewHeading;
+            if (h >= 315.0f || h < 45.0f) gViewEye[1] += d;
+            else if (h >= 135.0f && h < 225.0f) gViewEye[1] -= d;
+            else if (h >= 45.0f && h < 135.0f) gViewEye[0] += d;
+            else gViewEye[0] -= d;
+        } else if (!(zoom > 0.03f && zoom < 1.0f)) {
+            previousY = cursor.y;
+            continue;
+        } else {
+            s->viewZoom = zoom;
+            for (int i = 0; i < 3; i++) gViewEye[i] = unzoomed[i] * zoom;
+            if (gPerspectiveScale == 1.0f) ResetPlanViewOffset();
+        }
+        previousY = cursor.y;
+        if (!buffer) continue;
+        gShowBoxHandles = 0;
+        DrawSheetIntoBuffer(buffer, &client);
+        gShowBoxHandles = 1;
+        if (plan)
+            BitBlt(plan, client.left, client.top, client.right - client.left,
+                   client.bottom - client.top, buffer, client.left, client.top, SRCCOPY);
+        FillOffscreenBuffer(0, buffer, &client, mode);
+    }
+    if (plan) {
+        SetTextColor(plan, oldText);
+        ReleaseDC(gPlanWindow, plan);
+    }
+    if (buffer) ReleaseOffscreenBuffer(buffer, oldBitmap);
+
+    ShowCursor(kCursorZoom);
+    gLiveUpdate3D = 0;
+    if (gCurrentDesign->hScrollBar && gCurrentDesign->vScrollBar)
+        UpdatePlanScrollBars(gCurrentDesign->hScrollBar, gCurrentDesign->vScrollBar);
+    s->gridVisible = gridShown;
+    RepaintPlanView(nullptr, mode == kViewPlan || s->renderMode == 1 ? kDrawAll : kRepaintWhole);
+    if (mode == kViewPlan) s->planViewZoom = s->viewZoom;
+    else if (mode == kViewProjectedFlat || mode == kViewOther) s->otherViewZoom = s->viewZoom;
+}
+
+void TurnCameraInPlan()
+{
+    DesignSettings* s = NavigationSettings();
+    if (!BeginPlanCameraDrag(s)) return;
+    FollowPlanCursor(s, [s](POINT cursor) {
+        float x = s->cameraX, y = 0.0f, z = s->cameraZ;
+        TransformPointToView(&x, &y, &z, gViewTiltCos, gViewTiltSin, gViewTurnCos, gViewTurnSin,
+                             gViewEye[0], gViewEye[1], gViewEye[2], 1);
+        float length = 0.0f;
+        const float angle = DistanceAndAngle(x, y, (float)cursor.x, (float)cursor.y, &length);
+        s->cameraHeading = NormalisedHeading(angle * 57.29578f - 90.0f);
+        if (gSkyScrollEnabled) UpdateSkyOffsets(s);
+    });
+}
+
+void MoveCameraInPlan()
+{
+    DesignSettings* s = NavigationSettings();
+    if (!BeginPlanCameraDrag(s)) return;
+    FollowPlanCursor(s, [s](POINT cursor) {
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        ComputeInputPoint(cursor.x, cursor.y, &x, &y, &z, 0, nullptr, 1);
+        s->cameraX = x;
+        s->cameraZ = z;
+    });
 }

@@ -7,9 +7,11 @@
 #include "app/commands.h"
 #include "model/kind_records.h"
 #include "panes/panes.h"
+#include "plan/plan.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <functional>
 
 using namespace render_testing;
@@ -453,6 +455,56 @@ TEST_F(GrowthDesktop, HoldingTheButtonStepsToTheEndOfTheRangeAndWaitsForTheRelea
         EXPECT_EQ(settings_->growthProjectionAge, c.last);
         EXPECT_EQ(plant_->plantAge, 5.0f + c.ageChange);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the plan's zoom drag --------------------------------------------------------
+
+TEST_F(NavigationDesktop, TheZoomDragOfThePlanKeepsTheZoomInItsRange)
+{
+    settings_->viewZoom = 0.5f;
+    gViewPerspective = 0;
+    const ViewMode mode = CurrentViewMode();
+    PressWindow press(300, 300);
+    ASSERT_NE(press.window(), nullptr);
+    std::function<void()> run = [] { ZoomDragPlan(); };
+    press.OnPress(&run);
+    std::atomic<float> lowest{ 10.0f }, highest{ 0.0f }, held{ 0.0f };
+    auto zoom = [&] {
+        const float z = *(volatile float*)&settings_->viewZoom;
+        lowest = std::min(lowest.load(), z);
+        highest = std::max(highest.load(), z);
+        return z;
+    };
+    auto zoomIs = [&](float wanted) { return [&, wanted] { return fabsf(zoom() - wanted) < 1e-4f; }; };
+    InputScript script;
+    script.MoveTo(press.window(), 30, 40)
+        .LeftDown()
+        .MoveTo(press.window(), 30, 20)       // 20 up: 0.2 in
+        .WaitUntil(zoomIs(0.7f), "zooming in")
+        .MoveTo(press.window(), 30, -30)      // 50 further up would pass 1.0: kept
+        .Pause(100)
+        .WaitUntil(
+            [&] {
+                held = zoom();
+                return true;
+            },
+            "the zoom below 1")
+        .MoveTo(press.window(), 30, 70)       // 100 down: below the smallest
+        .WaitUntil(zoomIs(0.04f), "the smallest zoom")
+        .LeftUp();
+    const bool ran = script.Run();
+    press.OnPress(nullptr);
+    ASSERT_TRUE(ran) << script.failure();
+    EXPECT_NEAR(held.load(), 0.7f, 1e-4f);
+    EXPECT_GE(lowest.load(), 0.04f);
+    EXPECT_LT(highest.load(), 1.0f);
+    EXPECT_FLOAT_EQ(settings_->viewZoom, 0.04f);
+    if (mode == kViewPlan) EXPECT_FLOAT_EQ(settings_->planViewZoom, 0.04f);
+    EXPECT_EQ(gLiveUpdate3D, 0);
 }
 
 }  // namespace
