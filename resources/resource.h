@@ -89,4 +89,26 @@
 #define IDC_OPEN_IMAGE_WIDTH 100
 #define IDC_OPEN_IMAGE_HEIGHT 200
 
+// The controls of the units dialog (no template of the program holds it):
+// the design's system, angle format, precision label and list, the
+// feet-inches label and list, the fractions and decimals buttons; then the
+// same for the defaults of new designs, and their ForceNewPlanDefaults box.
+#define IDC_UNITS_SYSTEM 10
+#define IDC_UNITS_ANGLE 11
+#define IDC_UNITS_PRECISION_LABEL 12
+#define IDC_UNITS_PRECISION 13
+#define IDC_UNITS_FEET_LABEL 14
+#define IDC_UNITS_FEET 15
+#define IDC_UNITS_FRACTIONS 16
+#define IDC_UNITS_DECIMALS 17
+#define IDC_UNITS_DEFAULT_SYSTEM 18
+#define IDC_UNITS_DEFAULT_ANGLE 19
+#define IDC_UNITS_DEFAULT_PRECISION_LABEL 20
+#define IDC_UNITS_DEFAULT_PRECISION 21
+#define IDC_UNITS_DEFAULT_FEET_LABEL 22
+#define IDC_UNITS_DEFAULT_FEET 23
+#define IDC_UNITS_DEFAULT_FRACTIONS 24
+#define IDC_UNITS_DEFAULT_DECIMALS 25
+#define IDC_UNITS_FORCE_DEFAULTS 26
+
 #endif

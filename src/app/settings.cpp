@@ -140,7 +140,7 @@ void SetDefaultDesignSettings(DesignSettings* s)
     SetColor(s->swatchColor, 61166, 54998, 43176);
     s->dimensionValue = 11;
     SetColor(s->fourthColor, 0xFFFF, 0xFFFF, 0xFFFF);
-    s->unitSystem = 3;
+    s->unitSystem = gDefaultToImperial ? 3 : 4;
     s->planViewZoom = 0.6f;
     s->otherViewZoom = 0.5f;
     s->zoomStep = 10;
@@ -296,8 +296,8 @@ void SetDefaultDesignSettings(DesignSettings* s)
     s->value3494 = 5;
     s->value3498 = 1;
     SetColor(s->color3500, 49601, 56797, 49601);
-    s->imperialFormat = 0;
-    s->metricFormat = 0;
+    s->imperialFormat = gImperialFormatDefault;
+    s->metricFormat = gMetricFormatDefault;
     s->angleFormat = 2;
     s->skyBrightnessFloorOn = 1;
 

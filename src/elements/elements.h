@@ -86,5 +86,24 @@ struct FloorLayer;
 // the first floor on.
 void RebuildAllWalls(FloorLayer* firstFloor);
 void FitAllWallAttachments(FloorLayer* firstFloor);
+// The same walk for every object of one kind on every floor, with that
+// kind's rebuild: pathways, edgings, fences, roofs (their roof pieces),
+// staircases, railings, decks, freehand roofs, floors (with floor cut-outs),
+// library components and excavations.
+void RebuildAllPathways(FloorLayer* firstFloor);
+void RebuildAllEdgings(FloorLayer* firstFloor);
+void RebuildAllFences(FloorLayer* firstFloor);
+void RebuildAllRoofPieces(FloorLayer* firstFloor);
+void RebuildAllStaircases(FloorLayer* firstFloor);
+void RebuildAllRailings(FloorLayer* firstFloor);
+void RebuildAllDecks(FloorLayer* firstFloor);
+void RebuildAllFreehandRoofs(FloorLayer* firstFloor);
+void RebuildAllFloors(FloorLayer* firstFloor);
+void RebuildAllComponentSymbols(FloorLayer* firstFloor);
+void RebuildAllExcavations(FloorLayer* firstFloor);
+// Joins the end of the wall (one of its end segments) to another wall end
+// close by, merging the walls; the resulting wall, or null (provisional
+// form in elements/interim.cpp).
+DesignObject* JoinWallAtEnd(DesignObject* wall, ObjectSegment* end);
 
 #endif

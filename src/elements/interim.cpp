@@ -267,23 +267,117 @@ void PlaceLibrarySymbolParts(DesignObject* component, int32_t key, const float* 
 
 namespace {
 
-void ForEachWall(FloorLayer* firstFloor, void (*action)(DesignObject*))
+// The action on every top-level object of the kinds (a list ending in 0)
+// on every floor; the next object is taken first, as a rebuild may replace
+// the one it is given.
+void ForEachOfKinds(FloorLayer* firstFloor, const int16_t* kinds,
+                    void (*action)(DesignObject*))
 {
-    for (FloorLayer* floor = firstFloor; floor; floor = floor->next)
-        for (DesignObject* object = floor->firstObject; object; object = object->next)
-            if (object->kind == kKindWall) action(object);
+    for (FloorLayer* floor = firstFloor; floor; floor = floor->next) {
+        DesignObject* object = floor->firstObject;
+        while (object) {
+            DesignObject* next = object->next;
+            for (const int16_t* kind = kinds; *kind; kind++)
+                if (object->kind == *kind) {
+                    action(object);
+                    break;
+                }
+            object = next;
+        }
+    }
+}
+
+void ForEachOfKind(FloorLayer* firstFloor, int16_t kind, void (*action)(DesignObject*))
+{
+    const int16_t kinds[] = { kind, 0 };
+    ForEachOfKinds(firstFloor, kinds, action);
+}
+
+void RebuildDeckObject(DesignObject* deck)
+{
+    RebuildDeck(deck);
 }
 
 }  // namespace
 
 void RebuildAllWalls(FloorLayer* firstFloor)
 {
-    ForEachWall(firstFloor, RebuildWall);
+    ForEachOfKind(firstFloor, kKindWall, RebuildWall);
 }
 
 void FitAllWallAttachments(FloorLayer* firstFloor)
 {
-    ForEachWall(firstFloor, FitWallAttachments);
+    ForEachOfKind(firstFloor, kKindWall, FitWallAttachments);
+}
+
+void RebuildAllPathways(FloorLayer* firstFloor)
+{
+    ForEachOfKind(firstFloor, kKindPathway, RebuildPathway);
+}
+
+void RebuildAllEdgings(FloorLayer* firstFloor)
+{
+    ForEachOfKind(firstFloor, kKindEdging, RebuildEdging);
+}
+
+void RebuildAllFences(FloorLayer* firstFloor)
+{
+    ForEachOfKind(firstFloor, kKindFence, RebuildFence);
+}
+
+void RebuildAllRoofPieces(FloorLayer* firstFloor)
+{
+    ForEachOfKind(firstFloor, kKindRoof, RebuildRoofPieces);
+}
+
+void RebuildAllStaircases(FloorLayer* firstFloor)
+{
+    ForEachOfKind(firstFloor, kKindStaircase, RebuildStaircase);
+}
+
+void RebuildAllRailings(FloorLayer* firstFloor)
+{
+    ForEachOfKind(firstFloor, kKindRailing, RebuildRailing);
+}
+
+void RebuildAllDecks(FloorLayer* firstFloor)
+{
+    ForEachOfKind(firstFloor, kKindDeck, RebuildDeckObject);
+}
+
+void RebuildAllFreehandRoofs(FloorLayer* firstFloor)
+{
+    ForEachOfKind(firstFloor, kKindFreehandRoof, RebuildFreehandRoof);
+}
+
+void RebuildAllFloors(FloorLayer* firstFloor)
+{
+    const int16_t kinds[] = { kKindFloor, kKindFloorCutOut, 0 };
+    ForEachOfKinds(firstFloor, kinds, RebuildFloor);
+}
+
+void RebuildAllComponentSymbols(FloorLayer* firstFloor)
+{
+    for (FloorLayer* floor = firstFloor; floor; floor = floor->next) {
+        DesignObject* object = floor->firstObject;
+        while (object) {
+            DesignObject* next = object->next;
+            if (IsLibraryComponentKind(object->kind)) RebuildComponentSymbol(object);
+            object = next;
+        }
+    }
+}
+
+void RebuildAllExcavations(FloorLayer* firstFloor)
+{
+    ForEachOfKind(firstFloor, kKindExcavation, RebuildExcavation);
+}
+
+// Walls are not joined until the wall tools are built: the wall stays as
+// it is.
+DesignObject* JoinWallAtEnd(DesignObject* wall, ObjectSegment*)
+{
+    return wall;
 }
 
 void DrawStairArrow(HDC dc, DesignObject*, float xA, float yA, float xB, float yB)

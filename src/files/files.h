@@ -326,10 +326,25 @@ int ReadPlugInBlobs();
 
 // ---- copy and paste, workshop objects and DXF --------------------------------
 
-// Copy: the selection into the program's copy buffer. Paste: the copy
-// buffer's objects into the design, selected.
+// Copy: the selection of every floor (each selected object whole) into the
+// program's copy buffer, the design stream's memory buffer (version 10500,
+// no header, the object records, tag 400), replacing the previous one; the
+// working floor's name is kept as the source floor. Paste: the buffer's
+// objects as new objects on the source floor (when a floor of that name
+// still exists, else on the working floor), selected, moved by
+// gPasteOffset along x and z, which then grows by 36; the derived geometry
+// of the whole design is rebuilt (kPasteRebuilds). The buffer lives until
+// the next Copy; Paste without one does nothing. Both need a current
+// design with settings, Paste also the plan window.
 void CopySelectionToClipboard();
 void PasteFromClipboard();
+extern char gCopySourceFloorName[256];
+extern float gPasteOffset;
+// The rebuilds Paste runs, each over every floor, in order; the list ends
+// with null.
+struct FloorLayer;
+typedef void (*FloorRebuild)(FloorLayer* firstFloor);
+extern const FloorRebuild kPasteRebuilds[];
 // Reads a workshop object file (".TOB" or the workshop's return file) into
 // the working floor, the objects selected; 1 when objects were read.
 uint8_t ReadFormcraftObjectFile(const char* path);

@@ -28,16 +28,8 @@ void AddDeckStepsFromSegment(DesignObject* deck, ObjectSegment* segment, ObjectS
     InsertDeckSteps(deck, segment, next);
 }
 
-// Copy and paste, the workshop's object files and the DXF exchanges are not
-// built yet: nothing is copied, pasted, read, exported or imported.
-void CopySelectionToClipboard()
-{
-}
-
-void PasteFromClipboard()
-{
-}
-
+// The workshop's object files and the DXF exchanges are not built yet:
+// nothing is read, exported or imported.
 uint8_t ReadFormcraftObjectFile(const char*)
 {
     return 0;

@@ -476,8 +476,10 @@ int ReadObjectHeader(DesignObject* object)
         }
         if (version >= kDesignVersion10500) {
             int32_t identifier = GetLong();
-            // A pasted object keeps the identifier it was created with.
-            if (!gDesignStream.memoryMode) object->identifier = identifier;
+            // A pasted object keeps the identifier it was created with,
+            // except that a pasted sheet object stays on the sheet.
+            if (!gDesignStream.memoryMode || identifier == kLayoutSheetIdentifier)
+                object->identifier = identifier;
         }
         if (StreamReadFailed()) return 0;
     }

@@ -258,6 +258,10 @@ DesignObject* DuplicateObject(DesignObject* source, DesignObject* newOwner, Desi
     copy->rotation = source->rotation;
     memcpy(copy->dims, source->dims, sizeof(copy->dims));
     copy->alignment = source->alignment;
+    // A copy of a sheet object belongs to the sheet as well: otherwise it
+    // could be neither picked nor selected, and templates and undo would
+    // leave it out.
+    if (source->identifier == kLayoutSheetIdentifier) copy->identifier = kLayoutSheetIdentifier;
     // A text object owns the font block in auxValue: the copy gets a block of
     // its own from CopyObjectKindData and never shares the source's.
     if (!IsTextKind(source->kind)) copy->auxValue = source->auxValue;

@@ -515,3 +515,8 @@ void FreeSegmentAttachments(DesignObject* wall, ObjectSegment* segment)
         child = next;
     }
 }
+
+void FreeWallSideRecord(WallSideRecord* side)
+{
+    FreeWallSide(side);
+}

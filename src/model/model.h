@@ -113,6 +113,9 @@ void GetObjectCentre(DesignObject* object, float* x, float* y);
 // current design's layers; null when there are fewer.
 DesignObject* FindSelectedObjectByIndex(int n);
 void FreeSegmentAttachments(DesignObject* wall, ObjectSegment* segment);
+// Frees a wall side record with the objects on it; nothing for null.
+struct WallSideRecord;
+void FreeWallSideRecord(WallSideRecord* side);
 
 // The command that chooses what DuplicateObject does besides copying.
 enum : int {
@@ -324,6 +327,12 @@ void SelectSegmentsInRect(DesignObject* object, const RECT* rect, SelectionMode 
                           uint8_t redraw);
 uint8_t SelectSegmentIfInRect(ObjectSegment* segment, DesignObject* object, const RECT* rect,
                               SelectionMode mode, uint8_t redraw);
+// Moves the selection of the current design so that one corner of its
+// view box lies on the grid: 5140 top left, 5141 top right, 5142 bottom
+// left, 5143 bottom right (the commands themselves stay inert). Nothing
+// without a design with settings, a selection, a grid or for another
+// command.
+void SnapSelectionToGrid(int command);
 
 // Turns the redraw of the edit windows of the object's text boxes (kind 200,
 // children included) on or off by the shown flag of its floor. The hook of
@@ -823,6 +832,9 @@ void FormatPitch(float rise, char* text, size_t size = kLengthTextSize);
 void FormatPitchImperial(float rise, char* text, LengthFormatCode code, size_t size = kLengthTextSize);
 void FormatPitchMetric(float rise, char* text, size_t size = kLengthTextSize);
 void TrimTrailingZeros(char* text);
+// Texts shown to the user take ',' for every '.' when the user's decimal
+// separator is not a point.
+void ApplyDecimalPointRule(char* text);
 void RoundToHalves(double fraction, int* whole, int* numerator, int* denominator);
 void RoundToQuarters(double fraction, int* whole, int* numerator, int* denominator);
 void RoundToEighths(double fraction, int* whole, int* numerator, int* denominator);
@@ -848,6 +860,49 @@ float InchesToYards(float value);
 float MilesToInches(float value);
 float InchesToMiles(float value);
 float InchesToPoints(float value);
+
+// The measurement defaults of new designs, kept in the section
+// "MeasurementEngine" of the preferences file: English units (unitSystem 3,
+// else metric 4), the angle decimals (0 to 4), the imperial and metric
+// format words. ForceNewPlanDefaults is kept and read by nothing else.
+extern uint8_t gDefaultToImperial;
+extern uint8_t gForceNewPlanDefaults;
+extern int16_t gAngleFormatDefault;
+extern int16_t gImperialFormatDefault;
+extern int16_t gMetricFormatDefault;
+// The format bits that the units dialog can show.
+enum : int16_t {
+    kImperialFormatBits = 0x7F,
+    kMetricFormatBits = 0x07,
+    kLargestAngleFormat = 4,
+};
+// Reads the section of the preferences file in gAppDirectory into the
+// defaults, starting from the user locale's measurement system, angle
+// format 2 and the bits 0x70 and 0x01; values the dialog cannot show are
+// dropped (the starting value stays, unknown bits are cleared). Returns the
+// metric default; nothing is read without a program directory.
+int16_t LoadMeasurementPrefs();
+// Writes the five defaults into the section ("%d" each); 1 when all were
+// written.
+int SaveMeasurementPrefs();
+// The units dialog (no resource of the program holds it): the design's
+// system, angle and length formats (controls 10 to 17) and the defaults of
+// new designs (18 to 26). Only with a current design that has settings and
+// a first floor.
+INT_PTR CALLBACK MeasurementEngineDlgProc(HWND dialog, UINT message, WPARAM wParam,
+                                          LPARAM lParam);
+// Shows, fills and selects the format controls of a system (3 English, 4
+// metric) from a flag word: 12 to 17 for the design, 20 to 26 for the
+// defaults.
+void FillFormatControls(HWND dialog, int16_t system, int16_t flags);
+void FillDefaultFormatControls(HWND dialog, int16_t system, int16_t flags);
+// The flag word of the format controls: English from the precision list,
+// the feet-inches list and the fractions button (only where the precision
+// is not whole inches), metric from the readout list.
+void ReadImperialFormatControls(HWND dialog, int16_t* flags);
+void ReadMetricFormatControls(HWND dialog, int16_t* flags);
+void ReadDefaultImperialControls(HWND dialog, int16_t* flags);
+void ReadDefaultMetricControls(HWND dialog, int16_t* flags);
 
 // Page lengths (72 units per inch of paper at the plan scale) and the plan
 // window's zoom. kMinimumViewZoom is the smallest zoom the user can set; a
@@ -875,12 +930,22 @@ unsigned char ClampZoomToLot(DesignSettings* settings);
 
 // Device-context and float wrappers: coordinates handed to a device context
 // are cut to 16 bits (sign-extended); the float forms compute in double.
+// Each passes no pointer for the previous value and returns the system
+// call's result.
 BOOL MovePenTo(HDC dc, int x, int y);
+BOOL OffsetViewOrigin(HDC dc, int16_t dx, int16_t dy);
 BOOL SetViewOrigin(HDC dc, int x, int y);
+BOOL SetViewExtent(HDC dc, int x, int y);
 float AbsFloat(float value);
 // The fraction of the value; its whole part (same sign) goes to `whole`.
 float SplitFloat(float value, float* whole);
+float SqrtFloat(float value);
+float PowFloat(float base, float exponent);
+float AcosFloat(float value);
+float SinFloat(float radians);
+float CosFloat(float radians);
 float FloorFloat(float value);
+float Atan2Float(float y, float x);
 
 // ---- view snapshots ----
 

@@ -594,3 +594,25 @@ void RedrawPatternStrip(const void* any)
     RedrawWindow(gPatternStrip, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
+
+void SnapSelectionToGrid(int command)
+{
+    DesignDocument* design = gCurrentDesign;
+    if (!design || !design->settings || command < 5140 || command > 5143) return;
+    float box[4];
+    SetEmptyViewBox(box);
+    MeasureAllLayersView(design->firstLayer, 1, box, 0, 0);
+    if (box[kBoxLeft] > box[kBoxRight] || box[kBoxTop] > box[kBoxBottom]) return;
+    const bool right = command == 5141 || command == 5143;
+    const bool bottom = command == 5142 || command == 5143;
+    // The view box is zoomed; the grid lies in page units of the plan.
+    const float x = UnzoomFloat(right ? box[kBoxRight] : box[kBoxLeft]);
+    const float z = UnzoomFloat(bottom ? box[kBoxBottom] : box[kBoxTop]);
+    float snappedX = x, snappedY = 0.0f, snappedZ = z;
+    if (!SnapToGrid(design->settings, &snappedX, &snappedY, &snappedZ)) return;
+    TransformRecord record = {};
+    record.move[0] = snappedX - x;
+    record.move[2] = snappedZ - z;
+    ApplyCommandToAllObjects(design->firstLayer, 1, kObjMoveSelection, (intptr_t)&record);
+    InvalidatePlanView();
+}

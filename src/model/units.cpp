@@ -82,18 +82,6 @@ void AppendText(char* text, size_t size, const char* suffix)
     snprintf(text + used, size - used, "%s", suffix);
 }
 
-// Texts shown to the user take ',' for '.' when the user's decimal separator
-// is not a point.
-void ApplyDecimalPointRule(char* text)
-{
-    char separator[10] = ".";
-    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
-    if (separator[0] == '.') return;
-    for (char* c = text; *c; ++c) {
-        if (*c == '.') *c = ',';
-    }
-}
-
 void RoundFraction(double fraction, double step, int stepDenominator,
                    int* whole, int* numerator, int* denominator)
 {
@@ -139,6 +127,17 @@ void SplitAndRound(double value, int precision, int* whole, int* numerator, int*
 }
 
 }  // namespace
+
+void ApplyDecimalPointRule(char* text)
+{
+    if (!text) return;
+    char separator[10] = ".";
+    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
+    if (separator[0] == '.') return;
+    for (char* c = text; *c; ++c) {
+        if (*c == '.') *c = ',';
+    }
+}
 
 // ---- format codes ----------------------------------------------------------
 

@@ -337,6 +337,13 @@ void RebuildSnapviewImage3D(DesignObject*)
 {
 }
 
+void RebuildAllSnapviewImages(FloorLayer* firstFloor)
+{
+    for (FloorLayer* floor = firstFloor; floor; floor = floor->next)
+        for (DesignObject* object = floor->firstObject; object; object = object->next)
+            if (object->kind == kKindPhotoImage) RebuildSnapviewImage3D(object);
+}
+
 void ComputePlantSizeAtAge(DesignObject* plant, float* width, float* height, uint8_t resize)
 {
     if (!plant || !width || !height || !gCurrentDesign || !gCurrentDesign->settings) return;

@@ -89,6 +89,9 @@ struct DesignObject;
 
 // Rebuilds the 3D billboard of a photo image (kind 130).
 void RebuildSnapviewImage3D(DesignObject* image);
+// The same for every photo image of every floor from the first floor on.
+struct FloorLayer;
+void RebuildAllSnapviewImages(FloorLayer* firstFloor);
 // The height of a plant (kind 28 with a PlantInfo) at its age, in page
 // units: 12 grown by AnnualGrowthRate percent a year, at most its
 // MaximumGrowthHeight; the width is 0.85 times the height. With `resize`

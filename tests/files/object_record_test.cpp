@@ -912,7 +912,7 @@ TEST_F(ObjectRecordTest, RoofPiecesNeverReachTheDesign)
 
 // ---- copy buffer, groups, cabinets, pictures ----------------------------------
 
-TEST_F(ObjectRecordTest, CopyBufferKeepsNewIdentifiersAndWritesOnlyTheSelection)
+TEST_F(ObjectRecordTest, CopyBufferKeepsSheetObjectsOnTheSheetAndWritesOnlyTheSelection)
 {
     Bytes body = SampleBody(10500, kKindClosedPolygon, 2);
     BeginMemoryWrite();
@@ -924,7 +924,8 @@ TEST_F(ObjectRecordTest, CopyBufferKeepsNewIdentifiersAndWritesOnlyTheSelection)
     DesignObject* pasted = ReadObjectRecord(floor, 1);
     EndMemoryRead();
     ASSERT_NE(pasted, nullptr);
-    EXPECT_EQ(pasted->identifier, 0);
+    // The stored -1 of a sheet object stays; the segments take new ids.
+    EXPECT_EQ(pasted->identifier, -1);
     EXPECT_EQ(pasted->firstSegment->id, nextId);
     EXPECT_EQ(pasted->firstSegment->next->id, nextId + 1);
 

@@ -163,8 +163,9 @@ TEST_F(DuplicateTest, ACopyTakesTheFieldsOutlineAndName)
     ASSERT_NE(copy->name, nullptr);
     EXPECT_NE(copy->name, source->name);
     EXPECT_STREQ(copy->name, "porch");
+    // A copy of a sheet object stays on the sheet.
+    EXPECT_EQ(copy->identifier, -1);
     // Left at their starting values.
-    EXPECT_EQ(copy->identifier, 0);
     EXPECT_EQ(copy->spareValue, 0);
     EXPECT_EQ(copy->groupValue, 0);
     EXPECT_EQ(copy->surfacesStale, 1);

@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -431,6 +432,56 @@ TEST_F(SelectionTest, MergedElevationOfObjectsGroupsAndWalls)
     EXPECT_EQ(record.valid, 0);
     door->kindData = nullptr;
     free(placement);
+}
+
+
+TEST_F(SelectionTest, SnapSelectionToGridPutsTheChosenCornerOnTheGrid)
+{
+    settings_->snapSpacingX = 12.0f;
+    settings_->snapSpacingZ = 12.0f;
+    const float gx = DesignToPageLength(settings_->snapSpacingX, settings_, 0);
+    const float gz = DesignToPageLength(settings_->snapSpacingZ, settings_, 0);
+    ASSERT_GT(gx, 1.0f);
+    struct Case {
+        int command;
+        bool right, bottom;
+    };
+    const Case cases[] = { { 5140, false, false }, { 5141, true, false },
+                           { 5142, false, true }, { 5143, true, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        DesignObject* box = Rectangle(kKindRectangle, 3.5f * gx + 0.3f, 2.25f * gz + 0.7f,
+                                      5.5f * gx + 0.3f, 4.75f * gz + 0.7f, first_);
+        DesignObject* other = Rectangle(kKindRectangle, 1.3f, 1.7f, 9.3f, 9.7f, first_);
+        SetObjectSelected(box, 1, 0);
+        const float before[4] = { box->viewBox[0], box->viewBox[1], box->viewBox[2],
+                                  box->viewBox[3] };
+        SnapSelectionToGrid(c.command);
+        const float x = c.right ? box->viewBox[kBoxRight] : box->viewBox[kBoxLeft];
+        const float z = c.bottom ? box->viewBox[kBoxBottom] : box->viewBox[kBoxTop];
+        EXPECT_NEAR(0.0f, std::remainder(x, gx), 1e-3f);
+        EXPECT_NEAR(0.0f, std::remainder(z, gz), 1e-3f);
+        // Moved down the grid by less than a cell, the size kept.
+        const float was = c.right ? before[kBoxRight] : before[kBoxLeft];
+        EXPECT_LE(x, was);
+        EXPECT_GT(x, was - gx);
+        EXPECT_FLOAT_EQ(before[kBoxRight] - before[kBoxLeft],
+                        box->viewBox[kBoxRight] - box->viewBox[kBoxLeft]);
+        EXPECT_FLOAT_EQ(1.3f, other->viewBox[kBoxLeft]);
+        SetObjectSelected(box, 2, 0);
+    }
+
+    // Another command, nothing selected or no grid: nothing moves.
+    DesignObject* box = Rectangle(kKindRectangle, 3.3f, 4.4f, 8.0f, 9.0f, first_);
+    const float left = box->viewBox[kBoxLeft], top = box->viewBox[kBoxTop];
+    SnapSelectionToGrid(5143);
+    SetObjectSelected(box, 1, 0);
+    SnapSelectionToGrid(5139);
+    SnapSelectionToGrid(5144);
+    settings_->snapSpacingX = 0.0f;
+    SnapSelectionToGrid(5140);
+    EXPECT_EQ(left, box->viewBox[kBoxLeft]);
+    EXPECT_EQ(top, box->viewBox[kBoxTop]);
 }
 
 }  // namespace

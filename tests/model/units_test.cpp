@@ -3,12 +3,15 @@
 
 #include "model/model.h"
 #include "app/app.h"
+#include "resource.h"
+#include "support/testing.h"
 
 #include <windows.h>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -529,6 +532,335 @@ TEST(Units, UnitFactors)
         EXPECT_EQ((float)(100.0 / u.factor), u.fromInches(100.0f)) << u.factor;
     }
     EXPECT_EQ(144.0f, InchesToPoints(2.0f));
+}
+
+
+// ---- measurement defaults and the units dialog ---------------------------------
+
+// A design with a first floor and a program folder of its own, the
+// measurement defaults put back afterwards.
+class UnitsDialogTest : public UnitsTest {
+protected:
+    void SetUp() override
+    {
+        UnitsTest::SetUp();
+        floor_ = (FloorLayer*)calloc(1, sizeof(FloorLayer));
+        document_->firstLayer = floor_;
+        document_->workingFloor = floor_;
+        savedDirectory_ = gAppDirectory;
+        gAppDirectory = _strdup(dir_.path().c_str());
+        saved_ = { gDefaultToImperial, gForceNewPlanDefaults, gAngleFormatDefault,
+                   gImperialFormatDefault, gMetricFormatDefault };
+    }
+    void TearDown() override
+    {
+        if (dialog_) DestroyWindow(dialog_);
+        gDefaultToImperial = saved_.imperial;
+        gForceNewPlanDefaults = saved_.force;
+        gAngleFormatDefault = saved_.angle;
+        gImperialFormatDefault = saved_.imperialFormat;
+        gMetricFormatDefault = saved_.metricFormat;
+        free(gAppDirectory);
+        gAppDirectory = savedDirectory_;
+        document_->firstLayer = nullptr;
+        free(floor_);
+        UnitsTest::TearDown();
+    }
+
+    std::string Prefs() const { return dir_.path() + "\\T!PREFS.INI"; }
+    int PrefsValue(const char* key) const
+    {
+        return (int)GetPrivateProfileIntA("MeasurementEngine", key, -99, Prefs().c_str());
+    }
+
+    // The dialog on a template of our own with the procedure's control ids.
+    void OpenDialog()
+    {
+        std::vector<WORD> t;
+        auto align = [&t]() { if (t.size() % 2) t.push_back(0); };
+        auto text = [&t](const char* s) {
+            do t.push_back((WORD)(unsigned char)*s); while (*s++);
+        };
+        auto dword = [&t](DWORD v) { t.push_back(LOWORD(v)); t.push_back(HIWORD(v)); };
+        struct Control { WORD id; WORD cls; DWORD style; short y; };
+        const DWORD combo = WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL;
+        const DWORD label = WS_CHILD | WS_VISIBLE;
+        const DWORD radio = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON;
+        const Control controls[] = {
+            { IDC_UNITS_SYSTEM, 0x85, combo, 0 }, { IDC_UNITS_ANGLE, 0x85, combo, 12 },
+            { IDC_UNITS_PRECISION_LABEL, 0x82, label, 24 }, { IDC_UNITS_PRECISION, 0x85, combo, 36 },
+            { IDC_UNITS_FEET_LABEL, 0x82, label, 48 }, { IDC_UNITS_FEET, 0x85, combo, 60 },
+            { IDC_UNITS_FRACTIONS, 0x80, radio | WS_GROUP, 72 },
+            { IDC_UNITS_DECIMALS, 0x80, radio, 84 },
+            { IDC_UNITS_DEFAULT_SYSTEM, 0x85, combo, 0 },
+            { IDC_UNITS_DEFAULT_ANGLE, 0x85, combo, 12 },
+            { IDC_UNITS_DEFAULT_PRECISION_LABEL, 0x82, label, 24 },
+            { IDC_UNITS_DEFAULT_PRECISION, 0x85, combo, 36 },
+            { IDC_UNITS_DEFAULT_FEET_LABEL, 0x82, label, 48 },
+            { IDC_UNITS_DEFAULT_FEET, 0x85, combo, 60 },
+            { IDC_UNITS_DEFAULT_FRACTIONS, 0x80, radio | WS_GROUP, 72 },
+            { IDC_UNITS_DEFAULT_DECIMALS, 0x80, radio, 84 },
+            { IDC_UNITS_FORCE_DEFAULTS, 0x80, WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 96 },
+            { IDOK, 0x80, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 110 },
+            { IDCANCEL, 0x80, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 124 },
+        };
+        const int count = (int)(sizeof controls / sizeof controls[0]);
+        dword(DS_SETFONT | WS_POPUP | WS_CAPTION);
+        dword(0);
+        t.push_back((WORD)count);
+        t.push_back(0); t.push_back(0); t.push_back(300); t.push_back(150);
+        t.push_back(0); t.push_back(0);
+        text("Units");
+        t.push_back(8);
+        text("MS Shell Dlg");
+        for (int i = 0; i < count; i++) {
+            const Control& c = controls[i];
+            align();
+            if (t.size() % 2) t.push_back(0);
+            while ((t.size() * 2) % 4) t.push_back(0);
+            dword(c.style);
+            dword(0);
+            const bool second = c.id >= IDC_UNITS_DEFAULT_SYSTEM && c.id <= IDC_UNITS_FORCE_DEFAULTS;
+            t.push_back(second ? 150 : 5);
+            t.push_back((WORD)c.y);
+            t.push_back(140);
+            t.push_back(c.cls == 0x85 ? 60 : 10);
+            t.push_back(c.id);
+            t.push_back(0xFFFF);
+            t.push_back(c.cls);
+            text("");
+            t.push_back(0);
+        }
+        template_ = t;
+        dialog_ = CreateDialogIndirectParamA(GetModuleHandleA(nullptr),
+                                             (LPCDLGTEMPLATEA)template_.data(), nullptr,
+                                             MeasurementEngineDlgProc, 0);
+        ASSERT_NE(nullptr, dialog_);
+    }
+
+    std::string Item(int id, int index) const
+    {
+        char text[128] = "";
+        SendDlgItemMessageA(dialog_, id, CB_GETLBTEXT, (WPARAM)index, (LPARAM)text);
+        return text;
+    }
+    int Selected(int id) const { return (int)SendDlgItemMessageA(dialog_, id, CB_GETCURSEL, 0, 0); }
+    // A choice in a list, as the user makes it.
+    void Choose(int id, int index)
+    {
+        SendDlgItemMessageA(dialog_, id, CB_SETCURSEL, (WPARAM)index, 0);
+        SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                     (LPARAM)GetDlgItem(dialog_, id));
+    }
+    bool Enabled(int id) const { return IsWindowEnabled(GetDlgItem(dialog_, id)) != 0; }
+    bool Visible(int id) const
+    {
+        return (GetWindowLongA(GetDlgItem(dialog_, id), GWL_STYLE) & WS_VISIBLE) != 0;
+    }
+    std::string Text(int id) const
+    {
+        char text[64] = "";
+        GetDlgItemTextA(dialog_, id, text, sizeof text);
+        return text;
+    }
+
+    testing_support::TempDir dir_;
+    FloorLayer* floor_ = nullptr;
+    char* savedDirectory_ = nullptr;
+    struct {
+        uint8_t imperial, force;
+        int16_t angle, imperialFormat, metricFormat;
+    } saved_ = {};
+    std::vector<WORD> template_;
+    HWND dialog_ = nullptr;
+};
+
+TEST_F(UnitsDialogTest, PreferencesKeepOnlyWhatTheDialogCanShow)
+{
+    // No file: the locale's system, angle format 2 and the starting bits.
+    gImperialFormatDefault = 0;
+    gMetricFormatDefault = 0;
+    char measure[8] = "";
+    GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IMEASURE, measure, sizeof measure);
+    EXPECT_EQ(1, LoadMeasurementPrefs());
+    EXPECT_EQ(strcmp(measure, "1") == 0 ? 1 : 0, gDefaultToImperial);
+    EXPECT_EQ(2, gAngleFormatDefault);
+    EXPECT_EQ(0x70, gImperialFormatDefault);
+    EXPECT_EQ(0x01, gMetricFormatDefault);
+
+    struct Case {
+        const char* angle;
+        const char* imperial;
+        const char* metric;
+        const char* toImperial;
+        int16_t angleRead, imperialRead, metricRead;
+        uint8_t toImperialRead;
+    };
+    const Case cases[] = {
+        { "3", "66", "2", "0", 3, 66, 2, 0 },
+        { "9", "511", "12", "5", 2, 0x7F, 0x04, 1 },      // out of range, stray bits
+        { "-1", "-1", "-1", "1", 2, 0x7F, 0x07, 1 },
+        { "4", "x", "", "1", 4, 0, 0x01, 1 },             // a word reads as 0, empty as unset
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        gImperialFormatDefault = 0;
+        gMetricFormatDefault = 0;
+        WritePrivateProfileStringA("MeasurementEngine", "AngleFormat", c.angle, Prefs().c_str());
+        WritePrivateProfileStringA("MeasurementEngine", "ImperialFormat", c.imperial,
+                                   Prefs().c_str());
+        WritePrivateProfileStringA("MeasurementEngine", "MetricFormat", c.metric, Prefs().c_str());
+        WritePrivateProfileStringA("MeasurementEngine", "DefaultToImperial", c.toImperial,
+                                   Prefs().c_str());
+        EXPECT_EQ(c.metricRead, LoadMeasurementPrefs());
+        EXPECT_EQ(c.angleRead, gAngleFormatDefault);
+        EXPECT_EQ(c.imperialRead, gImperialFormatDefault);
+        EXPECT_EQ(c.metricRead, gMetricFormatDefault);
+        EXPECT_EQ(c.toImperialRead, gDefaultToImperial);
+    }
+
+    gDefaultToImperial = 0;
+    gForceNewPlanDefaults = 1;
+    gAngleFormatDefault = 3;
+    gImperialFormatDefault = 0x24;
+    gMetricFormatDefault = 2;
+    EXPECT_EQ(1, SaveMeasurementPrefs());
+    EXPECT_EQ(0, PrefsValue("DefaultToImperial"));
+    EXPECT_EQ(1, PrefsValue("ForceNewPlanDefaults"));
+    EXPECT_EQ(3, PrefsValue("AngleFormat"));
+    EXPECT_EQ(0x24, PrefsValue("ImperialFormat"));
+    EXPECT_EQ(2, PrefsValue("MetricFormat"));
+
+    // New designs take the defaults.
+    DesignSettings* fresh = NewDesignSettings();
+    ASSERT_NE(nullptr, fresh);
+    EXPECT_EQ(4, fresh->unitSystem);
+    EXPECT_EQ(0x24, fresh->imperialFormat);
+    EXPECT_EQ(2, fresh->metricFormat);
+    EXPECT_EQ(2, fresh->angleFormat);
+    free(fresh);
+    gDefaultToImperial = 1;
+    fresh = NewDesignSettings();
+    ASSERT_NE(nullptr, fresh);
+    EXPECT_EQ(3, fresh->unitSystem);
+    free(fresh);
+
+    free(gAppDirectory);
+    gAppDirectory = nullptr;
+    EXPECT_EQ(0, SaveMeasurementPrefs());
+}
+
+TEST_F(UnitsDialogTest, ListsFollowTheLocaleDecimalSeparator)
+{
+    DecimalSeparator comma(",");
+    ASSERT_TRUE(comma.ok());
+    settings_->unitSystem = 4;
+    settings_->metricFormat = 0x02;
+    settings_->angleFormat = 2;
+    gDefaultToImperial = 1;
+    gImperialFormatDefault = 0x08;
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
+    EXPECT_EQ("#,##\xB0", Item(IDC_UNITS_ANGLE, 2));
+    EXPECT_EQ("#\xB0", Item(IDC_UNITS_ANGLE, 0));
+    EXPECT_EQ(2, Selected(IDC_UNITS_ANGLE));
+    EXPECT_EQ("#,## cm", Item(IDC_UNITS_PRECISION, 1));
+    EXPECT_EQ("#,#### m", Item(IDC_UNITS_PRECISION, 0));
+    EXPECT_EQ(1, Selected(IDC_UNITS_PRECISION));
+    EXPECT_EQ("Readout Format:", Text(IDC_UNITS_PRECISION_LABEL));
+    EXPECT_FALSE(Visible(IDC_UNITS_FEET));
+    // The defaults show English.
+    EXPECT_EQ("Precision:", Text(IDC_UNITS_DEFAULT_PRECISION_LABEL));
+    EXPECT_EQ("Eighth Inches (1/8\")", Item(IDC_UNITS_DEFAULT_PRECISION, 3));
+    EXPECT_EQ(3, Selected(IDC_UNITS_DEFAULT_PRECISION));
+    EXPECT_TRUE(Visible(IDC_UNITS_DEFAULT_FEET));
+}
+
+TEST_F(UnitsDialogTest, SwitchingSystemsKeepsEachSystemsChoicesAndOkStoresThem)
+{
+    DecimalSeparator point(".");
+    settings_->unitSystem = 3;
+    settings_->imperialFormat = 0x20 | 0x40 | 0x04;   // feet-inches, fractions, quarters
+    settings_->metricFormat = 0x04;
+    settings_->angleFormat = 1;
+    gDefaultToImperial = 0;
+    gMetricFormatDefault = 0x01;
+    gImperialFormatDefault = 0x02;
+    gForceNewPlanDefaults = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
+    EXPECT_EQ("#.#\xB0", Item(IDC_UNITS_ANGLE, 1));
+    EXPECT_EQ(2, Selected(IDC_UNITS_PRECISION));
+    EXPECT_EQ(0, Selected(IDC_UNITS_FEET));
+    EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(dialog_, IDC_UNITS_FRACTIONS));
+    EXPECT_TRUE(Enabled(IDC_UNITS_FRACTIONS));
+
+    // Eighths and decimals, then metric and back: the English choices stay.
+    Choose(IDC_UNITS_PRECISION, 3);
+    CheckRadioButton(dialog_, IDC_UNITS_FRACTIONS, IDC_UNITS_DECIMALS, IDC_UNITS_DECIMALS);
+    Choose(IDC_UNITS_SYSTEM, 1);
+    EXPECT_EQ("Readout Format:", Text(IDC_UNITS_PRECISION_LABEL));
+    EXPECT_EQ(2, Selected(IDC_UNITS_PRECISION));   // millimetres from the design
+    EXPECT_FALSE(Visible(IDC_UNITS_FRACTIONS));
+    Choose(IDC_UNITS_PRECISION, 1);
+    Choose(IDC_UNITS_SYSTEM, 0);
+    EXPECT_EQ(3, Selected(IDC_UNITS_PRECISION));
+    EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(dialog_, IDC_UNITS_DECIMALS));
+    EXPECT_TRUE(Visible(IDC_UNITS_FRACTIONS));
+    Choose(IDC_UNITS_SYSTEM, 1);
+    EXPECT_EQ(1, Selected(IDC_UNITS_PRECISION));   // the metric choice stayed too
+    Choose(IDC_UNITS_SYSTEM, 0);
+
+    // Whole inches: the buttons are disabled and the word has no fractions.
+    CheckRadioButton(dialog_, IDC_UNITS_FRACTIONS, IDC_UNITS_DECIMALS, IDC_UNITS_FRACTIONS);
+    Choose(IDC_UNITS_PRECISION, 0);
+    EXPECT_FALSE(Enabled(IDC_UNITS_FRACTIONS));
+    EXPECT_FALSE(Enabled(IDC_UNITS_DECIMALS));
+    Choose(IDC_UNITS_PRECISION, 4);
+    EXPECT_TRUE(Enabled(IDC_UNITS_FRACTIONS));
+    Choose(IDC_UNITS_PRECISION, 0);
+
+    // The defaults: metric centimetres become English sixteenths in inches.
+    EXPECT_EQ(0, Selected(IDC_UNITS_DEFAULT_PRECISION));
+    Choose(IDC_UNITS_DEFAULT_SYSTEM, 0);
+    EXPECT_EQ(1, Selected(IDC_UNITS_DEFAULT_PRECISION));   // the kept imperial word
+    Choose(IDC_UNITS_DEFAULT_PRECISION, 4);
+    SendDlgItemMessageA(dialog_, IDC_UNITS_DEFAULT_FEET, CB_SETCURSEL, 1, 0);
+    Choose(IDC_UNITS_DEFAULT_ANGLE, 4);
+    Choose(IDC_UNITS_ANGLE, 3);
+    CheckDlgButton(dialog_, IDC_UNITS_FORCE_DEFAULTS, BST_CHECKED);
+
+    SendMessageA(dialog_, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(3, settings_->unitSystem);
+    EXPECT_EQ(0x01 | 0x20, settings_->imperialFormat);
+    EXPECT_EQ(0x04, settings_->metricFormat);
+    EXPECT_EQ(3, settings_->angleFormat);
+    EXPECT_EQ(1, gDefaultToImperial);
+    EXPECT_EQ(0x10, gImperialFormatDefault);
+    EXPECT_EQ(4, gAngleFormatDefault);
+    EXPECT_EQ(1, gForceNewPlanDefaults);
+    EXPECT_EQ(1, PrefsValue("DefaultToImperial"));
+    EXPECT_EQ(gImperialFormatDefault, PrefsValue("ImperialFormat"));
+    EXPECT_EQ(4, PrefsValue("AngleFormat"));
+    EXPECT_EQ(1, PrefsValue("ForceNewPlanDefaults"));
+}
+
+TEST_F(UnitsDialogTest, MetricChoiceAndCancel)
+{
+    settings_->unitSystem = 3;
+    settings_->metricFormat = 0x01;
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
+    Choose(IDC_UNITS_SYSTEM, 1);
+    Choose(IDC_UNITS_PRECISION, 2);
+    SendMessageA(dialog_, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(3, settings_->unitSystem);
+    EXPECT_EQ(-99, PrefsValue("AngleFormat"));
+    DestroyWindow(dialog_);
+
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
+    Choose(IDC_UNITS_SYSTEM, 1);
+    Choose(IDC_UNITS_PRECISION, 2);
+    SendMessageA(dialog_, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(4, settings_->unitSystem);
+    EXPECT_EQ(0x04, settings_->metricFormat);
 }
 
 }  // namespace
