@@ -395,8 +395,15 @@ void StartWorkshopForNewObject();
 // is rewritten and the estimator told to read it again.
 void StartOrUpdateEstimator();
 
-// Set while the 3D view window is shown.
+// Set while the 3D view is switched on (command 5220).
 extern uint8_t gSpaceviewShown;
+// The render window's class cursor by the camera mode: the walk-through
+// cursor in mode 1, the fly-around cursor otherwise.
+void SetSpaceviewCursor(const DesignSettings* settings);
+// The map file of the zone map dialog: the program folder and the map's
+// name; empty when they did not fit.
+enum : int { kZoneMapPathSize = 512 };
+extern char gZoneMapPath[kZoneMapPathSize];
 
 // The sibling programs: set while the estimator is open, and while the
 // workshop or the cabinet program started by this program has not reported

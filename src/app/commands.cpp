@@ -5,6 +5,7 @@
 // setup, window and help commands with the internal commands that start,
 // save and close designs.
 #include "app/app.h"
+#include "app/command_handlers.h"
 #include "app/commands.h"
 #include "dialogs/dialogs.h"
 #include "elements/elements.h"
@@ -26,20 +27,49 @@
 char gSharedPath[kSharedPathSize];
 char gSharedFileTitle[kSharedPathSize];
 
-namespace {
+// ---- services the command handlers share ----------------------------------------
 
-// What a command works on: the current design with its settings and
-// floors, and the plan window's client rectangle in logical units.
-struct CommandContext {
-    HWND frame;
-    WPARAM wParam;
-    LPARAM lParam;
-    DesignDocument* design;
-    DesignSettings* settings;
-    FloorLayer* firstFloor;
-    FloorLayer* workingFloor;
-    RECT planRect;
-};
+void SendCommand(HWND frame, int command)
+{
+    SendMessageA(frame, WM_COMMAND, (WPARAM)command, 0);
+}
+
+int CopyText(char* buffer, size_t size, const char* text)
+{
+    int length = snprintf(buffer, size, "%s", text ? text : "");
+    if (length < 0 || (size_t)length >= size) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    return 1;
+}
+
+char* CopyToHeap(const char* text)
+{
+    size_t length = strlen(text);
+    char* copy = (char*)malloc(length + 1);
+    if (copy) memcpy(copy, text, length + 1);
+    return copy;
+}
+
+HWND DesignWindowOfPlan()
+{
+    return gPlanWindow ? GetParent(gPlanWindow) : nullptr;
+}
+
+void RefreshMergedElevation(const CommandContext& c, bool mergeSelection)
+{
+    if (!c.settings) return;
+    MergedElevation record;
+    FillElevationFromSettings(c.settings, &record);
+    c.settings->selectionElevation = record;
+    if (mergeSelection)
+        ApplyCommandToSelection(c.firstFloor, kObjMergeElevation, (intptr_t)c.settings);
+    record = c.settings->selectionElevation;
+    ShowMergedElevation(&record);
+}
+
+namespace {
 
 const SelectionMode kSelect = 1;
 const SelectionMode kDeselect = 2;
@@ -73,17 +103,8 @@ const float kNothingMeasuredMaximum = -30000.0f;
 
 const double kPi = 3.14159265358979323846;
 
-// The object command that tells every object that the drawing style of
-// the design changed.
-const int32_t kObjectsRestyled = 7001;
-
 int gCascadeCount = 0;
 int32_t gWindowCount = 1;
-
-void SendCommand(HWND frame, int command)
-{
-    SendMessageA(frame, WM_COMMAND, (WPARAM)command, 0);
-}
 
 void ShowWaitCursor()
 {
@@ -93,26 +114,6 @@ void ShowWaitCursor()
 void ShowArrowCursor()
 {
     SetCursor(LoadCursorA(nullptr, IDC_ARROW));
-}
-
-// Copies the text into a buffer; 0, with the buffer emptied, when it does
-// not fit.
-int CopyText(char* buffer, size_t size, const char* text)
-{
-    int length = snprintf(buffer, size, "%s", text ? text : "");
-    if (length < 0 || (size_t)length >= size) {
-        buffer[0] = '\0';
-        return 0;
-    }
-    return 1;
-}
-
-char* CopyToHeap(const char* text)
-{
-    size_t length = strlen(text);
-    char* copy = (char*)malloc(length + 1);
-    if (copy) memcpy(copy, text, length + 1);
-    return copy;
 }
 
 void ClearSharedPaths()
@@ -154,11 +155,6 @@ void ForwardToActiveDesign(WPARAM wParam, LPARAM lParam)
     if (!gMdiClient) return;
     HWND active = (HWND)SendMessageA(gMdiClient, WM_MDIGETACTIVE, 0, 0);
     if (active && IsWindow(active)) SendMessageA(active, WM_COMMAND, wParam, lParam);
-}
-
-HWND DesignWindowOfPlan()
-{
-    return gPlanWindow ? GetParent(gPlanWindow) : nullptr;
 }
 
 // ---- file and window commands ----------------------------------------------
@@ -271,19 +267,6 @@ void ChangeDimensionFont(const CommandContext& c)
     PushUndoStep(TranslateText("Font Change"));
 }
 
-// The design's elevation record takes the merged elevation of the
-// selection, which the elevation pane then shows.
-void RefreshMergedElevation(const CommandContext& c)
-{
-    if (!c.settings) return;
-    MergedElevation record;
-    FillElevationFromSettings(c.settings, &record);
-    c.settings->selectionElevation = record;
-    ApplyCommandToSelection(c.firstFloor, kObjMergeElevation, (intptr_t)c.settings);
-    record = c.settings->selectionElevation;
-    ShowMergedElevation(&record);
-}
-
 void SetEmptyWorldBox(float* box)
 {
     for (int i = 0; i < 3; i++) {
@@ -314,7 +297,7 @@ void SelectAll(const CommandContext& c)
         float depth = PageToDesignLength(box[5] - box[2], c.settings, 1);
         ShowSizeReadout(width, depth, height);
     }
-    RefreshMergedElevation(c);
+    RefreshMergedElevation(c, true);
     ApplyLayoutBoxCommand(kCmdSelectAll, c.settings);
 }
 
@@ -960,6 +943,7 @@ uint8_t HandleFrameCommand(HWND window, WPARAM wParam, LPARAM lParam)
         return 1;
 
     default:
+        if (HandleViewCommand(c, command) || HandleDesignCommand(c, command)) return 1;
         // Everything else is the active design window's.
         if (command != 0) ForwardToActiveDesign(wParam, lParam);
         return 0;

@@ -101,8 +101,7 @@ void ActivateDesignScene(DesignSettings* settings)
     RebuildScene3D();
 
     if (settings && gRenderWindow) {
-        HCURSOR cursor = settings->cameraMode == 1 ? gFootCursor : gChopperCursor;
-        if (cursor) SetClassLongPtrA(gRenderWindow, GCLP_HCURSOR, (LONG_PTR)cursor);
+        SetSpaceviewCursor(settings);
         UpdateShadowDirectionIfShown(0.0f, 0.0f, 0.0f);
         if (gShadowsShown) UpdateShadowDirection(settings);
         RedrawSpaceview();

@@ -2,6 +2,8 @@
 #ifndef SHEET_DIALOGS_DIALOGS_H
 #define SHEET_DIALOGS_DIALOGS_H
 
+#include <windows.h>
+
 #include <cstdint>
 
 struct DesignSettings;
@@ -82,5 +84,52 @@ bool ShowFoundationPierDialog(DesignSettings* settings, float* diameter);
 bool ShowHvacDuctDialog(DesignSettings* settings, float* width, float* height);
 // The plant's details (kind 28 with its plant information); 0 without one.
 int ShowPlantDetailsDialog(DesignSettings* settings, DesignObject* plant);
+
+// ---- settings dialogs of the frame's commands -------------------------------
+
+// Modal dialogs on the settings; non-zero on OK, 0 on Cancel. The floor
+// height dialog takes the floor (1 to 3), the deck height dialog a deck
+// (0 for the selection's) before the settings.
+int ShowPlanZoomDialog(DesignSettings* settings);
+int ShowPlanScaleDialog(DesignSettings* settings);
+int ShowWalkThroughElevationDialog(DesignSettings* settings);
+int ShowFlyAroundAltitudeDialog(DesignSettings* settings);
+int ShowLightingDialog(DesignSettings* settings);
+int ShowElevationZoomDialog(DesignSettings* settings);
+int ShowFloorHeightDialog(DesignSettings* settings, int floor);
+int ShowWorkingFloorDialog(DesignSettings* settings);
+int ShowUnitOfMeasureDialog(DesignSettings* settings);
+int ShowGridPropertiesSheet(DesignSettings* settings);
+int ShowLineWeightDialog(DesignSettings* settings);
+int ShowWallPropertiesDialog(DesignSettings* settings);
+int ShowDoorPropertiesDialog(DesignSettings* settings);
+int ShowWindowPropertiesDialog(DesignSettings* settings);
+int ShowRoofPropertiesDialog(DesignSettings* settings);
+int ShowColourSwatchDialog(DesignSettings* settings);
+int ShowDimensionPropertiesDialog(DesignSettings* settings);
+int ShowPathwayDialog(DesignSettings* settings);
+int ShowFenceDialog(DesignSettings* settings);
+int ShowGateDialog(DesignSettings* settings);
+int ShowEdgingDialog(DesignSettings* settings);
+int ShowGrowthProjectionDialog(DesignSettings* settings);
+int ShowPlantingAgeDialog(DesignSettings* settings);
+int ShowStaircaseDialog(DesignSettings* settings);
+int ShowRailingDialog(DesignSettings* settings);
+int ShowElevateRoofDialog(DesignSettings* settings);
+int ShowDeckHeightDialog(int deck, DesignSettings* settings);
+int ShowRoofElevationDialog(DesignSettings* settings);
+int ShowWorkingElevationDialog(DesignSettings* settings);
+int ShowMovePlanDialog(DesignSettings* settings);
+int ShowRotatePlanDialog(DesignSettings* settings);
+int ShowResizeTraceImageDialog(DesignSettings* settings);
+int ShowToolTipsDialog(DesignSettings* settings);
+// The elevation of the selection: starts at *elevation (inches) with
+// floating above the topography off; on OK both hold the choice.
+int ShowSetElevationDialog(DesignSettings* settings, float* elevation, uint8_t* floatAbove);
+// A colour of the design's palette in three 16-bit channels, starting at
+// the colour given; non-zero when one was chosen.
+int PickColour(HWND owner, DesignSettings* settings, uint16_t* colour);
+// The zone map dialog (2002) on the map of gZoneMapPath.
+void ShowZoneMapDialog(HWND owner);
 
 #endif

@@ -144,3 +144,57 @@ int ShowPlantDetailsDialog(DesignSettings*, DesignObject* plant)
     if (!plant || plant->kind != kKindPlant || !plant->plantInfo) return 0;
     return ConfirmUnchanged("Plant Details") ? 1 : 0;
 }
+
+// ---- settings dialogs of the frame's commands -------------------------------
+
+// Until these dialogs are built, each is the same box under its title: OK
+// counts as confirming the values as they are, Cancel as cancelling.
+int ShowPlanZoomDialog(DesignSettings*) { return ConfirmUnchanged("Set Plan View Zoom"); }
+int ShowPlanScaleDialog(DesignSettings*) { return ConfirmUnchanged("Plan Scale"); }
+int ShowWalkThroughElevationDialog(DesignSettings*) { return ConfirmUnchanged("Walk-Through Elevation"); }
+int ShowFlyAroundAltitudeDialog(DesignSettings*) { return ConfirmUnchanged("Fly-Around Altitude"); }
+int ShowLightingDialog(DesignSettings*) { return ConfirmUnchanged("3D Lighting"); }
+int ShowElevationZoomDialog(DesignSettings*) { return ConfirmUnchanged("Elevation Zoom"); }
+int ShowFloorHeightDialog(DesignSettings*, int) { return ConfirmUnchanged("Ceiling Height"); }
+int ShowWorkingFloorDialog(DesignSettings*) { return ConfirmUnchanged("Working Floor"); }
+int ShowUnitOfMeasureDialog(DesignSettings*) { return ConfirmUnchanged("Unit of Measure"); }
+int ShowGridPropertiesSheet(DesignSettings*) { return ConfirmUnchanged("Grid Properties"); }
+int ShowLineWeightDialog(DesignSettings*) { return ConfirmUnchanged("Line Weight"); }
+int ShowWallPropertiesDialog(DesignSettings*) { return ConfirmUnchanged("Wall Properties"); }
+int ShowDoorPropertiesDialog(DesignSettings*) { return ConfirmUnchanged("Door Properties"); }
+int ShowWindowPropertiesDialog(DesignSettings*) { return ConfirmUnchanged("Window Properties"); }
+int ShowRoofPropertiesDialog(DesignSettings*) { return ConfirmUnchanged("Roof Properties"); }
+int ShowColourSwatchDialog(DesignSettings*) { return ConfirmUnchanged("Color Swatch"); }
+int ShowDimensionPropertiesDialog(DesignSettings*) { return ConfirmUnchanged("Dimension Properties"); }
+int ShowPathwayDialog(DesignSettings*) { return ConfirmUnchanged("Pathway Properties"); }
+int ShowFenceDialog(DesignSettings*) { return ConfirmUnchanged("Fence Properties"); }
+int ShowGateDialog(DesignSettings*) { return ConfirmUnchanged("Gate Properties"); }
+int ShowEdgingDialog(DesignSettings*) { return ConfirmUnchanged("Edging Properties"); }
+int ShowGrowthProjectionDialog(DesignSettings*) { return ConfirmUnchanged("Plant Growth Projection"); }
+int ShowPlantingAgeDialog(DesignSettings*) { return ConfirmUnchanged("Planting Age"); }
+int ShowStaircaseDialog(DesignSettings*) { return ConfirmUnchanged("Staircase Properties"); }
+int ShowRailingDialog(DesignSettings*) { return ConfirmUnchanged("Railing Properties"); }
+int ShowElevateRoofDialog(DesignSettings*) { return ConfirmUnchanged("Roof Elevation"); }
+int ShowDeckHeightDialog(int, DesignSettings*) { return ConfirmUnchanged("Deck Height"); }
+int ShowRoofElevationDialog(DesignSettings*) { return ConfirmUnchanged("Freehand Roof Elevation"); }
+int ShowWorkingElevationDialog(DesignSettings*) { return ConfirmUnchanged("Set Working Elevation"); }
+int ShowMovePlanDialog(DesignSettings*) { return ConfirmUnchanged("Move Entire Plan"); }
+int ShowRotatePlanDialog(DesignSettings*) { return ConfirmUnchanged("Rotate Entire Plan"); }
+int ShowResizeTraceImageDialog(DesignSettings*) { return ConfirmUnchanged("Resize Floorplan Trace Image"); }
+int ShowToolTipsDialog(DesignSettings*) { return ConfirmUnchanged("Tool Tips"); }
+
+int ShowSetElevationDialog(DesignSettings*, float*, uint8_t* floatAbove)
+{
+    if (floatAbove) *floatAbove = 0;
+    return ConfirmUnchanged("Set Object Elevation");
+}
+
+int PickColour(HWND, DesignSettings*, uint16_t*)
+{
+    return ConfirmUnchanged("Color Palette");
+}
+
+void ShowZoneMapDialog(HWND)
+{
+    ConfirmUnchanged("Zone Map");
+}

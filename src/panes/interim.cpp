@@ -661,3 +661,10 @@ void ShowStainPaintMenu(const RECT*)
 void ShowLibraryCategoryMenu(const RECT*)
 {
 }
+
+// Photo images are placed by the library's picture tool; until it is built
+// none is made, and Insert Snapview Image records only its step.
+DesignObject* CreateSnapviewImageObject()
+{
+    return nullptr;
+}

@@ -171,6 +171,9 @@ void CreateToolButtons(HWND strip, HINSTANCE instance, const ToolStripSpec* spec
 void ShowPlantInLibrary(DesignObject* plant);
 // Asks for a picture file for the photo image and gives it the image.
 void ChooseSnapviewImageFile(DesignObject* image);
+// A new photo image (kind 130) centred at the cursor on the working floor;
+// null when none could be made.
+DesignObject* CreateSnapviewImageObject();
 
 // ---- library pane, tool-variant list and the frame's controls -------------
 

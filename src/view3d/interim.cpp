@@ -26,6 +26,23 @@ void SetCameraProjection(double, double, double, double, double)
 float gEyeHeight = 96.0f;
 float gFlyAroundDistance = 2000.0f;
 int32_t gFieldOfViewStep = 5318;
+float gFlyAroundFieldOfView = 38.0f;
+float gWalkFieldOfView = 45.0f;
+uint8_t gRebuildLists3D = 0;
+
+// The 3D image capture comes with the 3D view's rendering; until then the
+// user is told that the picture cannot be made.
+void SaveSpaceviewImage(const char*)
+{
+    MessageBoxA(nullptr, TranslateText("The 3D view cannot be saved as a picture in this version."),
+                gCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
+void PrintSpaceview(int)
+{
+    MessageBoxA(nullptr, TranslateText("The 3D view cannot be printed in this version."),
+                gCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
 
 // The Spaceview tool window is not built yet: it behaves as a plain window,
 // except that closing it only hides it (the frame keeps it for the whole

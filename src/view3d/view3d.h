@@ -62,6 +62,18 @@ extern float gFlyAroundDistance;
 // The field-of-view command of the 3D cameras (5316 narrowest .. 5320
 // widest); 5318 at start.
 extern int32_t gFieldOfViewStep;
+// The field of view of the fly-around camera (38 at start) and of the
+// walk-through camera (45 at start), in degrees.
+extern float gFlyAroundFieldOfView;
+extern float gWalkFieldOfView;
+// While set, the next paint of the render window makes its display lists
+// again.
+extern uint8_t gRebuildLists3D;
+// Renders the 3D view and writes it as a BMP file at the path.
+void SaveSpaceviewImage(const char* path);
+// Renders the 3D view for the 3D print program (command 5377 to 5380 of
+// the frame: the quality) and starts that program.
+void PrintSpaceview(int command);
 
 struct LayoutBox;
 // Renders the 3D view for a 3D image box of the sheet and makes the
