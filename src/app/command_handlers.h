@@ -14,7 +14,7 @@ struct DesignSettings;
 struct FloorLayer;
 
 // What a command works on: the current design with its settings and
-// floors, and the plan window's client rectangle in logical units.
+// floors.
 struct CommandContext {
     HWND frame;
     WPARAM wParam;
@@ -23,7 +23,6 @@ struct CommandContext {
     DesignSettings* settings;
     FloorLayer* firstFloor;
     FloorLayer* workingFloor;
-    RECT planRect;
 };
 
 // The object command that tells every object that the drawing style of

@@ -724,14 +724,6 @@ uint8_t HandleFrameCommand(HWND window, WPARAM wParam, LPARAM lParam)
         c.firstFloor = c.design->firstLayer;
         c.workingFloor = c.design->workingFloor;
     }
-    if (gPlanWindow) {
-        GetClientRect(gPlanWindow, &c.planRect);
-        if (HDC dc = GetDC(gPlanWindow)) {
-            DPtoLP(dc, (POINT*)&c.planRect, 2);
-            ReleaseDC(gPlanWindow, dc);
-        }
-    }
-
     switch (command) {
     case kCmdExit:
         RecordCleanExit();

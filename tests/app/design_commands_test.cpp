@@ -436,4 +436,24 @@ TEST_F(DesignCommandTest, ToolbarCommandShowsAndHidesTheStrip)
     EXPECT_FALSE(IsWindowVisible(strip));
 }
 
+TEST_F(DesignCommandTest, PlanCommandsMoveTheSelectionAndSwitchToolGroups)
+{
+    DesignObject* line = Line(design_->workingFloor, 0.0f, 0.0f);
+    ASSERT_NE(nullptr, line);
+    SetObjectSelected(line, 1, 0);
+    Send(kCmdMoveToPlanFirst + 2);
+    EXPECT_EQ((PlanMask)1 << 2, line->planMask);
+    EXPECT_FALSE(IsAnySegmentSelected(line));
+    EXPECT_EQ("Move To Plan", LastUndoLabel());
+
+    for (int command = kCmdWorkOnPlanLast; command >= kCmdWorkOnPlanFirst; command--) {
+        Send(command);
+        EXPECT_EQ(command - kCmdWorkOnPlanFirst, gCurrentToolGroup);
+    }
+    for (int command = kCmdPrecisionFirst; command <= kCmdPrecisionLast; command++) {
+        Send(command);
+        EXPECT_EQ(command, settings_->lengthPrecision);
+    }
+}
+
 }  // namespace
