@@ -16,12 +16,6 @@ using namespace frame_testing;
 
 class DesignCommandTest : public PlanTest {
 protected:
-    uint8_t Send(int command, LPARAM lParam = 0)
-    {
-        uint8_t done = HandleFrameCommand(frame_, (WPARAM)command, lParam);
-        Pump();
-        return done;
-    }
     DesignObject* Line(FloorLayer* floor, float x, float z)
     {
         DesignObject* o = NewSheetObject(kKindCadShape, 0);
@@ -407,20 +401,7 @@ TEST_F(DesignCommandTest, PropertiesDialogsRecordTheirStepsOnlyOnOk)
         { 5156, "First Floor Ceiling Height" }, { 5158, "Third Floor Ceiling Height" },
         { 5178, "Working Floor" }, { 5011, "Unit of Measure" },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.command);
-        for (int answer : { IDCANCEL, IDOK }) {
-            const int32_t steps = UndoSteps();
-            BoxAnswerer answerer(answer);
-            EXPECT_EQ(1, Send(c.command));
-            EXPECT_EQ(1u, answerer.Count());
-            const bool recorded = answer == IDOK && c.label;
-            EXPECT_EQ(steps + (recorded ? 1 : 0), UndoSteps());
-            if (recorded) {
-                EXPECT_EQ(c.label, LastUndoLabel());
-            }
-        }
-    }
+    for (const auto& c : cases) ExpectStepOnlyOnOk(c.command, c.label);
 }
 
 TEST_F(DesignCommandTest, ToolbarCommandShowsAndHidesTheStrip)

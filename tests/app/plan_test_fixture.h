@@ -153,6 +153,32 @@ protected:
         return point;
     }
 
+    // The command sent to the frame, its messages handled.
+    uint8_t Send(int command, LPARAM lParam = 0)
+    {
+        uint8_t done = HandleFrameCommand(frame_, (WPARAM)command, lParam);
+        Pump();
+        return done;
+    }
+
+    // A command whose dialog is answered Cancel, then OK: one box each
+    // time, and the labelled undo step (none for a null label) only on OK.
+    void ExpectStepOnlyOnOk(int command, const char* label)
+    {
+        SCOPED_TRACE(command);
+        for (int answer : { IDCANCEL, IDOK }) {
+            const int32_t steps = UndoSteps();
+            BoxAnswerer answerer(answer);
+            EXPECT_EQ(1, Send(command));
+            EXPECT_EQ(1u, answerer.Count());
+            const bool recorded = answer == IDOK && label;
+            EXPECT_EQ(steps + (recorded ? 1 : 0), UndoSteps());
+            if (recorded) {
+                EXPECT_EQ(label, LastUndoLabel());
+            }
+        }
+    }
+
     HWND plan_ = nullptr;
     DesignDocument* design_ = nullptr;
     DesignSettings* settings_ = nullptr;

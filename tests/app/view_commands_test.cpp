@@ -54,12 +54,6 @@ protected:
         gFieldOfViewStep = 5318;
     }
 
-    uint8_t Send(int command, LPARAM lParam = 0)
-    {
-        uint8_t done = HandleFrameCommand(frame_, (WPARAM)command, lParam);
-        Pump();
-        return done;
-    }
     HWND DesignWindow() const { return GetParent(plan_); }
 
     float savedEye_ = 0, savedDistance_ = 0, savedPitch_ = 0, savedHeading_ = 0, savedScale_ = 0;
@@ -357,20 +351,7 @@ TEST_F(ViewCommandTest, DialogCommandsRecordTheirStepOnlyOnOk)
                   { kCmdLightingDialog, "3D Lighting" },
                   { kCmdWalkElevationDialog, nullptr },
                   { kCmdFlyAltitudeDialog, nullptr } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.command);
-        for (int answer : { IDCANCEL, IDOK }) {
-            const int32_t steps = UndoSteps();
-            BoxAnswerer answerer(answer);
-            Send(c.command);
-            EXPECT_EQ(1u, answerer.Count());
-            const bool recorded = answer == IDOK && c.label;
-            EXPECT_EQ(steps + (recorded ? 1 : 0), UndoSteps());
-            if (recorded) {
-                EXPECT_EQ(c.label, LastUndoLabel());
-            }
-        }
-    }
+    for (const auto& c : cases) ExpectStepOnlyOnOk(c.command, c.label);
 }
 
 TEST_F(ViewCommandTest, WindowArrangementsPlaceTheDesignAndThe3DWindows)
