@@ -461,14 +461,15 @@ void ShowLibrary(int mode)
     RedrawLibraryPaneNow();
 }
 
-// The entry record of the library pane's child at the 1-based position.
+// The entry record of the library pane's entry at the 1-based position: the
+// entry window whose control id is its position.
 LibraryEntry* LibraryPaneEntry(int32_t position)
 {
-    int32_t index = 1;
-    for (HWND child = GetWindow(gLibraryPane, GW_CHILD); child;
-         child = GetWindow(child, GW_HWNDNEXT), index++)
-        if (index == position) return (LibraryEntry*)GetWindowLongPtrA(child, 0);
-    return nullptr;
+    HWND entry = GetDlgItem(gLibraryPane, position);
+    char name[32] = "";
+    if (!entry || !GetClassNameA(entry, name, sizeof name) || strcmp(name, "SymEntryClass") != 0)
+        return nullptr;
+    return (LibraryEntry*)GetWindowLongPtrA(entry, 0);
 }
 
 void DeleteTextureFile(const char* path, const char* text, const char* caption)

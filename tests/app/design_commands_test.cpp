@@ -437,4 +437,43 @@ TEST_F(DesignCommandTest, PlanCommandsMoveTheSelectionAndSwitchToolGroups)
     }
 }
 
+TEST_F(DesignCommandTest, DeletingACustomTextureRemovesItsFilesAfterAskingAndReportsWhatFails)
+{
+    ASSERT_NE(nullptr, gLibraryPane);
+    const std::string info = Path("\\Blue.TTI"), preview = Path("\\Blue.TPV");
+    const std::string otherInfo = Path("\\Red.TTI");
+    for (const std::string& file : { info, otherInfo })
+        ASSERT_TRUE(testing_support::WriteFileBytes(file, std::vector<uint8_t>{ 1 }));
+    LibraryEntry entries[2] = {};
+    entries[0].InfoPath = const_cast<char*>(otherInfo.c_str());
+    entries[1].InfoPath = const_cast<char*>(info.c_str());
+    entries[1].PreviewPath = const_cast<char*>(preview.c_str());   // no such file
+    HWND windows[2];
+    for (int i = 0; i < 2; i++) {
+        entries[i].Kind = 2;
+        entries[i].Position = i + 1;
+        windows[i] = CreateWindowExA(0, "SymEntryClass", "", WS_CHILD, 0, 0, 10, 10, gLibraryPane,
+                                     (HMENU)(INT_PTR)(i + 1), Instance(), nullptr);
+        ASSERT_NE(nullptr, windows[i]);
+        SetWindowLongPtrA(windows[i], 0, (LONG_PTR)&entries[i]);
+    }
+    gLibraryMode = 9;
+    gLibrarySelection = 2;
+    {
+        BoxAnswerer answerer(IDNO);
+        Send(kCmdDeleteCustomTexture);
+        EXPECT_EQ(1u, answerer.Count());
+    }
+    EXPECT_TRUE(testing_support::FileExists(info));
+    {
+        BoxAnswerer answerer(IDYES);
+        Send(kCmdDeleteCustomTexture);
+        ASSERT_EQ(2u, answerer.Count());
+        EXPECT_EQ("Error Deleting TPV File", answerer.Boxes()[1].caption);
+    }
+    EXPECT_FALSE(testing_support::FileExists(info));
+    EXPECT_TRUE(testing_support::FileExists(otherInfo));
+    for (HWND window : windows) DestroyWindow(window);
+}
+
 }  // namespace
