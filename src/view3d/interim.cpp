@@ -26,8 +26,6 @@ void SetCameraProjection(double, double, double, double, double)
 float gEyeHeight = 96.0f;
 float gFlyAroundDistance = 2000.0f;
 int32_t gFieldOfViewStep = 5318;
-float gFlyAroundFieldOfView = 38.0f;
-float gWalkFieldOfView = 45.0f;
 uint8_t gRebuildLists3D = 0;
 
 // The 3D image capture comes with the 3D view's rendering; until then the

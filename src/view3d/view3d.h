@@ -62,10 +62,6 @@ extern float gFlyAroundDistance;
 // The field-of-view command of the 3D cameras (5316 narrowest .. 5320
 // widest); 5318 at start.
 extern int32_t gFieldOfViewStep;
-// The field of view of the fly-around camera (38 at start) and of the
-// walk-through camera (45 at start), in degrees.
-extern float gFlyAroundFieldOfView;
-extern float gWalkFieldOfView;
 // While set, the next paint of the render window makes its display lists
 // again.
 extern uint8_t gRebuildLists3D;
