@@ -25,6 +25,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(OpeningFixture::SetUp());
+        // GoogleTest keeps a thread's trace stack from its first use on: made
+        // here, it is not counted in the heap a test compares.
+        { SCOPED_TRACE("set-up"); }
         wall_ = MakeWall(6.0f, 0.0f, 10, 0, 110, 0);
         FreeScene3D();
         gCurrentObject3D = wall_;
@@ -205,6 +208,10 @@ TEST_F(SurfacesTest, CasingIsSweptFromTheProfileAlongTheOutline)
     // Three cross-section points: offsets 2 and 2, depths 1, 3 and 0.
     const float path[] = { 0, 0, 0, 1, 0, 2, 3, 0, 2 };
 
+    // The first sweep sets up what lasts for the program's run; the heap is
+    // compared around a later one.
+    CopyShapeForOpening(record, shape, path, 3, 0.0f, 100.0f, 50.0f, 6.0f, 1.0f, 0);
+    FreeScene3D();
     HeapUse before = MeasureHeap();
     EXPECT_EQ(CopyShapeForOpening(record, shape, path, 3, 0.0f, 100.0f, 50.0f, 6.0f, 1.0f, 0),
               nullptr);
@@ -434,6 +441,9 @@ protected:
 TEST_F(RoofFrameTest, ASkylightFrameStandsOnTheRoofAroundItsOutline)
 {
     DesignObject* skylight = Opening(kKindSkylight);
+    // As above: the heap is compared around a second frame.
+    BuildOpeningTrimA(skylight);
+    FreeScene3D();
     HeapUse before = MeasureHeap();
     BuildOpeningTrimA(skylight);
     // The offset corners (-3, -3), (13, -3), (13, 13), (-3, 13) lie on the
