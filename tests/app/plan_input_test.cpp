@@ -29,7 +29,11 @@ bool Same(POINT a, POINT b)
 
 // ---- real input ------------------------------------------------------------------
 
-TEST_F(PlanTest, DragRunsTheToolPhasesWithItsPointsAndStoresTheToolsUndoStep)
+// Real presses and keys go to whatever window is under the cursor or in the
+// foreground: these run with the desktop to themselves.
+class PlanInputDesktop : public PlanTest {};
+
+TEST_F(PlanInputDesktop, DragRunsTheToolPhasesWithItsPointsAndStoresTheToolsUndoStep)
 {
     gCurrentTool = 7700;   // Rectangle CAD tool
     const POINT middle = Logical(150, 120);
@@ -77,7 +81,7 @@ TEST_F(PlanTest, DragRunsTheToolPhasesWithItsPointsAndStoresTheToolsUndoStep)
     EXPECT_EQ(7700, gCurrentTool);
 }
 
-TEST_F(PlanTest, RightClickOnWallAndAKeyChosenItemConvertsTheWall)
+TEST_F(PlanInputDesktop, RightClickOnWallAndAKeyChosenItemConvertsTheWall)
 {
     DesignObject* wall = AddWall(100, 200, 400, 200);
     ASSERT_NE(nullptr, wall);
@@ -105,7 +109,7 @@ TEST_F(PlanTest, RightClickOnWallAndAKeyChosenItemConvertsTheWall)
     EXPECT_EQ(nullptr, GetCapture());
 }
 
-TEST_F(PlanTest, DoubleClickOnLibraryObjectStartsTheWorkshopWithItsExchangeFile)
+TEST_F(PlanInputDesktop, DoubleClickOnLibraryObjectStartsTheWorkshopWithItsExchangeFile)
 {
     ASSERT_TRUE(testing_support::CopySelfAs(Path("\\T!3DFCR.EXE")));
     DesignObject* object = AddBoxObject(kKindLibraryObject3D, 300, 300, 360, 340);
@@ -126,7 +130,7 @@ TEST_F(PlanTest, DoubleClickOnLibraryObjectStartsTheWorkshopWithItsExchangeFile)
     EXPECT_TRUE(IsAnySegmentSelected(object));
 }
 
-TEST_F(PlanTest, PanDragScrollsThePlanByTheDistanceDragged)
+TEST_F(PlanInputDesktop, PanDragScrollsThePlanByTheDistanceDragged)
 {
     SetScrollRange(design_->hScrollBar, SB_CTL, -2000, 2000, FALSE);
     SetScrollRange(design_->vScrollBar, SB_CTL, -2000, 2000, FALSE);
@@ -179,7 +183,7 @@ TEST_F(PlanTest, PanDragScrollsThePlanByTheDistanceDragged)
     EXPECT_EQ(0, gToolPhaseCount);
 }
 
-TEST_F(PlanTest, ShiftClickTogglesOneObjectAndKeepsTheRestSelected)
+TEST_F(PlanInputDesktop, ShiftClickTogglesOneObjectAndKeepsTheRestSelected)
 {
     DesignObject* first = AddBoxObject(kKindLibraryObject3D, 100, 100, 140, 140);
     DesignObject* second = AddBoxObject(kKindLibraryObject3D, 200, 100, 240, 140);
