@@ -28,13 +28,7 @@ void AddDeckStepsFromSegment(DesignObject* deck, ObjectSegment* segment, ObjectS
     InsertDeckSteps(deck, segment, next);
 }
 
-// The workshop's object files and the DXF exchanges are not built yet:
-// nothing is read, exported or imported.
-uint8_t ReadFormcraftObjectFile(const char*)
-{
-    return 0;
-}
-
+// The DXF exchanges are not built yet: nothing is exported or imported.
 uint8_t gDxfLines2D = 0;
 uint8_t gDxfLines3D = 0;
 
@@ -139,11 +133,6 @@ uint8_t WriteEmptyExchangeFile(const char* path, int32_t version)
 }
 
 }  // namespace
-
-uint8_t WriteFormcraftExchangeFile(const char* path)
-{
-    return WriteEmptyExchangeFile(path, 10000);
-}
 
 uint8_t WriteCabinetExchangeFile(const char* path)
 {

@@ -181,6 +181,36 @@ void WriteLengthText(const char* text)
     if (n) WriteStreamBytes(text, (int32_t)n);
 }
 
+void PackDoorWindowRecord(const DoorWindowType* record, uint8_t* bytes)
+{
+    memset(bytes, 0, kDoorWindowRecordBytes);
+    if (!record) return;
+    // The anchors hold segment indices here (SegmentRefToIndex).
+    int32_t start = (int32_t)(intptr_t)record->startSegment;
+    int32_t end = (int32_t)(intptr_t)record->endSegment;
+    const float floats[5] = { record->centreOffset, record->endOffset, record->width,
+                              record->height, record->elevation };
+    memcpy(bytes + 0, &record->kind, 2);
+    memcpy(bytes + 2, &record->style, 2);
+    memcpy(bytes + 4, &start, 4);
+    memcpy(bytes + 8, &end, 4);
+    memcpy(bytes + 12, floats, sizeof floats);
+    bytes[44] = record->flipped;
+    memcpy(bytes + 46, &record->swingAngle, 4);
+    memcpy(bytes + 50, &record->swingFlags, 2);
+    memcpy(bytes + 52, &record->verticalBars, 2);
+    memcpy(bytes + 54, &record->horizontalBars, 2);
+    memcpy(bytes + 56, &record->trimWidth, 4);
+    // The part lists (60 to 87) and the trim objects are references that
+    // no file can carry.
+    bytes[88] = record->trimAPresent;
+    memcpy(bytes + 90, &record->trimAMaterial, 4);
+    memcpy(bytes + 94, record->trimAValues, sizeof record->trimAValues);
+    bytes[108] = record->trimBPresent;
+    memcpy(bytes + 110, &record->trimBMaterial, 4);
+    memcpy(bytes + 114, record->trimBValues, sizeof record->trimBValues);
+}
+
 
 }  // namespace record_io
 
@@ -370,28 +400,9 @@ void WriteDoorWindowRecord(const DoorWindowType* record)
 
 void WriteDoorWindowRecordOld(const DoorWindowType* record)
 {
-    // The first 60 bytes of the record as the older versions held it in
-    // memory: the references at 32 to 43 zeroed, byte 45 padding.
-    uint8_t bytes[kOldDoorWindowRecordBytes];
-    memset(bytes, 0, sizeof bytes);
-    if (record) {
-        int32_t start = (int32_t)(intptr_t)record->startSegment;
-        int32_t end = (int32_t)(intptr_t)record->endSegment;
-        const float floats[5] = { record->centreOffset, record->endOffset, record->width,
-                                  record->height, record->elevation };
-        memcpy(bytes + 0, &record->kind, 2);
-        memcpy(bytes + 2, &record->style, 2);
-        memcpy(bytes + 4, &start, 4);
-        memcpy(bytes + 8, &end, 4);
-        memcpy(bytes + 12, floats, sizeof floats);
-        bytes[44] = record->flipped;
-        memcpy(bytes + 46, &record->swingAngle, 4);
-        memcpy(bytes + 50, &record->swingFlags, 2);
-        memcpy(bytes + 52, &record->verticalBars, 2);
-        memcpy(bytes + 54, &record->horizontalBars, 2);
-        memcpy(bytes + 56, &record->trimWidth, 4);
-    }
-    WriteStreamBytes(bytes, sizeof bytes);
+    uint8_t bytes[kDoorWindowRecordBytes];
+    PackDoorWindowRecord(record, bytes);
+    WriteStreamBytes(bytes, kOldDoorWindowRecordBytes);
 }
 
 void WriteEmbeddedObjectPair(const WallSideRecord* side)

@@ -27,7 +27,10 @@ const int32_t kEmbeddedReference = 0x10000;
 const int16_t kStyleCustomDoor = 512;
 const int16_t kStyleCustomWindow = 626;
 
-// The raw door and window record of the versions before 10800.
+// The raw door and window record as the older programs held it in memory
+// (little-endian, 32-bit references): 128 bytes, of which the versions
+// before 10800 store the first 60.
+const int kDoorWindowRecordBytes = 128;
 const int kOldDoorWindowRecordBytes = 60;
 
 // A text's font block (a LOGFONT) and the spare bytes that the copies of
@@ -161,6 +164,11 @@ char* ReadCharacters(int32_t n, bool* ok);
 // int32 length, then the characters; null for length 0.
 char* ReadLengthText(bool* ok);
 void WriteLengthText(const char* text);
+// The record in its raw 128-byte form: the fields at their offsets, the
+// references that cannot be stored (model, openings, part lists, trim
+// objects) zero; all zero for a null record. Its anchors must hold segment
+// indices.
+void PackDoorWindowRecord(const DoorWindowType* record, uint8_t* bytes);
 // A LOGFONT from the stream, its face name terminated.
 void ReadFont(LOGFONTA* font);
 

@@ -578,6 +578,7 @@ enum : int32_t {
     kObjRotateSelection = 6003,   // TransformRecord
     kObjExtrude = 6004,           // 17 floats: the distance is the 17th
     kObjRevolve = 6005,           // RevolveRecord
+    kObjZoomChanged = 7001,       // tells objects that the zoom changed
     kObjFillPattern = 8000,       // pattern number
     kObjSelect = 8001,
     kObjDimensionValue1 = 8003,   // number: the value record's first int16
