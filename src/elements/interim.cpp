@@ -1,6 +1,7 @@
 // Provisional forms of element rebuilds that the design model calls until
 // the element tools are built.
 #include "elements/elements.h"
+#include "model/kind_records.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "app/app.h"
@@ -8,6 +9,7 @@
 #include "plan/plan.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 // The element tools are not built yet: their width and materials stay at
@@ -219,9 +221,50 @@ DesignObject* FindRoofOpeningCut(DesignObject*, DesignObject*)
     return nullptr;
 }
 
-// The deck builder is not built yet, so there are no deck steps to add.
-void InsertDeckSteps(DesignObject*, ObjectSegment*, ObjectSegment*)
+// The steps object on the side from P to Q, centred, as wide as the
+// design's default (at most the side less 5) and with its placement
+// record; the deck builder that draws the steps comes with the deck tools.
+void InsertDeckSteps(DesignObject* deck, ObjectSegment* p, ObjectSegment* q)
 {
+    if (!deck || !p || !q || !gCurrentDesign || !gCurrentDesign->settings) return;
+    const DesignSettings* settings = gCurrentDesign->settings;
+    float dx = q->point[0] - p->point[0], dz = q->point[2] - p->point[2];
+    float length = std::sqrt(dx * dx + dz * dz);
+    if (!(length > 0.0f)) return;
+    float width = DesignToPageLength(settings->deckStepWidth, settings, 0);
+    if (width > length - 5.0f) width = length - 5.0f;
+    DoorWindowType* record = (DoorWindowType*)calloc(1, sizeof(DoorWindowType));
+    DesignObject* steps = CreateDesignObject(kKindDeckSteps, 0, 1, nullptr, nullptr, 1.0f, 6, 0,
+                                             nullptr, nullptr, nullptr, deck,
+                                             gCurrentDesign->workingFloor, nullptr);
+    if (!record || !steps) {
+        free(record);
+        if (steps) FreeDesignObject(steps);
+        return;
+    }
+    for (float along : { length / 2.0f - width / 2.0f, length / 2.0f + width / 2.0f }) {
+        float t = along / length;
+        ObjectSegment* s = NewObjectSegment(kSegmentPoint, 0, 0, 0, 0, 0, p->point[0] + dx * t,
+                                            0.0f, p->point[2] + dz * t, 0, 0, 0, 0, 0, 0, steps);
+        if (s) AppendSegment(s, steps);
+    }
+    record->kind = kKindDeckSteps;
+    record->startSegment = p;
+    record->endSegment = q;
+    record->centreOffset = length / 2.0f;
+    record->endOffset = length - record->centreOffset;
+    record->width = width;
+    record->height = DesignToPageLength(settings->deckStepHeight, settings, 0);
+    record->verticalBars = 1;
+    record->horizontalBars = 1;
+    steps->kindData = record;
+    steps->floor = deck->floor;
+    DesignObject* last = deck->firstChild;
+    while (last && last->next) last = last->next;
+    steps->prev = last;
+    if (last) last->next = steps;
+    else deck->firstChild = steps;
+    UpdateObjectBounds(steps);
 }
 
 // The symbol libraries are not read yet, so a component has no parts to

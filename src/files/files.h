@@ -313,9 +313,11 @@ int ReadLayoutBoxRecordBody(LayoutBox* box, uint8_t withImage);
 // length or one beyond the data.
 int ReadLayoutBoxImage(LayoutBox* box);
 
-// The header of a cabinet group record (tag 206): int32 length, then the
-// 158-byte header, returned as a new block (provisional form in
-// files/interim.cpp); null when cut short.
+// The header of a cabinet group record (tag 206) and of the cabinet
+// exchange file: int32 length (not used), then the 158-byte header,
+// returned as a new block. While gMergeMode is set and no cabinet is being
+// modified, its elevation (the native float at its end) becomes the
+// design's working elevation. Null when cut short.
 void* ReadCabinetHeader();
 
 // Plug-in data blocks (tag 600: key, size, bytes; tag 601 ends them); no
@@ -348,15 +350,38 @@ extern const FloorRebuild kPasteRebuilds[];
 // Reads a workshop object file (".TOB" or the workshop's return file) into
 // the working floor, the objects selected; 1 when objects were read.
 uint8_t ReadFormcraftObjectFile(const char* path);
-// The exchange files of the workshop ("T!3DFCR.TMP": the selected objects)
-// and of the cabinet program ("T!Cabinet.TMP": the selected cabinet); 1
-// when the whole file was written.
+// The exchange file of the workshop ("T!3DFCR.TMP"): a floor record for
+// each floor and the objects with a selected point, in the workshop's own
+// layout (version 10000, no settings block). 0, with any old file left as
+// it was, without a design with settings or when a write failed; 1 when the
+// whole file was written.
 uint8_t WriteFormcraftExchangeFile(const char* path);
+// The cabinet exchange file ("T!Cabinet.TMP", version 10450): header, the
+// cabinet's header block with its elevation, its parts' records, end tag.
+// The cabinet is the outermost owner of the first object of the working
+// floor with a selected point that is a cabinet part or group; it must be
+// a cabinet group with its header. gFileWriteOpen is set at the start and
+// cleared only when the whole file was written. 0, writing nothing,
+// without such a cabinet or a design with settings, or when a write
+// failed.
 uint8_t WriteCabinetExchangeFile(const char* path);
-// Reads the cabinet program's return file into the working floor, the
-// parts selected; 1 when read, with the new 158-byte cabinet header in
-// `header` (the caller's to free), else 0 and a null header.
+// Reads the cabinet program's return file (versions 10450 and 10500) into
+// the working floor: every part (groups and library objects excepted)
+// becomes a cabinet part with the plans of the cabinet being modified or
+// the working plans, arrives selected and has its elevation moved into its
+// points (AdjustCabinetElevations). 1 when read, with the new 158-byte
+// header in `header` (the caller's to free); 0 and a null header when the
+// file cannot be opened (no message) or is of another version or damaged
+// (told; nothing is added). Needs a design with settings and the plan
+// window.
 uint8_t ReadCabinetExchangeFile(const char* path, void** header);
+// Every part through WriteObjectRecord, then the end tag; 0 when a write
+// failed.
+struct DesignObject;
+int WriteCabinetParts(DesignObject* first);
+// Each selected cabinet part of every floor: its points are lowered by its
+// elevation in page units, which becomes 0.
+void AdjustCabinetElevations();
 // The estimator file ("T!CST.TMP"): the design's quantities for the
 // estimator; true when the whole file was written.
 bool WriteEstimatorFile(const char* path);
@@ -456,9 +481,13 @@ void SegmentIndexToRef(DesignObject* host, DoorWindowType* record);
 void SegmentRefsToIndices(DesignObject* host);
 void SegmentIndicesToRefs(DesignObject* host);
 
-// Cabinet groups and version-10350 deck steps (provisional forms in
-// files/interim.cpp). WriteCabinetHeader writes int32 158 and the 158 bytes
-// of the header; nothing for null.
+// Cabinet groups and version-10350 deck steps. WriteCabinetHeader writes
+// int32 158 and the 158 bytes of the header; nothing for null.
+// AddDeckStepsFromSegment: a deck side whose flags have the steps bit
+// (0x02) gets a deck-steps object whose width and height are the side's
+// second offsetsA and first offsetsB values in page units, with a left and
+// a right handrail by the bits 0x08 and 0x10; nothing without a design with
+// settings.
 void WriteCabinetHeader(const void* header);
 void AddDeckStepsFromSegment(DesignObject* deck, ObjectSegment* segment,
                              ObjectSegment* next);

@@ -1,6 +1,5 @@
-// Provisional forms of the cabinet exchange services that the object record
-// calls until the cabinet exchange file is built, and of the topography
-// import.
+// Provisional forms of the copy and paste, the DXF exchanges and the
+// topography import.
 #include "files/files.h"
 
 #include "app/app.h"
@@ -11,22 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-void WriteCabinetHeader(const void* header)
-{
-    if (!header) return;
-    WriteLongBE(kCabinetGroupRecordBytes);
-    WriteStreamBytes(header, kCabinetGroupRecordBytes);
-}
-
-// Version-10350 decks kept their steps as flags of the deck's sides; a side
-// whose step flag (0x02) is set gets a deck-steps object.
-void AddDeckStepsFromSegment(DesignObject* deck, ObjectSegment* segment, ObjectSegment* next)
-{
-    if (!gCurrentDesign || !gCurrentDesign->settings || !segment) return;
-    if (!(segment->segmentFlags & kDeckStepsSegmentFlag)) return;
-    InsertDeckSteps(deck, segment, next);
-}
 
 // The DXF exchanges are not built yet: nothing is exported or imported.
 uint8_t gDxfLines2D = 0;
@@ -80,70 +63,10 @@ uint8_t ImportDxfBinaryFile(const char*)
     return 0;
 }
 
-// The header block of a cabinet group: the stored length (not used) and the
-// 158 bytes. A merge that modifies no cabinet puts the new cabinet at the
-// design's working elevation. Null when the bytes end early; when memory
-// runs out the bytes are passed over so the stream stays in step.
-void* ReadCabinetHeader()
-{
-    int32_t storedLength = 0;
-    ReadLongBE(&storedLength);
-    uint8_t* header = (uint8_t*)calloc(1, kCabinetGroupRecordBytes);
-    if (!header) {
-        uint8_t scratch[kCabinetGroupRecordBytes];
-        ReadStreamBytes(scratch, kCabinetGroupRecordBytes);
-        return nullptr;
-    }
-    if (ReadStreamBytes(header, kCabinetGroupRecordBytes) != kCabinetGroupRecordBytes) {
-        free(header);
-        return nullptr;
-    }
-    const DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
-    if (gMergeMode && !gCabinetOutForEditing && settings)
-        memcpy(header + kCabinetGroupRecordBytes - sizeof(float), &settings->workingElevation,
-               sizeof(float));
-    return header;
-}
-
 // The topography import is not built yet: no topography file is read and
 // the design keeps its terrain and topography layer.
 uint8_t ImportTopographyFile(const char*)
 {
-    return 0;
-}
-
-// ---- sibling exchange files -----------------------------------------------------
-
-namespace {
-
-// A header and the end tag: the file the sibling program is started on
-// exists and is complete, though it carries no objects until the exchange
-// formats are built.
-uint8_t WriteEmptyExchangeFile(const char* path, int32_t version)
-{
-    if (!path || !gCurrentDesign || !OpenStreamForWriting(path)) return 0;
-    gDesignStream.writeVersion = version;
-    WriteDesignFileHeader();
-    WriteShortBE(kStreamEndTag);
-    if (gDesignStream.writeFailed) {
-        DiscardStreamFile();
-        return 0;
-    }
-    return CloseStream() ? 1 : 0;
-}
-
-}  // namespace
-
-uint8_t WriteCabinetExchangeFile(const char* path)
-{
-    return WriteEmptyExchangeFile(path, kDesignVersion10450);
-}
-
-// Nothing comes back from the cabinet program until its exchange file is
-// read.
-uint8_t ReadCabinetExchangeFile(const char*, void** header)
-{
-    if (header) *header = nullptr;
     return 0;
 }
 

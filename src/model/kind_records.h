@@ -16,7 +16,9 @@ struct ObjectSegment;
 
 // The kind data of doors (16), windows (17), deck steps (53), tub and shower
 // components (56) and wall-hung components (157); zero-filled at creation and
-// owned by the object. Its two anchors are the host wall's segments at the
+// owned by the object. Deck steps keep their opening width and total height
+// (page units) in width and height, and their left and right handrail
+// flags in verticalBars and horizontalBars. Its two anchors are the host wall's segments at the
 // start and the end of the span the object sits in. The model chain and the
 // seven part lists are chains of objects linked through their own prev and
 // next, owned by the record and in no floor's list.
