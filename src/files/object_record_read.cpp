@@ -258,6 +258,22 @@ void ReadFont(LOGFONTA* font)
     font->lfFaceName[LF_FACESIZE - 1] = '\0';
 }
 
+void ReadSharedHeaderFields(DesignObject* object)
+{
+    object->closed = GetByte();
+    object->shown = GetByte();
+    GetColor(object->penColor);
+    GetColor(object->secondColor);
+    GetColor(object->fillColor);
+    object->lineWidth = GetFloat();
+    object->lineStyle = GetShort();
+    object->fillPattern = GetShort();
+    object->contourCount = GetShort();
+    object->segmentCount = GetLong();
+    object->faceFlag = GetByte();
+    object->facing = GetShort();
+}
+
 void FreeSegmentSides(ObjectSegment* segment)
 {
     FreeSide(segment->sideA);
@@ -419,18 +435,7 @@ int ReadObjectHeader(DesignObject* object)
     object->kind = kind;
     gStoredKind = kind;
     if (version >= kDesignVersion10700 && kind == kKindGroup) object->groupValue = GetLong();
-    object->closed = GetByte();
-    object->shown = GetByte();
-    GetColor(object->penColor);
-    GetColor(object->secondColor);
-    GetColor(object->fillColor);
-    object->lineWidth = GetFloat();
-    object->lineStyle = GetShort();
-    object->fillPattern = GetShort();
-    object->contourCount = GetShort();
-    object->segmentCount = GetLong();
-    object->faceFlag = GetByte();
-    object->facing = GetShort();
+    ReadSharedHeaderFields(object);
     object->material = ReadMaterialSlot(version >= kDesignVersion10800);
     ReadStreamBytes(object->textureExtentsA, sizeof object->textureExtentsA);
     ReadStreamBytes(object->textureExtentsB, sizeof object->textureExtentsB);

@@ -71,21 +71,14 @@ void WritePairEntry(int32_t reference, DesignObject* object)
 
 void WriteAttachments(DesignObject* host)
 {
-    int32_t count = 0;
-    for (DesignObject* c = host->firstChild; c && count < INT32_MAX; c = c->next) count++;
-    WriteLongBE(count);
+    WriteLongBE(CountChildren(host));
     int16_t tag = host->kind == kKindWall ? kRecordTagWallAttachment : kRecordTagDeckAttachment;
     for (DesignObject* child = host->firstChild; child; child = child->next) {
         WriteShortBE(tag);
         WriteObjectHeader(child);
         WriteObjectSegments(child);
-        // The live record keeps its anchors; a copy carries the indices.
         DoorWindowType record;
-        memset(&record, 0, sizeof record);
-        if (DoorWindowType* live = RecordOf(child)) {
-            record = *live;
-            SegmentRefToIndex(host, &record);
-        }
+        IndexedRecordCopy(host, child, &record);
         if (WriteVersion() >= kDesignVersion10800) WriteDoorWindowRecord(&record);
         else WriteDoorWindowRecordOld(&record);
     }
@@ -181,6 +174,41 @@ void WriteLengthText(const char* text)
     if (n) WriteStreamBytes(text, (int32_t)n);
 }
 
+void WriteSharedHeaderFields(const DesignObject* object, const uint16_t* pen,
+                             const uint16_t* fill)
+{
+    PutByte(object->closed);
+    PutByte(object->shown);
+    PutColor(pen);
+    PutColor(object->secondColor);
+    PutColor(fill);
+    WriteFloatBE(object->lineWidth);
+    WriteShortBE(object->lineStyle);
+    WriteShortBE(object->fillPattern);
+    WriteShortBE(object->contourCount);
+    WriteLongBE(object->segmentCount);
+    PutByte(object->faceFlag);
+    WriteShortBE(object->facing);
+}
+
+int32_t CountChildren(const DesignObject* object)
+{
+    int32_t count = 0;
+    for (const DesignObject* c = object->firstChild; c && count < INT32_MAX; c = c->next) count++;
+    return count;
+}
+
+bool IndexedRecordCopy(DesignObject* host, DesignObject* attachment, DoorWindowType* copy)
+{
+    memset(copy, 0, sizeof *copy);
+    DoorWindowType* live = RecordOf(attachment);
+    if (!live) return false;
+    // The live record keeps its anchors; the copy carries the indices.
+    *copy = *live;
+    SegmentRefToIndex(host, copy);
+    return true;
+}
+
 void PackDoorWindowRecord(const DoorWindowType* record, uint8_t* bytes)
 {
     memset(bytes, 0, kDoorWindowRecordBytes);
@@ -228,18 +256,7 @@ void WriteObjectHeader(DesignObject* object)
     WriteShortBE(object->kind);
     if (version >= kDesignVersion10700 && object->kind == kKindGroup)
         WriteLongBE(object->groupValue);
-    PutByte(object->closed);
-    PutByte(object->shown);
-    PutColor(object->penColor);
-    PutColor(object->secondColor);
-    PutColor(object->fillColor);
-    WriteFloatBE(object->lineWidth);
-    WriteShortBE(object->lineStyle);
-    WriteShortBE(object->fillPattern);
-    WriteShortBE(object->contourCount);
-    WriteLongBE(object->segmentCount);
-    PutByte(object->faceFlag);
-    WriteShortBE(object->facing);
+    WriteSharedHeaderFields(object, object->penColor, object->fillColor);
     WriteMaterialSlot(object->material, version >= kDesignVersion10800);
     WriteStreamBytes(object->textureExtentsA, sizeof object->textureExtentsA);
     WriteStreamBytes(object->textureExtentsB, sizeof object->textureExtentsB);

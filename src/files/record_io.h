@@ -155,6 +155,22 @@ inline void PutColor(const uint16_t* color)
     for (int i = 0; i < 3; i++) WriteShortBE((int16_t)color[i]);
 }
 
+// ---- the fields that the design file's object header and the workshop's
+// common part share: closed, shown, the pen, second and fill colours, line
+// width, style and fill pattern, the contour and segment counts, the face
+// flag and the facing (object_record_read.cpp, object_record_write.cpp) ----
+
+void ReadSharedHeaderFields(DesignObject* object);
+// The writer takes the pen and fill colours apart, which the workshop's
+// file takes from the object's first segment.
+void WriteSharedHeaderFields(const DesignObject* object, const uint16_t* pen,
+                             const uint16_t* fill);
+int32_t CountChildren(const DesignObject* object);
+// A copy of a wall or deck attachment's record with its anchors turned into
+// segment indices of the host (SegmentRefToIndex); all zero, and false, for
+// an attachment without a record.
+bool IndexedRecordCopy(DesignObject* host, DesignObject* attachment, DoorWindowType* copy);
+
 // ---- texts (object_record_read.cpp, object_record_write.cpp) -----------------
 
 // A zero-filled heap copy of n characters from the stream with room for a

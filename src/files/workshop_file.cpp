@@ -48,11 +48,6 @@ bool gFormcraft2D = false;
 
 // ---- writing ----------------------------------------------------------------
 
-void WriteColor(const uint16_t* color)
-{
-    for (int i = 0; i < 3; i++) WriteShortBE((int16_t)color[i]);
-}
-
 // The workshop takes an object's colours from its first segment: the fill
 // from side A, the pen from side B. Only the file gets them; the design's
 // object keeps its own.
@@ -71,18 +66,7 @@ void WriteFormcraftCommon(const DesignObject* object)
         }
     }
     WriteShortBE(kind);
-    PutByte(object->closed);
-    PutByte(object->shown);
-    WriteColor(pen);
-    WriteColor(object->secondColor);
-    WriteColor(fill);
-    WriteFloatBE(object->lineWidth);
-    WriteShortBE(object->lineStyle);
-    WriteShortBE(object->fillPattern);
-    WriteShortBE(object->contourCount);
-    WriteLongBE(object->segmentCount);
-    PutByte(object->faceFlag);
-    WriteShortBE(object->facing);
+    WriteSharedHeaderFields(object, pen, fill);
     WriteLongBE(object->material);
     WriteStreamBytes(object->textureExtentsA, sizeof object->textureExtentsA);
     WriteStreamBytes(object->textureExtentsB, sizeof object->textureExtentsB);
@@ -111,22 +95,15 @@ void WriteFormcraftSegments(const DesignObject* object)
 
 void WriteWallAttachments(DesignObject* wall)
 {
-    int32_t count = 0;
-    for (DesignObject* c = wall->firstChild; c && count < INT32_MAX; c = c->next) count++;
-    WriteLongBE(count);
+    WriteLongBE(CountChildren(wall));
     for (DesignObject* child = wall->firstChild; child; child = child->next) {
         WriteShortBE(kRecordTagWallAttachment);
         WriteFormcraftCommon(child);
         WriteFormcraftSegments(child);
-        // The live record keeps its anchors; the copy carries the indices.
         DoorWindowType record;
-        memset(&record, 0, sizeof record);
-        if (DoorWindowType* live = RecordOf(child)) {
-            record = *live;
-            SegmentRefToIndex(wall, &record);
-        }
+        IndexedRecordCopy(wall, child, &record);
         uint8_t bytes[kDoorWindowRecordBytes];
-        PackDoorWindowRecord(RecordOf(child) ? &record : nullptr, bytes);
+        PackDoorWindowRecord(&record, bytes);
         WriteStreamBytes(bytes, kDoorWindowRecordBytes);
     }
 }
@@ -213,18 +190,7 @@ int Skip(int64_t n)
 int16_t ReadFormcraftCommon(DesignObject* object)
 {
     int16_t kind = GetShort();
-    object->closed = GetByte();
-    object->shown = GetByte();
-    GetColor(object->penColor);
-    GetColor(object->secondColor);
-    GetColor(object->fillColor);
-    object->lineWidth = GetFloat();
-    object->lineStyle = GetShort();
-    object->fillPattern = GetShort();
-    object->contourCount = GetShort();
-    object->segmentCount = GetLong();
-    object->faceFlag = GetByte();
-    object->facing = GetShort();
+    ReadSharedHeaderFields(object);
     object->material = GetLong();
     ReadStreamBytes(object->textureExtentsA, sizeof object->textureExtentsA);
     ReadStreamBytes(object->textureExtentsB, sizeof object->textureExtentsB);
