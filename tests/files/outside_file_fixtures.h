@@ -1,8 +1,8 @@
 // Shared pieces of the tests of the files that travel to and from programs
 // outside this one (the workshop, the cabinet program, the estimator, the
-// topography program, DXF and VRML readers): a current design with a plan
-// window and a program folder, and the damage run that every reader of such
-// a file must survive.
+// topography program, DXF and VRML readers): the windowed design of the
+// files tests with its three floors, and the damage run that every reader
+// of such a file must survive.
 #ifndef SHEET_TESTS_FILES_OUTSIDE_FILE_FIXTURES_H
 #define SHEET_TESTS_FILES_OUTSIDE_FILE_FIXTURES_H
 
@@ -22,20 +22,13 @@ using design_file_fixtures::Builder;
 using design_file_fixtures::Bytes;
 using design_file_fixtures::DesignPicture;
 
-// A current design with settings and no layers, a plain window standing in
-// for the plan window and the frame, and the test's folder as the program
-// folder.
-class OutsideFileTest : public design_file_fixtures::DesignFileTestBase {
+// The windowed design of the files tests, with no object handed out to the
+// workshop or the cabinet program.
+class OutsideFileTest : public design_file_fixtures::WindowedFileTestBase {
 protected:
     void SetUp() override
     {
-        DesignFileTestBase::SetUp();
-        window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
-                                 GetModuleHandleA(nullptr), nullptr);
-        gPlanWindow = window;
-        savedAppDirectory = gAppDirectory;
-        gAppDirectory = _strdup(dir.path().c_str());
-        gFileWriteOpen = 0;
+        WindowedFileTestBase::SetUp();
         gObjectOutForEditing = nullptr;
         gCabinetOutForEditing = nullptr;
     }
@@ -44,11 +37,7 @@ protected:
     {
         gObjectOutForEditing = nullptr;
         gCabinetOutForEditing = nullptr;
-        free(gAppDirectory);
-        gAppDirectory = savedAppDirectory;
-        gPlanWindow = nullptr;
-        DestroyWindow(window);
-        DesignFileTestBase::TearDown();
+        WindowedFileTestBase::TearDown();
     }
 
     // "First Floor", "Second Floor" and "Third Floor", the first the
@@ -62,15 +51,10 @@ protected:
         return first;
     }
 
-    // Frees the design with everything it holds and makes a fresh one with
-    // its three floors.
-    void ReplaceDesign()
+    // A fresh design with its three floors in place of the test's.
+    void ReplaceWithWorkingFloors()
     {
-        FreeDesign(design);
-        design_file_fixtures::FreeBoxes();
-        design = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-        design->settings = NewDesignSettings();
-        gCurrentDesign = design;
+        ReplaceDesign();
         AddWorkingFloors();
     }
 
@@ -95,7 +79,7 @@ protected:
                 EXPECT_TRUE(DesignPicture::Take() == before) << what;
                 return !(DesignPicture::Take() == before);
             }
-            ReplaceDesign();
+            ReplaceWithWorkingFloors();
             return false;
         };
         for (size_t length = valid.size(); length-- > 0;) {
@@ -112,9 +96,6 @@ protected:
         }
         return failures;
     }
-
-    HWND window = nullptr;
-    char* savedAppDirectory = nullptr;
 };
 
 }  // namespace outside_file_fixtures

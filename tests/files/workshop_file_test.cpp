@@ -448,7 +448,7 @@ TEST_F(WorkshopFileTest, ExchangeFileReadsBackWithTheWorkshopsSettingsBlock)
     Bytes file = testing_support::ReadFileBytes(path);
     ASSERT_GT(file.size(), 10u);
     file.insert(file.begin() + 10, 680, 0);
-    ReplaceDesign();
+    ReplaceWithWorkingFloors();
     working = design->workingFloor;
     ASSERT_EQ(Read(file, "T!3DFCR.TMP"), 1);
     ASSERT_EQ(Count(working->firstObject), 1);
