@@ -329,15 +329,27 @@ TEST_F(PlanMenuTest, RestartQuestionAnsweredNoLeavesEverythingAsItWas)
 TEST_F(PlanMenuTest, CabinetProgramGetsTheCabinetAndTheMetricLetter)
 {
     ASSERT_TRUE(testing_support::CopySelfAs(Path("\\T!Cabinet.EXE")));
-    DesignObject* cabinet = AddBoxObject(kKindCabinet, 0, 0, 10, 10);
-    SetObjectSelected(cabinet, 1, 0);
+    // A cabinet: a cabinet group with its header around its parts.
+    DesignObject* part = AddBoxObject(kKindCabinet, 0, 0, 10, 10);
+    DesignObject* cabinet = AddBoxObject(kKindGroup, 0, 0, 10, 10);
+    UnlinkObject(part);
+    part->owner = cabinet;
+    cabinet->firstChild = part;
+    cabinet->subkind = kSubkindCabinetGroup;
+    cabinet->kindData = calloc(1, kCabinetGroupRecordBytes);
+    SetObjectSelected(part, 1, 0);
     settings_->unitSystem = 4;
     HitRecord hit = {};
-    RunObjectMenuCommand(cabinet, &hit, settings_, 10000);
+    RunObjectMenuCommand(part, &hit, settings_, 10000);
     EXPECT_EQ("\"" + Path("\\T!Cabinet.EXE") + "\" " + Path("\\T!Cabinet.TMP") + "M",
               testing_support::TakeRecordedCommandLine(dir_.path()));
     EXPECT_EQ(1, gCabcraftRunning);
     EXPECT_EQ(cabinet, gCabinetOutForEditing);
+    // The cabinet exchange file of version 10450 carries the header block.
+    const std::vector<uint8_t> file = testing_support::ReadFileBytes(Path("\\T!Cabinet.TMP"));
+    ASSERT_GE(file.size(), 10u);
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 10),
+              (std::vector<uint8_t>{ 0, 0, 0x28, 0xD2, 0, 2, 0, 0, 0, 158 }));
 }
 
 TEST_F(PlanMenuTest, FailedStartOrFailedExchangeFileLeavesTheProgramNotRunning)
