@@ -166,6 +166,17 @@ void WriteRecord(DesignObject* object, bool always)
 
 namespace record_io {
 
+void WriteSegmentHead(const ObjectSegment* s, float scale)
+{
+    WriteShortBE(s->kind);
+    PutByte(s->selected);
+    PutByte(s->selectable);
+    PutByte(s->pinned);
+    const float* vectors[4] = { s->inTangent, s->point, s->outTangent, s->extra };
+    for (const float* v : vectors)
+        for (int i = 0; i < 3; i++) WriteFloatBE(v[i] * scale);
+}
+
 void WriteLengthText(const char* text)
 {
     size_t n = text ? strlen(text) : 0;
@@ -300,13 +311,7 @@ void WriteObjectSegments(DesignObject* object)
     bool wall = object->kind == kKindWall;
     WriteLongBE(CountSegments(object));
     for (ObjectSegment* s = object->firstSegment; s; s = s->next) {
-        WriteShortBE(s->kind);
-        PutByte(s->selected);
-        PutByte(s->selectable);
-        PutByte(s->pinned);
-        const float* vectors[4] = { s->inTangent, s->point, s->outTangent, s->extra };
-        for (const float* v : vectors)
-            for (int i = 0; i < 3; i++) WriteFloatBE(v[i]);
+        WriteSegmentHead(s, 1.0f);
         WriteMaterialSlot(s->materialA, true);
         WriteMaterialSlot(s->materialB, true);
         WriteFloatBE(s->u);

@@ -166,6 +166,9 @@ void ReadSharedHeaderFields(DesignObject* object);
 void WriteSharedHeaderFields(const DesignObject* object, const uint16_t* pen,
                              const uint16_t* fill);
 int32_t CountChildren(const DesignObject* object);
+// A segment's kind, its three flags and its four vectors, each coordinate
+// multiplied by `scale` (1 in design files).
+void WriteSegmentHead(const ObjectSegment* segment, float scale);
 // A copy of a wall or deck attachment's record with its anchors turned into
 // segment indices of the host (SegmentRefToIndex); all zero, and false, for
 // an attachment without a record.

@@ -77,13 +77,7 @@ void WriteFormcraftSegments(const DesignObject* object)
 {
     WriteLongBE(CountSegments(object));
     for (const ObjectSegment* s = object->firstSegment; s; s = s->next) {
-        WriteShortBE(s->kind);
-        PutByte(s->selected);
-        PutByte(s->selectable);
-        PutByte(s->pinned);
-        const float* vectors[4] = { s->inTangent, s->point, s->outTangent, s->extra };
-        for (const float* v : vectors)
-            for (int i = 0; i < 3; i++) WriteFloatBE(v[i] * kWorkshopScale);
+        WriteSegmentHead(s, kWorkshopScale);
         WriteLongBE(s->materialA);
         WriteLongBE(s->materialB);
         WriteFloatBE(s->u);
