@@ -539,8 +539,15 @@ uint8_t LoadLayoutRecords(const char* path, uint8_t keep);
 // name); 0, with an empty text, for a name that is not a plain file name or
 // does not fit.
 int BuildTopographyPath(const char* designPath, const char* name, char* path, size_t size);
-// Imports the topography file: its terrain grid, lot values and topography
-// objects (provisional form in files/interim.cpp). 1 when imported.
+// Imports the topography file (versions 8000 and 9000): its terrain grid
+// and lot values replace the design's, and its topography objects (kind 30;
+// all others are dropped) fill a new "TopoLayer" that replaces the design's
+// topography layer. A path that cannot be opened is tried in the content
+// folder; without a file the design gets a flat terrain grid. A damaged file
+// or one of another version is told, gets a flat grid and keeps the old
+// layer and lot values. The stream being read meanwhile is set aside and put
+// back, and gMergeMode and gTopographyImport keep their values. Needs a
+// current design with settings and the plan window. 1 when imported.
 uint8_t ImportTopographyFile(const char* path);
 
 // Symbol libraries: lists of symbol nodes linked through next. A node is a

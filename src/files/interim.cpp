@@ -63,13 +63,6 @@ uint8_t ImportDxfBinaryFile(const char*)
     return 0;
 }
 
-// The topography import is not built yet: no topography file is read and
-// the design keeps its terrain and topography layer.
-uint8_t ImportTopographyFile(const char*)
-{
-    return 0;
-}
-
 // The estimator finds an empty file until the quantities are written.
 bool WriteEstimatorFile(const char* path)
 {
