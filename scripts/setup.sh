@@ -20,7 +20,7 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev libz-mingw-w64-dev
   wine wine64 xvfb xauth x11-utils fonts-liberation fonts-wine
-  cmake make nasm googletest dpkg-dev imagemagick
+  cmake make nasm googletest dpkg-dev imagemagick python3-ezdxf view3dscene
   ghostscript poppler-utils
 )
 

@@ -389,16 +389,38 @@ bool WriteEstimatorFile(const char* path);
 // plan drawers then pass every line they draw to the export.
 extern uint8_t gDxfLines2D;
 extern uint8_t gDxfLines3D;
-// The DXF export of the design in the mode (2 lines) to the path; nothing
-// without a current design or a path.
-void ExportDxfFile(int16_t mode, const char* path);
+// The DXF export in the mode (2: DXF, the only one) to the path: the header
+// (resource "HDRS" 1), every line the plan drawing of all floors draws
+// while a line flag is set, the trailer (resource "TLRS" 1); an empty file
+// for a design without floors. Written beside the target and put in its
+// place only when every byte was stored; a file that cannot be made gets a
+// beep, a failed write the save error message. Nothing without a current
+// design or a path. 1 when the file was stored.
+uint8_t ExportDxfFile(int16_t mode, const char* path);
 // The line hooks of the DXF export: one LINE entity (view coordinates, y
 // written negated; z 0 in the 2D form) to the open file when the mode is 2,
-// nothing otherwise. The plan drawers call them for every line while
-// gDxfLines2D or gDxfLines3D is set.
+// nothing otherwise; the export's own file is the stream's. The
+// plan drawers call them for every line while gDxfLines2D or gDxfLines3D is
+// set.
 void EmitDxfLine2D(float x1, float y1, float x2, float y2, int16_t mode, HANDLE file);
 void EmitDxfLine3D(float x1, float y1, float z1, float x2, float y2, float z2, int16_t mode,
                    HANDLE file);
+// The header and trailer texts, copied from their resources to the stream;
+// nothing when a resource is missing. The IfDxf forms only for mode 2.
+void WriteDxfHeader();
+void WriteDxfTrailer();
+void WriteDxfHeaderIfDxf(int16_t mode);
+void WriteDxfTrailerIfDxf(int16_t mode);
+// Every edge of every object (dimensions excepted) of the shown floors, with
+// their children, as 2D lines of the first two coordinates of the points;
+// curved edges in the design's curve steps. Nothing calls it.
+void EmitFloorsAsLines();
+// The bytes of a resource of the program's resource module (the language
+// module when one is loaded), with its handle and size; null when it cannot
+// be found or loaded. FreeCustomResource releases it; nothing for null.
+const void* LoadCustomResource(const char* type, const char* name, HGLOBAL* handle,
+                               DWORD* size);
+void FreeCustomResource(HGLOBAL handle);
 // Prepares the open dialog for "*.BIN" files of the binary DXF import.
 void InitDxfBinaryOpenDialog(HWND owner);
 // The binary DXF import; 1 when the file was read.

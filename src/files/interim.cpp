@@ -1,5 +1,5 @@
-// Provisional forms of the copy and paste, the DXF exchanges and the
-// topography import.
+// Provisional forms of the copy and paste, the binary DXF import and the
+// estimator file.
 #include "files/files.h"
 
 #include "app/app.h"
@@ -11,49 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-// The DXF exchanges are not built yet: nothing is exported or imported.
-uint8_t gDxfLines2D = 0;
-uint8_t gDxfLines3D = 0;
-
-void ExportDxfFile(int16_t, const char*)
-{
-}
-
-namespace {
-
-// One LINE entity on layer "1" in colour 7, each value on a line of its own
-// ending in CR LF; the file handle is the export's, written directly until
-// the export writes through the design stream.
-void WriteDxfLine(HANDLE file, float x1, float y1, float z1, float x2, float y2, float z2)
-{
-    if (!file || file == INVALID_HANDLE_VALUE) return;
-    char text[512];
-    int length = snprintf(text, sizeof text,
-                          "0\r\nLINE\r\n8\r\n1\r\n6\r\nCONTINUOUS\r\n62\r\n7\r\n"
-                          "10\r\n%0.4f\r\n20\r\n%0.4f\r\n30\r\n%0.4f\r\n"
-                          "11\r\n%0.4f\r\n21\r\n%0.4f\r\n31\r\n%0.4f\r\n",
-                          (double)x1, (double)-y1, (double)z1, (double)x2, (double)-y2,
-                          (double)z2);
-    if (length <= 0 || length >= (int)sizeof text) return;
-    DWORD written = 0;
-    WriteFile(file, text, (DWORD)length, &written, nullptr);
-}
-
-}  // namespace
-
-void EmitDxfLine2D(float x1, float y1, float x2, float y2, int16_t mode, HANDLE file)
-{
-    if (mode != 2) return;
-    WriteDxfLine(file, x1, y1, 0.0f, x2, y2, 0.0f);
-}
-
-void EmitDxfLine3D(float x1, float y1, float z1, float x2, float y2, float z2, int16_t mode,
-                   HANDLE file)
-{
-    if (mode != 2) return;
-    WriteDxfLine(file, x1, y1, z1, x2, y2, z2);
-}
-
+// The binary DXF import is not built yet: nothing is imported.
 void InitDxfBinaryOpenDialog(HWND)
 {
 }
