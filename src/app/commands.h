@@ -39,6 +39,7 @@ enum CommandId : int {
     kCmdCustomerService = 5201,
     kCmdExport3DDxf = 5211,
     kCmdExportSpaceviewBmp = 5245,        // the 3D view saved as a BMP
+    kCmd3DQuarterView = 5258,             // shows the 3D view beside the plan
     kCmdExportImageJpeg = 5420,           // image exports no menu offers
     kCmdExportImagePhotoshop = 5421,
     kCmdExportImagePng = 5422,

@@ -421,6 +421,23 @@ void EmitFloorsAsLines();
 const void* LoadCustomResource(const char* type, const char* name, HGLOBAL* handle,
                                DWORD* size);
 void FreeCustomResource(HGLOBAL handle);
+// The VRML 2.0 export of the current 3D scene: a viewpoint at the walk-
+// through eye height over the bottom of the lot, then a Shape per surface
+// polygon in its group's colour (plant billboards and pictures left out).
+// When the 3D view window is hidden it is shown first (command 5258), which
+// builds the scene; without a 3D view window the file holds the header
+// only. Written beside the target and put in its place only when every
+// byte was stored; a file that cannot be made or written is told. Nothing
+// without a current design with settings or a path; no command calls it.
+// 1 when the file was stored.
+struct SurfaceGroup;
+uint8_t ExportVrmlFile(const char* path);
+void WriteVrmlHeader();
+// The groups of the list in order, each with its stencil list before it and
+// its child list after it.
+void WriteVrmlScene(const SurfaceGroup* first);
+// A Shape for every polygon of the group that has vertices.
+void WriteVrmlShape(const SurfaceGroup* group);
 // Prepares the open dialog for "*.BIN" files of the binary DXF import.
 void InitDxfBinaryOpenDialog(HWND owner);
 // The binary DXF import; 1 when the file was read.
