@@ -9,6 +9,7 @@
 #include <cstdint>
 
 struct DesignObject;
+struct FloorLayer;
 struct ObjectSegment;
 
 // The current width of the pathway tool and the current materials
@@ -46,6 +47,12 @@ void RebuildRailing(DesignObject* railing);
 DesignObject* RebuildDeck(DesignObject* deck);
 void RebuildFreehandRoof(DesignObject* roof);
 void RebuildExcavation(DesignObject* excavation);
+// Totals that the railing, stair and deck builders raise while they
+// generate: every baluster and post made, and the length (page units) of
+// every handrail piece; only the estimate resets and reads them.
+extern int32_t gBalusterCount;
+extern int32_t gPostCount;
+extern float gHandrailLength;
 // Adds a deck-steps object (kind 53) on the deck side between the two
 // segments as the deck's last child (provisional form in
 // elements/interim.cpp).

@@ -343,6 +343,11 @@ void RebuildDeckObject(DesignObject* deck)
 
 }  // namespace
 
+// The builders do not count yet: the totals stay as the estimate sets them.
+int32_t gBalusterCount = 0;
+int32_t gPostCount = 0;
+float gHandrailLength = 0.0f;
+
 void RebuildAllWalls(FloorLayer* firstFloor)
 {
     ForEachOfKind(firstFloor, kKindWall, RebuildWall);

@@ -328,6 +328,8 @@ int ReadPlugInBlobs();
 
 // ---- copy and paste, workshop objects and DXF --------------------------------
 
+struct DoorWindowType;
+
 // Copy: the selection of every floor (each selected object whole) into the
 // program's copy buffer, the design stream's memory buffer (version 10500,
 // no header, the object records, tag 400), replacing the previous one; the
@@ -382,9 +384,57 @@ int WriteCabinetParts(DesignObject* first);
 // Each selected cabinet part of every floor: its points are lowered by its
 // elevation in page units, which becomes 0.
 void AdjustCabinetElevations();
-// The estimator file ("T!CST.TMP"): the design's quantities for the
-// estimator; true when the whole file was written.
+// The estimator file ("T!CST.TMP", version 10500): header, the design's
+// unit system, an item record (tag 200) per quantity, end tag. Written
+// beside the target and put in its place only when every byte was stored.
+// False without a design with settings or when the file could not be
+// stored.
 bool WriteEstimatorFile(const char* path);
+
+// One quantity of the estimate, in the module's list.
+const int kEstimatorLabelBytes = 64;
+struct EstimatorItem {
+    EstimatorItem* previous;
+    int32_t itemCode;        // what the item is: a code of its own, a style, kind or subkind
+    int32_t number;          // a count, a floor number or a code, by item
+    int32_t unused;          // never set, never written
+    float length;
+    float width;
+    float height;
+    int32_t pattern;         // a roof's fill pattern
+    float wallThickness;     // the host wall's line width
+    float quantity;          // an area or a total
+    float lineWidth;         // a roof's line width
+    float studSpacing;
+    int32_t ageOffset;       // a plant's age offset
+    char label[kEstimatorLabelBytes];   // untranslated, terminated
+    int32_t reserved[4];     // always 0
+    EstimatorItem* next;
+};
+// The list: rebuilt from the current design (nothing without a design with
+// settings), its first item, a zeroed item appended at its end (null when
+// memory runs out), and freeing it all.
+void BuildEstimateList();
+const EstimatorItem* FirstEstimatorItem();
+EstimatorItem* NewEstimatorItem();
+void FreeEstimateList();
+// Every item as tag 200 and its record, then the end tag.
+void WriteEstimatorItems();
+void WriteEstimatorItem(const EstimatorItem* item);
+// The area (square feet, square metres in a metric design) of the objects
+// of the kind on the floor, rasterised on the scratch surface over the lot
+// (first contours only); 0 without the floor, the scratch surface, a lot or
+// anything drawn.
+float MeasureFloorAreaByRaster(FloorLayer* floor, int16_t kind, uint8_t clearFirst);
+// Size texts of at most 63 characters: feet and inches ("3'-0\" x 6'-8\"")
+// in an English design, metres ("0.91 m. x 2.03 m.") otherwise. Openings
+// take their record's width and height (page units) and give them back in
+// design units.
+struct DesignSettings;
+void FormatOpeningSize(const DoorWindowType* record, float* width, float* height, char* text,
+                       const DesignSettings* settings);
+void FormatDuctSize(float width, float height, char* text, const DesignSettings* settings);
+void FormatPierSize(float size, char* text, const DesignSettings* settings);
 // Set by the 2D and the 3D DXF export commands around ExportDxfFile: the
 // plan drawers then pass every line they draw to the export.
 extern uint8_t gDxfLines2D;
