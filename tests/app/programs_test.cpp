@@ -165,6 +165,13 @@ TEST_F(ProgramsTest, EstimatorStartsOnceThenUpdatesAfterAsking)
     EXPECT_EQ("\"" + Path("\\T!3DCST.EXE") + "\" " + file, TakeRecordedCommandLine(dir_.path()));
     EXPECT_TRUE(FileExists(file));
     EXPECT_EQ(1, gEstimatorOpen);
+    // The estimator's file: header of version 10500, the unit system, the
+    // items, the end tag.
+    const std::vector<uint8_t> bytes = testing_support::ReadFileBytes(file);
+    ASSERT_GE(bytes.size(), 10u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 6),
+              (std::vector<uint8_t>{ 0, 0, 0x29, 0x04, 0, 2 }));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 2, bytes.end()), (std::vector<uint8_t>{ 1, 0x90 }));
 
     MessageListener listener;
     listener.Listen(gMsgEstimatorUpdate);
