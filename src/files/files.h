@@ -488,10 +488,20 @@ void WriteVrmlHeader();
 void WriteVrmlScene(const SurfaceGroup* first);
 // A Shape for every polygon of the group that has vertices.
 void WriteVrmlShape(const SurfaceGroup* group);
-// Prepares the open dialog for "*.BIN" files of the binary DXF import.
+// Prepares the frame's open dialog (gFileDialog) for "*.BIN" files of the
+// binary DXF import.
 void InitDxfBinaryOpenDialog(HWND owner);
-// The binary DXF import; 1 when the file was read.
+// The binary DXF import: every entity of the little-endian file becomes a
+// CAD shape (kind 29) or a text (144, 145) on the working floor with the
+// working plans; circles and arcs are rebuilt as a polygon and a polyline,
+// deleted entities (type 700) leave nothing. Counts and text lengths beyond
+// the file end the reading with what was read whole; the zoom, set to 1
+// while texts are measured, is always put back. Nothing ends up selected.
+// 0 without a current design with settings, a working floor, the plan
+// window or a path, or when the file cannot be opened; else 1.
 uint8_t ImportDxfBinaryFile(const char* path);
+// The width of the text in the plan window's font, plus 2.
+int MeasureTextWidth(const char* text);
 
 // ---- object record --------------------------------------------------------
 

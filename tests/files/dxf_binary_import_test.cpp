@@ -1,0 +1,199 @@
+// The binary DXF import: entities of a little-endian file made CAD shapes
+// and texts on the working floor, against fixtures laid out byte by byte.
+#include "outside_file_fixtures.h"
+
+#include "model/kind_records.h"
+
+#include <random>
+
+using namespace outside_file_fixtures;
+using design_file_fixtures::Count;
+
+namespace {
+
+// Little-endian values as the extraction step writes them.
+struct LE {
+    Bytes bytes;
+    LE& i(int32_t v) { bytes.insert(bytes.end(), (uint8_t*)&v, (uint8_t*)&v + 4); return *this; }
+    LE& f(float v) { bytes.insert(bytes.end(), (uint8_t*)&v, (uint8_t*)&v + 4); return *this; }
+    LE& s(const char* text) { bytes.insert(bytes.end(), text, text + strlen(text)); return *this; }
+    LE& header(int32_t entities) { return i(entities).i(2).i(1).i(0); }
+    // Tag 1000, the attributes, the points; the caller adds a text part and
+    // the int32 after the entity.
+    LE& entity(int32_t type, const std::vector<std::vector<float>>& points, int32_t fill = 0x0000FF,
+               int32_t pen = 0x00FF00, int32_t closed = 0, float width = 0.5f,
+               int32_t lineType = 9, int32_t pattern = 1)
+    {
+        i(1000).i(type).i(0).i(fill).i(pen).i(closed).f(width).i(lineType).i(pattern);
+        i((int32_t)points.size());
+        for (const auto& p : points) f(p[0]).f(p[1]).f(p[2]);
+        return *this;
+    }
+};
+
+class DxfBinaryImportTest : public OutsideFileTest {
+protected:
+    void SetUp() override
+    {
+        OutsideFileTest::SetUp();
+        floor = AddWorkingFloors();
+        design->settings->workingPlans = kPlanElectrical;
+        design->settings->viewZoom = 2.5f;
+    }
+
+    uint8_t Import(const Bytes& bytes)
+    {
+        return ImportDxfBinaryFile(WriteFixture(bytes, "drawing.bin").c_str());
+    }
+
+    FloorLayer* floor = nullptr;
+};
+
+TEST_F(DxfBinaryImportTest, ALineTakesItsPointsAndAttributesAsTheFileGivesThem)
+{
+    LE b;
+    b.header(1).entity(100, { { 1, 2, 3 }, { 4, 5, 6 } }).i(0).i(10000);
+    ASSERT_EQ(Import(b.bytes), 1);
+    ASSERT_EQ(Count(floor->firstObject), 1);
+    DesignObject* o = floor->firstObject;
+    EXPECT_EQ(o->kind, kKindCadShape);
+    EXPECT_EQ(o->subkind, 6);
+    EXPECT_EQ(o->closed, 0);
+    ASSERT_NE(o->firstSegment, nullptr);
+    EXPECT_EQ(o->firstSegment->point[0], 1.0f);
+    EXPECT_EQ(o->firstSegment->point[1], 3.0f);       // height
+    EXPECT_EQ(o->firstSegment->point[2], -2.0f);      // plan depth
+    EXPECT_EQ(o->segmentCount, 2);
+    EXPECT_EQ(o->lineWidth, -1.0f);
+    EXPECT_EQ(o->lineStyle, 6);
+    EXPECT_EQ(o->fillPattern, 2);
+    EXPECT_EQ(o->fillColor[0], 65535);
+    EXPECT_EQ(o->fillColor[1], 0);
+    EXPECT_EQ(o->penColor[1], 65535);
+    EXPECT_EQ(o->planMask, kPlanElectrical);
+    EXPECT_TRUE(o->alignment & 0x01);
+    EXPECT_FALSE(IsAnySegmentSelected(o));
+    EXPECT_EQ(design->settings->viewZoom, 2.5f);
+}
+
+TEST_F(DxfBinaryImportTest, LineTypesBecomeLineStylesAndPolylinesCloseOnTheirFirstPoint)
+{
+    LE b;
+    b.header(9);
+    const int32_t types[] = { 1, 2, 3, 4, 5, 6, 7, 0, 8 };
+    for (int32_t t : types) b.entity(1, { { 0, 0, 0 } }, 0, 0, 0, 2.0f, t, 3).i(0);
+    b.entity(200, { { 0, 0, 0 }, { 10, 0, 0 }, { 10, 10, 0 }, { 0, 0, 0 } }).i(0);
+    b.entity(700, { { 0, 0, 0 }, { 1, 1, 0 } }).i(0);
+    b.entity(1, { { 0, 0, 0 } }, 0, 0, 1).i(0);                 // closed by its flag
+    b.i(10000);
+    ASSERT_EQ(Import(b.bytes), 1);
+    std::vector<int16_t> styles;
+    DesignObject* o = floor->firstObject;
+    for (int i = 0; i < 9 && o; i++, o = o->next) {
+        styles.push_back(o->lineStyle);
+        EXPECT_EQ(o->lineWidth, 2.0f);
+        EXPECT_EQ(o->fillPattern, 3);
+        EXPECT_EQ(o->subkind, 3);
+    }
+    EXPECT_EQ(styles, (std::vector<int16_t>{ 9, 13, 14, 8, 10, 12, 7, 6, 6 }));
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->closed, 1);
+    EXPECT_EQ(o->segmentCount, 3);
+    ASSERT_NE(o->next, nullptr);                 // the deleted entity left nothing
+    EXPECT_EQ(o->next->closed, 1);
+    EXPECT_EQ(o->next->next, nullptr);
+}
+
+TEST_F(DxfBinaryImportTest, CirclesAndArcsAreRebuiltAndTextsGetTheirBox)
+{
+    LE b;
+    b.header(4);
+    b.entity(300, { { 0, 0, 0 }, { 100, 100, 0 } }).i(0);
+    // The arc's third point: start angle 0 in x, end angle 90 in y.
+    b.entity(400, { { 0, 0, 0 }, { 100, 100, 0 }, { 0, 90, 0 } }).i(0);
+    b.entity(500, { { 10, 20, 0 } }).f(12.0f).f(0.0f).i(2).s("Hi").i(1).i(0).i(0);
+    b.entity(800, { { 10, 20, 0 } }).f(12.0f).f(30.0f).i(0).i(0).i(0).i(0);
+    b.i(10000);
+    ASSERT_EQ(Import(b.bytes), 1);
+    ASSERT_EQ(Count(floor->firstObject), 4);
+    DesignObject* circle = floor->firstObject;
+    EXPECT_EQ(circle->kind, kKindCadShape);
+    EXPECT_EQ(circle->subkind, 2);
+    EXPECT_EQ(circle->closed, 1);
+    EXPECT_GE(circle->segmentCount, 4);
+    EXPECT_EQ(circle->lineWidth, -1.0f);
+    EXPECT_EQ(circle->fillPattern, 0);
+    EXPECT_EQ(circle->planMask, kPlanElectrical);
+    EXPECT_NEAR(circle->worldBox[4] - circle->worldBox[1], 100.0f, 1.0f);
+    DesignObject* arc = circle->next;
+    EXPECT_EQ(arc->subkind, 5);
+    EXPECT_EQ(arc->closed, 0);
+    EXPECT_GE(arc->segmentCount, 2);
+    DesignObject* text = arc->next;
+    EXPECT_EQ(text->kind, kKindText145);
+    EXPECT_EQ(text->segmentCount, 4);
+    EXPECT_EQ(text->fillPattern, 1);
+    EXPECT_EQ(text->alignment, 1);
+    // The anchor, moved down by the text height, closes the box that runs
+    // from the top left corner 100 up; aligned right, the box ends at it.
+    ObjectSegment* corner = text->firstSegment;
+    ObjectSegment* anchor = corner->next->next->next;
+    EXPECT_EQ(anchor->point[0], 10.0f);
+    EXPECT_EQ(anchor->point[2], -8.0f);
+    EXPECT_EQ(corner->point[2], -108.0f);
+    const float width = corner->next->point[0] - corner->point[0];
+    EXPECT_GT(width, 0.0f);
+    EXPECT_EQ(corner->next->point[0], 10.0f);
+    DesignObject* rotated = text->next;
+    EXPECT_EQ(rotated->kind, kKindText);
+    EXPECT_EQ(rotated->rotation, 30.0f);
+    EXPECT_EQ(design->settings->viewZoom, 2.5f);
+}
+
+TEST_F(DxfBinaryImportTest, CountsBeyondTheFileAndDamagedFilesReadWhatFitsAndEnd)
+{
+    LE huge;
+    huge.header(1).i(1000).i(100).i(0).i(0).i(0).i(0).f(1).i(0).i(0).i(0x7FFFFFFF);
+    ASSERT_EQ(Import(huge.bytes), 1);
+    EXPECT_EQ(floor->firstObject, nullptr);
+    LE text;
+    text.header(1).entity(500, { { 0, 0, 0 } }).f(1).f(0).i(0x7FFFFFF0).s("x");
+    ASSERT_EQ(Import(text.bytes), 1);
+    EXPECT_EQ(floor->firstObject, nullptr);
+    EXPECT_EQ(ImportDxfBinaryFile(dir.file("absent.bin").c_str()), 0);
+
+    LE valid;
+    valid.header(3).entity(300, { { 0, 0, 0 }, { 10, 10, 0 } }).i(0);
+    valid.entity(500, { { 1, 2, 0 } }).f(8).f(0).i(3).s("abc").i(2).i(0).i(0);
+    valid.entity(200, { { 0, 0, 0 }, { 5, 0, 0 }, { 0, 0, 0 } }).i(0).i(10000);
+    testing_support::MessageBoxCatcher catcher;
+    std::mt19937 random(7);
+    auto attempt = [&](const Bytes& bytes) {
+        Import(bytes);
+        EXPECT_EQ(design->settings->viewZoom, 2.5f);
+        FreeLayerObjects(floor);
+    };
+    for (size_t length = valid.bytes.size(); length-- > 0;)
+        attempt(Bytes(valid.bytes.begin(), valid.bytes.begin() + (long)length));
+    for (int round = 0; round < 1500; round++) {
+        Bytes changed = valid.bytes;
+        for (int k = 0; k < 1 + (int)(random() % 4); k++)
+            changed[random() % changed.size()] = (uint8_t)random();
+        attempt(changed);
+    }
+}
+
+TEST_F(DxfBinaryImportTest, TheOpenDialogAsksForBinaryFiles)
+{
+    InitDxfBinaryOpenDialog(window);
+    EXPECT_EQ(gFileDialog.lStructSize, sizeof(OPENFILENAMEA));
+    EXPECT_EQ(gFileDialog.hwndOwner, window);
+    EXPECT_STREQ(gFileDialog.lpstrFilter, "Talvo! Binary (*.BIN)");
+    EXPECT_STREQ(gFileDialog.lpstrFilter + strlen(gFileDialog.lpstrFilter) + 1, "*.BIN");
+    EXPECT_STREQ(gFileDialog.lpstrTitle, "Open DXF-Extracted Binary file");
+    EXPECT_STREQ(gFileDialog.lpstrDefExt, "bin");
+    EXPECT_EQ(gFileDialog.nMaxFile, 512u);
+    EXPECT_EQ(gFileDialog.Flags, 0u);
+}
+
+}  // namespace
