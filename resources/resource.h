@@ -111,4 +111,24 @@
 #define IDC_UNITS_DEFAULT_DECIMALS 25
 #define IDC_UNITS_FORCE_DEFAULTS 26
 
+// The Layout Box Properties dialog: the box's kind, the plans and floors of
+// a plan view box with its working floor, and the fit of a bitmap box.
+#define IDD_LAYOUT_BOX 3000
+#define IDC_BOX_KIND_PLAN 10
+#define IDC_BOX_KIND_SPACEVIEW 11
+#define IDC_BOX_KIND_BITMAP 12
+#define IDC_BOX_PLAN_FIRST 20          // Foundation .. Landscape: plan bits 1 .. 128
+#define IDC_BOX_PLAN_LAST 27
+#define IDC_BOX_PLAN_DETAIL 28         // the sheet's own plan, 0x100
+#define IDC_BOX_STRETCH 30
+#define IDC_BOX_KEEP_RATIO 31
+#define IDC_BOX_SHOW_FLOOR_FIRST 40    // First, Second, Third Floor
+#define IDC_BOX_SHOW_FLOOR_LAST 42
+#define IDC_BOX_ACTIVE_FLOOR_FIRST 50  // First, Second, Third Floor
+#define IDC_BOX_ACTIVE_FLOOR_LAST 52
+#define IDC_BOX_PLANS_GROUP 201
+#define IDC_BOX_IMAGE_GROUP 301
+#define IDC_BOX_FLOORS_GROUP 401
+#define IDC_BOX_ACTIVE_GROUP 501
+
 #endif

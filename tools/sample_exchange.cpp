@@ -111,6 +111,7 @@ class SampleWriter {
 public:
     explicit SampleWriter(const Options& o) : o_(o) {}
     std::vector<uint8_t> Write();
+    std::vector<uint8_t> WriteReturn(const ReturnOptions& r);
 
 private:
     void Header();
@@ -129,6 +130,7 @@ private:
     void DoorWindow(const Opening& o, float spanLength);
     void LogFont(int32_t height, const char* face);
     void Objects();
+    void CabinetGroupHeader(float elevation);
     void ObjectImage(Bytes& image, int16_t kind, int32_t segments, uint8_t closed);
     void SegmentImage(const Point& p, int32_t id, bool first);
 
@@ -647,6 +649,18 @@ Element SampleWriter::OnePoint(int16_t kind, float x, float z)
     return e;
 }
 
+// Tag 306 and the cabinet header (its length, then 158 bytes with the
+// elevation at 154) of the group read last.
+void SampleWriter::CabinetGroupHeader(float elevation)
+{
+    b_.I16(306);
+    b_.I32(158);
+    Bytes header;
+    header.Zero(158);
+    header.PutF(154, elevation);
+    b_.Raw(header.data.data(), header.data.size());
+}
+
 void SampleWriter::Floors()
 {
     const int32_t v = o_.version;
@@ -700,12 +714,7 @@ void SampleWriter::Floors()
     Element cabinets;
     cabinets.kind = 1000;
     TopElement(cabinets);
-    b_.I16(306);
-    b_.I32(158);
-    Bytes header;
-    header.Zero(158);
-    header.PutF(154, 36.0f);
-    b_.Raw(header.data.data(), header.data.size());
+    CabinetGroupHeader(36.0f);
     TopElement(Rectangle(29, 760, 24, 936, 72));
     b_.I16(307);
 
@@ -855,6 +864,52 @@ void SampleWriter::Objects()
     b_.Put32(sizeAt, size);
 }
 
+std::vector<uint8_t> SampleWriter::WriteReturn(const ReturnOptions& r)
+{
+    b_.I32(4711);
+    b_.I32(r.version);
+    b_.I16(o_.headerWord);
+    nextId_ = r.firstSegmentId;
+    int32_t identifier = r.firstIdentifier;
+    auto element = [&](Element e) {
+        e.identifier = identifier++;
+        TopElement(e);
+    };
+    if (!r.layer.empty()) {
+        b_.I16(308);
+        b_.Text(r.layer);
+    }
+    element(Rectangle(29, 0, 0, 100, 60));
+    if (r.deleteOnLayer) {
+        b_.I16(309);
+        b_.I32(r.deleteOnLayer);
+    }
+    element(Rectangle(29, 200, 0, 300, 60));
+    if (r.deleteToWorkingFloor) {
+        b_.I16(310);
+        b_.I32(r.deleteToWorkingFloor);
+    }
+    element(Rectangle(29, 400, 0, 500, 60));
+    Element group;
+    group.kind = 1000;
+    element(group);
+    b_.I16(302);
+    if (r.deleteInGroup) {
+        b_.I16(309);
+        b_.I32(r.deleteInGroup);
+    }
+    element(Rectangle(68, 100, 100, 260, 300));
+    b_.I16(303);
+    element(group);
+    CabinetGroupHeader(30.0f);
+    element(Rectangle(29, 760, 24, 936, 72));
+    b_.I16(307);
+    b_.I16(999);                    // a tag the reader passes over
+    b_.I16(500);
+    if (r.objectsSection) Objects();
+    return b_.data;
+}
+
 // ---- reading a write-back -------------------------------------------------------
 
 class Reader {
@@ -943,6 +998,13 @@ std::string CText(const std::vector<uint8_t>& b, size_t off, size_t size)
 std::vector<uint8_t> SampleHouse(const Options& options)
 {
     return SampleWriter(options).Write();
+}
+
+std::vector<uint8_t> SampleReturnFile(const ReturnOptions& options)
+{
+    Options o;
+    o.version = options.version;
+    return SampleWriter(o).WriteReturn(options);
 }
 
 WriteBack ParseWriteBack(const std::vector<uint8_t>& bytes)

@@ -30,6 +30,28 @@ struct Options {
 // values with the paper size known.
 std::vector<uint8_t> SampleHouse(const Options& options);
 
+// A plug-in's return file: the header, then the return tags. With every
+// option set: 308 `layer`, element A; 309 `deleteOnLayer`; element B; 310
+// `deleteToWorkingFloor`; element C; a group with one member (a kind-68
+// component) and a cabinet group with one member; an unknown tag; 500; and
+// the objects section of the sample house (the sheet's line and title and
+// one plan box). The elements' identifiers count up from
+// `firstIdentifier` (A, B, C, group, member, cabinet group, member) and
+// their segment ids from `firstSegmentId`, four to each but the groups.
+struct ReturnOptions {
+    int32_t version = 5000;
+    std::string layer = "Second Floor";   // no tag 308 when empty
+    int32_t deleteOnLayer = 0;            // no tag 309 when 0
+    int32_t deleteToWorkingFloor = 0;     // no tag 310 when 0
+    int32_t deleteInGroup = 0;            // tag 309 right after the group's 302, when not 0
+    int32_t firstIdentifier = 51;
+    int32_t firstSegmentId = 881;
+    bool objectsSection = true;
+};
+const int kReturnElements = 7;
+const int kReturnSegments = 20;
+std::vector<uint8_t> SampleReturnFile(const ReturnOptions& options);
+
 // Figures of the sample that readers are checked against (page units; the
 // plan scale is 1/4 inch to the foot, 1.5 page units to the inch of the house).
 const float kHouseWidth = 960.0f;             // along x

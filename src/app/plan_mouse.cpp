@@ -103,12 +103,12 @@ BoxOutcome PressLayoutBoxes(PlanPress& p)
         scratch.callerValue = p.shiftState;
         hit = &scratch;
     }
-    const bool onBox = SelectLayoutBoxAtPoint(hit, p.message, &selectedBefore);
+    const bool onBox = SelectLayoutBoxAtPoint(hit, &selectedBefore) != 0;
     p.onLayoutBox = onBox;
     if (onBox && selectedBefore == 1) {
         hit->hit = 0;
         if (p.shift) {
-            FindLayoutBoxAtPoint(hit, p.message, p.settings);
+            DeselectLayoutBoxAtPoint(hit, p.message, p.settings);
         } else {
             DeselectAll(p);
             if (IsDoubleClick(p.message) || p.message == WM_RBUTTONDOWN) {
@@ -123,7 +123,7 @@ BoxOutcome PressLayoutBoxes(PlanPress& p)
             ApplyLayoutBoxCommand(kLayoutBoxesDeselect, p.settings);
             DeselectAll(p);
         }
-        TrackLayoutBoxHover(hit, p.message);
+        PickLayoutBoxAtPoint(hit);
         InvalidatePlanView();
         return BoxOutcome::Exit;
     } else if (!p.shift) {

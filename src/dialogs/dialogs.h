@@ -18,6 +18,9 @@ float InchesToDisplay(float inches, const DesignSettings* settings);
 // the exchange reader sets 11.811 (30 cm) for a metric design.
 extern float gSnapSegmentOffset;
 
+// Checks one radio button of the range first..last of the dialog.
+void CheckRadioInGroup(HWND dialog, int id, int first, int last);
+
 // ---- settings dialogs ----------------------------------------------------------
 
 // While the paper size has not been applied (gPaperSizeKnown clear),

@@ -197,4 +197,11 @@ int PickColour(HWND, DesignSettings*, uint16_t*)
 void ShowZoneMapDialog(HWND)
 {
     ConfirmUnchanged("Zone Map");
+
+// Until the dialog helpers are built: CheckRadioButton over the range, for
+// an id inside it.
+void CheckRadioInGroup(HWND dialog, int id, int first, int last)
+{
+    if (!dialog || id < first || id > last) return;
+    CheckRadioButton(dialog, first, last, id);
 }

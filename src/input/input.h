@@ -40,6 +40,17 @@ void EndToolDrag(int x, int y, int previousX, int previousY, int pressX, int pre
 // The Resize Segment tool's press: the segment length dialog of a clicked
 // segment.
 void ResizeSegmentToolHandler(int x, int y);
+// The press of the gesture: its design point (the anchor, which a handler
+// may move) and its window point.
+extern float gAnchorPoint[3];
+extern POINT gPressWindowPoint;
+// Calls the current tool's handler with the window point, the design point
+// and the phase (1 press, 2 drag step, 3 release).
+void DispatchToolMouse(int windowX, int windowY, float x, float y, float z, int16_t phase);
+// The marquee of a select gesture that grabbed nothing: at the release,
+// what lies inside the rectangle from the press to the window point is
+// selected.
+void MarqueeSelect(int windowX, int windowY, float x, float y, float z, int16_t phase);
 // The snapped design point of a window point (logical units).
 void ComputeInputPoint(int x, int y, float* designX, float* designY, float* designZ,
                        int unused, HitRecord* hit, int mode);

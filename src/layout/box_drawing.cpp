@@ -21,22 +21,7 @@ DesignSettings* CurrentSettings()
     return gCurrentDesign ? gCurrentDesign->settings : nullptr;
 }
 
-// The box's corners projected into the view's logical coordinates.
-struct Corners {
-    float topLeft[2], topRight[2], bottomLeft[2], bottomRight[2];
-};
-
-Corners ProjectCorners(const float* rect)
-{
-    float top[6] = { rect[kBoxLeft], 0.0f, rect[kBoxTop], rect[kBoxRight], 0.0f, rect[kBoxTop] };
-    float bottom[6] = { rect[kBoxLeft], 0.0f, rect[kBoxBottom], rect[kBoxRight], 0.0f,
-                        rect[kBoxBottom] };
-    ProjectSegmentToView(&top[0], &top[1], &top[2], &top[3], &top[4], &top[5], gViewPerspective);
-    ProjectSegmentToView(&bottom[0], &bottom[1], &bottom[2], &bottom[3], &bottom[4], &bottom[5],
-                         gViewPerspective);
-    return Corners{ { top[0], top[1] }, { top[3], top[4] }, { bottom[0], bottom[1] },
-                    { bottom[3], bottom[4] } };
-}
+typedef LayoutBoxCorners Corners;
 
 COLORREF FrameColour(const LayoutBox* box)
 {
@@ -192,6 +177,18 @@ void DrawBitmapContent(HDC dc, LayoutBox* box, int l, int t, int r, int b)
 
 }  // namespace
 
+LayoutBoxCorners ProjectLayoutBoxCorners(const float* rect)
+{
+    float top[6] = { rect[kBoxLeft], 0.0f, rect[kBoxTop], rect[kBoxRight], 0.0f, rect[kBoxTop] };
+    float bottom[6] = { rect[kBoxLeft], 0.0f, rect[kBoxBottom], rect[kBoxRight], 0.0f,
+                        rect[kBoxBottom] };
+    ProjectSegmentToView(&top[0], &top[1], &top[2], &top[3], &top[4], &top[5], gViewPerspective);
+    ProjectSegmentToView(&bottom[0], &bottom[1], &bottom[2], &bottom[3], &bottom[4], &bottom[5],
+                         gViewPerspective);
+    return LayoutBoxCorners{ { top[0], top[1] }, { top[3], top[4] }, { bottom[0], bottom[1] },
+                             { bottom[3], bottom[4] } };
+}
+
 bool LayoutImagePaintable(const LayoutBox* box)
 {
     if (!box || !box->imageBits || !box->imageInfo) return false;
@@ -231,7 +228,7 @@ void DrawLayoutBox(HDC dc, LayoutBox* box, int32_t flags, const RECT* updateArea
     SetStretchBltMode(dc, HALFTONE);
     SetBkMode(dc, TRANSPARENT);
     const int penWidth = FramePenWidth(box);
-    const Corners c = ProjectCorners(box->rect);
+    const Corners c = ProjectLayoutBoxCorners(box->rect);
     HPEN pen = MakeFramePen(box, flags, penWidth);
     HGDIOBJ oldPen = pen ? SelectObject(dc, pen) : nullptr;
 

@@ -73,6 +73,13 @@ bool RebuildsFromSymbols(int kind)
         || (kind >= 146 && kind <= 152);
 }
 
+// The components of the later symbol libraries, which a plug-in's return
+// file leaves as they come.
+bool IsLaterSymbolKind(int kind)
+{
+    return kind >= 146 && kind <= 152;
+}
+
 void AppendToList(DesignObject** head, DesignObject* object)
 {
     object->prev = object->next = nullptr;
@@ -762,69 +769,75 @@ FloorLayer* ReadHostFloorLayer()
     return layer;
 }
 
+bool ReadFloorsElementTag(int16_t tag, FloorsReading* reading, bool rebuildAllSymbols)
+{
+    switch (tag) {
+    case kExchangeTagElement: {
+        DesignObject* e = ReadHostElement(reading->layer, reading->group ? 0 : 1);
+        if (!e) return true;
+        if (reading->group) {
+            JoinGroup(reading->group, e);
+        } else if (!e->floor) {
+            // An element before any floor has nowhere to go.
+            FreeDesignObject(e);
+            e = nullptr;
+        }
+        reading->last = e;
+        return true;
+    }
+    case kExchangeTagGroupOpen:
+        // Only a group can take members.
+        if (reading->last && reading->last->kind == kKindGroup) reading->group = reading->last;
+        return true;
+    case kExchangeTagCabinetOpen: {
+        void* header = ReadCabinetHeaderLE();
+        if (!header) {
+            if (!ExchangeDamaged()) MarkExchangeDamaged();
+            return true;
+        }
+        DesignObject* group = reading->last;
+        if (group && group->kind == kKindGroup) {
+            reading->group = group;
+            if (group->subkind == kSubkindCabinetGroup) free(group->kindData);
+            group->kindData = header;
+            group->subkind = kSubkindCabinetGroup;
+            memcpy(&group->elevation, (uint8_t*)header + 154, sizeof(float));
+        } else {
+            free(header);
+        }
+        return true;
+    }
+    case kExchangeTagGroupClose:
+    case kExchangeTagCabinetClose:
+        if (DesignObject* group = reading->group) {
+            UpdateObjectBoundsEx(group, 0, 1);
+            DesignObject* first = group->firstChild;
+            if (tag == kExchangeTagGroupClose && first && RebuildsFromSymbols(first->kind)
+                && (rebuildAllSymbols || !IsLaterSymbolKind(first->kind)))
+                RebuildComponentSymbol(first);
+        }
+        reading->group = nullptr;
+        return true;
+    default:
+        return false;
+    }
+}
+
 int ReadHostFloors()
 {
     if (!Settings()) return 0;
     gNesting = 0;
-    FloorLayer* layer = nullptr;
-    DesignObject* last = nullptr;
-    DesignObject* group = nullptr;
+    FloorsReading reading;
     int16_t tag = 0;
     ReadShortLE(&tag);
     while (!ExchangeDamaged() && tag != kExchangeTagFloorsEnd) {
-        switch (tag) {
-        case kExchangeTagFloor:
+        if (tag == kExchangeTagFloor) {
             if (FloorLayer* read = ReadHostFloorLayer()) {
-                layer = read;
+                reading.layer = read;
                 SetViewForFloorName(read->name);
             }
-            break;
-        case kExchangeTagElement: {
-            DesignObject* e = ReadHostElement(layer, group ? 0 : 1);
-            if (!e) break;
-            if (group) {
-                JoinGroup(group, e);
-            } else if (!e->floor) {
-                // An element before any floor has nowhere to go.
-                FreeDesignObject(e);
-                e = nullptr;
-            }
-            last = e;
-            break;
-        }
-        case kExchangeTagGroupOpen:
-            // Only a group can take members.
-            if (last && last->kind == kKindGroup) group = last;
-            break;
-        case kExchangeTagCabinetOpen: {
-            void* header = ReadCabinetHeaderLE();
-            if (!header) {
-                if (!ExchangeDamaged()) MarkExchangeDamaged();
-                break;
-            }
-            if (last && last->kind == kKindGroup) {
-                group = last;
-                if (group->subkind == kSubkindCabinetGroup) free(group->kindData);
-                group->kindData = header;
-                group->subkind = kSubkindCabinetGroup;
-                memcpy(&group->elevation, (uint8_t*)header + 154, sizeof(float));
-            } else {
-                free(header);
-            }
-            break;
-        }
-        case kExchangeTagGroupClose:
-        case kExchangeTagCabinetClose:
-            if (group) {
-                UpdateObjectBoundsEx(group, 0, 1);
-                if (tag == kExchangeTagGroupClose && group->firstChild
-                    && RebuildsFromSymbols(group->firstChild->kind))
-                    RebuildComponentSymbol(group->firstChild);
-            }
-            group = nullptr;
-            break;
-        default:
-            break;
+        } else {
+            ReadFloorsElementTag(tag, &reading, true);
         }
         ReadShortLE(&tag);
     }

@@ -640,17 +640,101 @@ void DeleteLayoutImageCopy(const char* imagePath);
 // once the paint that queued them is over.
 void ShowPendingLayoutBoxMessages();
 
-// A press at the hit record's point (logical units of the plan): true when
-// it lies on a layout box or one of its handles; `selected` becomes 1 when
-// that box was already selected (the press may move or resize it), 0 when
-// the press only selects it now.
-bool SelectLayoutBoxAtPoint(HitRecord* hit, UINT message, int* selected);
-// The box under the press point; the handle flags of the others are cleared.
-LayoutBox* FindLayoutBoxAtPoint(HitRecord* hit, UINT message, DesignSettings* settings);
-// Selects the box under the press point and arms its move or corner flag.
-void TrackLayoutBoxHover(HitRecord* hit, UINT message);
-// The popup menu of the box under the press point, carried out.
+// ---- layout boxes under the mouse ---------------------------------------------
+
+// The corners of a box rectangle (top, left, bottom, right) projected into
+// the view: (x, y) pairs in the plan window's logical units.
+struct LayoutBoxCorners {
+    float topLeft[2], topRight[2], bottomLeft[2], bottomRight[2];
+};
+LayoutBoxCorners ProjectLayoutBoxCorners(const float* rect);
+
+// The hit tests work in the plan window's logical units on the projected
+// box: the window rectangle runs from the top-left to the bottom-right
+// corner, and each corner has a 10 x 10 square from 5 before it to 5 after
+// it (right and bottom edges outside). Corners are tested top-left,
+// top-right, bottom-left, bottom-right, then the rectangle. Without a
+// current design with settings nothing is hit.
+//
+// The press of the plan (the hit record's point): first the view of a box
+// whose 3D view is open is stored and captured; a 3D image box under the
+// point opens its view when the 3D view window is shown (or when it has no
+// image yet); then, while the Select Objects tool is current, the first
+// box under the point answers whether the press may drag it: `selected`
+// becomes 1 on an active corner (which alone stays grabbed) or inside a
+// wholly grabbed box, 0 on an inactive corner or inside a box not grabbed.
+// 1 when a box was hit.
+uint8_t SelectLayoutBoxAtPoint(HitRecord* hit, int* selected);
+// Selects the first box under the point: a corner square grabs that corner
+// alone, the inside grabs the whole box. 1 when a box was hit.
+uint8_t PickLayoutBoxAtPoint(HitRecord* hit);
+// Takes the first box under the point out of the selection (Shift-click).
+void DeselectLayoutBoxAtPoint(HitRecord* hit, UINT message, DesignSettings* settings);
+// Every box whose four projected corners lie in the rectangle (logical
+// units) is selected whole; the others keep their state.
+void SelectLayoutBoxesInRect(const RECT* rect);
+// 1 when a corner of b (top-left, bottom-left, top-right, bottom-right)
+// lies in a.
+uint8_t RectCornersOverlap(const RECT* a, const RECT* b);
+
+// The first box under the point: a double-click opens its properties, a
+// right press its popup menu at the cursor, whose choice is carried out.
 void ShowLayoutBoxMenu(HitRecord* hit, UINT message, DesignSettings* settings);
+// The popup menu of the box's kind (item texts translated), not tracked.
+HMENU BuildLayoutBoxMenu(const LayoutBox* box);
+// The popup's commands on the box (ids of the box's kind; every other
+// positive id goes to the frame as a command), with their undo steps.
+enum : int {
+    kBoxMenuProperties = 10000,
+    kBoxMenuDuplicate = 10001,         // plan and 3D image boxes
+    kBoxMenuStretch = 10001,           // bitmap boxes
+    kBoxMenuKeepRatio = 10002,
+    kBoxMenuChangeImage = 10005,
+    kBoxMenuDuplicateBitmap = 10006,
+};
+void RunLayoutBoxMenuCommand(LayoutBox* box, DesignSettings* settings, int id);
+
+// The gestures of the box tools, called by the tool dispatcher with the
+// window point and the design point of each phase (1 press, 2 drag step,
+// twice per step: the old point, which erases, then the new one; 3
+// release). The press point is the gesture's anchor point (and window
+// point) of the plan input. DragNewLayoutBox makes a box of the kind in the
+// settings' tool style (10, 11 or 12) from the rectangle dragged and stores
+// the step "New Layout"; DragLayoutBoxes moves the box by the distance
+// dragged (`move` set) or resizes it to the rectangle between the anchor
+// and the release point.
+void DragNewLayoutBox(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void DragLayoutBoxes(LayoutBox* box, int windowX, int windowY, float x, float y, float z,
+                     int16_t phase, uint8_t move);
+
+// The picture of a bitmap box, asked for in the open-image dialog: false
+// when it was cancelled (or the path does not fit a box). The box takes a
+// picture with its cached copy made again, and the plan is redrawn at once.
+bool ChooseLayoutBoxImage(char* path);   // kLayoutImagePathBytes characters
+void GiveLayoutBoxImage(LayoutBox* box, const char* path);
+// Ends the plan window's hold on the mouse for the press being handled.
+void ReleasePlanCapture();
+
+// ---- layout box properties ----------------------------------------------------
+
+// Edits the box in dialog 3000, "Layout Box Properties": its kind, the plans
+// and floors of a plan box with its working floor, the fit of a bitmap
+// box. A new bitmap box asks for its image (cancelled: the box keeps its
+// kind); a new 3D image box opens its view. Nothing when either is null.
+void ShowLayoutBoxProperties(LayoutBox* box, DesignSettings* settings);
+// Runs the dialog over the frame on the values of LayoutBoxDialogValues;
+// non-zero for OK, 0 when cancelled or without settings.
+int16_t ShowLayoutBoxDialog(DesignSettings* settings);
+INT_PTR CALLBACK LayoutBoxDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// The values the dialog works on while it is open.
+struct LayoutBoxDialogValues {
+    uint8_t showFloor[3];
+    int16_t activeFloor;
+    int32_t visiblePlans;
+    int16_t kind;
+    uint8_t stretchToFit;
+};
+extern LayoutBoxDialogValues gLayoutBoxDialog;
 
 // ---- plug-in data ----------------------------------------------------------------
 
@@ -659,12 +743,128 @@ void ShowLayoutBoxMenu(HitRecord* hit, UINT message, DesignSettings* settings);
 // a size of 0 or less; when no node has the key the block is not stored and
 // stays the caller's.
 void StorePlugInBlob(void* data, int32_t size, int32_t key);
+// Appends to the current design's plug-in data list a node without data
+// whose key is the registration file's "ID" (0 when missing); nothing
+// without a design or a file.
+void AddPlugInBlobNode(const char* registrationFile);
+// When the design has no plug-in data list yet, one node per registration
+// file of the plug-in folder.
+void ScanPlugInBlobKeys();
+// Frees every node of the current design's list with its data; the list is
+// empty afterwards.
+void FreePlugInBlobs();
 
 // ---- plug-in list ---------------------------------------------------------------
+
+// Plug-ins register themselves with a ".TEG" file (an INI file, section
+// "Description") in the "PlugIns" folder of the program directory. Each
+// valid registration is an entry window of the list: its icon and name,
+// its description as tool tip; a click starts the plug-in's program with
+// the exchange file of its own folder.
+struct PlugInDescriptor {
+    int32_t developerId;      // 1000: shown, never started
+    int16_t type;
+    int32_t index;            // the k-th registration file found; the entry's control id
+    int32_t id;               // the key of the plug-in's data block
+    char* registrationPath;
+    char* iconPath;           // folder + "\" + Image
+    char* programPath;        // folder + "\" + PlugIn
+    char* folderPath;         // gAppDirectory + "\PlugIns\" + Directory
+};
+// Entries lie 72 pixels apart, each 53 x 73 at x -1.
+enum : int {
+    kPlugInEntryPitch = 72,
+    kPlugInEntryWidth = 53,
+    kPlugInEntryHeight = 73,
+};
+// The developer id of the registrations that are shown but never started.
+const int32_t kPlugInShowOnlyDeveloper = 1000;
+
+// Empties the list and makes one entry per valid registration, in the
+// order the folder lists the files (an invalid file keeps its place
+// empty); the scroll range covers every file found.
+void ScanPlugInRegistrations(HWND list);
+// Reads one registration and makes its entry at y with control id `index`
+// (and its tool tip); null when the registration is not valid: a Directory,
+// Image or PlugIn missing, ID or Type not above 0, or a Directory or PlugIn
+// that would leave the plug-in's folder ("..", ':', quotes, a leading
+// separator).
+HWND ReadPlugInRegistration(HWND list, const char* path, int y, int32_t index);
+// The press on an entry: the pressed look while a button is held, then the
+// plug-in's program started from the program directory with
+// folder + "\Data.TXF", unless the design keeps no data for its ID or it
+// is a show-only registration. A program that cannot be started is told.
+void LaunchPlugIn(PlugInDescriptor* descriptor, HWND entry);
+// The pane's picture (bitmap 6075 of the resource module, when there is
+// one) on the frame; the entry's etched bottom line; a two-pixel frame in
+// the highlight colour around the window's client area.
+void DrawPlugInPaneBitmap(HDC frameDC);
+void DrawEntryEtch(HWND window, HDC dc, const RECT* rect);
+void DrawEntryHighlight(HWND window, HDC dc);
+// The list's scroll position in pixels.
+extern int32_t gPlugInListScroll;
 
 // The window procedures of "PlugInListClass" and "PlugInEntryClass".
 LRESULT CALLBACK PlugInListWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK PlugInEntryWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- plug-in return files -------------------------------------------------------
+
+// A plug-in hands its work back in a return file of version 5000: the
+// header (an int32 the reader drops, the version, the header word), a
+// floors section of return tags up to 500 and the objects section of the
+// exchange file. Its elements are merged into the current design: tag 308
+// names the layer that the following elements go to, 309 and 310 delete
+// the element of an identifier (309 goes on on its layer, 310 on the
+// working floor); groups and cabinet groups as in the exchange file.
+enum : int16_t {
+    kReturnTagLayer = 308,
+    kReturnTagDeleteOnLayer = 309,
+    kReturnTagDeleteToWorkingFloor = 310,
+};
+const int32_t kPlugInReturnVersion = 5000;
+// Merges the return file at `path`; afterwards the identifier counters lie
+// above every identifier in use. A file of another version, or one that
+// turns out damaged, is told and changes nothing. Needs a current design
+// with settings and the plan window. 1 when merged.
+int ReadPlugInReturnFile(const char* path);
+// The same over a file that OpenExchangeForReading or
+// OpenExchangeFromMemory made ready (closed afterwards), telling nobody.
+enum PlugInReturnResult : int {
+    kReturnUnknownVersion = -2,
+    kReturnDamaged = -1,
+    kReturnMerged = 1,
+};
+PlugInReturnResult ReadOpenPlugInReturn();
+// The pieces, at the stream position. ReadReturnHeader is false when the
+// header is cut short.
+bool ReadReturnHeader(int32_t* first, int32_t* version, int16_t* headerWord);
+int ReadReturnFloors();
+FloorLayer* ReadReturnLayerName();
+// Deletes the first top-level element (layers in order) whose identifier
+// the int32 read names, as Clear does; the layer it was on, or null.
+FloorLayer* DeleteElementById();
+// gNextObjectId and gNextSegmentId become one more than the largest
+// element identifier and segment id of the design.
+void RenumberDesignCounters();
+void RaiseCountersForElement(DesignObject* element);
+// Data blocks (tag 600, an int32 size and the bytes) up to tag 601 or the
+// end, each filed under the key.
+void ReadPlugInBlobsLE(int32_t key);
+
+// The floors section as the exchange readers read it: the layer elements
+// go to, the element read last and the open group.
+struct FloorsReading {
+    FloorLayer* layer = nullptr;
+    DesignObject* last = nullptr;
+    DesignObject* group = nullptr;
+};
+// Tags 300 (an element), 302 and 303 (a group opened on the element read
+// last, and closed), 306 and 307 (a cabinet group with its header); false
+// for any other tag. At the close of a group whose first member is a
+// component made from the symbol libraries, that member is made again
+// (kinds 146 to 152 only with `rebuildAllSymbols`).
+bool ReadFloorsElementTag(int16_t tag, FloorsReading* reading, bool rebuildAllSymbols);
 
 // ---- print manager, paper size and file dialogs --------------------------------
 

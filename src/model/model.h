@@ -11,6 +11,8 @@
 // Segment ids are unique within a run: every new segment, copies included,
 // takes this value and increments it.
 extern int32_t gNextSegmentId;
+// The next element identifier of the design.
+extern int32_t gNextObjectId;
 
 // A new unlinked object with the starting values of a design object; the
 // plant age and elevation come from the current design's settings. Null when

@@ -9,6 +9,7 @@
 #include <cstring>
 
 int32_t gNextSegmentId = 1;
+int32_t gNextObjectId = 1;
 
 namespace {
 

@@ -650,6 +650,13 @@ void DrawRaisedEdge(HWND, HDC dc, const RECT* rect)
     DrawEdge(dc, &edge, BDR_RAISEDINNER, BF_RECT);
 }
 
+void DrawSunkenEdge(HWND, HDC dc, const RECT* rect)
+{
+    if (!dc || !rect) return;
+    RECT edge = *rect;
+    DrawEdge(dc, &edge, BDR_SUNKENOUTER, BF_RECT);
+}
+
 void StepColorRampHue(const RECT*, int)
 {
 }

@@ -228,6 +228,7 @@ void LayOutToolVariants(HWND list);
 void DrawLibraryCaption(HDC dc, int state);
 void DrawPlantGrowthBar(HDC dc, int step);
 void DrawRaisedEdge(HWND window, HDC dc, const RECT* rect);
+void DrawSunkenEdge(HWND window, HDC dc, const RECT* rect);
 void StepColorRampHue(const RECT* arrow, int direction);
 void ShowStainPaintMenu(const RECT* caption);
 void ShowLibraryCategoryMenu(const RECT* caption);

@@ -126,28 +126,29 @@ struct Targets {
     std::vector<size_t> tags;
 };
 
-Targets FindTargets(const std::vector<uint8_t>& b)
+// The tags of the host's exchange file that mutations aim at and put in.
+const std::vector<int16_t> kHostTags = { 100, 200, 211, 213, 214, 216, 300, 301, 302, 303, 304,
+                                         306, 307, 500, 600, 601, 602, 603, 604, 605, 620, 621,
+                                         622, 623 };
+
+Targets FindTargets(const std::vector<uint8_t>& b, const std::vector<int16_t>& tags = kHostTags)
 {
-    static const int16_t kTags[] = { 100, 200, 211, 213, 214, 216, 300, 301, 302, 303, 304, 306,
-                                     307, 500, 600, 601, 602, 603, 604, 605, 620, 621, 622, 623 };
     Targets t;
     for (size_t i = 0; i + 4 <= b.size(); i++) {
         int32_t v = (int32_t)(b[i] | b[i + 1] << 8 | b[i + 2] << 16 | (uint32_t)b[i + 3] << 24);
         if (v >= 1 && v <= 4096) t.counts.push_back(i);
         int16_t s = (int16_t)(b[i] | b[i + 1] << 8);
-        for (int16_t tag : kTags)
+        for (int16_t tag : tags)
             if (s == tag) t.tags.push_back(i);
     }
     return t;
 }
 
-void Mutate(std::vector<uint8_t>& b, const Targets& t, std::mt19937& random)
+void Mutate(std::vector<uint8_t>& b, const Targets& t, std::mt19937& random,
+            const std::vector<int16_t>& tags = kHostTags)
 {
     static const int32_t kCounts[] = { -1, 0, 1, 2, 0x10000, 0x7FFFFFFF, (int32_t)0x80000000,
                                        1000000, 65535, 4097 };
-    static const int16_t kTags[] = { 100, 200, 211, 213, 214, 216, 300, 301, 302, 303, 304, 306,
-                                     307, 500, 600, 601, 602, 603, 604, 605, 620, 621, 622, 623,
-                                     0, -1 };
     int kind = (int)(random() % 4);
     if (kind == 0 && !t.counts.empty()) {
         size_t at = t.counts[random() % t.counts.size()];
@@ -155,7 +156,9 @@ void Mutate(std::vector<uint8_t>& b, const Targets& t, std::mt19937& random)
         for (int i = 0; i < 4; i++) b[at + i] = (uint8_t)((uint32_t)v >> (8 * i));
     } else if (kind == 1 && !t.tags.empty()) {
         size_t at = t.tags[random() % t.tags.size()];
-        int16_t v = kTags[random() % (sizeof kTags / sizeof kTags[0])];
+        // The file's tags, and two that no record has.
+        size_t pick = random() % (tags.size() + 2);
+        int16_t v = pick < tags.size() ? tags[pick] : pick == tags.size() ? 0 : -1;
         b[at] = (uint8_t)v;
         b[at + 1] = (uint8_t)((uint16_t)v >> 8);
     } else {
@@ -199,6 +202,119 @@ TEST_F(ExchangeFuzzTest, SeededMutationsAreHandled)
     }
     // Both outcomes were met, so the mutations reached the readers' checks.
     EXPECT_GT(accepted, 0);
+    EXPECT_GT(refused, 0);
+}
+
+
+// ---- plug-in return files ------------------------------------------------------------
+
+// Return files cut and mutated as above, merged into a design with the
+// three floors and an element on each: no crash, hang or leak, and a file
+// turned away leaves the design's layers and boxes as they were.
+class ReturnFuzzTest : public ExchangeFuzzTest {
+protected:
+    // What a merge may change: each layer's elements (by identifier) and
+    // the number of boxes.
+    struct Shape {
+        std::vector<std::vector<int32_t>> layers;
+        int boxes = 0;
+        bool operator==(const Shape& o) const { return layers == o.layers && boxes == o.boxes; }
+    };
+
+    static Shape ShapeOf(DesignDocument* design)
+    {
+        Shape s;
+        for (FloorLayer* f = design->firstLayer; f; f = f->next) {
+            s.layers.emplace_back();
+            for (DesignObject* o = f->firstObject; o; o = o->next)
+                s.layers.back().push_back(o->identifier);
+        }
+        for (LayoutBox* b = gLayoutBoxes; b; b = b->next) s.boxes++;
+        return s;
+    }
+
+    void MakeFloors()
+    {
+        int32_t identifier = 51;
+        for (const char* name : { kFirstFloorName, kSecondFloorName, kThirdFloorName }) {
+            FloorLayer* floor = AddFloor(name);
+            DesignObject* o = MakeBlackObject(kKindOpenPolyline, 1);
+            o->identifier = identifier++;
+            LinkPoint(o, 0, 0, 0);
+            LinkPoint(o, 10, 0, 10);
+            Place(o, floor);
+        }
+        design_->workingFloor = design_->firstLayer;
+    }
+
+    // Merges the bytes into fresh floors, then frees everything again.
+    PlugInReturnResult ReadReturn(const std::vector<uint8_t>& bytes, const char* label)
+    {
+        MakeFloors();
+        const Shape before = ShapeOf(design_);
+        EXPECT_TRUE(OpenExchangeFromMemory(bytes.data(), (int32_t)bytes.size()));
+        watchdog_.Begin(label);
+        PlugInReturnResult result = ReadOpenPlugInReturn();
+        watchdog_.End();
+        if (result < 0 && !(ShapeOf(design_) == before))
+            ADD_FAILURE() << label << ": a refused file changed the design";
+        FreeSheet();
+        return result;
+    }
+
+    // Read twice, the heap compared around the second reading.
+    PlugInReturnResult ReadTwice(const std::vector<uint8_t>& bytes, const char* label)
+    {
+        ReadReturn(bytes, label);
+        testing_support::HeapUse before = testing_support::MeasureHeap();
+        PlugInReturnResult result = ReadReturn(bytes, label);
+        if (!(testing_support::MeasureHeap() == before))
+            ADD_FAILURE() << label << ": the heap was not given back";
+        return result;
+    }
+};
+
+std::vector<uint8_t> SampleReturn()
+{
+    sample_exchange::ReturnOptions o;
+    o.deleteOnLayer = 52;
+    o.deleteToWorkingFloor = 53;
+    o.deleteInGroup = 54;
+    return sample_exchange::SampleReturnFile(o);
+}
+
+TEST_F(ReturnFuzzTest, EveryCutOfAReturnFileIsHandled)
+{
+    std::vector<uint8_t> whole = SampleReturn();
+    ASSERT_EQ(kReturnMerged, ReadTwice(whole, "whole"));
+    for (size_t length = 0; length < whole.size(); length++) {
+        char label[64];
+        snprintf(label, sizeof label, "return file cut at %zu", length);
+        std::vector<uint8_t> cut(whole.begin(), whole.begin() + (long)length);
+        ReadTwice(cut, label);
+        if (HasFailure()) return;
+    }
+}
+
+TEST_F(ReturnFuzzTest, SeededMutationsOfAReturnFileAreHandled)
+{
+    const std::vector<int16_t> tags = { 300, 302, 303, 306, 307, 308, 309, 310, 500, 600, 601,
+                                        602, 603, 604, 605 };
+    std::vector<uint8_t> whole = SampleReturn();
+    Targets targets = FindTargets(whole, tags);
+    ASSERT_FALSE(targets.tags.empty());
+    std::mt19937 random(20240612);
+    int merged = 0, refused = 0;
+    for (int m = 0; m < 600; m++) {
+        char label[64];
+        snprintf(label, sizeof label, "return mutant %d", m);
+        std::vector<uint8_t> mutant = whole;
+        int changes = 1 + (int)(random() % 3);
+        for (int c = 0; c < changes; c++) Mutate(mutant, targets, random, tags);
+        (ReadTwice(mutant, label) == kReturnMerged ? merged : refused)++;
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(merged, 0);
     EXPECT_GT(refused, 0);
 }
 

@@ -13,6 +13,8 @@
 //   - when "StandIn.ini" holds [Reply] Width and Height, writes them as
 //     [PaperSize] Width and Height into "TvoPrIn.tpi" and then broadcasts
 //     "FRAME PRINT CLOSE", as the print manager reports a paper size.
+// The stand-in plug-in ("PlugInStandIn.EXE") writes the folder it was
+// started in to "StandIn.cwd", then records its raw command line.
 // The stand-in workshop ("T!3DFCR.EXE"), cabinet program ("T!Cabinet.EXE")
 // and estimator ("T!3DCST.EXE") only record their raw command line to
 // "StandIn.cmdline".

@@ -167,6 +167,16 @@ bool RunStandInIfCopied()
         StandInSheetpress(folder);
         ExitProcess(0);
     }
+    if (_stricmp(name.c_str(), "PlugInStandIn.EXE") == 0) {
+        // The folder it was started in first, so that it is there once the
+        // command line is.
+        char current[MAX_PATH] = "";
+        DWORD n = GetCurrentDirectoryA(sizeof current, current);
+        if (n >= sizeof current) n = 0;
+        WriteFileBytes(folder + "\\StandIn.cwd", std::vector<uint8_t>(current, current + n));
+        RecordCommandLine(folder);
+        ExitProcess(0);
+    }
     // The workshop, the cabinet program and the estimator.
     for (const char* sibling : { "T!3DFCR.EXE", "T!Cabinet.EXE", "T!3DCST.EXE" }) {
         if (_stricmp(name.c_str(), sibling) != 0) continue;
