@@ -25,6 +25,7 @@ public:
     Watchdog()
     {
         thread_ = std::thread([this] {
+            alive_ = true;
             while (!stop_) {
                 Sleep(100);
                 DWORD started = started_;
@@ -35,6 +36,9 @@ public:
                 }
             }
         });
+        // The thread's start takes and gives back heap blocks of its own:
+        // the heap is only measured once it runs.
+        while (!alive_) std::this_thread::yield();
     }
     ~Watchdog()
     {
@@ -52,6 +56,7 @@ public:
 private:
     std::thread thread_;
     std::atomic<bool> stop_{ false };
+    std::atomic<bool> alive_{ false };
     std::atomic<DWORD> started_{ 0 };
     std::atomic<bool> running_{ false };
     char label_[128] = "";
