@@ -493,8 +493,22 @@ LRESULT CALLBACK ToolWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// A press on a tool button makes its tool the current one; the boxes are
+// deselected first, an open box view stored.
+void SelectTool(HWND button)
+{
+    const ToolButton* record = button ? (const ToolButton*)GetWindowLongPtrA(button, 0) : nullptr;
+    if (!record) return;
+    if (gCurrentDesign && gCurrentDesign->settings)
+        ApplyLayoutBoxCommand(kLayoutBoxesDeselect, gCurrentDesign->settings);
+    gCurrentTool = record->toolId;
+    gCurrentToolButton = button;
+    if (gPlanWindow) InvalidateRect(gPlanWindow, nullptr, FALSE);
+}
+
 LRESULT CALLBACK ToolPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_LBUTTONDOWN) SelectTool(window);
     if (message == WM_NCDESTROY) {
         ToolButton* button = (ToolButton*)GetWindowLongPtrA(window, 0);
         if (button) {

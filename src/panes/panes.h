@@ -160,6 +160,8 @@ struct ToolButton {
 
 // The button of the current tool; null until the select strip is made.
 extern HWND gCurrentToolButton;
+// A press on a tool button: its tool becomes current.
+void SelectTool(HWND button);
 
 struct ToolStripSpec;
 // Makes the buttons of a strip from its spec copy: button j carries the

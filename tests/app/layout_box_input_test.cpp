@@ -14,6 +14,8 @@ namespace {
 
 using namespace frame_testing;
 using testing_support::InputScript;
+using box_testing::CountLayoutBoxes;
+using box_testing::RectOf;
 
 class LayoutBoxInputTest : public LayoutBoxPlanTest {
 protected:
@@ -35,11 +37,12 @@ protected:
         ASSERT_TRUE(script.Run()) << script.failure();
     }
 
-    void Click(int x, int y)
+    void Click(int x, int y) { Click(plan_, x, y); }
+    void Click(HWND window, int x, int y)
     {
         InputScript script;
         script.SetFocusWindow(frame_);
-        script.LeftClick(plan_, x, y).WaitForNoCapture();
+        script.LeftClick(window, x, y).WaitForNoCapture();
         ASSERT_TRUE(script.Run()) << script.failure();
     }
 
@@ -61,24 +64,12 @@ protected:
         Pump();
     }
 
-    static std::vector<float> Rect(const LayoutBox* box)
-    {
-        return std::vector<float>(box->rect, box->rect + 4);
-    }
-
     // The design rectangle (top, left, bottom, right) of two client points.
     std::vector<float> Spanned(POINT a, POINT b) const
     {
         const POINT p = Logical(a.x, a.y), q = Logical(b.x, b.y);
         return { (float)std::min(p.y, q.y), (float)std::min(p.x, q.x), (float)std::max(p.y, q.y),
                  (float)std::max(p.x, q.x) };
-    }
-
-    static int CountBoxes()
-    {
-        int n = 0;
-        for (LayoutBox* b = gLayoutBoxes; b; b = b->next) n++;
-        return n;
     }
 
     static bool Whole(const LayoutBox* box)
@@ -94,12 +85,16 @@ TEST_F(LayoutBoxInputTest, DrawnSelectedMovedResizedShiftClickedAndMarqueedWithT
     GetClientRect(plan_, &client);
     ASSERT_GE(client.right, 480);
     ASSERT_GE(client.bottom, 290);
-    gCurrentTool = 8000;
+    // The plan view box tool, chosen by its button on the strip.
+    HWND planBoxButton = GetDlgItem(gLayoutBoxStrip, 8000);
+    ASSERT_NE(nullptr, planBoxButton);
+    ASSERT_NO_FATAL_FAILURE(Click(planBoxButton, 10, 10));
+    ASSERT_EQ(8000, gCurrentTool);
     ASSERT_NO_FATAL_FAILURE(Drag({ 100, 100 }, { 260, 180 }));
-    ASSERT_EQ(1, CountBoxes());
+    ASSERT_EQ(1, CountLayoutBoxes());
     LayoutBox* box = gLayoutBoxes;
     EXPECT_EQ(kLayoutBoxPlanView, box->kind);
-    EXPECT_EQ(Spanned({ 100, 100 }, { 260, 180 }), Rect(box));
+    EXPECT_EQ(Spanned({ 100, 100 }, { 260, 180 }), RectOf(box));
     EXPECT_EQ("New Layout", LastUndoLabel());
     EXPECT_EQ(nullptr, GetCapture());
 
@@ -118,12 +113,12 @@ TEST_F(LayoutBoxInputTest, DrawnSelectedMovedResizedShiftClickedAndMarqueedWithT
     EXPECT_TRUE(Whole(box));
     EXPECT_FALSE(other->selected);
     ASSERT_NO_FATAL_FAILURE(Drag({ 150, 120 }, { 170, 150 }));
-    EXPECT_EQ(Spanned({ 120, 130 }, { 280, 210 }), Rect(box));
+    EXPECT_EQ(Spanned({ 120, 130 }, { 280, 210 }), RectOf(box));
     EXPECT_EQ("Move Layout", LastUndoLabel());
 
     // A press on its bottom-right corner resizes it from the top-left one.
     ASSERT_NO_FATAL_FAILURE(Drag({ 281, 211 }, { 320, 260 }));
-    EXPECT_EQ(Spanned({ 120, 130 }, { 320, 260 }), Rect(box));
+    EXPECT_EQ(Spanned({ 120, 130 }, { 320, 260 }), RectOf(box));
     EXPECT_TRUE(box->selected && box->cornerBottomRight && !box->wholeBoxHit);
 
     // Grabbed whole again, then Shift-clicked out of the selection.
@@ -149,7 +144,7 @@ TEST_F(LayoutBoxInputTest, DrawnSelectedMovedResizedShiftClickedAndMarqueedWithT
     ASSERT_NO_FATAL_FAILURE(Drag({ 100, 110 }, { 340, 280 }));
     EXPECT_TRUE(Whole(box));
     EXPECT_FALSE(other->selected);
-    EXPECT_EQ(Spanned({ 120, 130 }, { 320, 260 }), Rect(box));
+    EXPECT_EQ(Spanned({ 120, 130 }, { 320, 260 }), RectOf(box));
 }
 
 TEST_F(LayoutBoxInputTest, PopupMenusChosenWithTheKeysActOnTheBoxWithTheirUndoSteps)
@@ -159,8 +154,8 @@ TEST_F(LayoutBoxInputTest, PopupMenusChosenWithTheKeysActOnTheBoxWithTheirUndoSt
     ASSERT_NE(nullptr, plan);
     // Clear, Duplicate Layout, Domicad Layout Properties...
     ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(125, 85, 2));
-    ASSERT_EQ(2, CountBoxes());
-    EXPECT_EQ((std::vector<float>{ 150, 150, 220, 300 }), Rect(plan->next));
+    ASSERT_EQ(2, CountLayoutBoxes());
+    EXPECT_EQ((std::vector<float>{ 150, 150, 220, 300 }), RectOf(plan->next));
     EXPECT_FALSE(plan->next->selected);
     EXPECT_EQ("Duplicate Layout", LastUndoLabel());
 
@@ -185,7 +180,7 @@ TEST_F(LayoutBoxInputTest, PopupMenusChosenWithTheKeysActOnTheBoxWithTheirUndoSt
 
     // Clear goes to the frame: the selected box goes.
     ASSERT_NO_FATAL_FAILURE(ChooseFromMenu(450, 110, 1));
-    EXPECT_EQ(2, CountBoxes());
+    EXPECT_EQ(2, CountLayoutBoxes());
     for (LayoutBox* b = gLayoutBoxes; b; b = b->next) EXPECT_NE(kLayoutBoxBitmap, b->kind);
 }
 

@@ -50,6 +50,20 @@ inline std::vector<uint8_t> TwoColourBmp(int width, int height, COLORREF top, CO
     return f;
 }
 
+// The number of boxes in the sheet's list.
+inline int CountLayoutBoxes()
+{
+    int n = 0;
+    for (LayoutBox* b = gLayoutBoxes; b; b = b->next) n++;
+    return n;
+}
+
+// A box's rectangle (top, left, bottom, right).
+inline std::vector<float> RectOf(const LayoutBox* box)
+{
+    return std::vector<float>(box->rect, box->rect + 4);
+}
+
 class BoxFixture : public plan_testing::PlanFixture {
 protected:
     void SetUp() override

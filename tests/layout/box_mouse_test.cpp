@@ -10,6 +10,8 @@
 namespace {
 
 using box_testing::BoxFixture;
+using box_testing::CountLayoutBoxes;
+using box_testing::RectOf;
 
 const int16_t kSelectTool = 200;
 
@@ -54,18 +56,6 @@ protected:
             last = p[i];
         }
         EndToolDrag(last.x, last.y, last.x, last.y, press.x, press.y);
-    }
-
-    static std::vector<float> Rect(const LayoutBox* box)
-    {
-        return std::vector<float>(box->rect, box->rect + 4);
-    }
-
-    static int CountBoxes()
-    {
-        int n = 0;
-        for (LayoutBox* b = gLayoutBoxes; b; b = b->next) n++;
-        return n;
     }
 
     HitRecord savedHit_ = {};
@@ -225,9 +215,9 @@ TEST_F(BoxMouseTest, EachBoxToolDragsABoxOfItsKindAndAClickMakesNone)
 {
     gCurrentTool = 8000;
     Gesture({ { 300, 200 }, { 250, 180 }, { 120, 90 } });
-    ASSERT_EQ(1, CountBoxes());
+    ASSERT_EQ(1, CountLayoutBoxes());
     EXPECT_EQ(kLayoutBoxPlanView, gLayoutBoxes->kind);
-    EXPECT_EQ((std::vector<float>{ 90, 120, 200, 300 }), Rect(gLayoutBoxes));
+    EXPECT_EQ((std::vector<float>{ 90, 120, 200, 300 }), RectOf(gLayoutBoxes));
     EXPECT_EQ(kWhole, Grabbed(gLayoutBoxes));
     EXPECT_EQ(kLayoutBoxPlanView, settings_->roofToolStyle);
     EXPECT_EQ(1, settings_->modified);
@@ -235,11 +225,11 @@ TEST_F(BoxMouseTest, EachBoxToolDragsABoxOfItsKindAndAClickMakesNone)
     // Press and release at one point: no box.
     Gesture({ { 50, 50 } });
     Gesture({ { 60, 60 }, { 61, 60 }, { 60, 60 } });
-    EXPECT_EQ(1, CountBoxes());
+    EXPECT_EQ(1, CountLayoutBoxes());
 
     gCurrentTool = 8002;
     Gesture({ { 400, 100 }, { 500, 160 } });
-    ASSERT_EQ(2, CountBoxes());
+    ASSERT_EQ(2, CountLayoutBoxes());
     LayoutBox* view = gLayoutBoxes->next;
     EXPECT_EQ(kLayoutBoxSpaceview, view->kind);
     EXPECT_EQ(1, view->spaceviewOpen);
@@ -248,15 +238,15 @@ TEST_F(BoxMouseTest, EachBoxToolDragsABoxOfItsKindAndAClickMakesNone)
     gCurrentTool = 8001;
     gRunOpenFileDialog = Cancelled;
     Gesture({ { 600, 100 }, { 700, 160 } });
-    EXPECT_EQ(2, CountBoxes());
+    EXPECT_EQ(2, CountLayoutBoxes());
     gRunOpenFileDialog = ChoosesPicture;
     Gesture({ { 600, 100 }, { 700, 160 } });
-    ASSERT_EQ(3, CountBoxes());
+    ASSERT_EQ(3, CountLayoutBoxes());
     LayoutBox* bitmap = view->next;
     EXPECT_EQ(kLayoutBoxBitmap, bitmap->kind);
     EXPECT_STREQ("C:\\pictures\\porch.bmp", bitmap->imagePath);
     EXPECT_EQ(1, bitmap->hasImage);
-    EXPECT_EQ((std::vector<float>{ 100, 600, 160, 700 }), Rect(bitmap));
+    EXPECT_EQ((std::vector<float>{ 100, 600, 160, 700 }), RectOf(bitmap));
 }
 
 TEST_F(BoxMouseTest, SelectToolMovesAllSelectedBoxesOrResizesFromTheOppositeCorner)
@@ -268,19 +258,19 @@ TEST_F(BoxMouseTest, SelectToolMovesAllSelectedBoxesOrResizesFromTheOppositeCorn
     b->selected = 1;
     b->cornerTopLeft = 1;
     Gesture({ { 150, 150 }, { 160, 160 }, { 170, 180 } });
-    EXPECT_EQ((std::vector<float>{ 130, 120, 230, 320 }), Rect(a));
-    EXPECT_EQ((std::vector<float>{ 330, 120, 430, 320 }), Rect(b));
+    EXPECT_EQ((std::vector<float>{ 130, 120, 230, 320 }), RectOf(a));
+    EXPECT_EQ((std::vector<float>{ 330, 120, 430, 320 }), RectOf(b));
 
     // One box grabbed by its top-left corner: the bottom-right one stays.
     SetLayoutBoxSelection(a, 0);
     Gesture({ { 120, 330 }, { 80, 300 }, { 50, 260 } });
-    EXPECT_EQ((std::vector<float>{ 260, 50, 430, 320 }), Rect(b));
+    EXPECT_EQ((std::vector<float>{ 260, 50, 430, 320 }), RectOf(b));
     // Dragged past the fixed corner, the rectangle turns the right way up.
     SetLayoutBoxSelection(b, 0);
     b->selected = 1;
     b->cornerBottomRight = 1;
     Gesture({ { 320, 430 }, { 10, 500 } });
-    EXPECT_EQ((std::vector<float>{ 260, 10, 500, 50 }), Rect(b));
+    EXPECT_EQ((std::vector<float>{ 260, 10, 500, 50 }), RectOf(b));
     EXPECT_EQ(1, settings_->modified);
 }
 
@@ -293,13 +283,13 @@ TEST_F(BoxMouseTest, WithoutASelectedBoxTheSelectGestureIsAMarqueeOverTheBoxes)
     Gesture({ { 90, 90 }, { 150, 150 }, { 250, 210 } });
     EXPECT_EQ(kWhole, Grabbed(a));
     EXPECT_EQ(kNothing, Grabbed(b));
-    EXPECT_EQ((std::vector<float>{ 100, 100, 200, 200 }), Rect(a));
+    EXPECT_EQ((std::vector<float>{ 100, 100, 200, 200 }), RectOf(a));
 
     // A press that hit an object of the design belongs to the select tool's
     // own handler: the boxes stay where they are.
     gHitRecord.hit = 1;
     Gesture({ { 150, 150 }, { 180, 190 } });
-    EXPECT_EQ((std::vector<float>{ 100, 100, 200, 200 }), Rect(a));
+    EXPECT_EQ((std::vector<float>{ 100, 100, 200, 200 }), RectOf(a));
 }
 
 }  // namespace
