@@ -107,14 +107,6 @@ void RenderForLayoutBox(LayoutBox* box)
     if (gRenderWindow) ShowWindow(gRenderWindow, SW_HIDE);
 }
 
-// Until the cut-away pane is built there is no slider to move: the 3D view
-// is repainted.
-void UpdateSliceSlider()
-{
-    if (!gCurrentDesign) return;
-    if (gRenderWindow) RedrawWindow(gRenderWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-}
-
 // ---- frames, navigation and the drawers of the other surface kinds ----------
 
 uint8_t gFinalQuality = 0;

@@ -79,8 +79,6 @@ struct LayoutBox;
 // image is made at print size. The box keeps no image when the capture
 // fails.
 void RenderForLayoutBox(LayoutBox* box);
-// Repaints the 3D view and moves the cut-away slider to the cut-away depth.
-void UpdateSliceSlider();
 
 // ---- render window, cut-away pane and material palettes -------------------
 
