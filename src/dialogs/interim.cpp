@@ -197,6 +197,7 @@ int PickColour(HWND, DesignSettings*, uint16_t*)
 void ShowZoneMapDialog(HWND)
 {
     ConfirmUnchanged("Zone Map");
+}
 
 // Until the dialog helpers are built: CheckRadioButton over the range, for
 // an id inside it.
