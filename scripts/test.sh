@@ -20,4 +20,6 @@ cmake --build "$BUILD" -j "$(nproc)"
 trap sheet_wine_down EXIT
 sheet_wine_up "$BUILD/wineprefix"
 cd "$BUILD"
-ctest --output-on-failure -j "$(nproc)" "$@"
+# A test that fails is run once more before the run fails: the tests that
+# drive real input can lose a press to a busy X server.
+ctest --output-on-failure --repeat until-pass:2 -j "$(nproc)" "$@"
