@@ -422,8 +422,8 @@ void ForgetCabinet();
 
 struct ToolStripSpec;
 // A tool strip window ("ToolClass", hidden) that owns a copy of the
-// ToolStripSpec in its window value 0, with its buttons; null when the spec
-// is missing or the strip cannot be made.
+// strip's description in its window value 0, with its buttons; null when no
+// description is given or the strip cannot be made.
 HWND CreateToolStripWindow(const ToolStripSpec* spec, int16_t x, int16_t y, int16_t width,
                            int16_t height, int16_t childId, HWND parent);
 // The same as a floating window with a small caption; nothing creates one.
