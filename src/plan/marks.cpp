@@ -115,6 +115,22 @@ const ObjectSegment* MatchingSegment(const DesignObject* object, const ObjectSeg
     return nullptr;
 }
 
+}  // namespace
+
+// A topography contour's elevation at one of its points: live (a second
+// call erases it) while the contour has a selected point, plain otherwise.
+void DrawContourElevationLabel(HDC dc, DesignObject* contour, const ObjectSegment* point)
+{
+    const DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    if (!contour || !point || !settings) return;
+    char text[kLengthTextSize];
+    FormatLength(PageToDesignLength(contour->lineWidth, settings, 0), text, sizeof text);
+    if (IsAnySegmentSelected(contour)) DrawElevationLabel(dc, text, point->point[0], point->point[2], 0.0f);
+    else DrawPlanLabel(dc, text, point->point[0], point->point[2], 0.0f);
+}
+
+namespace {
+
 // The live label of a selected point by its owner's kind.
 void DrawPointLabel(HDC dc, ObjectSegment* segment)
 {
@@ -125,9 +141,7 @@ void DrawPointLabel(HDC dc, ObjectSegment* segment)
     char text[2 * kLengthTextSize + 64];
     switch (owner->kind) {
     case kKindTopography:
-        FormatLength(PageToDesignLength(owner->lineWidth, settings, 0), text, kLengthTextSize);
-        if (IsAnySegmentSelected(owner)) DrawElevationLabel(dc, text, x, z, 0.0f);
-        else DrawPlanLabel(dc, text, x, z, 0.0f);
+        DrawContourElevationLabel(dc, owner, segment);
         return;
     case kKindFreehandRoof: {
         const DesignObject* heights = (const DesignObject*)owner->kindData;

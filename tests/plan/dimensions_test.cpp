@@ -490,3 +490,38 @@ TEST_F(TextTest, DecksSprinklersAndWallHungFixturesLabelThemselves)
 }
 
 }  // namespace
+
+namespace plan_testing {
+namespace {
+
+// A contour on the design's topography layer is labelled with its elevation
+// at every second point and at its last, plain or (with a point selected)
+// live; the same contour on a floor gets no labels.
+TEST_F(TextTest, TopographyContoursAreLabelledWithTheirElevation)
+{
+    FloorLayer* floor = AddFloor();
+    FloorLayer* topo = AddFloor(kTopographyLayerName);
+    ASSERT_TRUE(floor && topo);
+    gCurrentDesign->topoLayer = topo;
+    DesignObject* contour = SheetObject(kKindTopography, 0, topo,
+                                        { { 20, 20 }, { 60, 20 }, { 100, 20 }, { 140, 20 }, { 180, 20 } });
+    contour->lineWidth = 48.0f;
+    for (bool selected : { false, true }) {
+        SCOPED_TRACE(selected);
+        contour->firstSegment->selected = selected;
+        EmfRecorder emf;
+        DrawObject(emf.dc(), contour, nullptr, kDrawAll, nullptr);
+        Recording r = emf.Finish();
+        ASSERT_EQ(r.texts.size(), 3u);  // points 2, 4 and 5
+        for (const std::string& t : r.texts) EXPECT_EQ(t, Length(48.0f));
+    }
+    DesignObject* onFloor = SheetObject(kKindTopography, 0, floor, { { 20, 60 }, { 60, 60 } });
+    onFloor->lineWidth = 48.0f;
+    EmfRecorder none;
+    DrawObject(none.dc(), onFloor, nullptr, kDrawAll, nullptr);
+    EXPECT_TRUE(none.Finish().texts.empty());
+    gCurrentDesign->topoLayer = nullptr;
+}
+
+}  // namespace
+}  // namespace plan_testing
