@@ -164,7 +164,7 @@ extern HWND gCurrentToolButton;
 void SelectTool(HWND button);
 
 struct ToolStripSpec;
-// Makes the buttons of a strip from its spec copy: button j carries the
+// Makes the buttons of a strip from its description copy: button j carries the
 // tool first + j and the control id first + 4 j. The first button of the
 // select strip (kind 1) becomes the current tool (200) and its button.
 void CreateToolButtons(HWND strip, HINSTANCE instance, const ToolStripSpec* spec);

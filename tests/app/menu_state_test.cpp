@@ -321,7 +321,7 @@ TEST_F(MenuStateTest, DesignWindowTitleFollowsTheTitleMode)
     design_->name = savedName;
 }
 
-// A strip window owns a copy of its spec and holds one button per tool; it
+// A strip window owns a copy of its description and holds one button per tool; it
 // is created hidden. The popup form is larger by its frame and caption.
 TEST_F(MenuStateTest, ToolStripWindowsKeepTheirSpecAndButtons)
 {
