@@ -590,6 +590,127 @@ BITMAPS = [
 ]
 
 
+# ---- the Spaceview window's painted controls ----------------------------------
+
+# Drawn at the sizes the window's zones expect; an arrow that can do no more
+# is grey.
+
+RED = (220, 0, 0)
+SKY_BLUE = (120, 170, 230)
+
+FONT.update({
+    "E": ["###", "#..", "##.", "#..", "###"],
+    "F": ["###", "#..", "##.", "#..", "#.."],
+    "H": ["#.#", "#.#", "###", "#.#", "#.#"],
+    "I": ["#", "#", "#", "#", "#"],
+    "L": ["#..", "#..", "#..", "#..", "###"],
+    "N": ["#..#", "##.#", "#.##", "#..#", "#..#"],
+    "O": ["###", "#.#", "#.#", "#.#", "###"],
+    "T": ["###", ".#.", ".#.", ".#.", ".#."],
+    "W": ["#...#", "#...#", "#.#.#", "##.##", "#...#"],
+})
+
+
+def arrow(c, x0, y0, x1, y1, direction, colour=BLACK):
+    """A filled triangle pointing `direction` inside the box (inclusive)."""
+    cx, cy = (x0 + x1) / 2.0, (y0 + y1) / 2.0
+    points = {"up": [(cx, y0), (x1, y1), (x0, y1)],
+              "down": [(x0, y0), (x1, y0), (cx, y1)],
+              "left": [(x0, cy), (x1, y0), (x1, y1)],
+              "right": [(x0, y0), (x1, cy), (x0, y1)]}[direction]
+    c.fill_polygon(points, colour)
+
+
+def spaceview_cut_away(direction):
+    """15 x 31: up and down arrows around a plan with the cut edge in red
+    (bottom, left, top, right), or a cut across sky and ground (4)."""
+    c = Canvas(15, 31, FACE)
+    arrow(c, 4, 1, 10, 5, "up")
+    arrow(c, 4, 24, 10, 28, "down")
+    if direction == 4:
+        c.fill_rect(2, 9, 12, 14, SKY_BLUE)
+        c.fill_rect(2, 15, 12, 20, GREEN)
+        c.fill_rect(2, 14, 12, 15, RED)
+    else:
+        c.fill_rect(2, 9, 12, 20, WHITE)
+        bar = {0: (2, 19, 12, 20), 1: (2, 9, 3, 20), 2: (2, 9, 12, 10),
+               3: (11, 9, 12, 20)}[direction]
+        c.fill_rect(*bar, colour=RED)
+    c.rect(2, 9, 12, 20, BLACK)
+    return c
+
+
+def two_button_control(width, height, top, first_on, last_on, left_label, right_label):
+    """The frame of the speed, field-of-view and transparency controls: a
+    label over each of the two buttons (x 2..13 and 45..56 from `top` to
+    height - 2) with their arrows."""
+    c = Canvas(width, height, FACE)
+    if left_label:
+        c.text(1, 1, left_label)
+    if right_label:
+        c.text(width - 1 - 4 * len(right_label) + (1 if "I" in right_label else 0), 1,
+               right_label)
+    bottom = height - 2
+    mid = (top + bottom) // 2
+    arrow(c, 5, mid - 3, 9, mid + 3, "left", BLACK if first_on else SHADOW)
+    arrow(c, 49, mid - 3, 53, mid + 3, "right", BLACK if last_on else SHADOW)
+    return c, mid
+
+
+def spaceview_speed(index):
+    """58 x 21, levels 6 (index 0) to 10: bars growing to the chosen one."""
+    c, mid = two_button_control(58, 21, 9, index > 0, index < 4, "SLOW", "FAST")
+    for i in range(5):
+        x = 17 + 5 * i
+        height = 2 + i
+        c.fill_rect(x, mid + 3 - height, x + 3, mid + 3, BLUE if i <= index else WHITE)
+        c.rect(x, mid + 3 - height, x + 3, mid + 3, SHADOW)
+    return c
+
+
+def spaceview_field_of_view(index):
+    """59 x 20, steps 5316 (index 0) to 5320: the viewing angle opening up."""
+    c, mid = two_button_control(59, 20, 8, index > 0, index < 4, "THIN", "WIDE")
+    apex = (29, 18)
+    spread = 3 + 3 * index
+    c.line(apex[0], apex[1], apex[0] - spread, 8, BLUE)
+    c.line(apex[0], apex[1], apex[0] + spread, 8, BLUE)
+    c.line(apex[0] - spread, 8, apex[0] + spread, 8, BLUE)
+    return c
+
+
+def spaceview_elevation():
+    """25 x 21: four arrows around a house, left, right, top and bottom."""
+    c = Canvas(25, 21, FACE)
+    arrow(c, 1, 7, 6, 12, "right")
+    arrow(c, 17, 7, 22, 12, "left")
+    arrow(c, 9, 1, 14, 6, "down")
+    arrow(c, 9, 13, 14, 18, "up")
+    c.fill_rect(10, 8, 13, 11, BLUE)
+    return c
+
+
+def spaceview_transparency(index):
+    """58 x 23, alpha 175 (index 0) to 255: squares from faint to solid."""
+    c, mid = two_button_control(58, 23, 11, index > 0, index < 4, None, None)
+    shades = [(230, 230, 250), (190, 200, 240), (140, 160, 220), (80, 110, 200), BLUE]
+    for i in range(5):
+        x = 17 + 5 * i
+        c.fill_rect(x, mid - 2, x + 3, mid + 2, shades[i] if i <= index else WHITE)
+        c.rect(x, mid - 2, x + 3, mid + 2, SHADOW)
+    return c
+
+
+SPACEVIEW_BITMAPS = (
+    [("spaceview_cut_%d" % d, spaceview_cut_away(d)) for d in range(5)]
+    + [("spaceview_speed_%d" % i, spaceview_speed(i)) for i in range(5)]
+    + [("spaceview_view_%d" % i, spaceview_field_of_view(i)) for i in range(5)]
+    + [("spaceview_elevation", spaceview_elevation())]
+    + [("spaceview_alpha_%d" % i, spaceview_transparency(i)) for i in range(5)]
+)
+BITMAPS += SPACEVIEW_BITMAPS
+
+
 # ---- placeholder pictures ----------------------------------------------------
 
 # BMP files that the build puts into the plug-in folder's "Private" folder;

@@ -26,6 +26,14 @@
 // The plant-growth control of the frame, normal and hot.
 #define IDB_PLANT_GROWTH 11000
 #define IDB_PLANT_GROWTH_HOT 11001
+// The Spaceview window's painted controls: the first of each run of five
+// (speed 6..10, field of view 5316..5320, transparency 175..255, cut-away
+// direction 0..4); the elevation arrows are one bitmap.
+#define IDB_SPACEVIEW_SPEED 11005
+#define IDB_SPACEVIEW_FIELD_OF_VIEW 11010
+#define IDB_SPACEVIEW_ELEVATION 11015
+#define IDB_SPACEVIEW_TRANSPARENCY 11020
+#define IDB_SPACEVIEW_CUT_AWAY 15100
 
 // The thumb of the cut-away slider: a right-pointing triangle, 8 x 13.
 #define IDB_SLICE_THUMB 14060

@@ -671,6 +671,22 @@ void DrawSunkenEdge(HWND, HDC dc, const RECT* rect)
     DrawEdge(dc, &edge, BDR_SUNKENOUTER, BF_RECT);
 }
 
+void DrawStripBottomLine(HWND, HDC dc, const RECT* rect)
+{
+    if (!dc || !rect) return;
+    HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+    HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+    HGDIOBJ old = SelectObject(dc, shadow);
+    MoveToEx(dc, rect->left + 1, rect->bottom - 1, nullptr);
+    LineTo(dc, rect->right + 1, rect->bottom - 1);
+    SelectObject(dc, light);
+    MoveToEx(dc, rect->left + 1, rect->bottom, nullptr);
+    LineTo(dc, rect->right + 1, rect->bottom);
+    SelectObject(dc, old);
+    DeleteObject(shadow);
+    DeleteObject(light);
+}
+
 void StepColorRampHue(const RECT*, int)
 {
 }

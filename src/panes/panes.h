@@ -231,6 +231,8 @@ void DrawLibraryCaption(HDC dc, int state);
 void DrawPlantGrowthBar(HDC dc, int step);
 void DrawRaisedEdge(HWND window, HDC dc, const RECT* rect);
 void DrawSunkenEdge(HWND window, HDC dc, const RECT* rect);
+// A button-shadow line over a highlight line along the rectangle's bottom.
+void DrawStripBottomLine(HWND window, HDC dc, const RECT* rect);
 void StepColorRampHue(const RECT* arrow, int direction);
 void ShowStainPaintMenu(const RECT* caption);
 void ShowLibraryCategoryMenu(const RECT* caption);

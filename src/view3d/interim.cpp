@@ -42,18 +42,6 @@ void PrintSpaceview(int)
                 gCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
-// The Spaceview tool window is not built yet: it behaves as a plain window,
-// except that closing it only hides it (the frame keeps it for the whole
-// run).
-LRESULT CALLBACK SpaceviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_CLOSE) {
-        ShowWindow(window, SW_HIDE);
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 // ---- scene, template previews and plant growth ------------------------------
 
 // The preview needs the 3D view's image capture; until then a template has

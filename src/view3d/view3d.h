@@ -156,6 +156,12 @@ int32_t ResolvePaletteCode(int32_t code);
 void MeasureSceneExtent();
 
 // The window procedures of the Spaceview tool window and the cut-away pane.
+// The Spaceview window's three tool strips: walk-through and fly-around;
+// lighting, shadows, Glassview and final render; the show and hide
+// toggles. Null until it creates them.
+extern HWND gWalkFlyStrip;
+extern HWND gLightingStrip;
+extern HWND gShowHideStrip;
 LRESULT CALLBACK SpaceviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK SlicePaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK SliceTrackWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -389,4 +389,204 @@ TEST_F(ApplyMaterialsTest, AMaterialOnOneCabinetPartReachesThePartsOfItsCodeInTh
     cabinet->kind = kKindGroup;
 }
 
+// Fields a surface's links lead to, outside the object.
+struct LinkTarget {
+    int32_t material;
+    uint16_t colour[3];
+    int16_t repeat[2];
+};
+
+class ApplyKindRulesTest : public ApplyMaterialsTest {
+protected:
+    // An upright face in front of the eye, made as a surface of the object
+    // and the part, its material set linked to the target.
+    void AttachFace(DesignObject* object, DesignObject* part, int16_t drawClass,
+                    LinkTarget* target)
+    {
+        SurfaceGroup* g = NewSurfaceGroup();
+        ASSERT_NE(g, nullptr);
+        MeshVertex* v = (MeshVertex*)calloc(4, sizeof(MeshVertex));
+        const float corners[4][2] = { { -300, 0 }, { 300, 0 }, { 300, -150 }, { -300, -150 } };
+        for (int i = 0; i < 4; i++) {
+            v[i].x = corners[i][0];
+            v[i].y = corners[i][1];
+            v[i].z = -500.0f;
+        }
+        ASSERT_NE(AddSurfacePolygon(v, 4, 0.0f, 0.0f, 1.0f, g), nullptr);
+        g->drawClass = drawClass;
+        SurfaceMaterialSet* set = drawClass == kDrawCap ? &g->firstSet : &g->secondSet;
+        set->materialLink = &target->material;
+        set->colorLink = target->colour;
+        set->repeatLink = target->repeat;
+        gCurrentObject3D = object;
+        gCurrentPart3D = part;
+        EXPECT_EQ(AttachSurfaceGroup(g, object), 1);
+        gCurrentObject3D = gCurrentPart3D = nullptr;
+    }
+
+    DesignObject* Object(int16_t kind)
+    {
+        DesignObject* o = MakeColouredObject(kind, 0);
+        for (float x : { -100.0f, 100.0f }) {
+            ObjectSegment* s = LinkPoint(o, x, 0, -2000);
+            s->materialA = s->materialB = 9;
+        }
+        Place(o, floor_);
+        return o;
+    }
+
+    DesignObject* Part(int16_t kind)
+    {
+        DesignObject* p = MakeColouredObject(kind, 0);
+        Place(p, nullptr);
+        return p;
+    }
+
+    static void SetTarget(LinkTarget* t)
+    {
+        *t = LinkTarget{ 7, { 11, 12, 13 }, { 40, 60 } };
+    }
+    static bool Untouched(const LinkTarget& t)
+    {
+        return t.material == 7 && t.colour[0] == 11 && t.colour[2] == 13 && t.repeat[0] == 40
+               && t.repeat[1] == 60;
+    }
+};
+
+TEST_F(ApplyKindRulesTest, DecksTakeMaterialsOnlyThroughTheirPartFields)
+{
+    DesignObject* deck = Object(kKindDeck);
+    LinkTarget target;
+    SetTarget(&target);
+    AttachFace(deck, Part(39), kDrawWallFace, &target);
+    EXPECT_TRUE(ApplyTextureAtPoint3D(64, 64, 33));
+    EXPECT_TRUE(Untouched(target));
+    EXPECT_EQ(deck->material3, 33);
+    EXPECT_EQ(deck->color3[1], 65535);
+    EXPECT_EQ(deck->percent[2], 100);
+
+    // A deck board part (52): material 0, and the colour in the pen only.
+    SetTarget(&target);
+    AttachFace(deck, Part(kKindInternal52), kDrawWallFace, &target);
+    const uint16_t fill = deck->fillColor[0];
+    EXPECT_TRUE(ApplyColorAtPoint3D(64, 64, RGB(3, 4, 5)));
+    EXPECT_TRUE(Untouched(target));
+    EXPECT_EQ(deck->material, 0);
+    EXPECT_EQ(deck->penColor[0], C16(3));
+    EXPECT_EQ(deck->fillColor[0], fill);
+}
+
+TEST_F(ApplyKindRulesTest, StairPartsLoseTheirTextureOrColourEverySide)
+{
+    DesignObject* stairs = Object(kKindStaircase);
+    const int32_t material1 = stairs->material2;
+    LinkTarget target;
+    SetTarget(&target);
+    AttachFace(stairs, Part(40), kDrawWallFace, &target);
+    EXPECT_TRUE(ApplyTextureAtPoint3D(64, 64, 33));
+    EXPECT_EQ(target.material, 0);
+    EXPECT_EQ(target.colour[0], 65535);
+    EXPECT_EQ(stairs->material2, material1);
+
+    SetTarget(&target);
+    AttachFace(stairs, Part(42), kDrawWallFace, &target);
+    EXPECT_TRUE(ApplyColorAtPoint3D(64, 64, RGB(3, 4, 5)));
+    for (ObjectSegment* s = stairs->firstSegment; s; s = s->next) {
+        EXPECT_EQ(s->materialA, 0);
+        EXPECT_EQ(s->materialB, 0);
+        EXPECT_EQ((uint16_t)s->colorA[1], C16(4));
+        EXPECT_EQ((uint16_t)s->colorB[2], C16(5));
+    }
+
+    // Treads (39) take material 1 with its colour and repeats.
+    SetTarget(&target);
+    AttachFace(stairs, Part(39), kDrawWallFace, &target);
+    EXPECT_TRUE(ApplyTextureAtPoint3D(64, 64, 34));
+    EXPECT_EQ(stairs->material2, 34);
+    EXPECT_EQ(stairs->percent[0], 100);
+    EXPECT_EQ(target.material, 34);
+}
+
+TEST_F(ApplyKindRulesTest, RoofsWallOpeningsAndFreehandRoofsByPart)
+{
+    // A colour on a roof part 34 reaches only side B's colour of the first
+    // point.
+    DesignObject* roof = Object(kKindRoof);
+    LinkTarget target;
+    SetTarget(&target);
+    AttachFace(roof, Part(34), kDrawWallFace, &target);
+    EXPECT_TRUE(ApplyColorAtPoint3D(64, 64, RGB(8, 9, 10)));
+    EXPECT_EQ((uint16_t)roof->firstSegment->colorB[0], C16(8));
+    EXPECT_EQ(roof->firstSegment->materialB, 9);
+    EXPECT_NE((uint16_t)roof->firstSegment->colorA[0], C16(8));
+    EXPECT_EQ(target.material, 0);
+    EXPECT_EQ(target.colour[0], C16(8));
+
+    // A texture on a door of a wall goes to the door.
+    DesignObject* wall = Object(kKindWall);
+    DesignObject* door = Part(kKindDoor);
+    SetTarget(&target);
+    AttachFace(wall, door, kDrawWallFace, &target);
+    EXPECT_TRUE(ApplyTextureAtPoint3D(64, 64, 35));
+    EXPECT_EQ(door->material, 35);
+    EXPECT_EQ(door->penColor[0], 65535);
+    EXPECT_EQ(door->fillColor[2], 65535);
+    EXPECT_EQ(door->percent[8], 100);
+    EXPECT_EQ(door->percent[9], 100);
+
+    // A freehand roof's colour: material 1 for caps, material 2 otherwise.
+    DesignObject* freehand = Object(kKindFreehandRoof);
+    for (int16_t drawClass : { kDrawCap, kDrawWallFace }) {
+        SetTarget(&target);
+        freehand->material2 = freehand->material3 = 5;
+        AttachFace(freehand, freehand, drawClass, &target);
+        EXPECT_TRUE(ApplyColorAtPoint3D(64, 64, RGB(1, 2, 3)));
+        const bool cap = drawClass == kDrawCap;
+        EXPECT_EQ(freehand->material2, cap ? 0 : 5);
+        EXPECT_EQ(freehand->material3, cap ? 5 : 0);
+        EXPECT_EQ((cap ? freehand->color2 : freehand->color3)[2], C16(3));
+    }
+}
+
+TEST_F(ApplyKindRulesTest, OnlyLibraryTexturesGoThroughTheLinkButEveryCodeReachesTheKindFields)
+{
+    // Texture 0 on a pathway: the link keeps its material, every side of
+    // the pathway gets 0.
+    DesignObject* path = Object(kKindPathway);
+    LinkTarget target;
+    SetTarget(&target);
+    AttachFace(path, path, kDrawWallFace, &target);
+    EXPECT_TRUE(ApplyTextureAtPoint3D(64, 64, 0));
+    EXPECT_EQ(target.material, 7);
+    EXPECT_EQ(target.colour[0], 65535);
+    for (ObjectSegment* s = path->firstSegment; s; s = s->next) {
+        EXPECT_EQ(s->materialA, 0);
+        EXPECT_EQ(s->materialB, 0);
+    }
+
+    // A customized texture of source 15000 or more: colour and repeats
+    // through the link, not the material.
+    SetTarget(&target);
+    AttachFace(path, path, kDrawWallFace, &target);
+    LibraryEntry custom = {};
+    custom.Number = 15000;
+    custom.Width = 25;
+    custom.Height = 35;
+    custom.Tint[1] = C16(77);
+    EXPECT_TRUE(ApplyCustomTextureAtPoint3D(64, 64, &custom));
+    EXPECT_EQ(target.material, 7);
+    EXPECT_EQ(target.colour[1], C16(77));
+    EXPECT_EQ(target.repeat[0], 25);
+    EXPECT_EQ(target.repeat[1], 35);
+    EXPECT_EQ(path->firstSegment->materialA, 15000);
+
+    // A surface without a source object keeps the link writes and answers
+    // false.
+    SetTarget(&target);
+    AttachFace(path, path, kDrawWallFace, &target);
+    for (SurfaceGroup* g = gScene3D; g; g = g->next) g->sourceObject = nullptr;
+    EXPECT_FALSE(ApplyTextureAtPoint3D(64, 64, 36));
+    EXPECT_EQ(target.material, 36);
+}
+
 }  // namespace
