@@ -79,7 +79,10 @@ void ReplaceOldObject(DesignDocument* design, const OldObject& old, DesignObject
     TransformRecord move = {};
     move.move[0] = old.centreX;
     move.move[2] = old.centreZ;
-    ApplyCommandToSelection(design->workingFloor, kObjMoveSelection, (intptr_t)&move);
+    // The programs hand an object back centred on the origin, so moving it
+    // by the old centre puts it in the old object's place. The walk over
+    // the objects reaches the selected parts inside the new group.
+    ApplyCommandToAllObjects(design->workingFloor, 1, kObjMoveSelection, (intptr_t)&move);
     ApplySelectionAllLayers(design->firstLayer, kDeselect, 0);
     SetObjectSelected(old.object, kSelect, 0);
     DeleteDesignObject(old.object);

@@ -154,9 +154,10 @@ TEST_F(ProgramsTest, WorkshopForANewObjectGetsTheUnitLetter)
     }
 }
 
-// The estimator is started on its file; while it is open, the command asks
-// first, and then rewrites the file and tells the estimator instead of
-// starting a second one. Its closed message allows a fresh start.
+// The estimator is started on its file, written whole before it starts;
+// while it is open, the command asks first, and then rewrites the file and
+// tells the estimator instead of starting a second one. Its closed message
+// allows a fresh start.
 TEST_F(ProgramsTest, EstimatorStartsOnceThenUpdatesAfterAsking)
 {
     ASSERT_TRUE(CopySelfAs(Path("\\T!3DCST.EXE")));
@@ -172,6 +173,8 @@ TEST_F(ProgramsTest, EstimatorStartsOnceThenUpdatesAfterAsking)
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 6),
               (std::vector<uint8_t>{ 0, 0, 0x29, 0x04, 0, 2 }));
     EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 2, bytes.end()), (std::vector<uint8_t>{ 1, 0x90 }));
+    // The estimator found the file whole when it started.
+    EXPECT_EQ(bytes, testing_support::ReadFileBytes(Path("\\StandIn.received")));
 
     MessageListener listener;
     listener.Listen(gMsgEstimatorUpdate);

@@ -16,8 +16,13 @@
 // The stand-in plug-in ("PlugInStandIn.EXE") writes the folder it was
 // started in to "StandIn.cwd", then records its raw command line.
 // The stand-in workshop ("T!3DFCR.EXE"), cabinet program ("T!Cabinet.EXE")
-// and estimator ("T!3DCST.EXE") only record their raw command line to
-// "StandIn.cmdline".
+// and estimator ("T!3DCST.EXE") record their raw command line to
+// "StandIn.cmdline". When the folder holds "StandIn.return", the workshop
+// and the cabinet program then copy it over their exchange file
+// ("T!3DFCR.TMP", "T!Cabinet.TMP") and broadcast their closing message
+// ("WORKBENCH CLOSING", "CABINET CLOSING"), as they do when they hand an
+// object back. The estimator first copies the file its command line names
+// to "StandIn.received", as it was when the estimator started.
 #ifndef SHEET_TESTS_STAND_IN_H
 #define SHEET_TESTS_STAND_IN_H
 

@@ -154,6 +154,26 @@ void StandInSheetpress(const std::string& folder)
     PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("FRAME PRINT CLOSE"), 0, 0);
 }
 
+// A return file the test left as "StandIn.return" becomes the program's
+// exchange file, and the program's closing message is broadcast.
+void ReturnPreparedFile(const std::string& folder, const char* exchange, const char* closing)
+{
+    const std::string prepared = folder + "\\StandIn.return";
+    if (GetFileAttributesA(prepared.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+    if (!CopyFileA(prepared.c_str(), (folder + "\\" + exchange).c_str(), FALSE)) return;
+    PostMessageA(HWND_BROADCAST, RegisterWindowMessageA(closing), 0, 0);
+}
+
+// The estimator keeps a copy of the file its command line names (the text
+// after the quoted program path), as it found it when it started.
+void KeepGivenFile(const std::string& folder)
+{
+    const char* line = GetCommandLineA();
+    const char* close = line[0] == '"' ? strchr(line + 1, '"') : nullptr;
+    if (!close || close[1] != ' ') return;
+    CopyFileA(close + 2, (folder + "\\StandIn.received").c_str(), FALSE);
+}
+
 }  // namespace
 
 bool RunStandInIfCopied()
@@ -177,10 +197,23 @@ bool RunStandInIfCopied()
         RecordCommandLine(folder);
         ExitProcess(0);
     }
-    // The workshop, the cabinet program and the estimator.
-    for (const char* sibling : { "T!3DFCR.EXE", "T!Cabinet.EXE", "T!3DCST.EXE" }) {
-        if (_stricmp(name.c_str(), sibling) != 0) continue;
+    // The workshop, the cabinet program and the estimator; the first two
+    // hand back a return file when the test prepared one.
+    const struct {
+        const char* program;
+        const char* exchange;
+        const char* closing;
+    } kSiblings[] = {
+        { "T!3DFCR.EXE", "T!3DFCR.TMP", "WORKBENCH CLOSING" },
+        { "T!Cabinet.EXE", "T!Cabinet.TMP", "CABINET CLOSING" },
+        { "T!3DCST.EXE", nullptr, nullptr },
+    };
+    for (const auto& sibling : kSiblings) {
+        if (_stricmp(name.c_str(), sibling.program) != 0) continue;
+        // The copy first, so that it is there once the command line is.
+        if (!sibling.exchange) KeepGivenFile(folder);
         RecordCommandLine(folder);
+        if (sibling.exchange) ReturnPreparedFile(folder, sibling.exchange, sibling.closing);
         ExitProcess(0);
     }
     return false;
