@@ -18,6 +18,9 @@ struct DesignObject;
 // The active design: switched when a design window is activated; null when
 // there is none.
 extern DesignDocument* gCurrentDesign;
+// The settings of the active design; null when there is no design or it
+// has no settings.
+DesignSettings* CurrentDesignSettings();
 // The program caption (the translation of "Talvo! Sheetwright").
 extern const char* gCaption;
 // The active plan surface ("MainClass"); null when there is none.

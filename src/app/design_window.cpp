@@ -19,6 +19,11 @@
 
 DesignDocument* gCurrentDesign = nullptr;
 
+DesignSettings* CurrentDesignSettings()
+{
+    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
+}
+
 namespace {
 
 // Child ids of the design window.

@@ -150,11 +150,6 @@ bool Is(UINT message, UINT registered)
     return registered != 0 && message == registered;
 }
 
-DesignSettings* CurrentSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 void RedrawPlanNow()
 {
     if (gPlanWindow)
@@ -169,7 +164,7 @@ bool HandleRegisteredMessage(HWND window, UINT message, LRESULT* result)
     if (!gMessagesRegistered) return false;
 
     if (Is(message, gMsgHubRequestClose)) {
-        DesignSettings* settings = CurrentSettings();
+        DesignSettings* settings = CurrentDesignSettings();
         if (!settings) return false;
         // The host asks to close: nothing is to be kept, so no question.
         settings->modified = 0;
@@ -501,7 +496,7 @@ void TrackFrameHover(HWND window, LPARAM lParam)
 
 void StepPlantGrowth(HWND window, const RECT& button, int direction)
 {
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     int step = settings ? (int)(settings->growthProjectionAge + 0.5f) : kDefaultGrowthStep;
     HDC dc = GetDC(window);
     if (dc) InvertRect(dc, &button);
@@ -662,13 +657,13 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         if (GetUpdateRect(window, nullptr, FALSE)) PaintFrame(window);
         break;
     case WM_MOUSEMOVE:
-        if (CurrentSettings()) TrackFrameHover(window, lParam);
+        if (CurrentDesignSettings()) TrackFrameHover(window, lParam);
         break;
     case WM_LBUTTONDOWN:
-        if (CurrentSettings() && PressFrameControl(window, lParam)) return 0;
+        if (CurrentDesignSettings() && PressFrameControl(window, lParam)) return 0;
         break;
     case WM_MOUSEWHEEL:
-        if (CurrentSettings() && gPlanWindow) {
+        if (CurrentDesignSettings() && gPlanWindow) {
             ZoomPlanByWheel(gCurrentDesign, wParam, lParam);
             return 0;
         }

@@ -113,7 +113,7 @@ void ActivateDesignScene(DesignSettings* settings)
 bool CloseDesignWindow()
 {
     if (gSpaceviewWindow) ShowWindow(gSpaceviewWindow, SW_HIDE);
-    DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    DesignSettings* settings = CurrentDesignSettings();
     ApplyLayoutBoxCommand(kLayoutBoxesStoreView, settings);
 
     bool changed = !settings || settings->modified != 0;

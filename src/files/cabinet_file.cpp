@@ -28,11 +28,6 @@ const char kNotCabinetFile[] =
 const int32_t kOldDeckStepsLeftHandrail = 0x08;
 const int32_t kOldDeckStepsRightHandrail = 0x10;
 
-DesignSettings* CurrentSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 // The cabinet handed over: the outermost owner of the first object of the
 // working floor with a selected point that is a cabinet part or group.
 DesignObject* FindSelectedCabinet(FloorLayer* floor)
@@ -83,7 +78,7 @@ void* ReadCabinetHeader()
         free(header);
         return nullptr;
     }
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (gMergeMode && !gCabinetOutForEditing && settings)
         memcpy(header + kCabinetElevationOffset, &settings->workingElevation, sizeof(float));
     return header;
@@ -101,7 +96,7 @@ uint8_t WriteCabinetExchangeFile(const char* path)
     gDesignStream.writeVersion = kDesignVersion10450;
     gFileWriteOpen = 1;
     DesignDocument* design = gCurrentDesign;
-    if (!design || !CurrentSettings() || !path) return 0;
+    if (!design || !CurrentDesignSettings() || !path) return 0;
     // Nothing is written when there is no cabinet to hand over.
     DesignObject* cabinet = FindSelectedCabinet(design->workingFloor);
     if (!IsCabinetGroupWithHeader(cabinet)) return 0;
@@ -123,7 +118,7 @@ uint8_t WriteCabinetExchangeFile(const char* path)
 uint8_t ReadCabinetExchangeFile(const char* path, void** header)
 {
     if (header) *header = nullptr;
-    if (!header || !CurrentSettings() || !gPlanWindow) return 0;
+    if (!header || !CurrentDesignSettings() || !gPlanWindow) return 0;
     if (!OpenStreamForReading(path)) return 0;
     ResetStatusBar();
     ReadDesignFileHeader();
@@ -157,7 +152,7 @@ uint8_t ReadCabinetExchangeFile(const char* path, void** header)
 void AdjustCabinetElevations()
 {
     DesignDocument* design = gCurrentDesign;
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return;
     for (FloorLayer* floor = design->firstLayer; floor; floor = floor->next) {
         for (DesignObject* object = floor->firstObject; object; object = object->next) {
@@ -172,7 +167,7 @@ void AdjustCabinetElevations()
 // The steps that version-10350 decks kept as flags of their sides.
 void AddDeckStepsFromSegment(DesignObject* deck, ObjectSegment* segment, ObjectSegment* next)
 {
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!settings || !deck || !segment) return;
     if (!(segment->segmentFlags & kDeckStepsSegmentFlag)) return;
     DesignObject* last = deck->firstChild;

@@ -54,11 +54,6 @@ namespace {
 
 typedef HeldRecords::ViewChoice ViewChoice;
 
-DesignSettings* CurrentSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 bool NameIs(const char* name, const char* expected)
 {
     return strncmp(name, expected, kLayerNameBytes) == 0;
@@ -494,7 +489,7 @@ int WriteRecordList()
 
 HeldRecords* ReadHeldDesignRecords()
 {
-    if (!CurrentSettings()) return nullptr;
+    if (!CurrentDesignSettings()) return nullptr;
     HeldRecords* held = (HeldRecords*)calloc(1, sizeof(HeldRecords));
     if (!held) return nullptr;
     HeldRecords& r = *held;
@@ -577,7 +572,7 @@ int ReadDesignRecords()
 
 void WriteFloorRecord(FloorLayer* floor)
 {
-    if (!floor || !CurrentSettings()) return;
+    if (!floor || !CurrentDesignSettings()) return;
     char name[kLayerNameBytes] = {};
     memcpy(name, floor->name, strnlen(floor->name, sizeof name));
     WriteShortBE(kRecordTagFloor);
@@ -589,7 +584,7 @@ void WriteFloorRecord(FloorLayer* floor)
 
 FloorLayer* ReadFloorRecordBody(uint8_t keepShown)
 {
-    if (!CurrentSettings()) return nullptr;
+    if (!CurrentDesignSettings()) return nullptr;
     FloorLayer* floor = NewFloorLayer("Untitled", 1, 1, nullptr);
     if (!floor) return nullptr;
     ReadStreamBytes(floor->name, kLayerNameBytes);
@@ -618,7 +613,7 @@ int SkipFloorRecord()
 
 int WriteSettingsBlock()
 {
-    DesignSettings* settings = CurrentSettings();
+    DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return 0;
     WriteLongBE(kSettingsBlockBytes);
     WriteStreamBytes(settings, kSettingsBlockBytes);
@@ -659,7 +654,7 @@ int32_t SkippedSettingsBytes(int32_t version)
 
 int ReadSettingsBlock()
 {
-    if (!CurrentSettings()) return 0;
+    if (!CurrentDesignSettings()) return 0;
     DesignSettings* settings = ReadSettingsBytes(kSettingsBlockBytes);
     if (!settings) return 0;
     if (settings->studSpacing < 6.0f) settings->studSpacing = 16.0f;
@@ -671,7 +666,7 @@ int ReadSettingsBlock()
 
 int ReadOldSettingsBlock(int32_t version)
 {
-    if (!CurrentSettings()) return 0;
+    if (!CurrentDesignSettings()) return 0;
     if (version == kDesignVersion10800) return 0;
     int32_t bytes = DesignSettingsBytes(version);
     if (bytes <= 0) return 0;
@@ -695,7 +690,7 @@ int SkipSettingsBlock(int32_t bytes)
 
 int WritePageTrailer()
 {
-    DesignSettings* settings = CurrentSettings();
+    DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return 0;
     WriteStreamBytes(settings->lotRect, sizeof settings->lotRect);
     WriteStreamBytes(&settings->lotWidth, sizeof settings->lotWidth);
@@ -705,7 +700,7 @@ int WritePageTrailer()
 
 int ReadPageTrailer(uint8_t keep)
 {
-    DesignSettings* settings = CurrentSettings();
+    DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return 0;
     uint8_t bytes[kPageTrailerBytes];
     if (ReadStreamBytes(bytes, kPageTrailerBytes) != kPageTrailerBytes) return 0;
@@ -721,7 +716,7 @@ int ReadPageTrailer(uint8_t keep)
 
 void WriteLayoutBoxRecord(LayoutBox* box)
 {
-    if (!box || !CurrentSettings()) return;
+    if (!box || !CurrentDesignSettings()) return;
     WriteShortBE(kRecordTagLayoutBox);
     WriteShortBE(box->kind);
     WriteStreamBytes(&box->showFirstFloor, 1);
@@ -781,7 +776,7 @@ void WriteLayoutBoxRecord(LayoutBox* box)
 
 int ReadLayoutBoxRecordBody(LayoutBox* box, uint8_t withImage)
 {
-    if (!box || !CurrentSettings()) return 0;
+    if (!box || !CurrentDesignSettings()) return 0;
     ReadStreamBytes(&box->showFirstFloor, 1);
     ReadStreamBytes(&box->showSecondFloor, 1);
     ReadStreamBytes(&box->showThirdFloor, 1);
@@ -834,7 +829,7 @@ int ReadLayoutBoxRecordBody(LayoutBox* box, uint8_t withImage)
 
 int ReadLayoutBoxImage(LayoutBox* box)
 {
-    if (!box || !CurrentSettings()) return 0;
+    if (!box || !CurrentDesignSettings()) return 0;
     int32_t n = 0;
     ReadLongBE(&n);
     if (StreamReadFailed() || n < 0) return 0;
@@ -875,7 +870,7 @@ int ReadLayoutBoxImage(LayoutBox* box)
 
 int WritePlugInBlobs()
 {
-    if (!CurrentSettings()) return 0;
+    if (!CurrentDesignSettings()) return 0;
     for (PlugInBlob* blob = gCurrentDesign->plugInData; blob; blob = blob->next) {
         int32_t size = (blob->data && blob->size > 0) ? blob->size : 0;
         WriteShortBE(kRecordTagPlugInBlob);
@@ -889,7 +884,7 @@ int WritePlugInBlobs()
 
 int ReadPlugInBlobs()
 {
-    if (!CurrentSettings()) return 0;
+    if (!CurrentDesignSettings()) return 0;
     // The blocks are filed only once all of them were read.
     PlugInBlob* first = nullptr;
     PlugInBlob* last = nullptr;

@@ -92,11 +92,6 @@ template <size_t N> const char* FindLabel(const CodeLabel (&table)[N], int32_t c
     return nullptr;
 }
 
-DesignSettings* Settings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 bool IsMetric(const DesignSettings* settings)
 {
     return settings->unitSystem == kUnitMetric;
@@ -104,7 +99,7 @@ bool IsMetric(const DesignSettings* settings)
 
 float DesignLength(float pageLength)
 {
-    return PageToDesignLength(pageLength, Settings(), 0);
+    return PageToDesignLength(pageLength, CurrentDesignSettings(), 0);
 }
 
 // The label holds at most 63 characters and its terminator; longer texts
@@ -163,7 +158,7 @@ void AddOpeningItem(const DesignObject* host, DesignObject* attachment)
 {
     DoorWindowType* record = (DoorWindowType*)attachment->kindData;
     if (!record) return;
-    const DesignSettings* settings = Settings();
+    const DesignSettings* settings = CurrentDesignSettings();
     int32_t code;
     const char* word = nullptr;
     char size[kEstimatorLabelBytes];
@@ -232,7 +227,7 @@ void AddRoofItem(const DesignObject* roof)
 {
     EstimatorItem* item = NewEstimatorItem();
     if (!item) return;
-    const DesignSettings* settings = Settings();
+    const DesignSettings* settings = CurrentDesignSettings();
     item->itemCode = kKindRoof;
     item->number = roof->material;
     float length = DesignLength(Distance(NthSegment(roof, 0), NthSegment(roof, 1)));
@@ -254,7 +249,7 @@ void AddFreehandRoofItem(const DesignObject* roof)
     if (!item) return;
     float width = DesignLength(roof->worldBox[4] - roof->worldBox[1]);
     float depth = DesignLength(roof->worldBox[5] - roof->worldBox[2]);
-    if (IsMetric(Settings())) item->quantity = InchesToMetres(width) * InchesToMetres(depth);
+    if (IsMetric(CurrentDesignSettings())) item->quantity = InchesToMetres(width) * InchesToMetres(depth);
     else item->quantity = (width / 12.0f) * (depth / 12.0f);
     item->itemCode = kItemFreehandRoof;
     SetLabel(item, "Roof");
@@ -262,7 +257,7 @@ void AddFreehandRoofItem(const DesignObject* roof)
 
 void AddObjectItems(DesignObject* object)
 {
-    const DesignSettings* settings = Settings();
+    const DesignSettings* settings = CurrentDesignSettings();
     EstimatorItem* item = nullptr;
     char size[kEstimatorLabelBytes];
     switch (object->kind) {
@@ -398,7 +393,7 @@ void FormatPierSize(float size, char* text, const DesignSettings* settings)
 
 float MeasureFloorAreaByRaster(FloorLayer* floor, int16_t kind, uint8_t clearFirst)
 {
-    const DesignSettings* settings = Settings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!floor || !gScratchDC || !settings) return 0.0f;
     const float lotWidth = settings->lotRect[3] - settings->lotRect[1];
     const float lotDepth = settings->lotRect[2] - settings->lotRect[0];
@@ -440,7 +435,7 @@ float MeasureFloorAreaByRaster(FloorLayer* floor, int16_t kind, uint8_t clearFir
 void BuildEstimateList()
 {
     DesignDocument* design = gCurrentDesign;
-    DesignSettings* settings = Settings();
+    DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return;
     ShowReadoutText2("Preparing Data for Costimo...");
     FreeEstimateList();
@@ -530,7 +525,7 @@ void WriteEstimatorItems()
 bool WriteEstimatorFile(const char* path)
 {
     gDesignStream.writeVersion = kEstimatorVersion;
-    DesignSettings* settings = Settings();
+    DesignSettings* settings = CurrentDesignSettings();
     if (!settings || !path) return false;
 
     HWND waiting = CreateWindowExA(0, "STATIC", "Preparing Data for\n Talvo! Costimo...",

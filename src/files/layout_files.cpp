@@ -63,11 +63,6 @@ bool IsLayoutRecordsVersion(int32_t version)
     return version <= kDesignVersion10500 && DesignSettingsBytes(version) > 0;
 }
 
-DesignSettings* CurrentSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 bool HasThreeFloors()
 {
     return FindFloorLayer(kFirstFloorName) && FindFloorLayer(kSecondFloorName)
@@ -319,7 +314,7 @@ DesignObject* FirstRoofOfDesign()
 // Fits an object of a template to the current design and rebuilds it.
 void FitTemplateObject(DesignObject* object, FloorLayer* floor)
 {
-    DesignSettings* settings = CurrentSettings();
+    DesignSettings* settings = CurrentDesignSettings();
     switch (object->kind) {
     case kKindWall:
         if (object->rotation < 0.5f) object->rotation = floor->height;
@@ -384,7 +379,7 @@ uint8_t SaveLayoutFile(const char* path)
 {
     gDesignStream.writeVersion = kDesignVersion10500;
     gFileWriteOpen = 1;
-    if (!CurrentSettings() || !gFrameWindow || !gMdiClient) return 0;
+    if (!CurrentDesignSettings() || !gFrameWindow || !gMdiClient) return 0;
     if (!WriteDesignFamilyFile(path, kDesignVersion10500, false, true, kSaveError)) return 0;
     gFileWriteOpen = 0;
     return 1;
@@ -394,7 +389,7 @@ uint8_t SavePrintFile(const char* path)
 {
     gDesignStream.writeVersion = kDesignVersion10800;
     gFileWriteOpen = 1;
-    if (!CurrentSettings()) return 0;
+    if (!CurrentDesignSettings()) return 0;
     if (!WriteDesignFamilyFile(path, kDesignVersion10800, true, false, kSavePrintError))
         return 0;
     gFileWriteOpen = 0;
@@ -520,7 +515,7 @@ uint8_t ReadFullDesignFile(const char* path, uint8_t layoutProgram)
 
 uint8_t LoadLayoutRecords(const char* path, uint8_t keep)
 {
-    if (!CurrentSettings() || !gPlanWindow) return 0;
+    if (!CurrentDesignSettings() || !gPlanWindow) return 0;
     if (!OpenStreamForReading(path)) return 0;
     ResetStatusBar();
     uint8_t result = 0;
@@ -671,7 +666,7 @@ void AttachToSymbolNode(DesignObject* object, DesignObject* node)
 
 void CentreSymbolParts(DesignObject* node)
 {
-    DesignSettings* settings = CurrentSettings();
+    DesignSettings* settings = CurrentDesignSettings();
     if (!node || !node->firstChild || !settings) return;
     float box[6];
     SetEmptyBox3D(box);
@@ -803,7 +798,7 @@ int ReadTemplateRecords()
 
 DesignObject* ReadTemplateObject(FloorLayer* floor, uint8_t addToFloor)
 {
-    if (!floor || !CurrentSettings()) return nullptr;
+    if (!floor || !CurrentDesignSettings()) return nullptr;
     DesignObject* object = ReadRecordParts(floor, addToFloor != 0, true);
     if (!object) return nullptr;
     if (object->kind == kKindRoofPiece) {

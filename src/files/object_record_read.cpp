@@ -325,7 +325,7 @@ DesignObject* GroupDimensionWithLabel(DesignObject* dimension, bool onFloor)
         FreeDetachedList(label);
         return dimension;
     }
-    const DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    const DesignSettings* settings = CurrentDesignSettings();
     group->planMask = settings ? settings->workingPlans : dimension->planMask;
     // The group takes the dimension's place at the end of the floor.
     if (onFloor && floor) {

@@ -297,7 +297,7 @@ void ClearUndoHistory()
     memset(h.labels, 0, sizeof h.labels);
     h.oldest = h.newest = h.current = -1;
     // The first snapshot is where the sheet starts: it changes nothing.
-    DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    DesignSettings* settings = CurrentDesignSettings();
     const int32_t wasModified = settings ? settings->modified : 0;
     PushUndoStep(" ");
     if (settings && gCurrentDesign && gCurrentDesign->settings == settings)

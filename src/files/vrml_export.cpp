@@ -65,7 +65,7 @@ void WriteGroupList(const SurfaceGroup* group)
 void WriteVrmlHeader()
 {
     Put("#VRML V2.0 utf8\n");
-    const DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    const DesignSettings* settings = CurrentDesignSettings();
     float bottom = settings ? settings->lotRect[2] : 0.0f;
     Put("Viewpoint {position 0 %ld %ld}\n", Rounded(gEyeHeight), Rounded(bottom));
 }

@@ -16,11 +16,6 @@ uint8_t gShowBoxHandles = 1;
 
 namespace {
 
-DesignSettings* CurrentSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 typedef LayoutBoxCorners Corners;
 
 COLORREF FrameColour(const LayoutBox* box)
@@ -134,7 +129,7 @@ void PlaceRenderWindow(HDC dc, int l, int t, int r, int b)
     ShowWindow(gRenderWindow, SW_SHOW);
     if (gScene3DStale) RebuildScene3D();
     RedrawWindow(gRenderWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     HCURSOR camera = settings && settings->cameraMode == 2 ? gChopperCursor : gFootCursor;
     SetClassLongPtrA(gRenderWindow, GCLP_HCURSOR, (LONG_PTR)camera);
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
@@ -224,7 +219,7 @@ void DrawLayoutBoxHandles(LayoutBox* box, HDC dc, const float* rect)
 
 void DrawLayoutBox(HDC dc, LayoutBox* box, int32_t flags, const RECT* updateArea)
 {
-    if (!dc || !box || !CurrentSettings()) return;
+    if (!dc || !box || !CurrentDesignSettings()) return;
     SetStretchBltMode(dc, HALFTONE);
     SetBkMode(dc, TRANSPARENT);
     const int penWidth = FramePenWidth(box);

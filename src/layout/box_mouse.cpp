@@ -21,11 +21,6 @@ const int16_t kToolSelectObjects = 200;
 // Half the side of a corner's square.
 const int kCornerReach = 5;
 
-DesignSettings* CurrentSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 // A projected value truncated toward zero; far outside any window it is
 // held where it cannot wrap.
 int Truncate(float v)
@@ -270,7 +265,7 @@ void GiveLayoutBoxImage(LayoutBox* box, const char* path)
 
 uint8_t PickLayoutBoxAtPoint(HitRecord* hit)
 {
-    if (!hit || !CurrentSettings()) return 0;
+    if (!hit || !CurrentDesignSettings()) return 0;
     const POINT p = PointOf(hit);
     for (LayoutBox* box = gLayoutBoxes; box; box = box->next) {
         const BoxInWindow w = Locate(box);
@@ -297,7 +292,7 @@ uint8_t SelectLayoutBoxAtPoint(HitRecord* hit, int* selected)
 {
     int out = 0;
     uint8_t result = 0;
-    DesignSettings* settings = CurrentSettings();
+    DesignSettings* settings = CurrentDesignSettings();
     if (hit && settings && gLayoutBoxes) {
         const POINT p = PointOf(hit);
         ApplyLayoutBoxCommand(kLayoutBoxesStoreView, settings);
@@ -335,13 +330,13 @@ uint8_t SelectLayoutBoxAtPoint(HitRecord* hit, int* selected)
 
 void DeselectLayoutBoxAtPoint(HitRecord* hit, UINT, DesignSettings*)
 {
-    if (!hit || !CurrentSettings()) return;
+    if (!hit || !CurrentDesignSettings()) return;
     if (LayoutBox* box = BoxAt(PointOf(hit))) SetLayoutBoxSelection(box, 0);
 }
 
 void SelectLayoutBoxesInRect(const RECT* rect)
 {
-    if (!rect || !CurrentSettings()) return;
+    if (!rect || !CurrentDesignSettings()) return;
     for (LayoutBox* box = gLayoutBoxes; box; box = box->next) {
         const BoxInWindow w = Locate(box);
         bool inside = true;
@@ -438,7 +433,7 @@ void RunLayoutBoxMenuCommand(LayoutBox* box, DesignSettings* settings, int id)
 
 void ShowLayoutBoxMenu(HitRecord* hit, UINT message, DesignSettings* settings)
 {
-    if (!hit || !CurrentSettings()) return;
+    if (!hit || !CurrentDesignSettings()) return;
     LayoutBox* box = BoxAt(PointOf(hit));
     if (!box) return;
     const bool known = box->kind == kLayoutBoxPlanView || box->kind == kLayoutBoxSpaceview
@@ -462,7 +457,7 @@ void ShowLayoutBoxMenu(HitRecord* hit, UINT message, DesignSettings* settings)
 
 void DragNewLayoutBox(int windowX, int windowY, float x, float y, float z, int16_t phase)
 {
-    DesignSettings* settings = CurrentSettings();
+    DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return;
     if (phase == 1) {
         ShowAreaReadout(0.0f, 0.0f);
@@ -486,7 +481,7 @@ void DragLayoutBoxes(LayoutBox* box, int windowX, int windowY, float x, float y,
                      int16_t phase, uint8_t move)
 {
     (void)y;
-    if (!box || !CurrentSettings()) return;
+    if (!box || !CurrentDesignSettings()) return;
     if (phase == 1) {
         ShowAreaReadout(0.0f, 0.0f);
         gGestureView = CurrentViewMode();

@@ -37,11 +37,6 @@ int32_t Version()
     return gDesignStream.readVersion;
 }
 
-DesignSettings* Settings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 void ReadColor(uint16_t* color)
 {
     for (int i = 0; i < 3; i++) ReadShortLE((int16_t*)&color[i]);
@@ -122,7 +117,7 @@ DesignObject* NewElement(FloorLayer* layer)
 void ReadElementHeader(DesignObject* e)
 {
     ReadLongLE(&e->identifier);
-    if (DesignSettings* s = Settings()) s->objectIdCounter--;
+    if (DesignSettings* s = CurrentDesignSettings()) s->objectIdCounter--;
     ReadShortLE(&e->kind);
     ReadLongLE(&e->subkind);
     ReadByteLE(&e->closed);
@@ -308,7 +303,7 @@ int ReadHostSegments(DesignObject* e)
         if (ExchangeDamaged()) return 0;
         ReadSegmentSides(s, wall);
         if (ExchangeDamaged()) return 0;
-        if (DesignSettings* settings = Settings()) settings->segmentIdCounter--;
+        if (DesignSettings* settings = CurrentDesignSettings()) settings->segmentIdCounter--;
     }
     return 1;
 }
@@ -825,7 +820,7 @@ bool ReadFloorsElementTag(int16_t tag, FloorsReading* reading, bool rebuildAllSy
 
 int ReadHostFloors()
 {
-    if (!Settings()) return 0;
+    if (!CurrentDesignSettings()) return 0;
     gNesting = 0;
     FloorsReading reading;
     int16_t tag = 0;

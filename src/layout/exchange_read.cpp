@@ -527,7 +527,7 @@ int ReadHostSettings()
 
 int ReadHostViewSnapshots()
 {
-    DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return 0;
     int32_t count = 0;
     ReadLongLE(&count);

@@ -114,7 +114,7 @@ void WriteHostFloorsEnd()
 
 void WriteHostObjects()
 {
-    DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return;
     WriteShortLE(kExchangeTagObjects);
     WriteLongLE(HostObjectsSectionSize() + 2);

@@ -8,7 +8,7 @@
 
 uint8_t LaunchSheetpress(uint8_t setup)
 {
-    DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return 0;
     if (!StartSheetpress(setup ? kPrintJobSetup : kPrintJobPaperSize)) {
         ShowMessageBox(TranslateText("An error occurred while trying access your printer settings. "

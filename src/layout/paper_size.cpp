@@ -41,7 +41,7 @@ bool WriteAll(HANDLE file, const void* bytes, DWORD size)
 
 void ReadPaperSizeFromSheetpress()
 {
-    DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return;
     char path[MAX_PATH];
     PlugInFilePath(kPrinterSettingsFileName, path, sizeof path);

@@ -33,11 +33,6 @@ const DWORD kDirectoryChars = 127;
 const DWORD kNameChars = 127;
 const DWORD kDescriptionChars = 511;
 
-DesignSettings* CurrentSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 char* CopyText(const std::string& text)
 {
     return _strdup(text.c_str());
@@ -381,7 +376,7 @@ void LaunchPlugIn(PlugInDescriptor* descriptor, HWND entry)
 
 void DrawPlugInPaneBitmap(HDC frameDC)
 {
-    if (!frameDC || !gFrameWindow || !CurrentSettings()) return;
+    if (!frameDC || !gFrameWindow || !CurrentDesignSettings()) return;
     HINSTANCE instance = gResourceInstance ? gResourceInstance : GetModuleHandleA(nullptr);
     HBITMAP bitmap = (HBITMAP)LoadImageA(instance, MAKEINTRESOURCEA(kPaneBitmap), IMAGE_BITMAP, 0,
                                          0, LR_LOADMAP3DCOLORS);
@@ -482,7 +477,7 @@ LRESULT CALLBACK PlugInEntryWndProc(HWND window, UINT message, WPARAM wParam, LP
         if (gHoverButton == window) gHoverButton = nullptr;
         return 0;
     }
-    if (!CurrentSettings()) return DefWindowProcA(window, message, wParam, lParam);
+    if (!CurrentDesignSettings()) return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
     case WM_MOUSEMOVE:
         HoverEntry(window);

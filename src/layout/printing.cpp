@@ -41,11 +41,6 @@ const ScaleChoice kScaleChoices[] = {
     { 11, 1.5f },    // 1/2
 };
 
-DesignSettings* CurrentSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 void DeleteSetupDC()
 {
     if (gPrintSetup.hDC) DeleteDC(gPrintSetup.hDC);
@@ -241,7 +236,7 @@ void ApplyStoredPrintOrientation()
 float FitLotToPage(float* lot, const float* page)
 {
     if (IsImplausible(lot)) {
-        if (const DesignSettings* settings = CurrentSettings())
+        if (const DesignSettings* settings = CurrentDesignSettings())
             memcpy(lot, settings->lotRect, sizeof settings->lotRect);
     }
     WidenByMargin(lot);
@@ -252,7 +247,7 @@ float FitLotToPage(float* lot, const float* page)
 
 int32_t PrintLayoutWithSetup(HINSTANCE instance)
 {
-    DesignSettings* settings = CurrentSettings();
+    DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return 1;
     const ChosenPrinter chosen = ChoosePrinter(instance, nullptr, true, settings);
     if (!chosen.dc) return 1;
@@ -296,7 +291,7 @@ int32_t PrintLayoutWithSetup(HINSTANCE instance)
 void ComputeScaledPageTiling(float* bounds, const float* pagePoints, int32_t* columns,
                              int32_t* rows, float* scaleX, float* scaleY)
 {
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (IsImplausible(bounds) && settings)
         memcpy(bounds, settings->lotRect, sizeof settings->lotRect);
     float factor = 1.0f;
@@ -315,7 +310,7 @@ void ComputeScaledPageTiling(float* bounds, const float* pagePoints, int32_t* co
 
 int32_t PrintLayoutPages(HINSTANCE instance, HWND owner)
 {
-    DesignSettings* settings = CurrentSettings();
+    DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return 1;
     const ChosenPrinter chosen = ChoosePrinter(instance, owner, false, settings);
     if (!chosen.dc) return 1;

@@ -45,11 +45,6 @@ const int16_t kDefaultLineStyle = 6;
 const float kZeroBox[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
 const float kZero3[3] = { 0.0f, 0.0f, 0.0f };
 
-DesignSettings* CurrentSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 // The drawing attributes a new shape is created with.
 struct ShapeStyle {
     uint16_t pen[3];
@@ -72,7 +67,7 @@ ShapeStyle PlainStyle()
 // settings is current, else the plain style.
 ShapeStyle ChooseStyle(uint8_t currentStyle)
 {
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!currentStyle || !settings) return PlainStyle();
     ShapeStyle style;
     memcpy(style.pen, settings->foregroundColor, sizeof(style.pen));
@@ -141,7 +136,7 @@ bool AddPlainPoint(DesignObject* object, float x, float y, float z, uint8_t sele
 
 void SetWorkingPlans(DesignObject* object)
 {
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (settings) object->planMask = settings->workingPlans;
 }
 
@@ -158,7 +153,7 @@ void ExchangeAxesForView(DesignObject* object, int16_t orientation)
 DesignObject* CreatePlanDimension(int16_t kind, const float* xz, int count, bool coincide,
                                   FloorLayer* floor)
 {
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!floor || coincide || !settings) return nullptr;
     ShapeStyle style = DimensionStyle(settings, settings->shapeFillColor);
     DesignObject* object = NewShape(kind, 0, style, kZeroBox, floor);
@@ -182,7 +177,7 @@ void AddContour(DesignObject* object, const float* points, const float* in, cons
 // or the settings are missing.
 DesignObject* NewPlant(FloorLayer* floor, uint8_t currentStyle)
 {
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!floor || !settings) return nullptr;
     DesignObject* plant = NewShape(kKindPlant, 1, ChooseStyle(currentStyle), kZeroBox, floor);
     if (!plant) return nullptr;
@@ -316,7 +311,7 @@ DesignObject* BuildArc(const ArcRequest& arc)
 
 DesignObject* BuildArcInFrontView(const ArcRequest& arc)
 {
-    DesignSettings* settings = CurrentSettings();
+    DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return nullptr;
     int16_t saved = settings->viewKind;
     settings->viewKind = 1;
@@ -386,7 +381,7 @@ DesignObject* CreateOpenPolyline(const float* points, const float* second,
 
 DesignObject* RecreateAsPolygon(DesignObject* object, float dx, float dz)
 {
-    if (!object || !CurrentSettings()) return nullptr;
+    if (!object || !CurrentDesignSettings()) return nullptr;
     FloorLayer* floor = object->floor ? object->floor : gCurrentDesign->workingFloor;
     if (!floor) return nullptr;
 
@@ -674,7 +669,7 @@ DesignObject* CreateFreeArc90(float x1, float y1, float x2, float y2, float star
 DesignObject* CreateOffsetDimension(float x1, float y1, float x2, float y2, float px, float py,
                                     FloorLayer* floor)
 {
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!floor || (x1 == x2 && y1 == y2) || !settings) return nullptr;
     ShapeStyle style = DimensionStyle(settings, settings->fourthColor);
     DesignObject* object = NewShape(kKindOffsetDimension, 0, style, kZeroBox, floor);
@@ -743,7 +738,7 @@ DesignObject* CreateThreePointDimension(float x1, float z1, float x2, float z2, 
 
 DesignObject* CreateTextBoxObject(const RECT* rect, HWND edit, FloorLayer* floor)
 {
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!rect || !floor || !settings) return nullptr;
     ShapeStyle style = DimensionStyle(settings, settings->shapeFillColor);
     style.width = 0.0f;
@@ -788,7 +783,7 @@ DesignObject* CreateMetafileObject(float x1, float y1, float x2, float y2, Floor
 ValueBoxResult CreateValueBox(DesignObject* host, float x, float y, uint8_t create)
 {
     ValueBoxResult result = {};
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return result;
     result.displayFlags = settings->displayFlags;
     result.dimensionValue = settings->dimensionValue;

@@ -50,14 +50,9 @@ bool IsWholeObject(const DesignObject* object)
     return KindIn(object->kind, kWholeObjectKinds) || object->subkind == kSubkind89;
 }
 
-const DesignSettings* Settings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 int PickTolerance()
 {
-    const DesignSettings* settings = Settings();
+    const DesignSettings* settings = CurrentDesignSettings();
     return settings ? settings->pickTolerance : kDefaultPickTolerance;
 }
 
@@ -204,7 +199,7 @@ uint8_t HitWholeObject(DesignObject* object, HitRecord* record)
 bool ChildIsTested(const DesignObject* child)
 {
     if (!KindIn(child->kind, kFilteredChildKinds)) return true;
-    const DesignSettings* settings = Settings();
+    const DesignSettings* settings = CurrentDesignSettings();
     return settings && IsObjectInPass(child, settings->shownPlans)
         && child->identifier == kLayoutSheetIdentifier;
 }
@@ -274,7 +269,7 @@ uint8_t HitTestAllLayers(FloorLayer* firstFloor, HitRecord* record, uint8_t sele
 uint8_t HitTestLayer(FloorLayer* floor, HitRecord* record, uint8_t selectedOnly,
                      const int16_t* kinds, int kindCount)
 {
-    const DesignSettings* settings = Settings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!floor || !record || !settings || !floor->shown || !floor->editable
         || !floor->firstObject)
         return 0;
@@ -379,7 +374,7 @@ uint8_t HitTestEdgeLine(ObjectSegment* segmentA, ObjectSegment* segmentB, HitRec
     // The Resize Segment tool works on straight edges only.
     if (gCurrentTool == kResizeSegmentTool && curved) return 0;
 
-    int samples = Settings() ? 2 * CurveStepCount() : 10;
+    int samples = CurrentDesignSettings() ? 2 * CurveStepCount() : 10;
     int ge = EdgeGrow();
     RECT bound;
     SpanControlRectInView(p->point[0], p->outTangent[0], q->inTangent[0], q->point[0],

@@ -41,11 +41,6 @@ const int16_t kSwingSideB = 0;
 // The groups counted by code 2001 for the top-level object being visited.
 int32_t gGroupCounter = 0;
 
-DesignSettings* CurrentSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 // The middle of the object's 3D box in coordinate `axis` (0 x, 1 y, 2 z).
 float BoxMiddle(const DesignObject* object, int axis)
 {
@@ -58,7 +53,7 @@ float BoxMiddle(const DesignObject* object, int axis)
 // 1 (x, y), 2 (x, z), 3 (z, y); false for any other value or no settings.
 bool CurrentViewPair(int* u, int* v)
 {
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return false;
     switch (settings->viewKind) {
     case 1: *u = 0; *v = 1; return true;
@@ -475,7 +470,7 @@ void RefreshElevated(DesignObject* object)
 void SetElevationForCommand(DesignObject* object)
 {
     DesignObject* outer = FindOutermostOwner(object);
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     float elevation = gElevationValue * 12.0f;
     bool refit = false;
     if (outer->kind != kKindWall) {
@@ -568,7 +563,7 @@ bool RunObjectCommand(DesignObject* object, int32_t code, intptr_t value, bool* 
             gTooManyGroups = 1;
         return true;
     case kCmdSnapSelectionToGrid: {
-        DesignSettings* current = CurrentSettings();
+        DesignSettings* current = CurrentDesignSettings();
         if (!current) return true;
         for (ObjectSegment* s = object->firstSegment; s; s = s->next)
             SnapToGrid(current, &s->point[0], &s->point[1], &s->point[2]);
@@ -762,7 +757,7 @@ void DuplicateForCommand(DesignObject* object, int32_t code, const DesignSetting
 // there is none yet.
 void GroupForCommand(DesignObject* object)
 {
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!object->floor || !settings) return;
     if (!gPendingGroup) {
         const uint16_t pen[3] = { 0xFFFF, 0xFFFF, 0xFFFF };

@@ -27,11 +27,6 @@ namespace {
 
 const float kDegreeFactor = 0.017453292f;
 
-DesignSettings* CurrentSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 // Three points of the view's working plane at the given level across the
 // view (the height in the plan), taken from the lot rectangle by the view
 // orientation, each value multiplied by the plan zoom.
@@ -108,7 +103,7 @@ void SetUpViewCamera(float tilt, float turn, float* tiltCos, float* tiltSin,
     *turnCos = cn;
     *turnSin = sn;
 
-    DesignSettings* settings = CurrentSettings();
+    DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return;
     float pts[3][3];
     WorkingPlanePoints(settings, ReferenceLevel(settings), pts);
@@ -248,7 +243,7 @@ float SolvePlaneForCoordinate(float u, float v, float a, float b, float c, float
 
 float SolveViewPlaneDepth(float u, float v, float height)
 {
-    DesignSettings* settings = CurrentSettings();
+    DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return 0.0f;
     float pts[3][3];
     WorkingPlanePoints(settings, height, pts);

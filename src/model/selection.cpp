@@ -52,11 +52,6 @@ bool IsWallOrDeck(const DesignObject* object)
     return object->kind == kKindWall || object->kind == kKindDeck;
 }
 
-const DesignSettings* Settings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 // The visibility filter: an object of the shown plans that belongs to the
 // layout sheet.
 bool PassesFilter(const DesignObject* object, int32_t planMask)
@@ -235,7 +230,7 @@ void ApplySelectionVisibleObject(DesignObject* object, SelectionMode mode, uint8
 
 void ApplySelectionVisibleLayer(FloorLayer* floor, SelectionMode mode, uint8_t redraw)
 {
-    const DesignSettings* settings = Settings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!settings || !IsVisited(floor)) return;
     for (DesignObject* object = floor->firstObject; object; object = object->next) {
         if (!PassesFilter(object, settings->shownPlans)) continue;
@@ -395,7 +390,7 @@ void SelectInRectAllLayers(FloorLayer* firstFloor, const RECT* rect, SelectionMo
 
 void SelectInRectLayer(FloorLayer* floor, const RECT* rect, SelectionMode mode, uint8_t redraw)
 {
-    const DesignSettings* settings = Settings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!rect || !settings || !IsVisited(floor)) return;
     auto inside = [rect](LONG x, LONG y) {
         return x >= rect->left && x < rect->right && y >= rect->top && y < rect->bottom;
@@ -575,7 +570,7 @@ void MergeObjectElevation(MergedElevation* record, DesignObject* object)
         return;
     }
     if (outer->kind == kKindWall) {
-        const DesignSettings* settings = Settings();
+        const DesignSettings* settings = CurrentDesignSettings();
         if (settings && HasSelectedSegment(outer)) MergeWallElevation(record, outer, settings);
         return;
     }

@@ -8,11 +8,6 @@
 
 namespace {
 
-DesignSettings* CurrentSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 // Exact comparison that never reads past the snapshot's name field, even
 // when the field holds no terminator.
 bool SnapshotNameIs(const ViewSnapshot* snapshot, const char* name)
@@ -93,7 +88,7 @@ void CopySnapshotToSettings(const ViewSnapshot* v, DesignSettings* s)
 
 ViewSnapshot* NewViewSnapshot()
 {
-    DesignSettings* settings = CurrentSettings();
+    DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return nullptr;
     ViewSnapshot* snapshot = (ViewSnapshot*)calloc(1, sizeof(ViewSnapshot));
     if (!snapshot) return nullptr;
@@ -112,7 +107,7 @@ ViewSnapshot* NewViewSnapshot()
 
 void FreeViewSnapshots()
 {
-    if (!CurrentSettings()) return;
+    if (!CurrentDesignSettings()) return;
     ViewSnapshot* snapshot = gCurrentDesign->viewSnapshots;
     while (snapshot) {
         ViewSnapshot* next = snapshot->next;
@@ -133,7 +128,7 @@ void FreeViewSnapshot(ViewSnapshot* snapshot)
 
 ViewSnapshot* FindViewSnapshot(const char* name)
 {
-    if (!CurrentSettings() || !name) return nullptr;
+    if (!CurrentDesignSettings() || !name) return nullptr;
     for (ViewSnapshot* s = gCurrentDesign->viewSnapshots; s; s = s->next) {
         if (SnapshotNameIs(s, name)) return s;
     }
@@ -150,7 +145,7 @@ int32_t CountViewSnapshots()
 
 int ApplyViewSnapshot(int32_t n)
 {
-    DesignSettings* settings = CurrentSettings();
+    DesignSettings* settings = CurrentDesignSettings();
     if (!settings || n < 1) return 0;
     ViewSnapshot* snapshot = gCurrentDesign->viewSnapshots;
     for (int32_t i = 1; snapshot && i < n; ++i) snapshot = snapshot->next;
@@ -173,7 +168,7 @@ int ApplyViewSnapshot(int32_t n)
 
 int StoreViewSnapshot()
 {
-    DesignSettings* settings = CurrentSettings();
+    DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return 0;
     char name[sizeof(settings->viewName) + 1];
     size_t length = strnlen(settings->viewName, sizeof(settings->viewName));

@@ -392,7 +392,7 @@ uint8_t gSkipStatusHint = 0;
 
 void ActivateToolGroupPlan()
 {
-    DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    DesignSettings* settings = CurrentDesignSettings();
     if (!settings || gCurrentToolGroup < 0 || gCurrentToolGroup > 7) return;
     settings->shownPlans = settings->groupPlans[gCurrentToolGroup];
     settings->workingPlans = 1 << gCurrentToolGroup;

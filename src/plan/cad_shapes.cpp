@@ -117,7 +117,7 @@ void DrawCadShapeEdge(HDC dc, DesignObject* shape, const ObjectSegment* from,
         }
         return;
     }
-    const DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    const DesignSettings* settings = CurrentDesignSettings();
     int steps = settings ? settings->curveSteps : 10;
     steps = ZoomInt(steps < 1 ? 1 : steps);
     if (steps < 8) steps = 8;

@@ -269,7 +269,7 @@ void PaintDibFileStretched(int, HDC dc, const char* path, int16_t width, int16_t
 
 void PaintTraceImage(HDC dc)
 {
-    const DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!dc || !settings) return;
     BITMAPINFOHEADER* header = LockHeader();
     if (!header) return;
@@ -288,7 +288,7 @@ void PaintTraceImage(HDC dc)
 
 void PaintTraceImageFile(int, HDC dc, const char* path)
 {
-    DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    DesignSettings* settings = CurrentDesignSettings();
     if (!dc || !settings) return;
     HGLOBAL saved = gDibBlock;
     gDibBlock = GlobalAlloc(GMEM_MOVEABLE, kDibBlockStartBytes);

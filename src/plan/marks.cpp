@@ -121,7 +121,7 @@ const ObjectSegment* MatchingSegment(const DesignObject* object, const ObjectSeg
 // call erases it) while the contour has a selected point, plain otherwise.
 void DrawContourElevationLabel(HDC dc, DesignObject* contour, const ObjectSegment* point)
 {
-    const DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!contour || !point || !settings) return;
     char text[kLengthTextSize];
     FormatLength(PageToDesignLength(contour->lineWidth, settings, 0), text, sizeof text);
@@ -135,7 +135,7 @@ namespace {
 void DrawPointLabel(HDC dc, ObjectSegment* segment)
 {
     DesignObject* owner = segment->owner;
-    const DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!owner || !settings) return;
     float x = segment->point[0], z = segment->point[2];
     char text[2 * kLengthTextSize + 64];

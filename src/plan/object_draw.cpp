@@ -304,7 +304,7 @@ void EdgePiece(const float* a, const float* b, void* context)
 
 int SettingsCurveSteps()
 {
-    const DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    const DesignSettings* settings = CurrentDesignSettings();
     int steps = settings ? settings->curveSteps : 10;
     // A count from a damaged file would lose the edge (0) or never end.
     return steps < 1 ? 1 : steps;

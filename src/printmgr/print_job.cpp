@@ -76,7 +76,7 @@ void PrintHandOverSheet(HWND frame)
     ShowCursorNamed(IDC_WAIT);
     if (gSpaceviewWindow) SendMessageA(gSpaceviewWindow, WM_CLOSE, 0, 0);
     ApplyLayoutBoxCommand(kLayoutBoxesStoreView,
-                          gCurrentDesign ? gCurrentDesign->settings : nullptr);
+                          CurrentDesignSettings());
     gPrintInColor = 1;
     PrintLayoutWithSetup((HINSTANCE)GetWindowLongPtrA(frame, GWLP_HINSTANCE));
     if (gPlanWindow) {

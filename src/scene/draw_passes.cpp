@@ -528,7 +528,7 @@ void ForgetSceneList()
 
 void DrawScene3D(SurfaceGroup* list)
 {
-    const DesignSettings* settings = SceneSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return;
     if (gFirstAccumPass) gSceneGroupCount = 0;
     if (!DrawOpaquePass(list, settings)) return;
@@ -545,7 +545,7 @@ void DrawScene3D(SurfaceGroup* list)
 
 void DrawScenePreview(SurfaceGroup* list)
 {
-    const DesignSettings* settings = SceneSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return;
     if (gSceneList != 0) {
         ResetPickTable(gPickNamesInList);

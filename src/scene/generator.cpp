@@ -28,7 +28,7 @@ const int16_t kCustomOpeningPanelSteps = 8;
 
 bool SteelFraming()
 {
-    const DesignSettings* settings = SceneSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     return settings && settings->framingMaterial;
 }
 
@@ -466,7 +466,7 @@ void GenerateContours(DesignObject* object, int32_t contours)
 
 void GenerateObjectSurfaces(DesignObject* object)
 {
-    if (!object || !Scene3DViewInUse() || !SceneSettings()) return;
+    if (!object || !Scene3DViewInUse() || !CurrentDesignSettings()) return;
     object->surfacesStale = 0;
     if (MakesSurfaces(object->kind)) {
         gCurrentGroup3D = nullptr;

@@ -106,7 +106,7 @@ int32_t FindBand(double v, double start, double cell, int32_t last)
 
 float TerrainHeightAt(float x, float z, int16_t)
 {
-    const DesignSettings* settings = SceneSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     const TerrainGrid& grid = gTerrainGrid;
     if (!grid.heights || !settings) return 0.0f;
     const int32_t nr = grid.rows, nc = grid.columns;
@@ -189,7 +189,7 @@ void PlaceOnLotSlope(SurfaceGroup* group)
 
 void PlaceSurfaceGroupElevation(SurfaceGroup* group, DesignObject* object)
 {
-    if (!SceneSettings() || !group || !object) return;
+    if (!CurrentDesignSettings() || !group || !object) return;
     DesignObject* owner = FindOutermostOwner(object);
     if (group->sourceKind == kKindPropertyLine) {
         PlaceOnLotSlope(group);
@@ -216,7 +216,7 @@ void PlaceSurfaceGroupElevation(SurfaceGroup* group, DesignObject* object)
 
 void PlaceObjectOnTerrain(DesignObject* object)
 {
-    if (!object || !SceneSettings()) return;
+    if (!object || !CurrentDesignSettings()) return;
     DesignObject* owner = FindOutermostOwner(object);
     if (!owner->floatAboveTopography) {
         const float a = ScenePageLength(owner->elevation);

@@ -95,19 +95,14 @@ void InitMaterialSet(SurfaceMaterialSet* set)
 
 }  // namespace
 
-const DesignSettings* SceneSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 float ScenePageLength(float inches)
 {
-    return DesignToPageLength(inches, SceneSettings(), 0);
+    return DesignToPageLength(inches, CurrentDesignSettings(), 0);
 }
 
 bool SceneFramingPhase()
 {
-    const DesignSettings* settings = SceneSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     return settings && settings->framingPhase;
 }
 
@@ -191,7 +186,7 @@ void FreeSurfacePolygonList(SurfacePolygon* first)
 
 int AttachSurfaceGroup(SurfaceGroup* group, DesignObject* owner)
 {
-    if (!group || !owner || !SceneSettings()) return 0;
+    if (!group || !owner || !CurrentDesignSettings()) return 0;
     group->owningObject = owner;
     group->sourceObject = gCurrentObject3D;
     group->partObject = gCurrentPart3D;

@@ -61,7 +61,7 @@ void AddRoofOpenings(DesignObject* roof, SurfacePolygon* plane, int16_t top)
 
 void AddOpeningStencil(DesignObject* opening, SurfacePolygon* plane, int16_t top, int16_t kind)
 {
-    if (!opening || !plane || !SceneSettings()) return;
+    if (!opening || !plane || !CurrentDesignSettings()) return;
     // One vertex per point of the outline actually present.
     int32_t n = 0;
     for (ObjectSegment* s = opening->firstSegment; s; s = s->next) n++;

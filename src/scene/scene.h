@@ -81,9 +81,8 @@ inline float& SegmentHeightValue(ObjectSegment* s) { return s->offsetsA[0]; }
 inline float& ContourDistance(ObjectSegment* s) { return s->scaleU; }
 inline float& ContourLength(ObjectSegment* s) { return s->scaleV; }
 
-// The current design's settings (null without a design or settings), an
-// inch length in scene units by them, and whether the framing phase is on.
-const DesignSettings* SceneSettings();
+// An inch length in scene units by the current design's settings, and
+// whether the framing phase is on.
 float ScenePageLength(float inches);
 bool SceneFramingPhase();
 

@@ -40,7 +40,7 @@ void TexRepeatForMaterial(int32_t material, float width, float height, float* u,
     *u = 1.0f;
     *v = 1.0f;
     material = ResolvePaletteCode(material);
-    const DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    const DesignSettings* settings = CurrentDesignSettings();
     if (IsLibraryTexture(material)) {
         if (!settings) return;
         int32_t w = -1, h = -1;

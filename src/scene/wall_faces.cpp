@@ -68,7 +68,7 @@ void SetSideMaterials(SurfaceGroup* group, ObjectSegment* point, bool firstSide)
     group->trimRecordLink = firstSide ? &point->sideA : &point->sideB;
     group->wallPointLink = point;
 
-    const DesignSettings* settings = SceneSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!settings || !settings->framingPhase) return;
     for (SurfaceMaterialSet* s : { front, back }) {
         if (settings->framingMaterial) {
@@ -209,7 +209,7 @@ void GenerateWallFace(DesignObject* outline, DesignObject* wall, ObjectSegment* 
                       ObjectSegment* previousTop, ObjectSegment* currentBottom,
                       ObjectSegment* currentTop, int16_t face, SurfacePolygon* polygon)
 {
-    const DesignSettings* settings = SceneSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!outline || !wall || !previousBottom || !previousTop || !currentBottom || !currentTop
         || !polygon || !settings)
         return;

@@ -73,7 +73,7 @@ enum class FaceStyle { kLumber, kHeader, kGrey };
 void AddFace(const Vec3& c0, const Vec3& c1, const Vec3& c2, const Vec3& c3, DesignObject* wall,
              FaceStyle style, bool vertical)
 {
-    const DesignSettings* settings = SceneSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!wall || !settings) return;
     SurfaceGroup* group = NewSurfaceGroup();
     if (!group) return;
@@ -181,7 +181,7 @@ void BuildStud(float angle, const float* q1, const float* q2, DesignObject* wall
 void BuildStudRun(const float* p1, const float* p2, float bottomY, float topY, DesignObject* wall,
                   uint8_t first, uint8_t last)
 {
-    const DesignSettings* settings = SceneSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!p1 || !p2 || !wall || !settings) return;
     // The wall's own spacing, or the design's default below 6 inches; a
     // spacing that is not a positive length takes 16 inches.
@@ -271,7 +271,7 @@ void FrameSection(DesignObject* wall, ObjectSegment* s, ObjectSegment* n, float 
 
 void GenerateWallFraming(DesignObject* wall)
 {
-    if (!wall || !SceneSettings()) return;
+    if (!wall || !CurrentDesignSettings()) return;
     const float e = ScenePageLength(ObjectHeightValue(wall));
     const float d = ScenePageLength(kHeaderDepth);
     ObjectSegment* first = wall->firstSegment;

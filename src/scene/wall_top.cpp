@@ -48,7 +48,7 @@ int32_t EffectiveTopStyle(ObjectSegment* point)
 
 float WallHeightAtSegmentEnd(ObjectSegment* point, int16_t which)
 {
-    const DesignSettings* settings = SceneSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!point || !settings) return 0.0f;
     auto page = [settings](float inches) { return DesignToPageLength(inches, settings, 0); };
     const float base = page(SegmentBaseHeight(point));
@@ -96,7 +96,7 @@ struct ProfilePoint {
 bool RebuildWallFaceTop(SurfacePolygon* polygon, ObjectSegment* point, bool firstSide, float q,
                         DesignObject* wall, float* faceLength, float* referenceHeight)
 {
-    const DesignSettings* settings = SceneSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!polygon || !polygon->vertices || polygon->vertexCount < 4 || !point || !settings)
         return false;
     auto page = [settings](float inches) { return DesignToPageLength(inches, settings, 0); };

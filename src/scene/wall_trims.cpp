@@ -53,7 +53,7 @@ float TrimSizeInches(int32_t word, const TrimSize (&sizes)[N], float english, fl
             break;
         }
     }
-    const DesignSettings* settings = SceneSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     return settings && settings->unitSystem == 4 ? CentimetresToInches(metric) : english;
 }
 
@@ -140,7 +140,7 @@ void BuildTrimBand(WallSideRecord* record, SurfacePolygon* face, float angle, fl
                    const MeshVertex* corner3, const MeshVertex* corner0, float base, float q,
                    float elevation, int16_t sourceKind)
 {
-    if (!record || !face || !corner3 || !corner0 || !SceneSettings() || !gCurrentGroup3D) return;
+    if (!record || !face || !corner3 || !corner0 || !CurrentDesignSettings() || !gCurrentGroup3D) return;
     const float h = ScenePageLength(gTrimBandHeight);
     const int finish = sourceKind == kSourceTrim ? kFinishBaseTrim
         : sourceKind == kSourceCrown             ? kFinishCrown
@@ -162,7 +162,7 @@ void BuildLibraryPanel(WallSideRecord* record, SurfacePolygon* face, float angle
                        const MeshVertex* corner3, const MeshVertex* corner0, float q,
                        float elevation, int16_t sourceKind)
 {
-    if (!record || !face || !corner3 || !corner0 || !SceneSettings() || !gCurrentGroup3D) return;
+    if (!record || !face || !corner3 || !corner0 || !CurrentDesignSettings() || !gCurrentGroup3D) return;
     const float f = ScenePageLength(kPanelFrame);
     const float H = ScenePageLength(gLibraryPanelHeight);
     const float r = ScenePageLength(kRailSpacing);
@@ -247,7 +247,7 @@ void BuildCustomTrimProfiles(const MeshVertex* corner3, const MeshVertex* corner
                              float q, float baseHeight, float elevation, uint8_t side,
                              WallSideRecord* record)
 {
-    DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    DesignSettings* settings = CurrentDesignSettings();
     if (!corner3 || !corner0 || !record || !settings || !gCurrentGroup3D || !gCurrentObject3D)
         return;
     const float b = ScenePageLength(baseHeight);

@@ -26,11 +26,6 @@ struct PickResult {
     SurfaceGroup* group;
 };
 
-DesignSettings* PickSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 // The nearest named surface under the window point (x, y), drawn through
 // the preview with a 2 x 2 pixel pick region. A name the last drawing did
 // not give stands for nothing: a name is an index into the pick table,
@@ -38,7 +33,7 @@ DesignSettings* PickSettings()
 PickResult PickAtPoint(int32_t x, int32_t y)
 {
     PickResult result = { Picked::kNothing, nullptr };
-    DesignSettings* settings = PickSettings();
+    DesignSettings* settings = CurrentDesignSettings();
     if (!settings || !gRenderWindow || !gRenderContext) return result;
     GLuint* buffer = (GLuint*)calloc(kSelectionEntries, sizeof(GLuint));
     if (!buffer) return result;
@@ -332,7 +327,7 @@ bool ApplyToGroup(SurfaceGroup* group, const Drop& d)
 
 bool ApplyDropAtPoint(int32_t x, int32_t y, const Drop& drop)
 {
-    DesignSettings* settings = PickSettings();
+    DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return false;
     const PickResult picked = PickAtPoint(x, y);
     switch (picked.what) {
@@ -390,7 +385,7 @@ bool ApplyColorAtPoint3D(int32_t x, int32_t y, COLORREF colour)
 
 bool ApplyMouldingAtPoint3D(int32_t x, int32_t y, int32_t moulding)
 {
-    if (moulding < 0 || !PickSettings()) return false;
+    if (moulding < 0 || !CurrentDesignSettings()) return false;
     const PickResult picked = PickAtPoint(x, y);
     if (picked.what != Picked::kGroup) return false;
     SurfaceGroup* group = picked.group;
@@ -409,7 +404,7 @@ bool ApplyMouldingAtPoint3D(int32_t x, int32_t y, int32_t moulding)
 void ApplyToCabinetParts(int32_t key, int32_t material, const int16_t* repeat,
                          const uint16_t* colour, DesignObject* object)
 {
-    if (!repeat || !colour || !object || !PickSettings()) return;
+    if (!repeat || !colour || !object || !CurrentDesignSettings()) return;
     DesignObject* owner = FindOutermostOwner(object);
     if (!owner || (owner->kind != kKindGroup && owner->subkind != kKindCabinet)) return;
     const Drop d = { false, material, { colour[0], colour[1], colour[2] },

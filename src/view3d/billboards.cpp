@@ -29,7 +29,7 @@ const double kAxisPixels = 100.0;
 // vertices, outside Glassview.
 const DesignSettings* BillboardSettings(const SurfaceGroup* group)
 {
-    const DesignSettings* settings = SceneSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!group || !settings || settings->glassviewOn) return nullptr;
     if (!group->sourceObject || group->firstSet.material == 0) return nullptr;
     const SurfacePolygon* first = group->polygons;

@@ -40,11 +40,6 @@ bool IsPlainMode(int16_t mode)
     return mode == kModeWireFrame || mode == kModeForeground || mode == kModeRamp;
 }
 
-DesignSettings* GroundSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 struct Lot {
     float left, right, top, bottom;
 };
@@ -375,7 +370,7 @@ double BrightnessLevel(float brightness)
 
 void DrawGroundPlane()
 {
-    DesignSettings* s = GroundSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!s) return;
     if (!DrawsTerrain(s)) {
         DrawGroundMaterialPlane();
@@ -386,7 +381,7 @@ void DrawGroundPlane()
 
 void DrawGroundMaterialPlane()
 {
-    DesignSettings* s = GroundSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!s) return;
     const int16_t mode = s->renderMode;
     const GroundTexture t = ChooseTexture(s, mode == kModeNoFlatTexture, true);
@@ -441,7 +436,7 @@ void DrawGroundMaterialPlane()
 
 void DrawPreviewGround()
 {
-    DesignSettings* s = GroundSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!s) return;
     if (!s->topographyFile[0] || (s->categoryFilter & kHidePlainGround)) {
         if (s->renderMode == kModeRamp && !(s->categoryFilter & kHidePlainGround)) return;
@@ -459,7 +454,7 @@ void DrawPreviewGround()
 
 void DrawPreviewFlatGround()
 {
-    DesignSettings* s = GroundSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!s) return;
     CachedList(&gFlatGroundList, [s] {
         const int16_t mode = s->renderMode;
@@ -536,7 +531,7 @@ void BeginSoil()
 
 void DrawTerrainSides()
 {
-    DesignSettings* s = GroundSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!s || IsPlainMode(s->renderMode) || (s->categoryFilter & kHidePlainGround)) return;
     const Lot lot = LotExtent();
     const float S = std::trunc(s->terrainCellSize);
@@ -569,7 +564,7 @@ void DrawTerrainSides()
 
 void DrawPreviewTerrainSides()
 {
-    DesignSettings* s = GroundSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!s || IsPlainMode(s->renderMode) || (s->categoryFilter & kHidePlainGround)) return;
     CachedList(&gTerrainSidesList, [s] {
         const Lot lot = LotExtent();

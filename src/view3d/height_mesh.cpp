@@ -6,6 +6,7 @@
 // Rows, columns and points come from design files: a mesh whose points do
 // not fill its grid draws black, and one of no cells draws nothing.
 #include "view3d/view3d.h"
+#include "app/app.h"
 #include "model/model.h"
 #include "openings/openings.h"
 #include "panes/panes.h"
@@ -92,7 +93,7 @@ void ShadeHeightMesh(uint16_t* colours, const uint16_t* base, int32_t columns, i
                      float cellWidth, float cellDepth, const DesignObject* object)
 {
     if (!colours || !base || !object || columns < 1 || rows < 1) return;
-    const DesignSettings* settings = SceneSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     const size_t nodes = (size_t)NodeCount(columns, rows);
     memset(colours, 0, nodes * 3 * sizeof(uint16_t));
     if (!settings || !PointsFillGrid(object, columns, rows)) return;
@@ -164,7 +165,7 @@ void ShadeHeightMesh(uint16_t* colours, const uint16_t* base, int32_t columns, i
 
 void DrawHeightMesh(SurfaceGroup* group, int16_t)
 {
-    const DesignSettings* settings = SceneSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!group || !settings) return;
     const DesignObject* mesh = group->sourceObject;
     if (!mesh || (mesh->kind == kKindClosedOutline && mesh->subkind != kSubkindHeightMesh)) return;

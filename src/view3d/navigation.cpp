@@ -62,11 +62,6 @@ NavigationPace PaceOf(int16_t speed)
     }
 }
 
-DesignSettings* NavigationSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 bool HasBothFloors()
 {
     return FindFloorLayer("First Floor") && FindFloorLayer("Third Floor");
@@ -153,7 +148,7 @@ void ShowGrowthStep(DesignSettings* s, int step, int direction, bool shown, bool
 
 void NavigateSpaceview()
 {
-    DesignSettings* s = NavigationSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!s || !gPlanWindow || !gRenderWindow || !HasBothFloors()) return;
     const bool flying = s->cameraMode == kCameraFlyAround;
     CursorAnimation animation = { flying, 0, GetTickCount() };
@@ -259,7 +254,7 @@ void RaisePlantSurfaces(float years)
 
 void AnimatePlantGrowth(int step, int direction)
 {
-    DesignSettings* s = NavigationSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!gPlanWindow || !gFrameWindow || !s || !gRenderWindow || !gSpaceviewWindow) return;
     gGrowthAnimating = 1;
     const bool shown = IsWindowVisible(gSpaceviewWindow) != FALSE;
@@ -345,7 +340,7 @@ void FollowPlanCursor(DesignSettings* s, const Follow& follow)
 
 void ZoomDragPlan()
 {
-    DesignSettings* s = NavigationSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!gPlanWindow || !HasBothFloors() || !s) return;
     const ViewMode mode = CurrentViewMode();
     const uint8_t gridShown = s->gridVisible;
@@ -427,7 +422,7 @@ void ZoomDragPlan()
 
 void TurnCameraInPlan()
 {
-    DesignSettings* s = NavigationSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!BeginPlanCameraDrag(s)) return;
     FollowPlanCursor(s, [s](POINT cursor) {
         float x = s->cameraX, y = 0.0f, z = s->cameraZ;
@@ -442,7 +437,7 @@ void TurnCameraInPlan()
 
 void MoveCameraInPlan()
 {
-    DesignSettings* s = NavigationSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!BeginPlanCameraDrag(s)) return;
     FollowPlanCursor(s, [s](POINT cursor) {
         float x = 0.0f, y = 0.0f, z = 0.0f;

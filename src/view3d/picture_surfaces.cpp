@@ -41,7 +41,7 @@ const char* PicturePath(const DesignObject* source)
 // The settings when the picture group is to be drawn at all.
 const DesignSettings* PictureSettings(const SurfaceGroup* group)
 {
-    const DesignSettings* settings = SceneSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!group || !settings || settings->glassviewOn || !group->partObject) return nullptr;
     if (!PicturePath(group->sourceObject)) return nullptr;
     return settings;
@@ -176,7 +176,7 @@ void DrawImageSurface(SurfaceGroup* group)
 void DrawImageSurfaceShadow(SurfaceGroup* group)
 {
     if (!group || !gCurrentDesign || group == gShadowReceiver) return;
-    const DesignSettings* settings = SceneSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!settings || !PicturePath(group->sourceObject)) return;
     const int32_t number = group->firstSet.material;
     const float f = MirrorFactor(group->sourceObject);

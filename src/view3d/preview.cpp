@@ -32,11 +32,6 @@ const int32_t kHideTopography = 0x20;
 // background colour.
 const double kGlassFillShare = 0.87;
 
-DesignSettings* PreviewSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 void DropList(uint32_t* list)
 {
     if (*list == 0) return;
@@ -181,7 +176,7 @@ void DropTerrainSidesList()
 
 void SetupPreviewView()
 {
-    DesignSettings* s = PreviewSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!gRenderWindow || !s) return;
     gFieldOfView = s->cameraMode == 2 ? gFlyAroundFieldOfView : gWalkFieldOfView;
     DropSceneList();
@@ -270,7 +265,7 @@ void DrawPreviewFrame(DesignSettings* s)
 
 void DrawPreviewGroups(SurfaceGroup* list)
 {
-    DesignSettings* s = PreviewSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!s) return;
     if (s->cutAwayDepth != 0) glEnable(GL_CLIP_PLANE0);
     glEnable(GL_DEPTH_TEST);
@@ -323,7 +318,7 @@ void DrawPreviewGroupList(SurfaceGroup* list)
 
 void RenderPreviewFrame()
 {
-    DesignSettings* s = PreviewSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!s) return;
     if (s->renderPasses == 0) s->renderPasses = 8;
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_APPSTARTING));

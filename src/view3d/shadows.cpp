@@ -70,7 +70,7 @@ bool CastsNoShadow(int16_t kind)
 
 const DesignSettings* ShadowSettings()
 {
-    return SceneSettings();
+    return CurrentDesignSettings();
 }
 
 void SetPlaneHeight(float* points, float y)

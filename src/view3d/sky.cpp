@@ -102,7 +102,7 @@ PreviewSky gPreviewSky = {};
 
 void DrawSky(uint8_t jitter, int32_t pass)
 {
-    DesignSettings* s = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    DesignSettings* s = CurrentDesignSettings();
     if (!gRenderWindow || !s) return;
     float x, y;
     QuadHalfExtents(&x, &y);
@@ -137,7 +137,7 @@ void DrawSky(uint8_t jitter, int32_t pass)
 
 void DrawPreviewSky()
 {
-    DesignSettings* s = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    DesignSettings* s = CurrentDesignSettings();
     if (!gRenderWindow || !s) return;
     if (gSkyList != 0) {
         glCallList(gSkyList);

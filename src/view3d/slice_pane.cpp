@@ -34,11 +34,6 @@ const UINT kCmdRemoveCutAway = 10000;
 // The widening of the measured bounds on every side.
 const float kBoundsMargin = 100.0f;
 
-DesignSettings* SliceSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 // Adds 0.5 and truncates toward zero.
 int32_t Rnd(double v)
 {
@@ -120,7 +115,7 @@ void TrackRemoveMenu(HWND window)
     const UINT chosen = (UINT)TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0,
                                              gFrameWindow ? gFrameWindow : window, nullptr);
     DestroyMenu(menu);
-    DesignSettings* s = SliceSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (chosen != kCmdRemoveCutAway || !s) return;
     s->cutAwayDepth = 0;
     RepaintNow(gRenderWindow);
@@ -144,7 +139,7 @@ void CreateThumb(HWND pane)
     RECT client;
     GetClientRect(pane, &client);
     int top = -kTopMargin;
-    if (const DesignSettings* s = SliceSettings())
+    if (const DesignSettings* s = CurrentDesignSettings())
         top = client.bottom - Rnd(s->cutAwayDepth * ((double)(client.bottom - client.top) / Range()))
               - kTopMargin;
     gSliceThumb = CreateWindowExA(0, "SliceTrackClass", "", WS_CHILD | WS_VISIBLE, client.left, top,
@@ -171,7 +166,7 @@ void PaintPane(HWND pane)
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(pane, &paint);
-    const DesignSettings* s = SliceSettings();
+    const DesignSettings* s = CurrentDesignSettings();
     if (dc && s && !IsRectEmpty(&paint.rcPaint)) {
         RECT client;
         GetClientRect(pane, &client);
@@ -283,7 +278,7 @@ LRESULT CALLBACK SliceTrackWndProc(HWND window, UINT message, WPARAM wParam, LPA
 
 void MoveSliceThumbToCursor(HWND pane)
 {
-    DesignSettings* s = SliceSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!pane || !s || !gSliceThumb) return;
     RECT client;
     GetClientRect(pane, &client);
@@ -300,7 +295,7 @@ void MoveSliceThumbToCursor(HWND pane)
 
 void MeasureSceneExtent()
 {
-    DesignSettings* s = SliceSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!s) return;
     float* b = gSceneBounds;
     SetEmptyBox3D(b);
@@ -321,7 +316,7 @@ void MeasureSceneExtent()
 
 void ComputeCutAwayPlane()
 {
-    DesignSettings* s = SliceSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!s) return;
     if (gCutAwayRange == 0.0f) gCutAwayRange = 1.0f;
     const float d = (float)s->cutAwayDepth, E = gCutAwayRange;
@@ -369,7 +364,7 @@ void ComputeCutAwayPlane()
 
 void UpdateSliceSlider()
 {
-    const DesignSettings* s = SliceSettings();
+    const DesignSettings* s = CurrentDesignSettings();
     if (!s) return;
     RepaintNow(gRenderWindow);
     RepaintNow(gSlicePane);
@@ -380,7 +375,7 @@ void UpdateSliceSlider()
 
 void ApplyCutAway()
 {
-    DesignSettings* s = SliceSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!s || !gPlanWindow || !gSlicePane || !gSliceThumb || !gRenderWindow
         || !FindFloorLayer("First Floor") || !FindFloorLayer("Third Floor"))
         return;
@@ -418,7 +413,7 @@ void ApplyCutAway()
 
 void DragSliceThumb(HWND thumb)
 {
-    DesignSettings* s = SliceSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!gSlicePane || !s || !thumb) return;
     HCURSOR previous = FingerCursor() ? SetCursor(FingerCursor()) : GetCursor();
     const RECT client = PaneClient();

@@ -79,11 +79,6 @@ const int32_t kNarrowestView = 5316, kWidestView = 5320;
 const int16_t kMostTransparent = 175, kOpaque = 255, kAlphaStep = 20;
 const WPARAM kCmdReset3DView = 5241;
 
-DesignSettings* SpaceviewSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 RECT ZoneRect(int zone, const RECT& client, bool hover)
 {
     const ZoneSpec& z = kZones[zone];
@@ -188,7 +183,7 @@ void PaintControls(HWND window)
     if (!dc) return;
     RECT c;
     GetClientRect(window, &c);
-    const DesignSettings* s = SpaceviewSettings();
+    const DesignSettings* s = CurrentDesignSettings();
     if (s) {
         if (DrawResourceBitmap(dc, CutAwayBitmap(s->cutAwayShown), c.left, c.top)) {
             HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
@@ -237,7 +232,7 @@ void ShowZoneHint(int zone)
 
 void HoverZone(HWND window, LPARAM lParam)
 {
-    const DesignSettings* s = SpaceviewSettings();
+    const DesignSettings* s = CurrentDesignSettings();
     if (!s) return;
     const POINT p = LogicalPoint(window, lParam);
     RECT client;
@@ -327,7 +322,7 @@ int SliceLineOfDepth(int32_t depth)
 
 LRESULT ClickZone(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    DesignSettings* s = SpaceviewSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!s) return DefWindowProcA(window, message, wParam, lParam);
     const POINT p = LogicalPoint(window, lParam);
     RECT client;
@@ -415,7 +410,7 @@ void LayOutChildren(HWND window)
     GetClientRect(window, &client);
     if (gSlicePane) MoveWindow(gSlicePane, 0, 31, 15, client.bottom - 31, TRUE);
     if (gSlicePane && gSliceThumb && gCurrentDesign) {
-        const DesignSettings* s = SpaceviewSettings();
+        const DesignSettings* s = CurrentDesignSettings();
         // Without settings the thumb goes to the top of the pane.
         PlaceSliceThumbAt(s ? SliceLineOfDepth(s->cutAwayDepth) : 0);
     }
@@ -426,7 +421,7 @@ void LayOutChildren(HWND window)
 // the current view and its image.
 void CloseSpaceview(HWND window)
 {
-    DesignSettings* s = SpaceviewSettings();
+    DesignSettings* s = CurrentDesignSettings();
     for (LayoutBox* box = gLayoutBoxes; box; box = box->next) {
         SetLayoutBoxSelection(box, 0);
         if (!box->spaceviewOpen) continue;

@@ -3,6 +3,7 @@
 // No OpenGL lighting is used: the material colour is shaded by the sun and
 // darkened by a gradient across the face in the vertex colours.
 #include "view3d/view3d.h"
+#include "app/app.h"
 #include "model/model.h"
 #include "scene/scene.h"
 
@@ -194,7 +195,7 @@ void VertexColour(const Gradient& g, const uint16_t* base, int i, const MeshVert
 const DesignSettings* DrawableSettings(const SurfaceGroup* group, int16_t drawExcavations)
 {
     if (!group) return nullptr;
-    const DesignSettings* settings = SceneSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return nullptr;
     if (!drawExcavations && group->sourceKind == kKindExcavation) return nullptr;
     return settings;

@@ -160,7 +160,7 @@ void AccumulateObject(DesignObject* object, float cell)
 void BuildTerrainGrid()
 {
     DropTerrainGrid();
-    const DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return;
     float cell = settings->terrainCellSize;
     if (!(cell > 0.0f) || !std::isfinite(cell)) cell = kDefaultCellSize;
