@@ -1,7 +1,8 @@
 // Writes the sample house as a host exchange file:
 //   make_sample_exchange OUTPUT [VERSION] [HOST-FOLDER]
 // The host folder defaults to the current folder, so that a program started
-// there finds its plug-in folder below it.
+// there finds its plug-in folder below it. The sheet holds a plan view box
+// and a 3D view box.
 #include "sample_exchange.h"
 
 #include <windows.h>
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
         return 2;
     }
     sample_exchange::Options options;
+    options.spaceviewBox = true;
     if (argc >= 3) options.version = atoi(argv[2]);
     if (argc >= 4) {
         options.hostDirectory = argv[3];

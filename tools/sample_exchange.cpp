@@ -136,6 +136,7 @@ private:
 
     Element Wall();
     void WallOpening(Bytes& b, const std::vector<Point>& wall, const Opening& o);
+    void SpaceviewBox();
     Element Rectangle(int16_t kind, float left, float top, float right, float bottom);
     Element OnePoint(int16_t kind, float x, float z);
 
@@ -858,6 +859,7 @@ void SampleWriter::Objects()
     box.Put32(636, 0x00484848);
     b_.Raw(box.data.data(), box.data.size());
     b_.Zero(512);                   // the box's path: none
+    if (o_.spaceviewBox) SpaceviewBox();
     b_.I16(601);
     // The host's size: the bytes after the size field, up to the end tag.
     int32_t size = (int32_t)(b_.data.size() - sizeAt - 4);
@@ -908,6 +910,39 @@ std::vector<uint8_t> SampleWriter::WriteReturn(const ReturnOptions& r)
     b_.I16(500);
     if (r.objectsSection) Objects();
     return b_.data;
+}
+
+// A 3D view box with no image and a walk-through view of the house.
+void SampleWriter::SpaceviewBox()
+{
+    b_.I16(604);
+    Bytes box;
+    box.Zero(660);
+    box.Put32(0, 0x00484848);
+    box.Put16(4, 11);
+    box.Put16(10, 1);
+    box.PutF(538, 1.0f);
+    box.Put16(542, 6);
+    for (int i = 0; i < 4; i++) box.PutF(544 + 4 * i, kSpaceviewBoxRect[i]);
+    box.PutF(576, 0.0f);            // heading
+    box.PutF(580, kSpaceviewEye[0]);
+    box.PutF(584, kSpaceviewEye[1]);
+    box.PutF(594, 20.0f);           // fly-around pitch and heading
+    box.PutF(598, 60.0f);
+    box.Put32(606, 8);              // render passes
+    box.Put16(614, 5);              // textures and colours
+    box.PutF(618, 25000.0f);
+    box.Put16(624, 235);
+    box.Put16(628, 8);
+    box.Put16(634, 1);              // walk-through
+    box.Put32(636, 0x00484848);
+    box.Put32(640, 5318);           // field of view
+    box.PutF(644, 1.2f);            // brightness
+    box.PutF(648, 1.0f);
+    box.PutF(652, 96.0f);           // eye height
+    box.PutF(656, 2000.0f);         // fly-around distance
+    b_.Raw(box.data.data(), box.data.size());
+    b_.Zero(512);
 }
 
 // ---- reading a write-back -------------------------------------------------------

@@ -20,14 +20,16 @@ struct Options {
     bool objectsSection = true;
     int32_t paletteGroups = 2;      // version 10000: groups of the palette
     int32_t paletteEntries = 2;     // and its entries
+    bool spaceviewBox = false;      // a 3D view box under the plan box
 };
 
 // The sample house: a closed exterior wall of four spans with a door and a
 // window, a floor slab, a roof (with a skylight from 9000 on), a group of
 // furniture, a library symbol, a cabinet group, plants, a dimension, a room
 // label and a text box on "First Floor", empty "Second Floor" and "Third
-// Floor"; on the sheet a line and the title text, one plan box and the page
-// values with the paper size known.
+// Floor"; on the sheet a line and the title text, one plan box (and, when
+// asked, a 3D view box without an image) and the page values with the paper
+// size known.
 std::vector<uint8_t> SampleHouse(const Options& options);
 
 // A plug-in's return file: the header, then the return tags. With every
@@ -72,6 +74,10 @@ const float kWindowElevation = 36.0f;
 const char kTitleText[] = "Sample House";
 const char kRoomText[] = "Living";
 const float kPlanBoxRect[4] = { -4000.0f, -3800.0f, 2500.0f, 3800.0f };   // top, left, bottom, right
+const float kSpaceviewBoxRect[4] = { 2800.0f, -2400.0f, 5800.0f, 2400.0f };
+// The view the 3D view box keeps: the walk-through eye in front of the
+// house looking at it (heading 0 looks towards smaller z).
+const float kSpaceviewEye[2] = { 480.0f, 1600.0f };   // x, z
 const float kLotRect[4] = { -6000.0f, -4356.0f, 6000.0f, 4356.0f };
 const float kPaperWidth = 363.0f;
 const float kPaperHeight = 500.0f;

@@ -32,11 +32,6 @@ bool FormatServes(HDC dc, int format)
            && described.cStencilBits >= kMinimumStencilBits;
 }
 
-void ShowOpenGlError(const char* text)
-{
-    ShowMessageBox(TranslateText(text), TranslateText("OpenGL Error"), MB_OK);
-}
-
 // Creates the context of the window and makes it current for the life of
 // the window; the class keeps a private device context, so it stays bound.
 void CreateRenderContext(HWND window)
@@ -83,6 +78,11 @@ LRESULT StartNavigation()
 }
 
 }  // namespace
+
+void ShowOpenGlError(const char* text)
+{
+    ShowMessageBox(TranslateText(text), TranslateText("OpenGL Error"), MB_OK);
+}
 
 PIXELFORMATDESCRIPTOR RenderPixelFormatRequest()
 {

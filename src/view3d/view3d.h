@@ -10,9 +10,14 @@
 #include "model/mesh.h"
 #include "model/settings.h"
 
-// Sets the viewport to the 3D window's client area and applies the camera
-// transform of the current 3D view mode on top of the current matrices.
-void SetCameraProjection(double a, double b, double c, double d, double e);
+// The camera of one final-quality pass: sets the viewport to the render
+// window's client area; an elevation view loads its orthographic projection
+// shifted by the jitter (in pixels), the walk-through and fly-around cameras
+// multiply their transform onto the modelview matrix; then the ground of the
+// pass. The field of view (degrees) and the aspect serve the elevation
+// jitter; the focus is not read.
+void SetCameraProjection(double fieldOfView, double aspect, double jitterX, double jitterY,
+                         double focus);
 
 struct DesignObject;
 struct SurfaceGroup;
@@ -65,19 +70,15 @@ extern int32_t gFieldOfViewStep;
 // While set, the next paint of the render window makes its display lists
 // again.
 extern uint8_t gRebuildLists3D;
-// Renders the 3D view and writes it as a BMP file at the path.
-void SaveSpaceviewImage(const char* path);
-// Renders the 3D view for the 3D print program (command 5377 to 5380 of
-// the frame: the quality) and starts that program.
-void PrintSpaceview(int command);
-
 struct LayoutBox;
 // Renders the 3D view for a 3D image box of the sheet and makes the
 // capture the box's image (the old blocks freed): a 44-byte BITMAPINFO and
 // 24-bit rows whose length is the header's image size. While
-// gRecordingMetafile is set the box's own view is loaded first and the
-// image is made at print size. The box keeps no image when the capture
-// fails.
+// gRecordingMetafile is set (the images are made for printing) the box's
+// own view is loaded and rendered in final quality at the box's
+// proportions; otherwise the current view is rendered once more. The box
+// keeps no image when the capture fails. The render window is hidden
+// afterwards.
 void RenderForLayoutBox(LayoutBox* box);
 
 // ---- render window, cut-away pane and material palettes -------------------
@@ -175,8 +176,13 @@ void ZoomDragPlan();
 
 // ---- scene, template previews and plant growth ------------------------------
 
-// Writes a 50 x 50 preview picture of the sheet for a layout template.
+// Writes a 50 x 50 preview picture of the sheet for a layout template: the
+// plan window is made square, fitted and drawn in its preview form, then
+// given back its size.
 void MakeTemplateThumbnail(const char* path);
+// Writes the plan window's client area shrunk to 50 x 50 pixels as a 24-bit
+// BMP file of 7654 bytes; a beep when the file cannot be written.
+void WriteTemplateThumbnail(const char* path);
 // While the mouse button is held, steps the plants' age in the 3D view
 // from the growth step in the direction (-1 or +1); returns when it is
 // released.
@@ -212,6 +218,8 @@ PIXELFORMATDESCRIPTOR RenderPixelFormatRequest();
 // request when it has at least 24 depth and 8 stencil bits, else the first
 // double-buffered RGBA OpenGL window format that does; 0 when there is none.
 int ChooseRenderPixelFormat(HDC dc);
+// The translated text in a message box captioned "OpenGL Error".
+void ShowOpenGlError(const char* text);
 
 // ---- frame state (painted by the frame renderer) ---------------------------
 
@@ -239,6 +247,71 @@ extern uint8_t gSelectionPass;
 void RenderSpaceviewFrame();
 // The mouse navigation of the 3D view; returns when every button is up.
 void NavigateSpaceview();
+
+// ---- frames and cameras -------------------------------------------------------------
+
+// Set while a frame or an interactive update draws.
+extern uint8_t gRendering3D;
+// The vertical field of view of the current frame (degrees), taken at every
+// frame set-up from the fly-around one (camera mode 2) or the walk-through
+// one (every other mode).
+extern float gFieldOfView;
+extern float gFlyAroundFieldOfView;
+extern float gWalkFieldOfView;
+
+// Multiplies the walk-through (camera mode 1) or fly-around (any other
+// mode) camera transform onto the current modelview matrix.
+void ApplySpaceviewCamera(const DesignSettings* settings);
+// Loads the orthographic camera of the design's elevation view, around the
+// measured design (the lot when the design has no objects), shifted by the
+// jitter in pixels; a zoom of 0 or less is mended to 1 and kept.
+void LoadElevationCamera(DesignSettings* settings, double fieldOfView, double aspect,
+                         double jitterX, double jitterY);
+// Sets the viewport, clears, draws the sky (normal quality), sets the
+// camera, the shadow matrix and the cut-away plane, and draws the ground of
+// a normal frame.
+void SetupSpaceviewFrame();
+// One jittered pass of a final-quality frame into the back buffer: the
+// sky, the camera of the pass with its ground, and the scene with its
+// shadows. The pass's jitter pair comes from the set for `passes`.
+void DrawAccumulationPass(int32_t pass, int32_t passes);
+// ---- image capture ------------------------------------------------------------------
+
+// A picture read from the OpenGL frame buffer: rows bottom up, three bytes
+// blue, green, red a pixel, each row padded to a multiple of 4 bytes, and
+// a 44-byte BITMAPINFO whose 40-byte header describes them (24 bits,
+// 2952 pixels per metre). Both blocks belong to the receiver.
+struct CapturedImage {
+    uint8_t* rows;
+    BITMAPINFO* header;
+};
+// While set, a frame that is painted to its end reads its back buffer into
+// it just before the swap (the swap leaves the back buffer undefined).
+extern CapturedImage* gFrameCapture;
+
+// The current viewport of the current context read from the front or the
+// back buffer; null (and no header) when memory runs out.
+uint8_t* ReadFrontBufferPixels(BITMAPINFO** header);
+uint8_t* ReadBackBufferPixels(BITMAPINFO** header);
+// Writes a BMP file of the picture (file header, the 40-byte header, the
+// rows); 0 when it was written whole, else the system's error code (the
+// partial file is removed).
+DWORD WriteCapturedBmp(const char* path, const BITMAPINFO* header, const uint8_t* rows);
+// Renders the current view (final quality for 5379 with 4 passes and 5380
+// with 8 passes, outside elevation views; one normal pass for 5377 and
+// 5378), writes it as "PRINT3D.BMP" in the program folder and starts the 3D
+// print program "Solidpress.EXE" there.
+void PrintSpaceview(int command);
+// Renders the current view in final quality (outside elevation views) and
+// writes it as a BMP file at the path, taken from the program folder when
+// relative; 1 when the file was written.
+int SaveSpaceviewImage(const char* path);
+// Renders into a memory bitmap with a context of its own and, for mode 3,
+// stores the picture in the box. Nothing calls it.
+void RenderOffscreen(int mode, LayoutBox* box);
+// Renders a final-quality frame and writes the render window's client area
+// as a BMP file. Nothing calls it.
+void CaptureSpaceviewBitmap(const char* path);
 
 // ---- textures -----------------------------------------------------------------
 
@@ -521,7 +594,9 @@ extern uint8_t gSkyScrollEnabled;
 // hidden categories is set.
 void UpdateSkyOffsets(DesignSettings* settings);
 void UpdateCurrentSkyOffsets(float a, float b, float c);
-// The sub-pixel offset of pass `index` of a final frame of `passes` passes.
+// The sub-pixel offset (pixels, -0.5 to 0.5) of pass `index` of a final
+// frame of `passes` passes: the 4-, 15- and 24-sample sets for 4, 15 and 24
+// passes, the 8-sample set (repeating after eight) for any other count.
 void JitterPair(int32_t passes, int32_t index, float* jx, float* jy);
 
 
@@ -604,24 +679,6 @@ extern uint8_t gGrowthAnimating;
 // The number of plant growth steps (23 at start).
 extern int16_t gGrowthStepCount;
 
-// ---- frames and cameras --------------------------------------------------------
-
-// Set while a frame or an interactive update draws.
-extern uint8_t gRendering3D;
-// The vertical field of view of the current frame (degrees), taken at every
-// frame set-up from the fly-around one (camera mode 2) or the walk-through
-// one (every other mode).
-extern float gFieldOfView;
-extern float gFlyAroundFieldOfView;
-extern float gWalkFieldOfView;
-// Multiplies the walk-through (camera mode 1) or fly-around (any other
-// mode) camera transform onto the current modelview matrix.
-void ApplySpaceviewCamera(const DesignSettings* settings);
-// Loads the orthographic camera of the design's elevation view, around the
-// measured design, shifted by the jitter in pixels; a zoom of 0 or less is
-// mended to 1 and kept.
-void LoadElevationCamera(DesignSettings* settings, double fieldOfView, double aspect,
-                         double jitterX, double jitterY);
 // ---- picking and applying materials ------------------------------------------
 
 struct LibraryEntry;
