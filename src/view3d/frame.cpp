@@ -305,7 +305,9 @@ void RenderFinalPasses(DesignSettings* s)
 void RenderNormalPass(DesignSettings* s)
 {
     DrawScenePasses(s);
-    if (s->shadowsOn && gRenderInterrupted) return;
+    // A frame stopped by a press is not shown half drawn: the previous
+    // picture stays.
+    if (gRenderInterrupted) return;
     if (s->glassviewOn) glDisable(GL_BLEND);
     CaptureBeforeSwap();
     SwapSpaceview();
@@ -507,6 +509,8 @@ void RenderSpaceviewFrame()
         glFlush();
         DrawStatusBarText(TranslateText("Rendering Interrupted"));
     } else {
+        // The bar was cleared: the default hint is drawn again.
+        gStatusHelpId = 0;
         ShowStatusHelpText(-1);
     }
     gRenderInterrupted = 0;

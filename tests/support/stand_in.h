@@ -15,6 +15,8 @@
 //     "FRAME PRINT CLOSE", as the print manager reports a paper size.
 // The stand-in plug-in ("PlugInStandIn.EXE") writes the folder it was
 // started in to "StandIn.cwd", then records its raw command line.
+// The stand-in 3D print program ("Solidpress.EXE") copies "PRINT3D.BMP" of
+// its folder to "StandIn.PRINT3D.BMP", then records its command line.
 // The stand-in workshop ("T!3DFCR.EXE"), cabinet program ("T!Cabinet.EXE")
 // and estimator ("T!3DCST.EXE") record their raw command line to
 // "StandIn.cmdline". When the folder holds "StandIn.return", the workshop

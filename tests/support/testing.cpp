@@ -197,6 +197,15 @@ bool RunStandInIfCopied()
         RecordCommandLine(folder);
         ExitProcess(0);
     }
+    // The 3D print program: keeps a copy of the picture it was given, then
+    // records its command line (so that a test waiting for the record finds
+    // the copy whole).
+    if (_stricmp(name.c_str(), "Solidpress.EXE") == 0) {
+        CopyFileA((folder + "\\PRINT3D.BMP").c_str(), (folder + "\\StandIn.PRINT3D.BMP").c_str(),
+                  FALSE);
+        RecordCommandLine(folder);
+        ExitProcess(0);
+    }
     // The workshop, the cabinet program and the estimator; the first two
     // hand back a return file when the test prepared one.
     const struct {
