@@ -91,6 +91,20 @@ void FreeCapture(uint8_t* rows, BITMAPINFO* header)
     free(header);
 }
 
+// The header of an uncompressed 24-bit bottom-up picture, as GetDIBits is
+// asked for one.
+BITMAPINFO Dib24Info(LONG width, LONG height)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = kInfoHeaderBytes;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 uint8_t* ReadBufferPixels(GLenum buffer, BITMAPINFO** header)
 {
     if (!header) return nullptr;
@@ -129,13 +143,8 @@ uint8_t* ReadBufferPixels(GLenum buffer, BITMAPINFO** header)
             p[2] = red;
         }
     }
+    *info = Dib24Info(width, height);
     BITMAPINFOHEADER& h = info->bmiHeader;
-    h.biSize = kInfoHeaderBytes;
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = 24;
-    h.biCompression = BI_RGB;
     h.biSizeImage = (DWORD)bytes;
     h.biXPelsPerMeter = kCapturePixelsPerMetre;
     h.biYPelsPerMeter = kCapturePixelsPerMetre;
@@ -353,16 +362,9 @@ void RenderOffscreen(int mode, LayoutBox* box)
     HGDIOBJ oldBitmap = nullptr;
     HDC buffer = CreateOffscreenBuffer(gRenderWindow, &oldBitmap, 1);
     if (!buffer) return;
-    PIXELFORMATDESCRIPTOR request = {};
-    request.nSize = sizeof request;
-    request.nVersion = 1;
+    // The window's format, drawn into a bitmap instead of a double buffer.
+    PIXELFORMATDESCRIPTOR request = RenderPixelFormatRequest();
     request.dwFlags = PFD_DRAW_TO_BITMAP | PFD_SUPPORT_OPENGL;
-    request.iPixelType = PFD_TYPE_RGBA;
-    request.cColorBits = 24;
-    request.cAccumBits = 32;
-    request.cDepthBits = 32;
-    request.cStencilBits = 8;
-    request.iLayerType = PFD_MAIN_PLANE;
     const int format = ChoosePixelFormat(buffer, &request);
     if (format == 0) ShowOpenGlError("ChoosePixelFormat failed");
     SetPixelFormat(buffer, format, &request);
@@ -411,13 +413,7 @@ void CaptureSpaceviewBitmap(const char* path)
         HGDIOBJ old = SelectObject(memory, bitmap);
         BitBlt(memory, 0, 0, width, height, window, client.left, client.top, SRCCOPY);
         SelectObject(memory, old);
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = kInfoHeaderBytes;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 24;
-        info.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO info = Dib24Info(width, height);
         GetDIBits(memory, bitmap, 0, (UINT)height, rows, &info, DIB_RGB_COLORS);
         info.bmiHeader.biSizeImage = imageBytes;
         info.bmiHeader.biXPelsPerMeter = info.bmiHeader.biYPelsPerMeter = 0;
@@ -473,13 +469,7 @@ void WriteTemplateThumbnail(const char* path)
         StretchBlt(memory, 0, 0, kThumbnailSide, kThumbnailSide, plan, area.left, area.top,
                    area.right - area.left, area.bottom - area.top, SRCCOPY);
         SelectObject(memory, old);
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = kInfoHeaderBytes;
-        info.bmiHeader.biWidth = kThumbnailSide;
-        info.bmiHeader.biHeight = kThumbnailSide;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 24;
-        info.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO info = Dib24Info(kThumbnailSide, kThumbnailSide);
         GetDIBits(memory, bitmap, 0, kThumbnailSide, rows, &info, DIB_RGB_COLORS);
         info.bmiHeader.biSizeImage = kThumbnailImageBytes;
         info.bmiHeader.biXPelsPerMeter = info.bmiHeader.biYPelsPerMeter = 0;

@@ -53,21 +53,12 @@ protected:
         gPlanWindow = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP, 0, 0, 10, 10,
                                       nullptr, nullptr, instance, nullptr);
         ASSERT_TRUE(gFrameWindow && gSpaceviewWindow && gPlanWindow);
-        const float normal[3] = { 0.0f, 0.0f, 1.0f };
-        uint16_t red[3], blue[3];
-        Colour16(220, 40, 30, red);
-        Colour16(30, 60, 230, blue);
-        Face(-130, 20, 37, 150, 0, red, normal, kKindWall, &gScene3D);
-        Face(53, 0, 140, 113, -50, blue, normal, kKindWall, &gScene3D);
+        TwoFacesAhead();
         settings_->elevationView = 0;
         settings_->shadowsOn = 0;
         settings_->cutAwayDepth = 0;
         settings_->renderMode = 5;
         settings_->renderPasses = 15;
-        settings_->cameraMode = 1;
-        settings_->cameraHeading = 7.0f;
-        settings_->cameraX = 0.0f;
-        settings_->cameraZ = 420.0f;
         gScene3DStale = 0;
     }
 

@@ -119,16 +119,7 @@ TEST(JitterSets, EachCountUsesItsSetAndOtherCountsRepeatTheEightSampleSet)
 TEST_F(FrameTest, AFinalFrameIsTheMeanOfItsJitteredPasses)
 {
     // Edges across the picture so that the sub-pixel shifts show.
-    const float normal[3] = { 0.0f, 0.0f, 1.0f };
-    uint16_t red[3], blue[3];
-    Colour16(220, 40, 30, red);
-    Colour16(30, 60, 230, blue);
-    Face(-130, 20, 37, 150, 0, red, normal, kKindWall, &gScene3D);
-    Face(53, 0, 140, 113, -50, blue, normal, kKindWall, &gScene3D);
-    settings_->cameraMode = 1;
-    settings_->cameraHeading = 7.0f;
-    settings_->cameraX = 0.0f;
-    settings_->cameraZ = 420.0f;
+    TwoFacesAhead();
 
     for (int32_t passes : { 4, 15 }) {
         SCOPED_TRACE(passes);
@@ -322,16 +313,6 @@ TEST_F(FrameTest, TheSkyTurnsWithTheCameraHeadingUnlessHeldStill)
     EXPECT_FLOAT_EQ(gSkyTextureS[0], 7.0f);
 }
 
-// A window of the test whose left press runs the work: the frame is drawn
-// while the button is really held down.
-std::function<void()>* gOnPress = nullptr;
-
-LRESULT CALLBACK PressWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_LBUTTONDOWN && gOnPress) (*gOnPress)();
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 TEST_F(FrameDesktop, AMousePressStopsAFrameBeforeItsSwapAndSaysSoUnlessAnImageIsTaken)
 {
     const float normal[3] = { 0.0f, 0.0f, 1.0f };
@@ -346,14 +327,10 @@ TEST_F(FrameDesktop, AMousePressStopsAFrameBeforeItsSwapAndSaysSoUnlessAnImageIs
     gStatusBar = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 200, 300, 24,
                                  nullptr, nullptr, instance, nullptr);
     gFrameWindow = parent_;
-    WNDCLASSA pressClass = {};
-    pressClass.lpfnWndProc = PressWindowProc;
-    pressClass.hInstance = instance;
-    pressClass.lpszClassName = "FrameTestPress";
-    RegisterClassA(&pressClass);
-    HWND press = CreateWindowExA(WS_EX_TOOLWINDOW, "FrameTestPress", "", WS_POPUP | WS_VISIBLE,
-                                 300, 0, 64, 64, nullptr, nullptr, instance, nullptr);
-    ASSERT_NE(press, nullptr);
+    std::function<void()> draw;
+    PressWindow press(300, 0);
+    ASSERT_NE(press.window(), nullptr);
+    press.OnPress(&draw);
 
     struct Case {
         const char* name;
@@ -368,7 +345,7 @@ TEST_F(FrameDesktop, AMousePressStopsAFrameBeforeItsSwapAndSaysSoUnlessAnImageIs
         SCOPED_TRACE(c.name);
         std::atomic<bool> drawn{ false };
         bool painted = false;
-        std::function<void()> draw = [&] {
+        draw = [&] {
             gSceneChanged = 0;
             gCapturingImage = c.capturing;
             gFinalQuality = c.finalQuality;
@@ -377,14 +354,13 @@ TEST_F(FrameDesktop, AMousePressStopsAFrameBeforeItsSwapAndSaysSoUnlessAnImageIs
             gCapturingImage = 0;
             drawn = true;
         };
-        gOnPress = &draw;
         testing_support::InputScript script;
-        script.MoveTo(press, 20, 20)
+        script.MoveTo(press.window(), 20, 20)
             .LeftDown()
             .WaitUntil([&] { return drawn.load(); }, "the frame")
             .LeftUp();
         const bool ran = script.Run();
-        gOnPress = nullptr;
+        draw = nullptr;
         ASSERT_TRUE(ran) << script.failure();
         EXPECT_EQ(painted, !c.stops);
         EXPECT_EQ(testing_support::WindowText(gStatusBar),
@@ -392,8 +368,6 @@ TEST_F(FrameDesktop, AMousePressStopsAFrameBeforeItsSwapAndSaysSoUnlessAnImageIs
         EXPECT_EQ(gRenderInterrupted, 0);
         EXPECT_EQ(gRendering3D, 0);
     }
-    DestroyWindow(press);
-    UnregisterClassA("FrameTestPress", instance);
     DestroyWindow(gStatusBar);
     gStatusBar = savedStatusBar;
     gFrameWindow = savedFrame;

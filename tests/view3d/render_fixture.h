@@ -243,6 +243,22 @@ protected:
                      { 0, 1, 1, 0 }, { 0, 0, 1, 1 }, colour, up, sourceKind, into);
     }
 
+    // Two faces of different colours with edges across the picture of a
+    // walk-through eye a little off their axis, in the scene.
+    void TwoFacesAhead()
+    {
+        const float normal[3] = { 0.0f, 0.0f, 1.0f };
+        uint16_t red[3], blue[3];
+        Colour16(220, 40, 30, red);
+        Colour16(30, 60, 230, blue);
+        Face(-130, 20, 37, 150, 0, red, normal, kKindWall, &gScene3D);
+        Face(53, 0, 140, 113, -50, blue, normal, kKindWall, &gScene3D);
+        settings_->cameraMode = 1;
+        settings_->cameraHeading = 7.0f;
+        settings_->cameraX = 0.0f;
+        settings_->cameraZ = 420.0f;
+    }
+
     static void Append(SurfaceGroup** head, SurfaceGroup* g)
     {
         SurfaceGroup** link = head;
