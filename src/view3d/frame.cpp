@@ -81,15 +81,6 @@ DesignSettings* FrameSettings()
     return gCurrentDesign ? gCurrentDesign->settings : nullptr;
 }
 
-// The part kinds of the surfaces that receive shadows in passes of their own.
-bool ReceivesShadows(int16_t partKind)
-{
-    switch (partKind) {
-    case 13: case 23: case 26: case 27: case 36: case 49: case 50: return true;
-    default: return false;
-    }
-}
-
 void EnableGlassBlending(const DesignSettings* s)
 {
     if (!s->glassviewOn) return;
@@ -151,7 +142,7 @@ void DrawShadowPasses(const DesignSettings* s, uint8_t sceneChanged)
     gGroundShadowPass = 0;
     if (s->shadowQuality > 0) {
         for (SurfaceGroup* g = gScene3D; g && !gRenderInterrupted; g = g->next) {
-            if (!ReceivesShadows(g->partKind)) continue;
+            if (!IsShadowReceiver(g)) continue;
             gShadowReceiver = g;
             PrepareSurfaceShadowPass(g);
             DrawScene3D(gScene3D);
