@@ -1,0 +1,114 @@
+// The client area of a window as the screen shows it, read through the
+// screen's device context, and the black frames drawn in it: what the
+// end-to-end tests find on the program's windows.
+#ifndef SHEET_TESTS_SUPPORT_SCREEN_IMAGE_H
+#define SHEET_TESTS_SUPPORT_SCREEN_IMAGE_H
+
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace testing_support {
+
+// The client area of a window as the screen shows it, pixel by pixel.
+class ScreenImage {
+public:
+    bool Capture(HWND window)
+    {
+        RECT client = {};
+        if (!GetClientRect(window, &client)) return false;
+        POINT origin = { 0, 0 };
+        ClientToScreen(window, &origin);
+        width_ = client.right;
+        height_ = client.bottom;
+        if (width_ <= 0 || height_ <= 0) return false;
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width_;
+        info.bmiHeader.biHeight = -height_;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        bool ok = false;
+        if (bitmap) {
+            HGDIOBJ old = SelectObject(memory, bitmap);
+            ok = BitBlt(memory, 0, 0, width_, height_, screen, origin.x, origin.y, SRCCOPY) != 0;
+            GdiFlush();
+            const uint32_t* p = static_cast<const uint32_t*>(bits);
+            pixels_.assign(p, p + (size_t)width_ * height_);
+            SelectObject(memory, old);
+            DeleteObject(bitmap);
+        }
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        return ok;
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Black: the frame of a box drawn in the sample's black pen.
+    bool Black(int x, int y) const
+    {
+        uint32_t v = pixels_[(size_t)y * width_ + x];
+        return ((v >> 16) & 0xFF) < 40 && ((v >> 8) & 0xFF) < 40 && (v & 0xFF) < 40;
+    }
+    // Ink: a dark stroke of the drawing, against the light sheet.
+    bool Ink(int x, int y) const
+    {
+        uint32_t v = pixels_[(size_t)y * width_ + x];
+        int r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+        return r < 160 && g < 160 && (r + g + b) < 420;
+    }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint32_t> pixels_;
+};
+
+// The longest run of pixels that pass `test` along a row or column.
+template <typename Test>
+inline int LongestRun(int from, int to, Test test)
+{
+    int best = 0, run = 0;
+    for (int i = from; i < to; i++) {
+        run = test(i) ? run + 1 : 0;
+        if (run > best) best = run;
+    }
+    return best;
+}
+
+// The largest rectangle outlined in black: two rows with long black runs
+// over the same columns, joined by black columns at both ends.
+inline bool FindBlackFrame(const ScreenImage& image, RECT* frame)
+{
+    const int minimum = 60;
+    long bestArea = 0;
+    for (int top = 0; top < image.height(); top++) {
+        for (int x0 = 0; x0 < image.width(); x0++) {
+            if (!image.Black(x0, top) || (x0 > 0 && image.Black(x0 - 1, top))) continue;
+            int x1 = x0;
+            while (x1 + 1 < image.width() && image.Black(x1 + 1, top)) x1++;
+            if (x1 - x0 < minimum) continue;
+            int bottom = top;
+            while (bottom + 1 < image.height() && image.Black(x0, bottom + 1)
+                   && image.Black(x1, bottom + 1))
+                bottom++;
+            if (bottom - top < minimum) continue;
+            if (LongestRun(x0, x1 + 1, [&](int x) { return image.Black(x, bottom); }) < x1 - x0)
+                continue;
+            long area = (long)(x1 - x0) * (bottom - top);
+            if (area > bestArea) {
+                bestArea = area;
+                *frame = RECT{ x0, top, x1, bottom };
+            }
+        }
+    }
+    return bestArea > 0;
+}
+
+}  // namespace testing_support
+
+#endif
