@@ -330,7 +330,6 @@ TEST_F(FrameDesktop, AMousePressStopsAFrameBeforeItsSwapAndSaysSoUnlessAnImageIs
     std::function<void()> draw;
     PressWindow press(300, 0);
     ASSERT_NE(press.window(), nullptr);
-    press.OnPress(&draw);
 
     struct Case {
         const char* name;
@@ -354,13 +353,14 @@ TEST_F(FrameDesktop, AMousePressStopsAFrameBeforeItsSwapAndSaysSoUnlessAnImageIs
             gCapturingImage = 0;
             drawn = true;
         };
+        press.OnPress(&draw);
         testing_support::InputScript script;
         script.MoveTo(press.window(), 20, 20)
             .LeftDown()
             .WaitUntil([&] { return drawn.load(); }, "the frame")
             .LeftUp();
         const bool ran = script.Run();
-        draw = nullptr;
+        press.OnPress(nullptr);
         ASSERT_TRUE(ran) << script.failure();
         EXPECT_EQ(painted, !c.stops);
         EXPECT_EQ(testing_support::WindowText(gStatusBar),
