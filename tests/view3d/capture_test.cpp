@@ -217,8 +217,8 @@ TEST_F(CaptureTest, PrintingHandsThePictureToTheThreeDPrintProgramAfterTheFileIs
     ASSERT_TRUE(testing_support::CopySelfAs(program));
     BoxAnswerer answerer;
     std::map<int, std::vector<uint8_t>> printed;
-    for (int command : { kCmdPrintSpaceviewLow, kCmdPrintSpaceviewHigh,
-                         kCmdPrintSpaceviewUltraHigh, kCmdPrintSpaceviewExcellent }) {
+    for (int command : { kCmdPrint3DLow, kCmdPrint3DHigh,
+                         kCmdPrint3DUltra, kCmdPrint3DExcellent }) {
         SCOPED_TRACE(command);
         PrintSpaceview(command);
         EXPECT_EQ(testing_support::TakeRecordedCommandLine(dir_.path()),
@@ -234,23 +234,23 @@ TEST_F(CaptureTest, PrintingHandsThePictureToTheThreeDPrintProgramAfterTheFileIs
     EXPECT_EQ(Identify(InFolder("PRINT3D.BMP")), "BMP3 128 128 8");
     // The two low qualities are one normal pass; the high ones are
     // anti-aliased, with passes of their own.
-    EXPECT_EQ(printed[kCmdPrintSpaceviewLow], printed[kCmdPrintSpaceviewHigh]);
-    EXPECT_NE(printed[kCmdPrintSpaceviewLow], printed[kCmdPrintSpaceviewUltraHigh]);
-    EXPECT_NE(printed[kCmdPrintSpaceviewUltraHigh], printed[kCmdPrintSpaceviewExcellent]);
+    EXPECT_EQ(printed[kCmdPrint3DLow], printed[kCmdPrint3DHigh]);
+    EXPECT_NE(printed[kCmdPrint3DLow], printed[kCmdPrint3DUltra]);
+    EXPECT_NE(printed[kCmdPrint3DUltra], printed[kCmdPrint3DExcellent]);
 
     // In an elevation view every print is one normal pass.
     settings_->elevationView = 2;
-    PrintSpaceview(kCmdPrintSpaceviewLow);
+    PrintSpaceview(kCmdPrint3DLow);
     testing_support::TakeRecordedCommandLine(dir_.path());
     const std::vector<uint8_t> low = ReadFileBytes(InFolder("PRINT3D.BMP"));
-    PrintSpaceview(kCmdPrintSpaceviewExcellent);
+    PrintSpaceview(kCmdPrint3DExcellent);
     testing_support::TakeRecordedCommandLine(dir_.path());
     EXPECT_EQ(ReadFileBytes(InFolder("PRINT3D.BMP")), low);
     settings_->elevationView = 0;
 
     // Without the program: told.
     ASSERT_TRUE(DeleteFileA(program.c_str()));
-    PrintSpaceview(kCmdPrintSpaceviewLow);
+    PrintSpaceview(kCmdPrint3DLow);
     ASSERT_EQ(answerer.Count(), 1u);
     EXPECT_EQ(answerer.Boxes()[0].caption, "3D Print Manager Cannot Open");
     EXPECT_EQ(answerer.Boxes()[0].text,
@@ -261,7 +261,7 @@ TEST_F(CaptureTest, PrintingHandsThePictureToTheThreeDPrintProgramAfterTheFileIs
     // (which would tell again that the program is missing).
     ASSERT_TRUE(DeleteFileA(InFolder("PRINT3D.BMP").c_str()));
     ASSERT_TRUE(CreateDirectoryA(InFolder("PRINT3D.BMP").c_str(), nullptr));
-    PrintSpaceview(kCmdPrintSpaceviewLow);
+    PrintSpaceview(kCmdPrint3DLow);
     ASSERT_EQ(answerer.Count(), 2u);
     EXPECT_EQ(answerer.Boxes()[1].caption, gCaption);
     EXPECT_NE(answerer.Boxes()[1].text.find("A file error occurred"), std::string::npos);
