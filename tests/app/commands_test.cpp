@@ -487,7 +487,7 @@ std::vector<std::string> TemplateFiles(const std::string& folder)
     return names;
 }
 
-TEST_F(FrameTest, SaveAsLayoutTemplateWritesTheInfoAndTheLayoutUnderAFreeName)
+TEST_F(FrameTest, SaveAsLayoutTemplateWritesTheInfoTheLayoutAndThePreviewUnderAFreeName)
 {
     OpenDesign();
     const std::string folder = Path("\\Plugins\\Sheetwright\\Templates");
@@ -499,11 +499,19 @@ TEST_F(FrameTest, SaveAsLayoutTemplateWritesTheInfoAndTheLayoutUnderAFreeName)
     EXPECT_EQ(10, gLibraryMode);
 
     std::vector<std::string> files = TemplateFiles(folder);
-    ASSERT_EQ(2u, files.size());
+    ASSERT_EQ(3u, files.size());
     const std::string stem = files[0].substr(0, files[0].size() - 4);
     EXPECT_EQ(0u, stem.find("LayoutTemplate"));
     EXPECT_EQ(stem + ".TLD", files[0]);
     EXPECT_EQ(stem + ".TLI", files[1]);
+    EXPECT_EQ(stem + ".TLP", files[2]);
+    // The preview: a 50 x 50 picture of 24 bits.
+    const std::vector<uint8_t> preview = ReadFileBytes(folder + "\\" + stem + ".TLP");
+    ASSERT_EQ(preview.size(), 54u + 152u * 50u);
+    EXPECT_EQ(preview[0], 'B');
+    EXPECT_EQ(preview[18], 50);
+    EXPECT_EQ(preview[22], 50);
+    EXPECT_EQ(preview[28], 24);
 
     const std::string info = folder + "\\" + stem + ".TLI";
     char text[128] = "";
@@ -520,7 +528,7 @@ TEST_F(FrameTest, SaveAsLayoutTemplateWritesTheInfoAndTheLayoutUnderAFreeName)
 
     // A second template never takes the first one's name.
     ASSERT_EQ(1, SaveLayoutTemplate());
-    EXPECT_EQ(4u, TemplateFiles(folder).size());
+    EXPECT_EQ(6u, TemplateFiles(folder).size());
     EXPECT_TRUE(answerer.Boxes().empty());
 }
 

@@ -3,6 +3,7 @@
 // line style and width, offset, clearing, deselecting with an open 3D view,
 // and the view snapshot in both directions.
 #include "layout/box_fixture.h"
+#include "support/capture_windows.h"
 
 #include "app/commands.h"
 #include "scene/scene.h"
@@ -292,6 +293,8 @@ TEST_F(LayoutBoxesTest, DeselectWithoutAnOpenViewOnlyDeselects)
 // image captured, by 8100 and by 8102 alike; the others keep theirs.
 TEST_F(LayoutBoxesTest, StoringTheOpenViewTakesTheViewAndCapturesTheImage)
 {
+    testing_support::CaptureWindows windows;
+    ASSERT_TRUE(windows.ok());
     for (int32_t command : { kLayoutBoxesStoreView, kLayoutBoxesDeselect }) {
         FreeLayoutBoxes(gLayoutBoxes);
         gLayoutBoxes = nullptr;
@@ -374,6 +377,8 @@ TEST_F(LayoutBoxesTest, ViewSnapshotRoundTripsThroughTheBox)
 
 TEST_F(LayoutBoxesTest, PrintCaptureGivesEveryImageBoxItsImage)
 {
+    testing_support::CaptureWindows windows;
+    ASSERT_TRUE(windows.ok());
     LayoutBox* image = Box(kLayoutBoxSpaceview, 0, 0, 10, 10);
     LayoutBox* plan = Box(kLayoutBoxPlanView, 0, 0, 10, 10);
     CaptureSpaceviewBoxImages();

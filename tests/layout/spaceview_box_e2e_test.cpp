@@ -1,7 +1,7 @@
 // The 3D view in the running program, end to end: the real Sheetwright,
 // started by a stand-in host on the sample house with a 3D view box on the
-// sheet, opens the box's view on a real press into the box, and the render
-// window comes over the box; the fly-around, walk-through and final-quality
+// sheet, opens the box's view on a real press into the box with the 3D view
+// box tool, and the render window comes over the box; the fly-around, walk-through and final-quality
 // commands render into it.
 //
 // Wine draws the OpenGL child window off screen (an X window under a 1 x 1
@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,6 +40,32 @@ const DWORD kPaintTimeout = 60000;
 const int kCmdWalkThrough = 5189;
 const int kCmdFlyAround = 5190;
 const int kCmdRenderFinalQuality = 5285;
+// The layout box strip's third button (tool 8002), by its child id.
+const int kSpaceviewBoxToolButton = 8008;
+
+// A visible child window of the class with the child id, at any depth.
+HWND FindVisibleChild(HWND parent, const char* className, int id)
+{
+    struct Search {
+        const char* className;
+        int id;
+        HWND found;
+    } search = { className, id, nullptr };
+    EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM lParam) -> BOOL {
+            Search* s = (Search*)lParam;
+            char name[64] = "";
+            GetClassNameA(window, name, sizeof name);
+            if (strcmp(name, s->className) != 0 || GetDlgCtrlID(window) != s->id
+                || !IsWindowVisible(window))
+                return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        (LPARAM)&search);
+    return search.found;
+}
 
 // A picture of the screen's rectangle as the X server shows it, 0xRRGGBB.
 struct XPicture {
@@ -167,6 +194,8 @@ TEST(SpaceviewBoxEndToEndDesktop, APressOpensTheBoxsViewAndTheThreeDCommandsPain
     ASSERT_NE(frameWindow, nullptr);
     HWND plan = host.FindProgramChild("MainClass");
     ASSERT_NE(plan, nullptr);
+    HWND boxTool = FindVisibleChild(frameWindow, "ToolPaneClass", kSpaceviewBoxToolButton);
+    ASSERT_NE(boxTool, nullptr) << "no 3D view box tool button";
     // The host folder holds no placeholder picture for a 3D view box
     // without an image: the program says so once, and is answered.
     testing_support::BoxAnswerer answerer(IDOK, nullptr, host.processId());
@@ -221,9 +250,11 @@ TEST(SpaceviewBoxEndToEndDesktop, APressOpensTheBoxsViewAndTheThreeDCommandsPain
     XPicture shown;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        // A press into the box opens its view: the render window over it.
+        // With the 3D view box tool, a press into the box opens its view:
+        // the render window over it. (The tool goes back to Select after
+        // the press, so each step takes it again.)
         testing_support::InputScript open;
-        open.LeftClick(plan, boxX, boxY);
+        open.LeftClick(boxTool, 6, 6).LeftClick(plan, boxX, boxY);
         ASSERT_TRUE(open.Run()) << open.failure();
         RECT r = {};
         ASSERT_TRUE(testing_support::PumpUntil(
@@ -232,7 +263,9 @@ TEST(SpaceviewBoxEndToEndDesktop, APressOpensTheBoxsViewAndTheThreeDCommandsPain
                 return render && GetWindowRect(render, &r) && PtInRect(&r, centre);
             },
             kPaintTimeout))
-            << "no render window over the box at " << centre.x << "," << centre.y;
+            << "no render window over the box at " << centre.x << "," << centre.y
+            << "; the render window: " << r.left << "," << r.top << " to " << r.right << ","
+            << r.bottom << (host.FindProgramChild("RenderClass") ? "" : " (none)");
         EXPECT_NEAR(r.right - r.left, boxWidth, 6);
         EXPECT_NEAR(r.bottom - r.top, boxHeight, 6);
 
@@ -250,10 +283,11 @@ TEST(SpaceviewBoxEndToEndDesktop, APressOpensTheBoxsViewAndTheThreeDCommandsPain
             kPaintTimeout);
         ASSERT_TRUE(painted) << gXPictureFailure << "; " << PaintedView(next).message();
         // Another camera, another picture; the final frame keeps the view.
-        if (step.command == kCmdWalkThrough)
+        if (step.command == kCmdWalkThrough) {
             EXPECT_GT(DifferingShare(next, shown, 48), 0.05);
-        else if (step.command == kCmdRenderFinalQuality)
+        } else if (step.command == kCmdRenderFinalQuality) {
             EXPECT_LT(DifferingShare(next, shown, 48), 0.05);
+        }
         shown = next;
     }
 

@@ -1,6 +1,7 @@
 // The Spaceview tool window: its strips and cut-away pane, the painted
 // controls with their bitmaps, hover hints and real clicks, and its close,
 // which hands the view back to the layout boxes it was opened for.
+#include "support/capture_windows.h"
 #include "support/design_fixture.h"
 #include "support/gui.h"
 #include "support/injected_input.h"
@@ -270,6 +271,8 @@ TEST_F(SpaceviewTest, PaintsTheBitmapsOfTheCurrentValues)
 
 TEST_F(SpaceviewTest, ClosingStoresTheViewInEveryOpenBoxInListOrderAndRendersIt)
 {
+    testing_support::CaptureWindows windows;
+    ASSERT_TRUE(windows.ok());
     const float rect[4] = { 0, 0, 100, 100 };
     LayoutBox* first = CreateLayoutBox(kLayoutBoxSpaceview, 1.0f, 0, rect);
     LayoutBox* shut = CreateLayoutBox(kLayoutBoxSpaceview, 1.0f, 0, rect);
