@@ -45,11 +45,6 @@ const char kSaveMemoryText[] =
 const char kFileErrorText[] =
     "A file error occurred while attempting to create the 3D Spaceview image file.";
 
-DesignSettings* CaptureSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 // The windows and the folder the 3D view's captures work with.
 bool CaptureWindowsExist()
 {
@@ -275,7 +270,7 @@ DWORD WriteCapturedBmp(const char* path, const BITMAPINFO* header, const uint8_t
 
 void PrintSpaceview(int command)
 {
-    DesignSettings* s = CaptureSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!CaptureWindowsExist() || !s) return;
     int32_t passes = s->renderPasses;
     uint8_t finalQuality = 0;
@@ -312,7 +307,7 @@ void PrintSpaceview(int command)
 
 int SaveSpaceviewImage(const char* path)
 {
-    DesignSettings* s = CaptureSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!CaptureWindowsExist() || !s || !path || !path[0]) return 0;
     BITMAPINFO* header = nullptr;
     uint8_t* rows = RenderForCapture(s, s->renderPasses, s->elevationView == 0, &header);
@@ -331,7 +326,7 @@ int SaveSpaceviewImage(const char* path)
 
 void RenderForLayoutBox(LayoutBox* box)
 {
-    DesignSettings* s = CaptureSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!CaptureWindowsExist() || !s || !box) return;
     if (gRenderContext) {
         const int32_t passes = s->renderPasses;
@@ -429,7 +424,7 @@ void CaptureSpaceviewBitmap(const char* path)
 
 void MakeTemplateThumbnail(const char* path)
 {
-    if (!gFrameWindow || !gPlanWindow || !gMdiClient || !gAppDirectory || !CaptureSettings()
+    if (!gFrameWindow || !gPlanWindow || !gMdiClient || !gAppDirectory || !CurrentDesignSettings()
         || !path)
         return;
     const int scrollBarHeight = GetSystemMetrics(SM_CYHSCROLL);
@@ -453,7 +448,7 @@ void MakeTemplateThumbnail(const char* path)
 
 void WriteTemplateThumbnail(const char* path)
 {
-    if (!CaptureSettings() || !path || !gRenderWindow || !gFrameWindow || !gPlanWindow) return;
+    if (!CurrentDesignSettings() || !path || !gRenderWindow || !gFrameWindow || !gPlanWindow) return;
     HDC plan = GetDC(gPlanWindow);
     if (!plan) return;
     RECT area = {};

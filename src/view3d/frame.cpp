@@ -76,11 +76,6 @@ const Jitter kJitter24[24] = {
     { -0.234392f, 0.354659f }, { -0.003102f, -0.154402f }, { 0.297997f, -0.417965f },
 };
 
-DesignSettings* FrameSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 void EnableGlassBlending(const DesignSettings* s)
 {
     if (!s->glassviewOn) return;
@@ -385,7 +380,7 @@ void JitterPair(int32_t passes, int32_t index, float* jx, float* jy)
 void SetCameraProjection(double fieldOfView, double aspect, double jitterX, double jitterY,
                          double)
 {
-    DesignSettings* s = FrameSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!gRenderWindow || !s) return;
     RECT client = {};
     GetClientRect(gRenderWindow, &client);
@@ -398,7 +393,7 @@ void SetCameraProjection(double fieldOfView, double aspect, double jitterX, doub
 
 void DrawAccumulationPass(int32_t pass, int32_t passes)
 {
-    DesignSettings* s = FrameSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!s) return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glClear(GL_STENCIL_BUFFER_BIT);
@@ -422,7 +417,7 @@ void DrawAccumulationPass(int32_t pass, int32_t passes)
 
 void SetupSpaceviewFrame()
 {
-    DesignSettings* s = FrameSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!gRenderWindow || !s) return;
     gFieldOfView = s->cameraMode == 2 ? gFlyAroundFieldOfView : gWalkFieldOfView;
     RECT client = {};
@@ -478,7 +473,7 @@ void SetupSpaceviewFrame()
 
 void RenderSpaceviewFrame()
 {
-    DesignSettings* s = FrameSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (!s) return;
     // A count of passes that is not positive is mended and kept.
     if (s->renderPasses <= 0) s->renderPasses = kDefaultPasses;
@@ -523,6 +518,6 @@ void UpdateSkyOffsets(DesignSettings* settings)
 
 void UpdateCurrentSkyOffsets(float, float, float)
 {
-    DesignSettings* s = FrameSettings();
+    DesignSettings* s = CurrentDesignSettings();
     if (s && gSkyScrollEnabled) UpdateSkyOffsets(s);
 }
