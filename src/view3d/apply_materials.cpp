@@ -15,6 +15,10 @@
 #include <climits>
 #include <cstdlib>
 
+uint8_t gSelectionPass = 0;
+float gPickPointX = 0.0f;
+float gPickPointY = 0.0f;
+
 namespace {
 
 const GLsizei kSelectionEntries = 10000;

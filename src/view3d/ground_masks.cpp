@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+float gEyeHeight = 96.0f;
+
 namespace {
 
 const int32_t kSubkindExcavation = 134;

@@ -67,8 +67,10 @@ extern float gFlyAroundDistance;
 // The field-of-view command of the 3D cameras (5316 narrowest .. 5320
 // widest); 5318 at start.
 extern int32_t gFieldOfViewStep;
-// While set, the next paint of the render window makes its display lists
-// again.
+// Set by the commands for a paint of the render window that must not draw
+// from old display lists; a full frame never draws from them (and each
+// preview interaction compiles its lists afresh), so the paint needs no
+// more.
 extern uint8_t gRebuildLists3D;
 struct LayoutBox;
 // Renders the 3D view for a 3D image box of the sheet and makes the
