@@ -163,6 +163,15 @@ TEST_F(FrameTest, RestoredDesignWindowsLieInsideTheClient)
 
 // ---- registered messages --------------------------------------------------------
 
+// A sibling program's or the print manager's broadcast, as it reaches the
+// frame, posted to the frame alone: a broadcast would reach the frames and
+// listeners of the tests that run beside this one as well (and the print
+// manager tests count the reports their own program broadcasts).
+void PostAsBroadcast(UINT message)
+{
+    PostMessageA(gFrameWindow, message, 0, 0);
+}
+
 TEST_F(FrameTest, TheFirstFrameRegistersEveryMessageAndNumbersTheHostOnesWithTheTick)
 {
     DestroyFrame();
@@ -295,7 +304,7 @@ TEST_F(FrameTest, PrintManagerClosingReadsThePaperSize)
         settings->lotWidth = settings->lotDepth = 1.0f;
         // The paper size was known: the report is taken all the same.
         ASSERT_EQ(gPaperSizeKnown, 1);
-        PostMessageA(HWND_BROADCAST, gMsgFramePrintClose, 0, 0);
+        PostAsBroadcast(gMsgFramePrintClose);
         EXPECT_TRUE(PumpUntil([&] { return settings->lotWidth != 1.0f; }));
         EXPECT_EQ(gPaperSizeKnown, 1);
         EXPECT_EQ(c.paperWidth, settings->lotWidth);
@@ -332,14 +341,14 @@ TEST_F(FrameTest, SiblingProgramsClosingMessagesEndTheirHandOut)
     for (const Case& c : cases) {
         *c.running = 1;
         *c.object = handedOut;
-        PostMessageA(HWND_BROADCAST, c.message, 0, 0);
+        PostAsBroadcast(c.message);
         EXPECT_TRUE(PumpUntil([&] { return *c.running == 0; }));
         EXPECT_EQ(nullptr, *c.object);
     }
     free(handedOut);
 
     gEstimatorOpen = 1;
-    PostMessageA(HWND_BROADCAST, gMsgEstimatorClosed, 0, 0);
+    PostAsBroadcast(gMsgEstimatorClosed);
     EXPECT_TRUE(PumpUntil([] { return gEstimatorOpen == 0; }));
 }
 
@@ -348,7 +357,7 @@ TEST_F(FrameTest, NewCustomTextureShowsTheCustomTextureLibraryInPlaceOfTheToolVa
     OpenDesign();
     ASSERT_TRUE(IsWindowVisible(gToolVariantList));
     ASSERT_FALSE(IsWindowVisible(gLibraryPane));
-    PostMessageA(HWND_BROADCAST, gMsgUpdateCustomTexture, 0, 0);
+    PostAsBroadcast(gMsgUpdateCustomTexture);
     EXPECT_TRUE(PumpUntil([] { return gLibraryMode == 9; }));
     EXPECT_EQ(5371, gLibraryCommand);
     EXPECT_TRUE(IsWindowVisible(gLibraryPane));

@@ -17,7 +17,7 @@ using testing_support::InputScript;
 using box_testing::CountLayoutBoxes;
 using box_testing::RectOf;
 
-class LayoutBoxInputTest : public LayoutBoxPlanTest {
+class LayoutBoxInputDesktop : public LayoutBoxPlanTest {
 protected:
     // A drag of the left button from one client point to another, through
     // the middle.
@@ -79,7 +79,7 @@ protected:
     }
 };
 
-TEST_F(LayoutBoxInputTest, DrawnSelectedMovedResizedShiftClickedAndMarqueedWithTheMouse)
+TEST_F(LayoutBoxInputDesktop, DrawnSelectedMovedResizedShiftClickedAndMarqueedWithTheMouse)
 {
     RECT client;
     GetClientRect(plan_, &client);
@@ -147,7 +147,7 @@ TEST_F(LayoutBoxInputTest, DrawnSelectedMovedResizedShiftClickedAndMarqueedWithT
     EXPECT_EQ(Spanned({ 120, 130 }, { 320, 260 }), RectOf(box));
 }
 
-TEST_F(LayoutBoxInputTest, PopupMenusChosenWithTheKeysActOnTheBoxWithTheirUndoSteps)
+TEST_F(LayoutBoxInputDesktop, PopupMenusChosenWithTheKeysActOnTheBoxWithTheirUndoSteps)
 {
     const float planRect[4] = { 50, 50, 120, 200 };
     LayoutBox* plan = CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, planRect);
@@ -184,7 +184,7 @@ TEST_F(LayoutBoxInputTest, PopupMenusChosenWithTheKeysActOnTheBoxWithTheirUndoSt
     for (LayoutBox* b = gLayoutBoxes; b; b = b->next) EXPECT_NE(kLayoutBoxBitmap, b->kind);
 }
 
-TEST_F(LayoutBoxInputTest, DoubleClickOnABoxOpensItsPropertiesDialog)
+TEST_F(LayoutBoxInputDesktop, DoubleClickOnABoxOpensItsPropertiesDialog)
 {
     const float rect[4] = { 50, 50, 120, 200 };
     LayoutBox* box = CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, rect);

@@ -60,7 +60,7 @@ LRESULT CALLBACK PollProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-class InputPollingTest : public ::testing::TestWithParam<int> {
+class InputPollingDesktop : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
@@ -87,7 +87,7 @@ protected:
     HWND window_ = nullptr;
 };
 
-TEST_P(InputPollingTest, LoopWithoutQueueSeesMovesAndReleaseAndLosesNoPostedMessage)
+TEST_P(InputPollingDesktop, LoopWithoutQueueSeesMovesAndReleaseAndLosesNoPostedMessage)
 {
     const bool left = GetParam() == VK_LBUTTON;
     gPoll.button = GetParam();
@@ -124,6 +124,6 @@ TEST_P(InputPollingTest, LoopWithoutQueueSeesMovesAndReleaseAndLosesNoPostedMess
     EXPECT_EQ(1, gPoll.postedSeenAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, InputPollingTest, ::testing::Values(VK_LBUTTON, VK_RBUTTON));
+INSTANTIATE_TEST_SUITE_P(Buttons, InputPollingDesktop, ::testing::Values(VK_LBUTTON, VK_RBUTTON));
 
 }  // namespace

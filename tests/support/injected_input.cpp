@@ -1,6 +1,9 @@
 #include "support/injected_input.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -8,7 +11,15 @@ namespace testing_support {
 
 namespace {
 
-const DWORD kSettleMilliseconds = 60;
+// How long a press waits for the cursor to be over its window with the
+// window's thread ready for it.
+const DWORD kSettleTimeoutMilliseconds = 2000;
+// Wine lets a thread keep the answer "not pressed" of GetAsyncKeyState for
+// 50 ms after it last asked, unless a thread of the process has seen a key
+// change since; a press that the thread takes in within that time can be
+// answered "not pressed" by the thread's own look at the button, and a drag
+// that checks the button first never starts. A little more than that.
+const DWORD kKeyStateAnswerMilliseconds = 60;
 
 // Dispatches what is queued; a WM_QUIT is taken out and reported, so the
 // caller can post it again once the test's pumping is over.
@@ -151,6 +162,49 @@ HWND CaptureOf(DWORD thread)
     return info.hwndCapture;
 }
 
+// "class 'X' of process N" for a failure message.
+std::string Describe(HWND window)
+{
+    if (!window) return "no window";
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char text[160];
+    snprintf(text, sizeof text, "a window of class '%s' of %s", name,
+             process == GetCurrentProcessId() ? "the test" : "another program");
+    return text;
+}
+
+// The thread's user and kernel time, in 100 ns units.
+unsigned long long ProcessorTime(HANDLE thread)
+{
+    FILETIME created, ended, kernel, user;
+    if (!thread || !GetThreadTimes(thread, &created, &ended, &kernel, &user)) return 0;
+    auto value = [](FILETIME t) {
+        return ((unsigned long long)t.dwHighDateTime << 32) | t.dwLowDateTime;
+    };
+    return value(kernel) + value(user);
+}
+
+bool SamePoint(POINT a, POINT b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+// Injected input goes to whatever window lies under the cursor: a test that
+// injects it must have the desktop to itself, which ctest gives only to the
+// suites whose names end in "Desktop".
+bool InDesktopSuite(std::string* suite)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!test) return true;
+    *suite = test->test_suite_name();
+    const std::string ending = "Desktop";
+    return suite->size() >= ending.size()
+        && suite->compare(suite->size() - ending.size(), ending.size(), ending) == 0;
+}
+
 }  // namespace
 
 POINT ClientPointOnScreen(HWND window, int x, int y)
@@ -200,7 +254,11 @@ InputScript& InputScript::AddMouse(DWORD flags)
 InputScript& InputScript::MoveTo(HWND window, int x, int y)
 {
     POINT point = ClientPointOnScreen(window, x, y);
-    return MoveToScreen(point.x, point.y);
+    Step step(Step::Move);
+    step.x = point.x;
+    step.y = point.y;
+    step.window = window;
+    return Add(step);
 }
 
 InputScript& InputScript::MoveToScreen(int x, int y)
@@ -288,6 +346,15 @@ InputScript& InputScript::Pause(DWORD milliseconds)
     return Add(step);
 }
 
+InputScript& InputScript::WaitForLoopTurns(DWORD processorMilliseconds,
+                                           DWORD timeoutMilliseconds)
+{
+    Step step(Step::Turns);
+    step.processor = processorMilliseconds;
+    step.milliseconds = timeoutMilliseconds;
+    return Add(step);
+}
+
 InputScript& InputScript::WaitUntil(std::function<bool()> condition, const char* what,
                                     DWORD timeoutMilliseconds)
 {
@@ -300,14 +367,32 @@ InputScript& InputScript::WaitUntil(std::function<bool()> condition, const char*
 
 InputScript& InputScript::WaitForCapture(HWND window, DWORD timeoutMilliseconds)
 {
-    return WaitUntil([this, window] { return CaptureOf(testThread_) == window; },
-                     "the mouse capture of the pressed window", timeoutMilliseconds);
+    // The capture is asked of the window's own thread; a press that was lost
+    // (or let go again at once) leaves it without.
+    Step step(Step::Wait);
+    step.condition = [window] {
+        return CaptureOf(GetWindowThreadProcessId(window, nullptr)) == window;
+    };
+    step.describe = [window] {
+        return "the mouse capture of the pressed window (" + Describe(window) + "); it is held by "
+            + Describe(CaptureOf(GetWindowThreadProcessId(window, nullptr)))
+            + ((GetAsyncKeyState(VK_LBUTTON) | GetAsyncKeyState(VK_RBUTTON)) & 0x8000
+                   ? ", a button is down"
+                   : ", no button is down");
+    };
+    step.milliseconds = timeoutMilliseconds;
+    return Add(step);
 }
 
 InputScript& InputScript::WaitForNoCapture(DWORD timeoutMilliseconds)
 {
-    return WaitUntil([this] { return CaptureOf(testThread_) == nullptr; },
-                     "the release of the mouse capture", timeoutMilliseconds);
+    Step step(Step::Wait);
+    step.condition = [this] { return CaptureOf(testThread_) == nullptr; };
+    step.describe = [this] {
+        return "the release of the mouse capture; it is held by " + Describe(CaptureOf(testThread_));
+    };
+    step.milliseconds = timeoutMilliseconds;
+    return Add(step);
 }
 
 InputScript& InputScript::WaitForMenu(DWORD timeoutMilliseconds)
@@ -343,6 +428,82 @@ bool InputScript::EnsureForeground()
     }
 }
 
+// A press lands on whatever window is under the cursor when it arrives, and
+// the window's thread must see the button down when it takes the press in.
+// So before a press the cursor must be at its point (another program may
+// have moved it), the window must be the one under it, and its thread must
+// have handled the move: a message sent to it comes back only once the
+// thread looks at its queue again, and a second one only after it has
+// handled what it took from the queue meanwhile, the move included. Then the
+// answer about the buttons that the thread may have kept while handling the
+// move must have run out (kKeyStateAnswerMilliseconds) before the press goes.
+// The cursor and the window are looked at again after that wait: a window
+// shown or moved meanwhile can change what lies under the point.
+bool InputScript::SettleForPress()
+{
+    if (settled_) {
+        // Pressed here before (a double click): only the cursor is checked.
+        POINT now = { 0, 0 };
+        if (GetCursorPos(&now) && SamePoint(now, cursor_)) return true;
+        MoveCursor(cursor_.x, cursor_.y);
+    }
+    const DWORD start = GetTickCount();
+    HWND ready = nullptr;
+    std::string problem;
+    for (;;) {
+        POINT now = { 0, 0 };
+        HWND hit = nullptr;
+        if (!GetCursorPos(&now) || !SamePoint(now, cursor_)) {
+            char text[96];
+            snprintf(text, sizeof text, "the cursor is at (%ld, %ld)", (long)now.x, (long)now.y);
+            problem = text;
+            MoveCursor(cursor_.x, cursor_.y);
+            ready = nullptr;
+        } else if (!IsPressTarget(hit = WindowFromPoint(cursor_))) {
+            problem = "under it is " + Describe(hit);
+            ready = nullptr;
+        } else {
+            DWORD_PTR result = 0;
+            const bool answered = SendMessageTimeoutA(hit, WM_NULL, 0, 0, SMTO_NORMAL, 1000,
+                                                      &result) != 0;
+            if (answered && hit == ready) {
+                Sleep(kKeyStateAnswerMilliseconds);
+                POINT after = { 0, 0 };
+                if (GetCursorPos(&after) && SamePoint(after, cursor_)
+                    && WindowFromPoint(cursor_) == hit) {
+                    settled_ = true;
+                    return true;
+                }
+                problem = "the cursor or the window under it changed";
+                ready = nullptr;
+            } else {
+                problem = answered ? "" : "its thread did not take a sent message";
+                ready = answered ? hit : nullptr;
+            }
+        }
+        if (GetTickCount() - start > kSettleTimeoutMilliseconds) {
+            char text[96];
+            snprintf(text, sizeof text, "the press at (%ld, %ld) on ", (long)cursor_.x,
+                     (long)cursor_.y);
+            failure_ = std::string(text) + (target_ ? Describe(target_) : "the test's window")
+                + " found no window ready for it: " + problem;
+            return false;
+        }
+        Sleep(5);
+    }
+}
+
+// The window of the last move, or one of its children; for a move in screen
+// points, any window of the test.
+bool InputScript::IsPressTarget(HWND hit) const
+{
+    if (!hit) return false;
+    if (target_) return hit == target_ || IsChild(target_, hit);
+    DWORD process = 0;
+    GetWindowThreadProcessId(hit, &process);
+    return process == GetCurrentProcessId();
+}
+
 void InputScript::Play()
 {
     for (const Step& step : steps_) {
@@ -350,22 +511,20 @@ void InputScript::Play()
         case Step::Move:
             MoveCursor(step.x, step.y);
             cursor_ = { step.x, step.y };
+            target_ = step.window;
             moved_ = true;
+            settled_ = false;
             break;
         case Step::Mouse: {
-            // Another program of the display may have moved the cursor since.
-            POINT now = { 0, 0 };
-            if (moved_ && GetCursorPos(&now) && (now.x != cursor_.x || now.y != cursor_.y))
-                MoveCursor(cursor_.x, cursor_.y);
             const bool press = step.flags == MOUSEEVENTF_LEFTDOWN
                 || step.flags == MOUSEEVENTF_RIGHTDOWN;
-            // Wine moves the X pointer to follow an injected move, and the X
-            // server answers with crossing and motion events that carry the
-            // X pointer's own button state, which never has a button down; a
-            // press sent before the test's thread took those events in is
-            // let go again behind the script's back. The thread takes them in
-            // within a turn of its message loop.
-            if (press && moved_) Sleep(kSettleMilliseconds);
+            if (press && moved_ && !leftHeld_ && !rightHeld_) {
+                if (!SettleForPress()) return;
+            } else if (moved_) {
+                // Another program of the display may have moved the cursor since.
+                POINT now = { 0, 0 };
+                if (GetCursorPos(&now) && !SamePoint(now, cursor_)) MoveCursor(cursor_.x, cursor_.y);
+            }
             SendMouse(step.flags);
             if (step.flags == MOUSEEVENTF_LEFTDOWN) leftHeld_ = true;
             if (step.flags == MOUSEEVENTF_LEFTUP) leftHeld_ = false;
@@ -387,11 +546,25 @@ void InputScript::Play()
         case Step::Sleep:
             Sleep(step.milliseconds);
             break;
+        case Step::Turns: {
+            const unsigned long long start = ProcessorTime(testThreadHandle_);
+            const unsigned long long wanted = (unsigned long long)step.processor * 10000;
+            const DWORD begun = GetTickCount();
+            while (ProcessorTime(testThreadHandle_) - start < wanted) {
+                if (GetTickCount() - begun > step.milliseconds) {
+                    failure_ = "timed out waiting for the test's thread to run its loop";
+                    return;
+                }
+                Sleep(5);
+            }
+            break;
+        }
         case Step::Wait: {
             const DWORD start = GetTickCount();
             while (!step.condition()) {
                 if (GetTickCount() - start > step.milliseconds) {
-                    failure_ = "timed out waiting for " + step.what;
+                    failure_ = "timed out waiting for "
+                        + (step.describe ? step.describe() : step.what);
                     return;
                 }
                 Sleep(5);
@@ -405,10 +578,19 @@ void InputScript::Play()
 bool InputScript::Run(DWORD timeoutMilliseconds)
 {
     failure_.clear();
+    std::string suite;
+    if (!InDesktopSuite(&suite)) {
+        failure_ = "real input injected from the suite " + suite
+            + ", which runs beside other tests' windows: its name must end in \"Desktop\"";
+        return false;
+    }
     testThread_ = GetCurrentThreadId();
+    testThreadHandle_ = OpenThread(THREAD_QUERY_INFORMATION, FALSE, testThread_);
     leftHeld_ = false;
     rightHeld_ = false;
     moved_ = false;
+    settled_ = false;
+    target_ = nullptr;
     std::atomic<bool> done{ false };
     std::thread player([this, &done] {
         Play();
@@ -425,6 +607,8 @@ bool InputScript::Run(DWORD timeoutMilliseconds)
         if (failure_.empty()) failure_ = "the script took longer than its time limit";
     }
     player.join();
+    if (testThreadHandle_) CloseHandle(testThreadHandle_);
+    testThreadHandle_ = nullptr;
     // The last input is handled before the test looks at the result.
     PumpMessagesUntil([] { return HIWORD(GetQueueStatus(QS_ALLINPUT)) == 0; }, 1000);
     return inTime && failure_.empty();

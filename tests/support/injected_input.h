@@ -3,10 +3,11 @@
 // as a user's input would arrive, drags and menus included.
 //
 // Injected input goes to whatever window lies under the cursor or has the
-// focus on the whole display, so a test executable whose sources include
-// this header runs under the ctest resource lock "injected_input"
-// (tests/CMakeLists.txt finds the include): two such executables never run
-// at once.
+// focus on the whole display, so only a suite whose name ends in "Desktop"
+// may run a script (ctest runs those entries alone; Run() refuses any
+// other), and a test executable whose sources include this header runs
+// under the ctest resource lock "injected_input" (tests/CMakeLists.txt
+// finds the include): two such executables never run at once.
 //
 // A script is a list of steps that a second thread carries out in order;
 // Run() starts it and pumps the calling thread's messages until it is done.
@@ -32,7 +33,11 @@ public:
     // of the screen.
     InputScript& MoveTo(HWND window, int x, int y);
     InputScript& MoveToScreen(int x, int y);
-    // Button presses and releases where the cursor is.
+    // Button presses and releases where the cursor is. A press with no
+    // button held waits (up to 2 s) until the cursor is at the point of the
+    // last move, the window of that move (or, after MoveToScreen, a window
+    // of the test) is the one under it and its thread has taken in what it
+    // was sent; the script fails when it never is.
     InputScript& LeftDown();
     InputScript& LeftUp();
     InputScript& RightDown();
@@ -61,13 +66,24 @@ public:
     // of a polling loop between steps; never to wait for something to
     // happen (WaitUntil and the waits below do that).
     InputScript& Pause(DWORD milliseconds);
+    // Waits until the test's thread has run for this much processor time
+    // since the step began. A loop that polls the cursor and the buttons
+    // without looking at its queue changes nothing a test can see when the
+    // cursor lies where it changes nothing (a zoom kept in its range): once
+    // the thread has spent this long in it, the loop has taken many turns and
+    // seen where the cursor is. Only while the thread is busy in such a loop:
+    // a thread that waits for messages never gets there, and the script fails.
+    InputScript& WaitForLoopTurns(DWORD processorMilliseconds = 30,
+                                  DWORD timeoutMilliseconds = 5000);
     // Waits on the script's thread until the condition holds; the condition
     // must be safe to evaluate from that thread (window state, files,
     // atomics of the test).
     InputScript& WaitUntil(std::function<bool()> condition, const char* what,
                            DWORD timeoutMilliseconds = 5000);
-    // Until the test's thread holds the mouse capture on the window (a press
-    // is being handled), or holds none any more (the press has ended).
+    // Until the window's thread holds the mouse capture on the window (a
+    // press is being handled), or the test's thread holds none any more (the
+    // press has ended). A press that must start a capture is followed by
+    // WaitForCapture: a lost press then fails the script by name.
     InputScript& WaitForCapture(HWND window, DWORD timeoutMilliseconds = 5000);
     InputScript& WaitForNoCapture(DWORD timeoutMilliseconds = 5000);
     // Until the test's thread shows a popup menu, or a visible window of the
@@ -83,32 +99,42 @@ public:
     // Carries out the steps on a second thread while this thread pumps its
     // messages (a posted WM_QUIT is kept in the queue); then pumps once
     // more, so that the last input is handled. False when a wait timed out
-    // or the whole run took longer than the limit.
+    // or the whole run took longer than the limit, and at once from a test
+    // whose suite name does not end in "Desktop" (injected input needs the
+    // desktop to itself).
     bool Run(DWORD timeoutMilliseconds = 20000);
     const std::string& failure() const { return failure_; }
 
 private:
     struct Step {
-        enum Kind { Move, Mouse, KeyPress, Sleep, Wait } kind;
+        enum Kind { Move, Mouse, KeyPress, Sleep, Wait, Turns } kind;
         explicit Step(Kind k) : kind(k) {}
         int x = 0, y = 0;            // Move: screen point
+        HWND window = nullptr;       // Move: the window meant, when given
         DWORD flags = 0;             // Mouse: MOUSEEVENTF_*; KeyPress: KEYEVENTF_KEYUP or 0
         WORD key = 0;                // KeyPress
-        DWORD milliseconds = 0;      // Sleep, Wait
+        DWORD milliseconds = 0;      // Sleep, Wait, Turns (the time limit)
+        DWORD processor = 0;         // Turns: processor milliseconds
         std::function<bool()> condition;
         std::string what;
+        std::function<std::string()> describe;   // Wait: what was awaited, and what is
     };
     InputScript& Add(Step step);
     InputScript& AddMouse(DWORD flags);
     void Play();
     bool EnsureForeground();
+    bool SettleForPress();
+    bool IsPressTarget(HWND hit) const;
 
     std::vector<Step> steps_;
     std::string failure_;
     HWND focusWindow_ = nullptr;
     DWORD testThread_ = 0;
+    HANDLE testThreadHandle_ = nullptr;   // for its processor time
     POINT cursor_ = { 0, 0 };        // where the last move put the cursor
+    HWND target_ = nullptr;          // the window of the last move
     bool moved_ = false;
+    bool settled_ = false;           // a press was made ready since the last move
     bool leftHeld_ = false;
     bool rightHeld_ = false;
 };

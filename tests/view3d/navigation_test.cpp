@@ -53,7 +53,7 @@ TEST_F(NavigationDesktop, ADragUpwardsWalksForwardsWhileHeldAndAStillButtonChang
     std::atomic<bool> stillUnchanged{ false };
     InputScript script;
     PressInRenderWindow(script)
-        .Pause(150)
+        .WaitForLoopTurns()
         .WaitUntil(
             [&] {
                 stillUnchanged = Z() == 0.0f && Heading() == 0.0f;
@@ -467,6 +467,12 @@ TEST_F(NavigationDesktop, TheZoomDragOfThePlanKeepsTheZoomInItsRange)
 {
     settings_->viewZoom = 0.5f;
     gViewPerspective = 0;
+    // A flat plan: each pass of the loop that zooms puts the plan's offset
+    // back, which tells the script that the loop has taken its first look at
+    // the cursor (the press point) before the cursor moves on.
+    const float savedScale = gPerspectiveScale;
+    gPerspectiveScale = 1.0f;
+    settings_->viewReference[1] = 123.0f;
     const ViewMode mode = CurrentViewMode();
     PressWindow press(300, 300);
     ASSERT_NE(press.window(), nullptr);
@@ -481,12 +487,16 @@ TEST_F(NavigationDesktop, TheZoomDragOfThePlanKeepsTheZoomInItsRange)
     };
     auto zoomIs = [&](float wanted) { return [&, wanted] { return fabsf(zoom() - wanted) < 1e-4f; }; };
     InputScript script;
+    volatile float& offset = settings_->viewReference[1];
     script.MoveTo(press.window(), 30, 40)
         .LeftDown()
+        .WaitUntil([&] { return offset == 0.0f; }, "the loop's first pass")
         .MoveTo(press.window(), 30, 20)       // 20 up: 0.2 in
         .WaitUntil(zoomIs(0.7f), "zooming in")
         .MoveTo(press.window(), 30, -30)      // 50 further up would pass 1.0: kept
-        .Pause(100)
+        // Nothing changes while the zoom is kept: the loop is given the time
+        // to see the point, where the next move is measured from.
+        .WaitForLoopTurns()
         .WaitUntil(
             [&] {
                 held = zoom();
@@ -498,12 +508,15 @@ TEST_F(NavigationDesktop, TheZoomDragOfThePlanKeepsTheZoomInItsRange)
         .LeftUp();
     const bool ran = script.Run();
     press.OnPress(nullptr);
+    gPerspectiveScale = savedScale;
     ASSERT_TRUE(ran) << script.failure();
     EXPECT_NEAR(held.load(), 0.7f, 1e-4f);
     EXPECT_GE(lowest.load(), 0.04f);
     EXPECT_LT(highest.load(), 1.0f);
     EXPECT_FLOAT_EQ(settings_->viewZoom, 0.04f);
-    if (mode == kViewPlan) EXPECT_FLOAT_EQ(settings_->planViewZoom, 0.04f);
+    if (mode == kViewPlan) {
+        EXPECT_FLOAT_EQ(settings_->planViewZoom, 0.04f);
+    }
     EXPECT_EQ(gLiveUpdate3D, 0);
 }
 
