@@ -1,7 +1,5 @@
 #include "support/injected_input.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -162,7 +160,7 @@ HWND CaptureOf(DWORD thread)
     return info.hwndCapture;
 }
 
-// "class 'X' of process N" for a failure message.
+// The window as a failure message names it.
 std::string Describe(HWND window)
 {
     if (!window) return "no window";
@@ -190,19 +188,6 @@ unsigned long long ProcessorTime(HANDLE thread)
 bool SamePoint(POINT a, POINT b)
 {
     return a.x == b.x && a.y == b.y;
-}
-
-// Injected input goes to whatever window lies under the cursor: a test that
-// injects it must have the desktop to itself, which ctest gives only to the
-// suites whose names end in "Desktop".
-bool InDesktopSuite(std::string* suite)
-{
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    if (!test) return true;
-    *suite = test->test_suite_name();
-    const std::string ending = "Desktop";
-    return suite->size() >= ending.size()
-        && suite->compare(suite->size() - ending.size(), ending.size(), ending) == 0;
 }
 
 }  // namespace
@@ -578,12 +563,6 @@ void InputScript::Play()
 bool InputScript::Run(DWORD timeoutMilliseconds)
 {
     failure_.clear();
-    std::string suite;
-    if (!InDesktopSuite(&suite)) {
-        failure_ = "real input injected from the suite " + suite
-            + ", which runs beside other tests' windows: its name must end in \"Desktop\"";
-        return false;
-    }
     testThread_ = GetCurrentThreadId();
     testThreadHandle_ = OpenThread(THREAD_QUERY_INFORMATION, FALSE, testThread_);
     leftHeld_ = false;

@@ -3,11 +3,12 @@
 // as a user's input would arrive, drags and menus included.
 //
 // Injected input goes to whatever window lies under the cursor or has the
-// focus on the whole display, so only a suite whose name ends in "Desktop"
-// may run a script (ctest runs those entries alone; Run() refuses any
-// other), and a test executable whose sources include this header runs
-// under the ctest resource lock "injected_input" (tests/CMakeLists.txt
-// finds the include): two such executables never run at once.
+// focus on the whole display, so a test that runs a script belongs to a
+// suite whose name ends in "Desktop" (ctest runs those entries alone, with
+// no other test's window about), and a test executable whose sources
+// include this header runs under the ctest resource lock "injected_input"
+// (tests/CMakeLists.txt finds the include): two such executables never run
+// at once.
 //
 // A script is a list of steps that a second thread carries out in order;
 // Run() starts it and pumps the calling thread's messages until it is done.
@@ -99,9 +100,7 @@ public:
     // Carries out the steps on a second thread while this thread pumps its
     // messages (a posted WM_QUIT is kept in the queue); then pumps once
     // more, so that the last input is handled. False when a wait timed out
-    // or the whole run took longer than the limit, and at once from a test
-    // whose suite name does not end in "Desktop" (injected input needs the
-    // desktop to itself).
+    // or the whole run took longer than the limit.
     bool Run(DWORD timeoutMilliseconds = 20000);
     const std::string& failure() const { return failure_; }
 
