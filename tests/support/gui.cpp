@@ -95,10 +95,22 @@ BoxAnswerer::~BoxAnswerer()
 void BoxAnswerer::Run()
 {
     HWND last = nullptr;
+    DWORD answeredAt = 0;
+    auto answer = [&](HWND box) {
+        int button = GetDlgItem(box, button_) ? button_ : IDOK;
+        PostMessageA(box, WM_COMMAND, (WPARAM)button, 0);
+        answeredAt = GetTickCount();
+    };
     while (!stop_) {
         if (last && !IsWindow(last)) last = nullptr;
         HWND box = FindMessageBox(anyCaption_ ? nullptr : caption_.c_str(), process_);
-        if (box && box != last) {
+        if (box && box == last && GetTickCount() - answeredAt > 1000) {
+            // Still up a second after its answer (a box left up with its
+            // answerer running has been seen on a busy machine): nothing
+            // else would end it, and the test would wait on it until ctest's
+            // time limit. It is answered again, and recorded once.
+            answer(box);
+        } else if (box && box != last) {
             ShownBox shown;
             shown.caption = WindowText(box);
             shown.text = WindowText(GetDlgItem(box, 0xFFFF));
@@ -108,8 +120,7 @@ void BoxAnswerer::Run()
                 answered_.push_back(box);
             }
             last = box;
-            int button = GetDlgItem(box, button_) ? button_ : IDOK;
-            PostMessageA(box, WM_COMMAND, (WPARAM)button, 0);
+            answer(box);
         }
         Sleep(5);
     }
