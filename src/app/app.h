@@ -8,63 +8,15 @@
 #include <commdlg.h>
 #include <cstdint>
 
+// The current design and its settings, and what the lower subsystems use
+// of the frame (message boxes, texts, the frame's windows, status hints,
+// fonts and cursors), which the frame implements.
+#include "model/document.h"
 #include "model/settings.h"
+#include "model/ui_services.h"
 
 struct DesignDocument;
 struct DesignObject;
-
-// ---- program-wide globals --------------------------------------------------
-
-// The active design: switched when a design window is activated; null when
-// there is none.
-extern DesignDocument* gCurrentDesign;
-// The settings of the active design; null when there is no design or it
-// has no settings.
-DesignSettings* CurrentDesignSettings();
-// The program caption (the translation of "Talvo! Sheetwright").
-extern const char* gCaption;
-// The active plan surface ("MainClass"); null when there is none.
-extern HWND gPlanWindow;
-// The frame window ("FrameClass"); null until it is created.
-extern HWND gFrameWindow;
-// The pattern tool strip of the frame (first tool 900); null until created.
-extern HWND gPatternStrip;
-// 1 from InvalidatePlanView, and during a paint of the plan surface, until
-// the paint ends.
-extern uint8_t gPlanRepaintPending;
-// The objects handed to the workshop and to the cabinet program for
-// modification; null when none is out, or when the program was started for
-// a new object. Freeing the object clears the reference.
-extern DesignObject* gObjectOutForEditing;
-extern DesignObject* gCabinetOutForEditing;
-
-// The program directory without a trailing backslash (a heap string; null
-// until start-up sets it). The exchange file reader replaces it with the
-// host's directory.
-extern char* gAppDirectory;
-// The module that menus, dialogs, bitmaps, cursors and strings are loaded
-// from: the language resource module, or the program itself.
-extern HINSTANCE gResourceInstance;
-
-// ---- design settings -------------------------------------------------------
-
-// A new zero-filled record with every default, or null when memory runs out.
-// The caller releases it with free().
-DesignSettings* NewDesignSettings();
-// Writes every default into the record.
-void SetDefaultDesignSettings(DesignSettings* settings);
-// Turn the line-weight command (96), the line-style command (106) and the
-// display-precision command (138) into their bits of displayFlags.
-void SetLineWeightFlags(DesignSettings* settings);
-void SetLineStyleFlags(DesignSettings* settings);
-void SetDisplayPrecision(DesignSettings* settings);
-// Forces a terminating zero at the end of every text field of the record.
-// Every reader of a settings block from a file calls it after the read.
-void TerminateSettingsTexts(DesignSettings* settings);
-// Called after colour commands, and after text, font and object-style
-// changes; both do nothing.
-void EmptyPaintHook();
-void EmptyChangeHook();
 
 // ---- language module and text translation ----------------------------------
 
@@ -115,14 +67,6 @@ HINSTANCE LoadProgramLanguageModule(HINSTANCE instance);
 // Reads the pairs of an open string file into the table; false for an
 // invalid handle, a malformed or short file, or when memory runs out.
 bool ReadLanguageStringFile(HANDLE file);
-// The translation of the text, or the text itself; "" for a null text.
-// The result is never freed by the caller.
-const char* TranslateText(const char* text);
-// The pattern (a translation) with its first `count` "%s" places filled by
-// the values in order, cut to the size; a translation comes from a language
-// file, so it is never used as a printf format.
-void FillTextPattern(char* out, size_t size, const char* pattern, const char* const* values,
-                     int count);
 // Frees every key and value (the entries stay, with null strings) and
 // unloads the language module when one is loaded.
 void FreeLanguageModule();
@@ -130,31 +74,8 @@ void FreeLanguageModule();
 // at exit.
 void DestroyTranslationTable();
 
-// ---- message boxes -------------------------------------------------------------
-
-// The owner of the program's message boxes: this thread's active window
-// (the frame, or a dialog open over it) when it can take input, else the
-// frame; null when there is neither. The owner gets the focus back when the
-// box closes.
-HWND MessageBoxOwner();
-// MessageBoxA with MessageBoxOwner() as the owner.
-int ShowMessageBox(const char* text, const char* caption, UINT type);
-// "<text>\n\n<path>\n<the system's description of error>" into the buffer,
-// cut to its size; the last line is left out when error is 0.
-void FormatFileError(char* buffer, size_t size, const char* text, const char* path,
-                     DWORD error);
-
 // ---- preferences file --------------------------------------------------------
 
-// The preferences file name that is appended to a folder ("\T!PREFS.INI").
-extern const char* gPrefsFileName;
-
-// Reads the plan colours (sections "ForegroundColor", "BackgroundColor" and
-// "InactiveColor", keys "Red", "Green", "Blue") of the preferences file in
-// gAppDirectory into the current design's settings; missing values take
-// the defaults of a new design. Nothing without a current design, its
-// settings or gAppDirectory.
-void ReadColorPreferences();
 // Records the undo slot in force (-1 after a clean exit) as "Rescue" in
 // section "State" of the preferences file in the plug-in folder. 1 when the
 // value was written; 0 when it was not, or without gAppDirectory. The print
@@ -168,23 +89,13 @@ int StoreRescueState(int32_t slot);
 // could not be written and why: the next start would take the end for a
 // crash. 1 when recorded.
 int RecordCleanExit();
-// Records the undo slot in force after an undo step, told like a clean exit
-// that cannot be recorded. 1 when recorded.
-int RecordRescueSlot(int32_t slot);
 
 // ---- window classes, frame, design and plan windows ------------------------
 
-// The frame's MDI client and its hidden toolbar window; null until the frame
-// creates them.
-extern HWND gMdiClient;
+// The frame's hidden toolbar window; null until the frame creates it.
 extern HWND gToolbar;
-// The library pane ("SymbarClass") and the hidden 3D view window
-// ("SpaceviewClass") of the frame; null while they do not exist.
-extern HWND gLibraryPane;
-extern HWND gSpaceviewWindow;
 
 // Program cursors loaded by name at start-up; null when one did not load.
-extern HCURSOR gFingerCursor;       // "Finger"
 extern HCURSOR gFingerDragCursor;   // "FingerDrag"
 extern HCURSOR gFootCursor;         // "FootCursor": the walk-through camera
 extern HCURSOR gChopperCursor;      // "Chopper1": the fly-around camera
@@ -213,10 +124,9 @@ void KeepDesignWindowInClient(HWND window);
 
 // ---- frame window and inter-program messages --------------------------------
 
-// The frame's other children; null while they do not exist: the tooltip
-// control, the status bar, the tool-variant list ("PopListClass") and the
-// tool strips (gPatternStrip above is the patterns strip).
-extern HWND gToolTips;
+// The frame's other children; null while they do not exist: the status bar,
+// the tool-variant list ("PopListClass") and the tool strips (gPatternStrip
+// is the patterns strip).
 extern HWND gStatusBar;
 extern HWND gToolVariantList;
 extern HWND gSelectToolStrip;    // select, resize, rotate, pan, zoom (tools 200..204)
@@ -254,18 +164,11 @@ extern const char kMsgFramePrintClose[];
 extern const char kMsgEstimatorUpdate[];
 extern const char kMsgEstimatorClosed[];
 
-// A memory device context with a 500 x 500 bitmap, compatible with the
-// frame's, kept for the whole run to measure text; null when it could not
-// be made.
-extern HDC gTextMeasureDC;
-
-// The highlighted control: the window that shows it and its rectangle. The
-// frame's library caption and plant-growth control draw hot while the
-// matching flag is set; gLibraryCaptionPressed is set while a library popup
-// is open; gHoverEnabled while the program is active; gHoverHeld holds the
-// highlight back until the mouse next moves over a control.
-extern HWND gHoverButton;
-extern RECT gHoverRect;
+// With the highlighted control (gHoverButton and gHoverRect), the frame's
+// library caption and plant-growth control draw hot while the matching flag
+// is set; gLibraryCaptionPressed is set while a library popup is open;
+// gHoverEnabled while the program is active; gHoverHeld holds the highlight
+// back until the mouse next moves over a control.
 extern uint8_t gCaptionHot;
 extern uint8_t gPlantGrowthHot;
 extern uint8_t gLibraryCaptionPressed;
@@ -322,11 +225,6 @@ int SaveLayoutTemplateFiles(const char* base);
 
 // ---- file dialogs and fonts -----------------------------------------------------
 
-// The one open-file record that every file dialog shares (lStructSize is
-// sizeof(OPENFILENAMEA) wherever a setup fills it). A setup fills every
-// field for one kind of file; a show then sets the owner, the buffers and
-// the title and opens the dialog.
-extern OPENFILENAMEA gFileDialog;
 // The registered messages of the file dialogs ("commdlg_FileNameOK" and
 // "commdlg_LBSelChangedNotify"), kept for the open-image dialog's preview
 // hook; 0 until InstallFileDialogHookMessages runs, which also clears that
@@ -356,11 +254,8 @@ int ShowLoadLayoutImageDialog(HWND owner, char* path, char* title);
 int ShowExportDxfDialog(HWND owner, char* path, char* title);
 int ShowExport3DDxfDialog(HWND owner, char* path, char* title);
 
-// The default fonts of text (gFirstDefaultFont: Arial, height -16) and of
-// dimensions (gTextFontDefault: Arial, height -28), set when the window
-// classes are registered; and the colour of the last font chosen.
-extern LOGFONTA gFirstDefaultFont;
-extern LOGFONTA gTextFontDefault;
+// The colour of the last font chosen (the default fonts gFirstDefaultFont
+// and gTextFontDefault are set when the window classes are registered).
 extern COLORREF gFontColor;
 void SetDefaultFonts();
 // The font dialog on the default text or dimension font (screen fonts);
@@ -424,12 +319,8 @@ void ForgetCabinet();
 // ---- tool strips, menus, title, keys and status hints ------------------------------
 
 struct ToolStripSpec;
-// A tool strip window ("ToolClass", hidden) that owns a copy of the
-// strip's description in its window value 0, with its buttons; null when no
-// description is given or the strip cannot be made.
-HWND CreateToolStripWindow(const ToolStripSpec* spec, int16_t x, int16_t y, int16_t width,
-                           int16_t height, int16_t childId, HWND parent);
-// The same as a floating window with a small caption; nothing creates one.
+// CreateToolStripWindow's strip as a floating window with a small caption;
+// nothing creates one.
 HWND CreateToolStripPopup(const ToolStripSpec* spec, int16_t x, int16_t y, int16_t width,
                           int16_t height, int16_t childId, HWND parent);
 // Before a menu of the menu bar (gMainMenu) opens: the 3D items greyed
@@ -444,33 +335,11 @@ void UpdateDesignWindowTitle(DesignSettings* settings);
 // The handler of the commands that do nothing.
 void EmptyCommandStub();
 
-// The prompt texts shown for the status hints -4 and -3; the first two also
-// carry the name and the description of a new layout template. A caller
-// that shows a prompt copies it into gStatusPromptText, empties
-// gStatusPromptText2, sets gStatusHelpId to -1 and calls
-// ShowStatusHelpText(-4).
-enum : int { kStatusPromptSize = 256 };
-extern char gStatusPromptText[kStatusPromptSize];
-extern char gStatusPromptText2[kStatusPromptSize];
-extern char gStatusPromptText3[kStatusPromptSize];
-// The hint on the status bar: -1 the default hint, -3 or -4 a prompt text,
-// any other value a string id. Starts at -1.
-extern int gStatusHelpId;
-// Shows the hint of a string id (loaded from gResourceInstance), -1 the
-// default "Press F1 for Help", -4 gStatusPromptText or -3
-// gStatusPromptText3. Nothing when the id is already shown or there is no
-// frame; an empty text or an id without a string leaves the bar as it was.
-void ShowStatusHelpText(int id);
 // Copy gStatusPromptText (id -4) or gStatusPromptText3 (id -3) into a
 // buffer of kStatusPromptSize and return its length; 0 for any other id or
 // no buffer.
 int GetStatusPromptText(int id, char* buffer);
 int GetStatusPromptText3(int id, char* buffer);
-
-// The keys that act on the design: Backspace and Delete delete the
-// selection, the arrows nudge it, Tab cycles the snap mode (also without a
-// design). The flags are not read.
-void HandleDesignKey(WPARAM key, LPARAM flags);
 
 // ---- splash screens ---------------------------------------------------------------
 
@@ -489,9 +358,6 @@ HBITMAP ScaleMonochromeBitmap(HBITMAP source);
 
 // ---- plan surface: scrolling, cursors, mouse input, gestures and menus -------
 
-// 1 while the plan surface holds the mouse capture for a press; a tool that
-// ends its gesture early clears it and releases the capture itself.
-extern int32_t gPlanCaptured;
 // The design point under the cross-hair; kNoTrackedPoint in every
 // coordinate while none is drawn.
 const float kNoTrackedPoint = -999999.0f;
@@ -539,16 +405,9 @@ void ScrollPlanView(HWND bar, HWND plan, int direction, int16_t distance, uint8_
 int AutoScrollPlanView(HWND plan, int x, int y);
 // The pan drag: the plan follows the cursor until every button is up.
 void ScrollPlanToCursor(HWND plan);
-// The sheet drawn into an off-screen buffer of the plan window: the
-// background with its grid, the layout boxes (bitmaps, 3D images, plan
-// views) and every floor under the sheet's plan.
-void DrawSheetIntoBuffer(HDC buffer, const RECT* client);
 // The button of the tool in a tool strip (control id: the strip's first
 // tool + 4 x the tool's index); null when the strip has no such tool.
 HWND FindToolButton(HWND strip, int16_t tool);
-// Returns to the Select Objects tool after a one-shot tool (always with
-// `force`) and sets the plan's cursor.
-void ApplyToolCursor(uint8_t force);
 // 2 when the point (logical units) lies on the walk-through camera drawn in
 // the plan, 1 in its view triangle, else 0.
 int HitCameraSymbol(int x, int y);
@@ -596,12 +455,6 @@ void ConvertObjectKind(DesignObject* object, int command);
 
 // ---- sibling programs ----------------------------------------------------------
 
-// Starts directory + programFile (which begins with a backslash) with
-// `arguments` after its quoted path, byte for byte; the directory becomes
-// current first. 0 when the program does not exist, the command line would
-// not fit `lineSize` characters (terminator included) or the start failed.
-int LaunchProgram(const char* directory, const char* programFile, const char* arguments,
-                  size_t lineSize);
 enum class SiblingProgram { Workshop, Cabinet };
 // Hands the clicked object's outermost owner to the workshop or the cabinet
 // program through its exchange file and starts the program (asking first
@@ -619,20 +472,13 @@ void ShowSizeReadout(float width, float depth, float height);
 void ShowViewDistanceReadout(float distance);
 void ShowAreaReadout(float width, float depth);
 void ShowReadoutText(const char* text);
-void ShowReadoutText2(const char* text);
 void EmptyReadoutHook(DesignObject* object);
 
 // ---- start-up, message loop and shut-down -----------------------------------
 
-// The program's module instance.
-extern HINSTANCE gProgramInstance;
 // The host exchange file: the command line without one pair of surrounding
 // quotes, or the default path in the plug-in folder.
-enum : int { kExchangePathSize = 512 };
 extern char gExchangeFilePath[kExchangePathSize];
-// gAppDirectory followed by "\Textures\CustomTextures\snapView.bmp", the
-// texture file of photo images; empty without a program directory.
-extern char gSnapviewTexturePath[kExchangePathSize];
 // The screen size taken at start-up.
 extern int16_t gScreenWidth;
 extern int16_t gScreenHeight;
@@ -647,24 +493,6 @@ extern uint8_t gStartupDone;
 // Set once the warning about a display of 256 colours or fewer was shown.
 extern uint8_t gColorWarningGiven;
 
-// The program's cursors, loaded by name at start-up; null when one did not
-// load. The twelve from kCursorCadRect on are loaded as cursor images with
-// mapped 3D colours.
-enum ProgramCursor : int {
-    kCursorZoom, kCursorZoomIn, kCursorZoomOut, kCursorDropper, kCursorHand,
-    kCursorFoot, kCursorFootLeft, kCursorFootRight, kCursorChopper1, kCursorChopper2,
-    kCursorEyeCenter, kCursorEyeLeft, kCursorEyeRight, kCursorEyeBlink, kCursorRotate,
-    kCursorNoDrag, kCursorCamera, kCursorFinger, kCursorFingerDrag, kCursorFinger3D,
-    kCursorInvisible, kCursorWall, kCursorDoor, kCursorWindow, kCursorRoof, kCursorFloor,
-    kCursorPath, kCursorFill, kCursorEdging, kCursorFence, kCursorGate, kCursorTopo,
-    kCursorCad,
-    kCursorCadRect, kCursorCadOval, kCursorCadLine, kCursorCadPolygon, kCursorCadArc,
-    kCursorCadCircularArc, kCursorCadMultigon, kCursorCadSpline, kCursorKeyEntry,
-    kCursorLayoutPlan, kCursorLayoutBitmap, kCursorLayoutSpaceview,
-    kProgramCursorCount,
-    kFirstCursorImage = kCursorCadRect
-};
-extern HCURSOR gProgramCursors[kProgramCursorCount];
 // "Invisible": the plan cursor while the design's cross-hair is on.
 extern HCURSOR gInvisibleCursor;
 

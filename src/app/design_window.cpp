@@ -17,13 +17,6 @@
 
 #include <cstdlib>
 
-DesignDocument* gCurrentDesign = nullptr;
-
-DesignSettings* CurrentDesignSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
 namespace {
 
 // Child ids of the design window.

@@ -19,8 +19,6 @@
 uint8_t gEstimatorOpen = 0;
 uint8_t gFormcraftRunning = 0;
 uint8_t gCabcraftRunning = 0;
-DesignObject* gObjectOutForEditing = nullptr;
-DesignObject* gCabinetOutForEditing = nullptr;
 
 namespace {
 

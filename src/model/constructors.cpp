@@ -5,7 +5,6 @@
 // only older tools made.
 #include "model/model.h"
 #include "model/kind_records.h"
-#include "app/app.h"
 #include "app/commands.h"
 #include "panes/panes.h"
 #include "plan/plan.h"

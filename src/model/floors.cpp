@@ -1,7 +1,6 @@
 // Floors and view layers: the named layers of a design, one list from the
 // design's first layer, floors before view layers.
 #include "model/model.h"
-#include "app/app.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,7 +4,7 @@
 // freeing an object with everything it owns.
 #include "model/model.h"
 #include "model/kind_records.h"
-#include "app/app.h"
+#include "model/ui_services.h"
 #include "elements/elements.h"
 #include "panes/panes.h"
 #include "scene/scene.h"

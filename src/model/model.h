@@ -1,8 +1,10 @@
 // Design model: creating, linking, walking, measuring and transforming the
-// records of a design. Record types live in records.h and settings.h.
+// records of a design. Record types live in records.h and settings.h; the
+// current design and its settings' defaults in document.h.
 #ifndef SHEET_MODEL_MODEL_H
 #define SHEET_MODEL_MODEL_H
 
+#include "model/document.h"
 #include "model/records.h"
 #include "model/settings.h"
 

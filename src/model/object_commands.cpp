@@ -7,7 +7,7 @@
 // own rebuild and its 3D surfaces are renewed.
 #include "model/model.h"
 #include "model/kind_records.h"
-#include "app/app.h"
+#include "model/ui_services.h"
 #include "app/commands.h"
 #include "elements/elements.h"
 #include "input/input.h"

@@ -4,7 +4,6 @@
 // moving selected points, exchanging axes, and building extra contours by
 // extrusion and revolution.
 #include "model/model.h"
-#include "app/app.h"
 
 #include <cmath>
 #include <cstdlib>

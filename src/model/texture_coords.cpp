@@ -4,7 +4,6 @@
 // made of several contours, each point's distance along its contour and the
 // contour's length.
 #include "model/model.h"
-#include "app/app.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,6 @@
 // straight edges as their start points and curved edges sampled into short
 // pieces, each point with texture coordinates.
 #include "model/model.h"
-#include "app/app.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The design settings record: its defaults, the flag setters of the
 // line-weight, line-style and display-precision commands, and the clean-up
 // of its texts after a read.
-#include "app/app.h"
+#include "model/document.h"
 #include "model/model.h"
 
 #include <cstdlib>
