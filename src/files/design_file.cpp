@@ -3,7 +3,6 @@
 // blocks. Object records have their own reader and writer.
 #include "files/files.h"
 
-#include "app/app.h"
 #include "elements/elements.h"
 #include "layout/layout.h"
 #include "model/kind_records.h"

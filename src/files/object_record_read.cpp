@@ -6,7 +6,6 @@
 #include "files/files.h"
 #include "files/record_io.h"
 
-#include "app/app.h"
 #include "elements/elements.h"
 #include "model/kind_records.h"
 #include "model/model.h"

@@ -2,7 +2,8 @@
 // one Shape with an indexed face set per surface polygon.
 #include "files/files.h"
 
-#include "app/app.h"
+#include "model/ui_services.h"
+#include "model/document.h"
 #include "app/commands.h"
 #include "scene/scene.h"
 #include "view3d/view3d.h"
