@@ -5,7 +5,6 @@
 // hit-testing its fill.
 #include "plan/plan.h"
 
-#include "app/app.h"
 #include "model/model.h"
 
 #include <cstdlib>

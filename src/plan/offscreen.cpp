@@ -4,7 +4,6 @@
 // on which the area measurement counts black pixels.
 #include "plan/plan.h"
 
-#include "app/app.h"
 #include "model/model.h"
 
 HDC gScratchDC = nullptr;

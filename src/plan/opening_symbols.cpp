@@ -5,7 +5,6 @@
 // doors; a window is an outlined rectangle across the wall.
 #include "plan/plan.h"
 
-#include "app/app.h"
 #include "files/files.h"
 #include "input/input.h"
 #include "model/kind_records.h"

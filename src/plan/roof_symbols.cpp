@@ -4,7 +4,7 @@
 // and the stand-alone slope arrow of a roof piece.
 #include "plan/plan.h"
 
-#include "app/app.h"
+#include "model/ui_services.h"
 #include "model/model.h"
 
 namespace {

@@ -5,7 +5,6 @@
 // afresh at every call; the links are never read between calls.
 #include "plan/plan.h"
 
-#include "app/app.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 
