@@ -3,7 +3,6 @@
 // them.
 #include "scene/scene.h"
 #include "model/model.h"
-#include "app/app.h"
 
 #include <GL/gl.h>
 

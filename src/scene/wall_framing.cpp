@@ -6,7 +6,6 @@
 #include "scene/scene.h"
 #include "model/model.h"
 #include "model/kind_records.h"
-#include "app/app.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -2,7 +2,6 @@
 // of a segment's top at either end.
 #include "scene/scene.h"
 #include "model/model.h"
-#include "app/app.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,7 +3,6 @@
 // the face that keep its trim-record link.
 #include "scene/scene.h"
 #include "model/model.h"
-#include "app/app.h"
 #include "openings/openings.h"
 
 #include <cmath>
