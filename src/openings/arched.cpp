@@ -2,7 +2,6 @@
 // shaped windows. Each is one kind-900 object of two contours, the outline
 // on the first wall face and the same outline on the other.
 #include "openings/openings.h"
-#include "app/app.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 

@@ -4,7 +4,6 @@
 // centred on the line, and levels measured up from 2.0 above the opening's
 // bottom over a leaf 3.0 lower than the opening.
 #include "openings/openings.h"
-#include "app/app.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 

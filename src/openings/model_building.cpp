@@ -1,6 +1,5 @@
 // The making of generated pieces and the model chain they join.
 #include "openings/openings.h"
-#include "app/app.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 

@@ -2,7 +2,6 @@
 // sections, the divider bars of sliding glass doors and rectangular windows,
 // and the sill plate.
 #include "openings/openings.h"
-#include "app/app.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 

@@ -2,7 +2,6 @@
 // kind and style, the opening group of the rectangular styles, the vertical
 // mirror of windows turned upside down, and the sill outline.
 #include "openings/openings.h"
-#include "app/app.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 

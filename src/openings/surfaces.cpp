@@ -3,7 +3,6 @@
 // profile, trim bands with their end caps, and the planar texture
 // coordinates of those surfaces.
 #include "openings/openings.h"
-#include "app/app.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 #include "elements/elements.h"
