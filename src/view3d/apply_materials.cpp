@@ -8,7 +8,6 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "panes/panes.h"
-#include "app/app.h"
 
 #include <GL/gl.h>
 

@@ -7,7 +7,8 @@
 // swap: after a swap the back buffer holds nothing defined, and the front
 // buffer of a child window cannot be relied on.
 #include "view3d/view3d.h"
-#include "app/app.h"
+#include "model/ui_services.h"
+#include "model/document.h"
 #include "app/commands.h"
 #include "layout/layout.h"
 #include "plan/plan.h"

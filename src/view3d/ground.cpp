@@ -3,7 +3,6 @@
 // where the house and the excavations stand; its plainer preview forms kept
 // in display lists; and the soil block under the lot.
 #include "view3d/view3d.h"
-#include "app/app.h"
 #include "model/model.h"
 #include "scene/scene.h"
 

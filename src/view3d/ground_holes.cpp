@@ -7,7 +7,6 @@
 // Outlines come from designs: they are walked as chains, and every array is
 // sized from the chain itself.
 #include "view3d/view3d.h"
-#include "app/app.h"
 #include "model/model.h"
 #include "scene/scene.h"
 

@@ -3,7 +3,6 @@
 // stencil buffer: flattened just above and below the eye, or stretched to a
 // tall curtain. They are never drawn in colour.
 #include "view3d/view3d.h"
-#include "app/app.h"
 #include "scene/scene.h"
 
 #include <cstdlib>

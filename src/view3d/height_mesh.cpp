@@ -6,7 +6,6 @@
 // Rows, columns and points come from design files: a mesh whose points do
 // not fill its grid draws black, and one of no cells draws nothing.
 #include "view3d/view3d.h"
-#include "app/app.h"
 #include "model/model.h"
 #include "openings/openings.h"
 #include "panes/panes.h"

@@ -3,7 +3,8 @@
 // active palette when they are drawn.
 #include "view3d/view3d.h"
 #include "model/records.h"
-#include "app/app.h"
+#include "model/ui_services.h"
+#include "model/document.h"
 #include "panes/panes.h"
 
 #include <cmath>

@@ -4,7 +4,6 @@
 // direction; the stencil marks where shadows may fall and which pixels were
 // darkened already, so overlapping casters darken a pixel once.
 #include "view3d/view3d.h"
-#include "app/app.h"
 #include "model/model.h"
 #include "scene/scene.h"
 

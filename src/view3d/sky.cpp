@@ -2,7 +2,7 @@
 // colour and, when the sky material is a texture, with that picture turned
 // sideways with the camera.
 #include "view3d/view3d.h"
-#include "app/app.h"
+#include "model/document.h"
 #include "scene/scene.h"
 
 #include <GL/gl.h>

@@ -3,7 +3,6 @@
 // No OpenGL lighting is used: the material colour is shaded by the sun and
 // darkened by a gradient across the face in the vertex colours.
 #include "view3d/view3d.h"
-#include "app/app.h"
 #include "model/model.h"
 #include "scene/scene.h"
 

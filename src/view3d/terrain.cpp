@@ -5,7 +5,6 @@
 // The lot, its cell size and the grid come from designs, exchange and
 // topography files: a grid is made only of a sane size.
 #include "view3d/view3d.h"
-#include "app/app.h"
 #include "model/model.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
