@@ -264,6 +264,18 @@ void TessellatePolygon(SurfaceGroup* group);
 // Appends the ear-clipped triangles of the polygon to the list and returns
 // its head; the polygon's flags are overwritten (the caller frees it).
 SurfacePolygon* EarClipPolygon(SurfacePolygon* polygon, SurfacePolygon* list);
+// TessellatePolygon for every group of the chain (through next), with one
+// tessellator for them all.
+void TessellateGroupChain(SurfaceGroup* first);
+// Replaces the group's polygons by the rungs of its first polygon
+// (SplitLadderPolygon) when its source kind is 23, else by the ear-clipped
+// triangles of every polygon; the old ones stay when nothing came of them.
+void RetessellateGroup(SurfaceGroup* group);
+// Appends to the list the quads v[i], v[i + 1], v[n - 2 - i], v[n - 1 - i]
+// for i = 0 .. n / 2 - 2 of an outline of n vertices, flags 0, 1, 0, 1 and
+// the polygon's normal (up to four vertices: a copy as the ear clipper
+// makes); returns the list's head.
+SurfacePolygon* SplitLadderPolygon(SurfacePolygon* polygon, SurfacePolygon* list);
 // 1 when the point (x, y) lies inside the outline by the crossing count of
 // the vertices' x and y; 0 outside, for null arguments or below 3 vertices.
 int16_t PointInPolygon3D(const float* point, const MeshVertex* vertices, int32_t count);
@@ -479,6 +491,20 @@ void GenerateWallFace(DesignObject* outline, DesignObject* wall, ObjectSegment* 
                       ObjectSegment* currentTop, int16_t face, SurfacePolygon* polygon);
 // The wall's studs, plates, headers and cripples in the framing phase.
 void GenerateWallFraming(DesignObject* wall);
+// Roof framing (not called by the program): a roof plane of at least four
+// points gets a truss every 24 inches under its ridge, then the ridge and
+// the hips its style (1 to 6) gives it.
+void GenerateRoofFraming(DesignObject* roof);
+// A truss between two opposite eave points (x, y, z each): top chords
+// rising at the pitch (rise per 12) to the point above their middle, the
+// bottom chord and, where it fits, a king post.
+void BuildRoofTruss(const float* eaveA, const float* eaveB, float pitch, DesignObject* roof);
+// A member along p1-p2, 2.5 wide and 10.0 deep above the line, with lumber
+// faces or (header set) header faces; its ends stay open.
+void BuildFramingMember(const float* p1, const float* p2, DesignObject* owner, uint8_t header);
+// An upright web from bottom to top, 10.0 across and 2.5 along the
+// direction `angle`, centred on its points; lumber faces.
+void BuildTrussWeb(float angle, const float* bottom, const float* top, DesignObject* owner);
 
 // ---- roof openings -------------------------------------------------------------
 

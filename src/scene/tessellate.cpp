@@ -36,6 +36,10 @@ MeshVertex gTessTriangle[3];
 // this size, which only a damaged file can give, are not clipped.
 const int32_t kEarClipLimit = 4096;
 
+// Groups of this source kind hold one ladder-shaped outline (up one rail
+// and back down the other) that splits into its rungs.
+const int16_t kLadderSourceKind = kKindInternal23;
+
 const int16_t kTessOutlineEdge = 0;
 const int16_t kTessInnerEdge = 1;
 
@@ -375,12 +379,14 @@ GLUtesselator* NewTessellator()
 
 }  // namespace
 
-void TessellatePolygon(SurfaceGroup* group)
+namespace {
+
+// Rewrites one group's polygons with the tessellator held in *tess, which
+// is made when the first face of five or more vertices needs it (a group
+// of triangles and quads never does); the caller deletes it.
+void TessellateGroupWith(SurfaceGroup* group, GLUtesselator** held)
 {
-    if (!group) return;
-    // The tessellator is made when the first face of five or more vertices
-    // needs it; a group of triangles and quads never does.
-    GLUtesselator* tess = nullptr;
+    GLUtesselator* tess = *held;
     gTessOutput = nullptr;
     gTessOutputTail = nullptr;
     SurfacePolygon* kept = nullptr;  // the old faces not moved to the output
@@ -404,7 +410,7 @@ void TessellatePolygon(SurfaceGroup* group)
         }
         // Points that are not numbers would send the tessellator astray; such
         // a face is left out.
-        if (!VerticesFinite(polygon) || (!tess && !(tess = NewTessellator()))) {
+        if (!VerticesFinite(polygon) || (!tess && !(tess = *held = NewTessellator()))) {
             polygon = next;
             continue;
         }
@@ -442,5 +448,72 @@ void TessellatePolygon(SurfaceGroup* group)
     }
     gTessOutput = nullptr;
     gTessOutputTail = nullptr;
+}
+
+}  // namespace
+
+void TessellatePolygon(SurfaceGroup* group)
+{
+    if (!group) return;
+    GLUtesselator* tess = nullptr;
+    TessellateGroupWith(group, &tess);
     if (tess) gluDeleteTess(tess);
+}
+
+void TessellateGroupChain(SurfaceGroup* first)
+{
+    GLUtesselator* tess = nullptr;
+    for (SurfaceGroup* group = first; group; group = group->next) TessellateGroupWith(group, &tess);
+    if (tess) gluDeleteTess(tess);
+}
+
+SurfacePolygon* SplitLadderPolygon(SurfacePolygon* polygon, SurfacePolygon* list)
+{
+    if (!polygon) return list;
+    const int32_t n = polygon->vertexCount;
+    if (n <= 4) {
+        SurfacePolygon* copy = CopySmallPolygon(polygon);
+        if (copy) AppendPolygon(&list, nullptr, copy);
+        return list;
+    }
+    if (!polygon->vertices) return list;
+    // The outline runs up one rail and back down the other: rung i joins
+    // v[i], v[i + 1] on the way up to v[n - 2 - i], v[n - 1 - i] on the way
+    // back. Flags 0, 1, 0, 1: the rails are outline, the rungs inner edges.
+    static const int16_t kRungFlags[4] = { kTessOutlineEdge, kTessInnerEdge, kTessOutlineEdge,
+                                           kTessInnerEdge };
+    const MeshVertex* v = polygon->vertices;
+    SurfacePolygon* tail = nullptr;
+    for (int32_t i = 0; i <= n / 2 - 2; i++) {
+        MeshVertex* quad = (MeshVertex*)malloc(4 * sizeof(MeshVertex));
+        if (!quad) continue;
+        quad[0] = v[i];
+        quad[1] = v[i + 1];
+        quad[2] = v[n - 2 - i];
+        quad[3] = v[n - 1 - i];
+        for (int k = 0; k < 4; k++) quad[k].flag = kRungFlags[k];
+        SurfacePolygon* piece = NewSurfacePolygon(quad, 4, polygon->normal[0], polygon->normal[1],
+                                                  polygon->normal[2]);
+        if (!piece) {
+            free(quad);
+            continue;
+        }
+        tail = AppendPolygon(&list, tail, piece);
+    }
+    return list;
+}
+
+void RetessellateGroup(SurfaceGroup* group)
+{
+    if (!group || !group->polygons) return;
+    SurfacePolygon* pieces = nullptr;
+    if (group->sourceKind == kLadderSourceKind) {
+        pieces = SplitLadderPolygon(group->polygons, nullptr);
+    } else {
+        for (SurfacePolygon* p = group->polygons; p; p = p->next) pieces = EarClipPolygon(p, pieces);
+    }
+    // A group whose polygons all came to nothing keeps them.
+    if (!pieces) return;
+    FreeSurfacePolygonList(group->polygons);
+    group->polygons = pieces;
 }

@@ -284,3 +284,160 @@ void GenerateWallFraming(DesignObject* wall)
         FrameSection(wall, s, n, e, d, withOpenings);
     }
 }
+
+// ---- roof framing ------------------------------------------------------------
+//
+// A roof plane (kind 14) framed as trusses every 24 inches under its ridge,
+// each a pair of top chords rising at the roof's pitch from the two eaves
+// to the point above their middle, a bottom chord between the eaves and a
+// king post; then the ridge and the hips its style gives it. The roof's
+// four corners: C0 -> C1 runs along the ridge (one eave), C0 -> C3 across
+// the span, C3 -> C2 is the other eave.
+
+namespace {
+
+// Members in scene units: 2.5 wide, 10.0 deep.
+const float kMemberHalfWidth = 1.25f;
+const float kMemberDepth = 10.0f;
+// Inches between trusses, on centres.
+const float kTrussSpacing = 24.0f;
+
+enum : int32_t {
+    kRoofHip = 1,
+    kRoofGable = 2,
+    kRoofHipGable = 3,
+    kRoofGableConnector = 4,
+    kRoofHipConnector = 5,
+    kRoofCrossConnector = 6,
+};
+
+Vec3 Lerp(const Vec3& a, const Vec3& b, float t)
+{
+    return Vec3{ a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t };
+}
+
+bool Finite(const Vec3& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+}  // namespace
+
+void BuildFramingMember(const float* p1, const float* p2, DesignObject* owner, uint8_t header)
+{
+    if (!p1 || !p2 || !owner) return;
+    BuildBox(Vec3{ p1[0], p1[1], p1[2] }, Vec3{ p2[0], p2[1], p2[2] }, kMemberHalfWidth, 0.0f,
+             kMemberDepth, owner, header ? FaceStyle::kHeader : FaceStyle::kLumber);
+}
+
+void BuildTrussWeb(float angle, const float* bottom, const float* top, DesignObject* owner)
+{
+    if (!bottom || !top || !owner) return;
+    // A stud turned to stand in the truss's plane: 10.0 across the span,
+    // 2.5 along the ridge, centred on the truss.
+    const Vec3 b = Toward(Vec3{ bottom[0], bottom[1], bottom[2] }, angle, -kMemberHalfWidth);
+    const Vec3 t = Toward(Vec3{ top[0], top[1], top[2] }, angle, -kMemberHalfWidth);
+    const float q1[3] = { b.x, b.y, b.z }, q2[3] = { t.x, t.y, t.z };
+    BuildStud(angle, q1, q2, owner);
+}
+
+void BuildRoofTruss(const float* eaveA, const float* eaveB, float pitch, DesignObject* roof)
+{
+    if (!eaveA || !eaveB || !roof) return;
+    const Vec3 a{ eaveA[0], eaveA[1], eaveA[2] }, b{ eaveB[0], eaveB[1], eaveB[2] };
+    float span = 0.0f;
+    const float across = PlanAngle(a, b, &span);
+    const float rise = pitch / 12.0f * span / 2.0f;
+    const Vec3 apex = Raised(Lerp(a, b, 0.5f), rise);
+    float top[3];
+    ToArray(apex, top);
+    BuildFramingMember(eaveA, top, roof, 0);
+    BuildFramingMember(eaveB, top, roof, 0);
+    BuildFramingMember(eaveA, eaveB, roof, 0);
+    // The king post stands on the bottom chord up to the chords' meeting,
+    // where there is room for it.
+    if (rise > kMemberDepth) {
+        float foot[3];
+        ToArray(Raised(Lerp(a, b, 0.5f), kMemberDepth), foot);
+        BuildTrussWeb(across + kQuarterTurn, foot, top, roof);
+    }
+}
+
+void GenerateRoofFraming(DesignObject* roof)
+{
+    if (!roof || roof->kind != kKindRoof || !CurrentDesignSettings()) return;
+    ObjectSegment* s[4];
+    ObjectSegment* at = roof->firstSegment;
+    for (ObjectSegment*& corner : s) {
+        if (!at) return;
+        corner = at;
+        at = at->next;
+    }
+    const Vec3 c0 = PointOf(s[0], 0.0f), c1 = PointOf(s[1], 0.0f);
+    const Vec3 c2 = PointOf(s[2], 0.0f), c3 = PointOf(s[3], 0.0f);
+    const float pitch = roof->lineWidth;
+    if (!Finite(c0) || !Finite(c1) || !Finite(c2) || !Finite(c3) || !std::isfinite(pitch)) return;
+
+    float span = 0.0f, length = 0.0f;
+    PlanAngle(c0, c3, &span);
+    const float along = PlanAngle(c0, c1, &length);
+    const float run = span / 2.0f;
+    const float rise = pitch / 12.0f * run;
+
+    // The ridge's ends along C0 -> C1 by the style: a hip end pulls its end
+    // in by the run, a connector pushes it out beyond the roof.
+    const int32_t style = roof->material;
+    float start = 0.0f, end = length;
+    bool ridge = style >= kRoofHip && style <= kRoofCrossConnector;
+    bool startHip = style == kRoofHip || style == kRoofHipGable;
+    bool farHip = style == kRoofHip || style == kRoofHipConnector;
+    if (startHip) start = run;
+    else if (style == kRoofGableConnector || style == kRoofHipConnector
+             || style == kRoofCrossConnector)
+        start = -run;
+    if (farHip) end = length - run;
+    else if (style == kRoofCrossConnector) end = length + run;
+
+    // Trusses stand under the ridge, within the roof's length: at both ends
+    // of that stretch and every 24 inches between.
+    const float from = start > 0.0f ? start : 0.0f;
+    const float to = end < length ? end : length;
+    const float spacing = ScenePageLength(kTrussSpacing);
+    if (length > 0.0f && to >= from && spacing > 0.0f) {
+        const double count = std::trunc((double)(to - from) / spacing + 0.5);
+        if (std::isfinite(count) && count <= kMostStuds) {
+            auto truss = [&](float t) {
+                float a[3], b[3];
+                ToArray(Lerp(c0, c1, t / length), a);
+                ToArray(Lerp(c3, c2, t / length), b);
+                BuildRoofTruss(a, b, pitch, roof);
+            };
+            truss(from);
+            const int32_t m = (int32_t)count;
+            for (int32_t i = 1; i < m; i++) truss(from + i * spacing);
+            if (to > from) truss(to);
+        }
+    }
+
+    // The ridge runs between its ends above the middle of the span; each hip
+    // from a corner up to its ridge end.
+    const Vec3 r0 = Raised(Toward(Lerp(c0, c3, 0.5f), along, start), rise);
+    const Vec3 r1 = Raised(Toward(Lerp(c1, c2, 0.5f), along, end - length), rise);
+    float ridgeStart[3], ridgeEnd[3];
+    ToArray(r0, ridgeStart);
+    ToArray(r1, ridgeEnd);
+    if (ridge) BuildFramingMember(ridgeStart, ridgeEnd, roof, 1);
+    float corner[3];
+    if (startHip) {
+        for (const Vec3* c : { &c0, &c3 }) {
+            ToArray(*c, corner);
+            BuildFramingMember(corner, ridgeStart, roof, 1);
+        }
+    }
+    if (farHip) {
+        for (const Vec3* c : { &c1, &c2 }) {
+            ToArray(*c, corner);
+            BuildFramingMember(corner, ridgeEnd, roof, 1);
+        }
+    }
+}

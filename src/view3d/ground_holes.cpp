@@ -327,6 +327,24 @@ void ResolveOverlappingHoles()
             ResolveHoleOverlapsForObject(a, floor);
 }
 
+bool CellTouchesBox(const float* p0, const float* p3, const float* p1, const float* p2,
+                    const DesignObject* object)
+{
+    if (!p0 || !p3 || !p1 || !p2 || !object) return false;
+    const Cell cell = MakeCell(p0, p3, p1, p2);
+    const Box box = ObjectBox(object);
+    auto within = [](float x, float z, const Box& b) {
+        return x >= b.minX && x <= b.maxX && z >= b.minZ && z <= b.maxZ;
+    };
+    for (const PlanPoint& corner : cell.corner)
+        if (within(corner.x, corner.z, box)) return true;
+    const PlanPoint boxCorners[4] = { { box.minX, box.minZ }, { box.minX, box.maxZ },
+                                      { box.maxX, box.minZ }, { box.maxX, box.maxZ } };
+    for (const PlanPoint& corner : boxCorners)
+        if (within(corner.x, corner.z, cell.box)) return true;
+    return false;
+}
+
 void ClearHoleMarks()
 {
     for (FloorLayer* floor = FirstExaminedFloor(); floor; floor = floor->next)

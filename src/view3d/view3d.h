@@ -583,6 +583,10 @@ void AddGroundHoleTrims(TrimmedPatch* patch, const float* p0, const float* p3, c
 // ClearHoleMarks.
 void ResolveOverlappingHoles();
 void ClearHoleMarks();
+// True when a corner of the cell lies inside the object's 3D box in x and z
+// (edges included), or a corner of that box inside the cell; not called.
+bool CellTouchesBox(const float* p0, const float* p3, const float* p1, const float* p2,
+                    const DesignObject* object);
 
 // The sky behind the frame; the pass's jitter with the jitter flag.
 void DrawSky(uint8_t jitter, int32_t pass);

@@ -248,6 +248,113 @@ TEST_F(TessellateTest, EarClippedFlagsFollowTheOutlineNumbering)
     FreeSurfaceGroup(g);
 }
 
+// A chain of groups is tessellated group by group, each keeping its own
+// polygons; a group whose faces all came to nothing keeps its old ones.
+TEST_F(TessellateTest, AChainIsTessellatedGroupByGroup)
+{
+    const std::vector<OutlineCase> outlines = Outlines();
+    std::vector<SurfaceGroup*> chain;
+    for (const OutlineCase& c : outlines) {
+        SurfaceGroup* g = NewSurfaceGroup();
+        AddOutline(g, c.points, c.flags);
+        if (!chain.empty()) {
+            chain.back()->next = g;
+            g->prev = chain.back();
+        }
+        chain.push_back(g);
+    }
+    SurfaceGroup* empty = NewSurfaceGroup();
+    chain.back()->next = empty;
+    TessellateGroupChain(chain.front());
+    for (size_t i = 0; i < outlines.size(); i++)
+        ExpectExactCover(outlines[i].points, chain[i]->polygons, outlines[i].name, false);
+    EXPECT_EQ(empty->polygons, nullptr);
+    chain.back()->next = nullptr;
+    FreeSurfaceGroup(empty);
+    for (SurfaceGroup* g : chain) {
+        g->next = g->prev = nullptr;
+        FreeSurfaceGroup(g);
+    }
+    TessellateGroupChain(nullptr);
+}
+
+// A ladder outline runs up one rail and back down the other: its rungs are
+// quads whose rail edges are outline edges and whose rung edges are inner.
+TEST_F(TessellateTest, LadderOutlinesSplitIntoRungs)
+{
+    // Up the left rail at x 0 (z 0, 10, 20, 30), back down the right at x 5.
+    const std::vector<Point3> ladder = { { 0, 0, 0 },  { 0, 0, 10 }, { 0, 0, 20 }, { 0, 0, 30 },
+                                         { 5, 0, 30 }, { 5, 0, 20 }, { 5, 0, 10 }, { 5, 0, 0 } };
+    SurfaceGroup* g = NewSurfaceGroup();
+    AddOutline(g, ladder);
+    const float* normal = g->polygons->normal;
+    SurfacePolygon* rungs = SplitLadderPolygon(g->polygons, nullptr);
+    ASSERT_EQ(rungs != nullptr, true);
+    int count = 0;
+    double area = 0.0;
+    for (SurfacePolygon* q = rungs; q; q = q->next, count++) {
+        ASSERT_EQ(q->vertexCount, 4);
+        const MeshVertex* v = q->vertices;
+        // Rung i: left rail from z 10 i to 10 (i + 1), right rail back.
+        EXPECT_EQ(v[0].x, 0.0f);
+        EXPECT_EQ(v[0].z, 10.0f * count);
+        EXPECT_EQ(v[1].z, 10.0f * (count + 1));
+        EXPECT_EQ(v[2].x, 5.0f);
+        EXPECT_EQ(v[2].z, 10.0f * (count + 1));
+        EXPECT_EQ(v[3].z, 10.0f * count);
+        EXPECT_EQ(std::vector<int>({ v[0].flag, v[1].flag, v[2].flag, v[3].flag }),
+                  std::vector<int>({ 0, 1, 0, 1 }));
+        EXPECT_EQ(q->normal[1], normal[1]);
+        area += PolygonArea(v, 4);
+    }
+    EXPECT_EQ(count, 3);
+    EXPECT_NEAR(area, OutlineArea(ladder), 1e-4);
+    FreeSurfacePolygonList(rungs);
+
+    // Retessellating a ladder group (source kind 23) gives the same rungs;
+    // any other group is ear-clipped.
+    g->sourceKind = kKindInternal23;
+    RetessellateGroup(g);
+    EXPECT_EQ(CountPolygons(g), 3);
+    EXPECT_EQ(g->polygons->vertexCount, 4);
+    FreeSurfaceGroup(g);
+    const OutlineCase comb = Outlines().back();
+    g = NewSurfaceGroup();
+    AddOutline(g, comb.points);
+    AddOutline(g, { { 0, 0, 50 }, { 10, 0, 50 }, { 10, 0, 60 } }, { kHiddenEdgeFlag, 0, 0 });
+    RetessellateGroup(g);
+    SurfacePolygon* last = g->polygons;
+    while (last->next) last = last->next;
+    EXPECT_EQ(last->vertexCount, 3);
+    EXPECT_EQ(last->vertices[0].flag, 1);
+    // The comb's triangles come first and cover it.
+    SurfacePolygon* before = last->prev;
+    before->next = nullptr;
+    last->prev = nullptr;
+    ExpectExactCover(comb.points, g->polygons, comb.name, true);
+    FreeSurfacePolygonList(last);
+    FreeSurfaceGroup(g);
+
+    // A ladder of four vertices is one copied quad; a group whose only face
+    // the clipper cannot use keeps it.
+    g = NewSurfaceGroup();
+    AddOutline(g, { { 0, 0, 0 }, { 0, 0, 10 }, { 5, 0, 10 }, { 5, 0, 0 } }, { 0, kHiddenEdgeFlag, 0, 7 });
+    g->sourceKind = kKindInternal23;
+    RetessellateGroup(g);
+    ASSERT_EQ(CountPolygons(g), 1);
+    EXPECT_EQ(g->polygons->vertices[1].flag, 1);
+    EXPECT_EQ(g->polygons->vertices[3].flag, 0);
+    FreeSurfaceGroup(g);
+    g = NewSurfaceGroup();
+    SurfacePolygon* broken = AddOutline(g, { { 0, 0, 0 }, { 1, 0, 0 }, { 1, 0, 1 }, { 0, 0, 1 }, { 0, 0, 0.5f } });
+    broken->vertices[2].x = std::numeric_limits<float>::quiet_NaN();
+    RetessellateGroup(g);
+    EXPECT_EQ(g->polygons, broken);
+    FreeSurfaceGroup(g);
+    RetessellateGroup(nullptr);
+    EXPECT_EQ(SplitLadderPolygon(nullptr, nullptr), nullptr);
+}
+
 TEST_F(TessellateTest, DamagedPolygonsNeitherCrashNorLeak)
 {
     testing_support::HeapUse before = testing_support::MeasureHeap();

@@ -645,4 +645,170 @@ TEST_F(FramingTest, DamagedSpacingsAndLengthsBuildNothingAbsurd)
     EXPECT_EQ(Frame(post), 0);
 }
 
+// ---- roof framing ------------------------------------------------------------
+
+class RoofFramingTest : public WallsTest {
+protected:
+    // The 240 x 120 roof of the roof plane rebuild's worked case: C0 -> C1
+    // along the ridge, C0 -> C3 across; pitch 6, so the run is 60 and the
+    // rise 30 (units: two to the inch).
+    DesignObject* Roof(int32_t style)
+    {
+        DesignObject* roof = MakeColouredObject(kKindRoof, 1);
+        LinkPoint(roof, 0, 0, 0);
+        LinkPoint(roof, 240, 0, 0);
+        LinkPoint(roof, 240, 0, 120);
+        LinkPoint(roof, 0, 0, 120);
+        roof->lineWidth = 6.0f;
+        roof->material = style;
+        Place(roof, floor_);
+        return roof;
+    }
+    std::vector<SurfaceGroup*> Frame(DesignObject* roof)
+    {
+        FreeScene3D();
+        gCurrentObject3D = gCurrentPart3D = roof;
+        GenerateRoofFraming(roof);
+        gCurrentObject3D = gCurrentPart3D = nullptr;
+        std::vector<SurfaceGroup*> groups = SceneGroups();
+        for (SurfaceGroup* g : groups) {
+            EXPECT_EQ(g->drawClass, kDrawFramingMember);
+            EXPECT_EQ(g->owningObject, roof);
+            EXPECT_EQ(CountPolygons(g), 1);
+            EXPECT_EQ(g->polygons->vertexCount, 4);
+        }
+        return groups;
+    }
+    // The ends of a member's line from its underside face (the first of its
+    // four): the middles of its two ends, which stand 2.5 apart.
+    static std::pair<Point3, Point3> MemberLine(const SurfaceGroup* underside)
+    {
+        const MeshVertex* v = underside->polygons->vertices;
+        auto mid = [](const MeshVertex& a, const MeshVertex& b) {
+            return Point3{ (a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2 };
+        };
+        EXPECT_NEAR(std::hypot(v[0].x - v[3].x, v[0].z - v[3].z), 2.5, 1e-4);
+        return { mid(v[0], v[3]), mid(v[1], v[2]) };
+    }
+    static void ExpectPoint(const Point3& p, float x, float y, float z, const std::string& what)
+    {
+        EXPECT_NEAR(p.x, x, 1e-3) << what;
+        EXPECT_NEAR(p.y, y, 1e-3) << what;
+        EXPECT_NEAR(p.z, z, 1e-3) << what;
+    }
+};
+
+// Trusses every 24 inches (48 units) under the ridge, each four members of
+// four faces: two top chords, the bottom chord and the king post. A gable
+// ridge runs the whole length; hip ends pull it in by the run and frame the
+// ends with hips; a shed gets no ridge.
+TEST_F(RoofFramingTest, TrussesAndRidgeMembersByStyle)
+{
+    struct Case {
+        int32_t style;
+        int trusses;        // 4 members each
+        int ridgeAndHips;   // further members
+        float firstTruss;   // x of the first truss
+    } cases[] = {
+        { 2, 6, 1, 0 },      // 0, 48, ..., 240
+        { 1, 4, 1 + 4, 60 }, // 60, 108, 156, 180: the hips pull the ridge in by 60
+        { 3, 5, 1 + 2, 60 }, // 60, 108, 156, 204, 240
+        { 4, 6, 1, 0 },      // the ridge runs on beyond C0, the trusses do not
+        { 5, 5, 1 + 2, 0 },  // 0, 48, 96, 144, 180
+        { 6, 6, 1, 0 },
+        { 7, 6, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        const std::string name = "style " + std::to_string(c.style);
+        DesignObject* roof = Roof(c.style);
+        std::vector<SurfaceGroup*> groups = Frame(roof);
+        EXPECT_EQ(groups.size(), (size_t)(4 * (4 * c.trusses + c.ridgeAndHips))) << name;
+        int lumber = 0, header = 0;
+        for (SurfaceGroup* g : groups) {
+            if (g->secondSet.material == 2202) lumber++;
+            if (g->secondSet.material == 2203) header++;
+        }
+        EXPECT_EQ(lumber, 16 * c.trusses) << name;
+        EXPECT_EQ(header, 4 * c.ridgeAndHips) << name;
+        if (!groups.empty())
+            EXPECT_NEAR(MemberLine(groups[0]).first.x, c.firstTruss, 1e-3) << name;
+    }
+}
+
+// A truss's members worked out by hand on the gable: at x = 48 the chords
+// run from the eaves (48, 0, 0) and (48, 0, 120) to the apex 30 up over the
+// middle (48, -30, 60); the bottom chord joins the eaves; the king post
+// stands from the chord's top (10 up) to the apex, 10 across the span and
+// 2.5 along the ridge. The ridge joins the apexes of the two end trusses,
+// and a hip runs from its corner to the ridge's end.
+TEST_F(RoofFramingTest, ATrussRisesAtThePitchToTheMiddle)
+{
+    std::vector<SurfaceGroup*> groups = Frame(Roof(2));
+    ASSERT_EQ(groups.size(), 100u);
+    const size_t truss = 16;   // the second truss's first face
+    auto first = MemberLine(groups[truss]);
+    ExpectPoint(first.first, 48, 0, 0, "chord A start");
+    ExpectPoint(first.second, 48, -30, 60, "chord A end");
+    auto second = MemberLine(groups[truss + 4]);
+    ExpectPoint(second.first, 48, 0, 120, "chord B start");
+    ExpectPoint(second.second, 48, -30, 60, "chord B end");
+    auto bottom = MemberLine(groups[truss + 8]);
+    ExpectPoint(bottom.first, 48, 0, 0, "bottom chord start");
+    ExpectPoint(bottom.second, 48, 0, 120, "bottom chord end");
+    // A member is 10 deep: its top face lies 10 above its underside.
+    EXPECT_NEAR(groups[truss + 3]->polygons->vertices[0].y, -10.0f, 1e-4);
+    // The king post's box spans x 46.75 .. 49.25, z 55 .. 65, y -10 .. -30.
+    float lo[3] = { 1e9f, 1e9f, 1e9f }, hi[3] = { -1e9f, -1e9f, -1e9f };
+    for (size_t i = truss + 12; i < truss + 16; i++) {
+        for (int k = 0; k < 4; k++) {
+            const MeshVertex& v = groups[i]->polygons->vertices[k];
+            const float p[3] = { v.x, v.y, v.z };
+            for (int d = 0; d < 3; d++) {
+                lo[d] = std::min(lo[d], p[d]);
+                hi[d] = std::max(hi[d], p[d]);
+            }
+        }
+    }
+    EXPECT_NEAR(lo[0], 46.75f, 1e-3);
+    EXPECT_NEAR(hi[0], 49.25f, 1e-3);
+    EXPECT_NEAR(lo[1], -30.0f, 1e-3);
+    EXPECT_NEAR(hi[1], -10.0f, 1e-3);
+    EXPECT_NEAR(lo[2], 55.0f, 1e-3);
+    EXPECT_NEAR(hi[2], 65.0f, 1e-3);
+    auto ridge = MemberLine(groups[96]);
+    ExpectPoint(ridge.first, 0, -30, 60, "ridge start");
+    ExpectPoint(ridge.second, 240, -30, 60, "ridge end");
+    EXPECT_EQ(groups[96]->secondSet.material, 2203);
+
+    std::vector<SurfaceGroup*> hip = Frame(Roof(1));
+    ASSERT_EQ(hip.size(), 84u);
+    auto hipLine = MemberLine(hip[68]);   // after 4 trusses and the ridge
+    ExpectPoint(hipLine.first, 0, 0, 0, "hip start");
+    ExpectPoint(hipLine.second, 60, -30, 60, "hip end");
+}
+
+// A roof of fewer than four points, of another kind, or with values no
+// real roof has builds nothing absurd; in steel nothing carries a texture.
+TEST_F(RoofFramingTest, DamagedOrShortRoofsBuildNothingAbsurd)
+{
+    DesignObject* roof = Roof(2);
+    settings_->framingMaterial = 1;
+    for (SurfaceGroup* g : Frame(roof)) EXPECT_EQ(g->secondSet.material, 0);
+    settings_->framingMaterial = 0;
+    roof->lineWidth = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(Frame(roof).empty());
+    roof->lineWidth = 6.0f;
+    roof->firstSegment->next->point[0] = 1e12f;   // a length no roof has
+    EXPECT_EQ(Frame(roof).size(), 4u);             // the ridge alone
+    roof->kind = kKindWall;
+    EXPECT_TRUE(Frame(roof).empty());
+    DesignObject* small = MakeColouredObject(kKindRoof, 1);
+    LinkPoint(small, 0, 0, 0);
+    LinkPoint(small, 10, 0, 0);
+    LinkPoint(small, 10, 0, 10);
+    Place(small, floor_);
+    EXPECT_TRUE(Frame(small).empty());
+    GenerateRoofFraming(nullptr);
+}
+
 }  // namespace

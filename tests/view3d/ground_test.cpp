@@ -237,6 +237,40 @@ TEST_F(GroundTest, FoundationWallsAndExcavationsLeaveTheFlatGroundOpen)
     }
 }
 
+// A cell touches a box when one of its corners lies in the box or one of
+// the box's corners in the cell, edges included; a box that only crosses
+// the cell's middle (no corner of either inside the other) does not.
+TEST(GroundBoxTest, CellTouchesBoxByCornersEitherWay)
+{
+    DesignObject object = {};
+    struct Case {
+        const char* name;
+        float minX, maxX, minZ, maxZ;
+        bool touches;
+    } cases[] = {
+        { "box holds the cell", -10, 50, -10, 50, true },
+        { "cell holds the box", 10, 20, 10, 20, true },
+        { "box over one corner", 30, 60, 30, 60, true },
+        { "box touches an edge", 32, 40, 0, 32, true },
+        { "box touches a corner only", -8, 0, -8, 0, true },
+        { "box apart", 40, 60, 0, 32, false },
+        { "box across the middle", 10, 20, -10, 50, false },
+    };
+    const float p0[2] = { 0, 0 }, p3[2] = { 0, 32 }, p1[2] = { 32, 0 }, p2[2] = { 32, 32 };
+    for (const Case& c : cases) {
+        object.worldBox[kWorldMinX] = c.minX;
+        object.worldBox[kWorldMaxX] = c.maxX;
+        object.worldBox[kWorldMinZ] = c.minZ;
+        object.worldBox[kWorldMaxZ] = c.maxZ;
+        // Heights play no part.
+        object.worldBox[kWorldMinY] = 500;
+        object.worldBox[kWorldMaxY] = 600;
+        EXPECT_EQ(CellTouchesBox(p0, p3, p1, p2, &object), c.touches) << c.name;
+    }
+    EXPECT_FALSE(CellTouchesBox(p0, p3, p1, p2, nullptr));
+    EXPECT_FALSE(CellTouchesBox(nullptr, p3, p1, p2, &object));
+}
+
 TEST_F(GroundTest, TerrainCellsInsideAHoleAreLeftOutAndCellsItCrossesAreTrimmed)
 {
     ASSERT_NO_FATAL_FAILURE(SmallTerrain());
