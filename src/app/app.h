@@ -340,6 +340,11 @@ void EmptyCommandStub();
 // no buffer.
 int GetStatusPromptText(int id, char* buffer);
 int GetStatusPromptText3(int id, char* buffer);
+// Draws the hint of gStatusHelpId into the window's title bar, in the
+// system font on the active or inactive caption colour, between the
+// system-menu box and the three title buttons, 5 pixels in; a window
+// without a caption is left alone. Not called by the program.
+void PaintCaptionHint(HWND window, bool active);
 
 // ---- splash screens ---------------------------------------------------------------
 
@@ -473,6 +478,11 @@ void ShowViewDistanceReadout(float distance);
 void ShowAreaReadout(float width, float depth);
 void ShowReadoutText(const char* text);
 void EmptyReadoutHook(DesignObject* object);
+// The texts of the readout pane this program never creates: the zoom as a
+// whole percentage ("150%"), and the plan scale as its paper length and
+// the design length it stands for, each with its unit ("1.00\" = 3.00'").
+void FormatZoomReadout(float zoom, char* text, size_t size);
+void FormatScaleReadout(const DesignSettings* settings, char* text, size_t size);
 
 // ---- start-up, message loop and shut-down -----------------------------------
 

@@ -150,3 +150,28 @@ void ShowReadoutText2(const char* text)
 void EmptyReadoutHook(DesignObject*)
 {
 }
+
+void FormatZoomReadout(float zoom, char* text, size_t size)
+{
+    if (!text || size == 0) return;
+    snprintf(text, size, "%0.0f%%", (double)zoom * 100.0);
+    ApplyDecimalPointRule(text);
+}
+
+void FormatScaleReadout(const DesignSettings* settings, char* text, size_t size)
+{
+    if (!text || size == 0) return;
+    text[0] = '\0';
+    if (!settings) return;
+    // The plan scale's two sides: a paper length and the design length it
+    // stands for, each in its LengthUnitKind (1 inches .. 8 metres).
+    static const char* const kUnitSuffixes[] = { "\"", "'", " yd", " mi", " mm", " cm", " dm",
+                                                 " m" };
+    auto suffix = [](int16_t unit) {
+        return unit >= 1 && unit <= 8 ? kUnitSuffixes[unit - 1] : "";
+    };
+    snprintf(text, size, "%0.2f%s = %0.2f%s", (double)settings->planScaleFirst,
+             suffix(settings->scaleUnitFirst), (double)settings->planScaleSecond,
+             suffix(settings->lengthUnitKind));
+    ApplyDecimalPointRule(text);
+}

@@ -60,3 +60,52 @@ void ShowStatusHelpText(int id)
     ClearStatusBar();
     DrawStatusBarText(text);
 }
+
+void PaintCaptionHint(HWND window, bool active)
+{
+    if (!window || !IsWindow(window)) return;
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    if ((style & WS_CAPTION) != WS_CAPTION) return;
+    char text[kStatusPromptSize] = "";
+    if (gStatusHelpId == kDefaultHint) {
+        CopyPrompt(TranslateText("Press F1 for Help"), text);
+    } else if (gStatusHelpId == kPromptHint3) {
+        GetStatusPromptText3(gStatusHelpId, text);
+    } else if (gStatusHelpId == kPromptHint) {
+        GetStatusPromptText(gStatusHelpId, text);
+    } else if (LoadStringA(gResourceInstance, (UINT)gStatusHelpId, text, sizeof text) <= 0) {
+        text[0] = '\0';
+    }
+
+    // The caption in window coordinates: inside the frame, between the
+    // system-menu box and the three title buttons.
+    RECT bounds;
+    if (!GetWindowRect(window, &bounds)) return;
+    const bool sizing = (style & WS_THICKFRAME) != 0;
+    const int frameX = GetSystemMetrics(sizing ? SM_CXSIZEFRAME : SM_CXFIXEDFRAME);
+    const int frameY = GetSystemMetrics(sizing ? SM_CYSIZEFRAME : SM_CYFIXEDFRAME);
+    const int button = GetSystemMetrics(SM_CXSIZE);
+    const bool buttons = (style & WS_SYSMENU) != 0;
+    RECT caption;
+    caption.left = frameX + (buttons ? button : 0);
+    caption.right = (bounds.right - bounds.left) - frameX - (buttons ? 3 * button : 0);
+    caption.top = frameY;
+    caption.bottom = frameY + GetSystemMetrics(SM_CYCAPTION) - 1;
+    if (caption.right <= caption.left || caption.bottom <= caption.top) return;
+
+    HDC dc = GetWindowDC(window);
+    if (!dc) return;
+    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
+    const int height = caption.bottom - caption.top;
+    const int y = metrics.tmHeight <= height ? caption.top + (height - metrics.tmHeight) / 2
+                                             : caption.top;
+    ExtTextOutA(dc, caption.left + 5, y, ETO_OPAQUE | ETO_CLIPPED, &caption, text,
+                (UINT)strlen(text), nullptr);
+    SelectObject(dc, oldFont);
+    ReleaseDC(window, dc);
+}

@@ -113,6 +113,79 @@ void EmptyGridHook(int)
 {
 }
 
+namespace {
+
+// The usable device range: a projected point outside the open interval
+// -30000 .. 30000 is clipped.
+const float kDeviceLimit = 30000.0f;
+
+// Clips the segment a-b to the device range (Liang-Barsky); false when no
+// part of it lies inside. startClipped and endClipped tell which end moved.
+bool ClipToDeviceRange(float* ax, float* ay, float* bx, float* by, bool* startClipped,
+                       bool* endClipped)
+{
+    const float dx = *bx - *ax, dy = *by - *ay;
+    float t0 = 0.0f, t1 = 1.0f;
+    const float p[4] = { -dx, dx, -dy, dy };
+    const float q[4] = { *ax + kDeviceLimit, kDeviceLimit - *ax, *ay + kDeviceLimit,
+                         kDeviceLimit - *ay };
+    for (int i = 0; i < 4; i++) {
+        if (p[i] == 0.0f) {
+            if (q[i] < 0.0f) return false;
+            continue;
+        }
+        const float r = q[i] / p[i];
+        if (p[i] < 0.0f) {
+            if (r > t1) return false;
+            if (r > t0) t0 = r;
+        } else {
+            if (r < t0) return false;
+            if (r < t1) t1 = r;
+        }
+    }
+    const float x0 = *ax, y0 = *ay;
+    *startClipped = t0 > 0.0f;
+    *endClipped = t1 < 1.0f;
+    *ax = x0 + t0 * dx;
+    *ay = y0 + t0 * dy;
+    *bx = x0 + t1 * dx;
+    *by = y0 + t1 * dy;
+    return true;
+}
+
+int32_t DeviceCoordinate(float v)
+{
+    return (int32_t)(v + 0.5f);
+}
+
+}  // namespace
+
+int AppendProjectedSegmentPoints(int32_t* points, int32_t capacity, const float* start,
+                                 const float* end, int32_t* byteCount)
+{
+    if (!points || !start || !end || !byteCount || *byteCount < 0 || capacity < 0) return 0;
+    float x1 = start[0], y1 = start[1], z1 = start[2];
+    float x2 = end[0], y2 = end[1], z2 = end[2];
+    ProjectSegmentToView(&x1, &y1, &z1, &x2, &y2, &z2, gViewPerspective);
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        return 0;
+    bool startClipped = false, endClipped = false;
+    if (!ClipToDeviceRange(&x1, &y1, &x2, &y2, &startClipped, &endClipped)) return 0;
+    // The start is the previous segment's end, unless clipping moved it.
+    const int32_t added = startClipped ? 2 : 1;
+    const int32_t used = *byteCount / (int32_t)(2 * sizeof(int32_t));
+    if (used > capacity - added) return 0;
+    int32_t* out = points + 2 * used;
+    if (startClipped) {
+        *out++ = DeviceCoordinate(x1);
+        *out++ = DeviceCoordinate(y1);
+    }
+    out[0] = DeviceCoordinate(x2);
+    out[1] = DeviceCoordinate(y2);
+    *byteCount += added * (int32_t)(2 * sizeof(int32_t));
+    return added;
+}
+
 void SheetGridSpacing(const DesignSettings* settings, float* sx, float* sz, float* ox, float* oz)
 {
     // One grid column and one grid row pass through the lot's centre.

@@ -97,6 +97,15 @@ void DrawPlainBackground(HDC dc, float spacingX, float spacingZ, float offsetX, 
                          int);
 // Called by the 3D navigation; does nothing.
 void EmptyGridHook(int);
+// Projects the segment start-end (x, height, z each) with the view camera
+// and appends its device end point to `points` (x, y pairs of int32; room
+// for `capacity` pairs), and before it the start point when clipping to
+// the device range moved the start; *byteCount holds the bytes in use and
+// grows by 8 a point. Nothing for a segment wholly outside the range or
+// when the points would not fit. Returns the number of points added; not
+// called by the program.
+int AppendProjectedSegmentPoints(int32_t* points, int32_t capacity, const float* start,
+                                 const float* end, int32_t* byteCount);
 // The sheet grid's spacings (page units) and the offsets from the lot's
 // edges that put one grid column and one grid row through the lot's centre.
 void SheetGridSpacing(const DesignSettings* settings, float* sx, float* sz, float* ox,

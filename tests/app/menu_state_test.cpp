@@ -230,6 +230,150 @@ TEST_F(MenuStateTest, PromptsShowAfterTheRememberedIdIsReset)
     EXPECT_EQ(0, GetStatusPromptText(-4, nullptr));
 }
 
+// The window's whole area as its window device context holds it.
+std::vector<COLORREF> WindowPixels(HWND window, int* width, int* height)
+{
+    RECT r;
+    GetWindowRect(window, &r);
+    *width = r.right - r.left;
+    *height = r.bottom - r.top;
+    HDC dc = GetWindowDC(window);
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, *width, *height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, *width, *height, dc, 0, 0, SRCCOPY);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < *height; y++)
+        for (int x = 0; x < *width; x++) pixels.push_back(GetPixel(memory, x, y));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
+// The caption painter writes the current hint into a window's title bar:
+// the caption colour from the system-menu box to the title buttons, the
+// text 5 pixels in, in the caption text colour; the frame, the box and the
+// buttons stay as they were.
+TEST_F(MenuStateTest, TheCaptionPainterWritesTheHintBetweenTheTitleButtons)
+{
+    HWND window = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 420,
+                                  120, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    UpdateWindow(window);
+    testing_support::Pump();
+    const int frameX = GetSystemMetrics(SM_CXSIZEFRAME), frameY = GetSystemMetrics(SM_CYSIZEFRAME);
+    const int button = GetSystemMetrics(SM_CXSIZE);
+    int width = 0, height = 0;
+    const std::vector<COLORREF> before = WindowPixels(window, &width, &height);
+    const int left = frameX + button, right = width - frameX - 3 * button;
+    const int top = frameY, bottom = frameY + GetSystemMetrics(SM_CYCAPTION) - 1;
+
+    // The extent of the text in the system font.
+    auto textWidth = [&](const char* text) {
+        HDC dc = GetWindowDC(window);
+        HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+        SIZE size = {};
+        GetTextExtentPoint32A(dc, text, (int)strlen(text), &size);
+        SelectObject(dc, old);
+        ReleaseDC(window, dc);
+        return (int)size.cx;
+    };
+    struct Case {
+        const char* name;
+        int id;
+        const char* prompt;
+        const char* shown;
+        bool active;
+    } cases[] = {
+        { "prompt", -4, "Caption hint", "Caption hint", true },
+        { "inactive prompt", -4, "Caption hint", "Caption hint", false },
+        { "string table entry", IDM_PRINT, "", "Print the layout sheet", true },
+        { "no entry", 4242, "", "", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        strcpy(gStatusPromptText, c.prompt);
+        gStatusHelpId = c.id;
+        PaintCaptionHint(window, c.active);
+        const std::vector<COLORREF> after = WindowPixels(window, &width, &height);
+        const COLORREF back = GetSysColor(c.active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+        const COLORREF ink = GetSysColor(c.active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
+        const int textEnd = left + 5 + textWidth(c.shown);
+        int inked = 0, stray = 0;
+        for (int y = 0; y < height; y++) {
+            for (int x = 0; x < width; x++) {
+                const size_t i = (size_t)y * width + x;
+                const bool inCaption = x >= left && x < right && y >= top && y < bottom;
+                if (!inCaption) {
+                    if (after[i] != before[i]) stray++;
+                    continue;
+                }
+                if (x < left + 5 || x >= textEnd) EXPECT_EQ(after[i], back) << x << "," << y;
+                else if (after[i] == ink) inked++;
+                else EXPECT_EQ(after[i], back) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(stray, 0);
+        if (c.shown[0]) EXPECT_GT(inked, 20);
+        else EXPECT_EQ(inked, 0);
+    }
+    // A window without a caption is left alone.
+    HWND plain = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE | WS_BORDER, 40, 200, 200,
+                                 60, nullptr, nullptr, nullptr, nullptr);
+    const std::vector<COLORREF> plainBefore = WindowPixels(plain, &width, &height);
+    gStatusHelpId = -4;
+    strcpy(gStatusPromptText, "Caption hint");
+    PaintCaptionHint(plain, true);
+    EXPECT_TRUE(WindowPixels(plain, &width, &height) == plainBefore);
+    PaintCaptionHint(nullptr, true);
+    DestroyWindow(plain);
+    DestroyWindow(window);
+}
+
+// The readout pane's texts: the zoom as a whole percentage, the plan scale
+// as its two sides with their units.
+TEST_F(MenuStateTest, ZoomAndScaleReadoutTexts)
+{
+    char text[64];
+    struct ZoomCase {
+        float zoom;
+        const char* text;
+    } zooms[] = { { 1.0f, "100%" }, { 1.5f, "150%" }, { 0.25f, "25%" }, { 0.333f, "33%" } };
+    for (const ZoomCase& c : zooms) {
+        FormatZoomReadout(c.zoom, text, sizeof text);
+        EXPECT_STREQ(text, c.text) << c.zoom;
+    }
+    DesignSettings* settings = CurrentDesignSettings();
+    ASSERT_NE(settings, nullptr);
+    struct ScaleCase {
+        float first, second;
+        int16_t firstUnit, secondUnit;
+        const char* text;
+    } scales[] = {
+        { 1.0f, 1.0f / 36.0f, 1, 1, "1.00\" = 0.03\"" },
+        { 0.25f, 1.0f, 1, 2, "0.25\" = 1.00'" },
+        { 1.0f, 50.0f, 6, 8, "1.00 cm = 50.00 m" },
+        { 2.0f, 3.0f, 3, 4, "2.00 yd = 3.00 mi" },
+        { 1.0f, 100.0f, 5, 7, "1.00 mm = 100.00 dm" },
+        { 1.0f, 2.0f, 0, 9, "1.00 = 2.00" },
+    };
+    for (const ScaleCase& c : scales) {
+        settings->planScaleFirst = c.first;
+        settings->planScaleSecond = c.second;
+        settings->scaleUnitFirst = c.firstUnit;
+        settings->lengthUnitKind = c.secondUnit;
+        FormatScaleReadout(settings, text, sizeof text);
+        EXPECT_STREQ(text, c.text);
+    }
+    FormatScaleReadout(nullptr, text, sizeof text);
+    EXPECT_STREQ(text, "");
+    char small[6];
+    FormatScaleReadout(settings, small, sizeof small);
+    EXPECT_STREQ(small, "1.00 ");
+}
+
 // Delete and Backspace delete the selection, the arrows nudge it, each in
 // one undo step; Tab steps the snap mode, even without a design, from any
 // window of the program.

@@ -227,4 +227,53 @@ TEST_F(PaintingTest, ScrollBarsFollowTheZoomedLotAndALotThatFitsIsCentred)
     EXPECT_EQ(GetScrollPos(vertical, SB_CTL), -150 + 200);
 }
 
+// A polyline's points gathered segment by segment: each segment adds its
+// projected end, and its start too when the device range cut it; a
+// segment wholly outside adds nothing, and nothing is written past the
+// array's room.
+TEST_F(PaintingTest, ProjectedSegmentPointsFollowTheDeviceRange)
+{
+    struct Case {
+        const char* name;
+        float start[3], end[3];
+        std::vector<int32_t> added;
+    } cases[] = {
+        { "inside", { 10, 0, 20 }, { 30, 0, 40 }, { 30, 40 } },
+        // Rounding adds 0.5 and truncates toward zero: -30000 becomes -29999.
+        { "start cut", { -50000, 0, 0 }, { 100, 0, 0 }, { -29999, 0, 100, 0 } },
+        { "end cut", { 0, 0, 0 }, { 60000, 0, 0 }, { 30000, 0 } },
+        { "both cut", { -40000, 0, 10 }, { 40000, 0, 10 }, { -29999, 10, 30000, 10 } },
+        { "wholly outside", { 40000, 0, 0 }, { 50000, 0, 10 }, {} },
+        { "beside the range", { 31000, 0, -50000 }, { 31000, 0, 50000 }, {} },
+    };
+    int32_t points[16] = {};
+    int32_t bytes = 8;   // one point already in place
+    for (const Case& c : cases) {
+        const int32_t before = bytes;
+        std::fill(std::begin(points) + bytes / 4, std::end(points), 77);
+        const int added = AppendProjectedSegmentPoints(points, 8, c.start, c.end, &bytes);
+        EXPECT_EQ(added, (int)c.added.size() / 2) << c.name;
+        EXPECT_EQ(bytes, before + 8 * added) << c.name;
+        std::vector<int32_t> written(points + before / 4, points + bytes / 4);
+        EXPECT_EQ(written, c.added) << c.name;
+        EXPECT_EQ(points[bytes / 4], 77) << c.name;
+    }
+    // Seven points are in place: a start cut (two points) no longer fits in
+    // eight, one end still does.
+    ASSERT_EQ(bytes, 8 * 7);
+    const float outside[3] = { -50000, 0, 0 }, inside[3] = { 5, 0, 6 };
+    EXPECT_EQ(AppendProjectedSegmentPoints(points, 8, outside, inside, &bytes), 0);
+    EXPECT_EQ(bytes, 8 * 7);
+    EXPECT_EQ(AppendProjectedSegmentPoints(points, 8, inside, inside, &bytes), 1);
+    EXPECT_EQ(AppendProjectedSegmentPoints(points, 8, inside, inside, &bytes), 0);
+    EXPECT_EQ(bytes, 8 * 8);
+    // The view's zoom applies.
+    settings_->viewZoom = 2.0f;
+    bytes = 0;
+    EXPECT_EQ(AppendProjectedSegmentPoints(points, 8, inside, inside, &bytes), 1);
+    EXPECT_EQ(points[0], 10);
+    EXPECT_EQ(points[1], 12);
+    EXPECT_EQ(AppendProjectedSegmentPoints(nullptr, 8, inside, inside, &bytes), 0);
+}
+
 }  // namespace
