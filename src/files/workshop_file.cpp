@@ -8,6 +8,7 @@
 #include "model/ui_services.h"
 #include "model/kind_records.h"
 #include "model/model.h"
+#include "plan/plan.h"
 #include "scene/scene.h"
 
 #include <cstdio>
@@ -250,6 +251,37 @@ int SkipLengthBlock()
     return Skip(n);
 }
 
+// A text box's payload: its text with the terminator the workshop writes,
+// a block the workshop leaves empty, the alignment (1 centred, -1 right)
+// and the font. 0 when a length does not fit the bytes left or the payload
+// is cut short; the text is then freed.
+struct TextBoxPayload {
+    char* text;                   // terminated; null when empty
+    int16_t alignment;
+    LOGFONTA font;
+};
+
+int ReadTextBoxPayload(TextBoxPayload* payload)
+{
+    *payload = TextBoxPayload{};
+    bool ok = true;
+    int32_t n = GetLong();
+    if (StreamReadFailed()) return 0;
+    payload->text = ReadCharacters(n, &ok);
+    if (ok) ok = SkipLengthBlock() != 0;
+    if (ok) {
+        payload->alignment = GetShort();
+        ReadFont(&payload->font);
+        ok = !StreamReadFailed();
+    }
+    if (!ok) {
+        free(payload->text);
+        payload->text = nullptr;
+        return 0;
+    }
+    return 1;
+}
+
 // The payload that the record carries for the kind it was stored with.
 // Every object read becomes a library object, a 2D symbol or a group, which
 // keep no kind data: the payload is passed over so that the records after
@@ -273,8 +305,12 @@ int ReadFormcraftKindData(int16_t storedKind)
         return Skip(kDimensionTailBytes);
     }
     if (IsTextKind(storedKind)) return SkipLengthBlock() && Skip((int64_t)kFontBytes);
-    if (storedKind == kKindTextBox)
-        return SkipLengthBlock() && SkipLengthBlock() && Skip(2 + (int64_t)kFontBytes);
+    if (storedKind == kKindTextBox) {
+        TextBoxPayload payload;
+        if (!ReadTextBoxPayload(&payload)) return 0;
+        free(payload.text);
+        return 1;
+    }
     return 1;
 }
 
@@ -382,10 +418,14 @@ int ReadFormcraftRecords(ReadObjects& r, FloorLayer* floor)
             if (!ReadObjectTag(r, floor)) return 0;
             break;
         case kRecordTagGroupOpen:
-            // Only a group read at the top opens a group; groups do not nest.
-            if (r.openGroup || !r.lastRead || r.lastRead->kind != kKindGroup) return 0;
-            r.openGroup = r.lastRead;
-            r.groupTail = nullptr;
+            // The object read last at the top opens the group, whatever its
+            // kind. Groups do not nest: inside an open group the tag leaves
+            // that group open, and the members that follow join it.
+            if (!r.openGroup && r.lastRead && r.lastRead == r.last) {
+                r.openGroup = r.lastRead;
+                r.groupTail = r.openGroup->firstChild;
+                while (r.groupTail && r.groupTail->next) r.groupTail = r.groupTail->next;
+            }
             break;
         case kRecordTagGroupClose:
             CloseOpenGroup(r);
@@ -394,6 +434,14 @@ int ReadFormcraftRecords(ReadObjects& r, FloorLayer* floor)
             break;
         }
     }
+}
+
+// The workshop's alignment as the edit window's style.
+DWORD TextBoxAlignmentStyle(int16_t alignment)
+{
+    if (alignment == 1) return ES_CENTER;
+    if (alignment == -1) return ES_RIGHT;
+    return ES_LEFT;
 }
 
 // The companion file's name: the object file's with its last three
@@ -409,6 +457,32 @@ bool IsFlagged2D(const char* path)
 }
 
 }  // namespace
+
+int ReadFormcraftTextBox(DesignObject* object)
+{
+    if (!object) return AbandonStream();
+    TextBoxPayload payload;
+    if (!ReadTextBoxPayload(&payload)) return 0;
+    // An edit window the object had gives way to the one made here.
+    if (object->kind == kKindTextBox && object->kindData) FreeObjectKindData(object);
+    object->kind = kKindTextBox;
+    HWND edit = nullptr;
+    if (gPlanWindow) {
+        const int left = (int)(object->viewBox[kBoxLeft] + 0.5f) + 3;
+        const int top = (int)(object->viewBox[kBoxTop] + 0.5f) + 3;
+        const int right = (int)(object->viewBox[kBoxRight] + 0.5f) - 3;
+        const int bottom = (int)(object->viewBox[kBoxBottom] + 0.5f) - 3;
+        edit = CreateTextEdit(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN
+                                  | WS_DISABLED | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN
+                                  | TextBoxAlignmentStyle(payload.alignment),
+                              left, top, right > left ? right - left : 0,
+                              bottom > top ? bottom - top : 0, gPlanWindow);
+    }
+    if (edit) SetWindowTextA(edit, payload.text ? payload.text : "");
+    object->kindData = edit;
+    free(payload.text);
+    return 1;
+}
 
 uint8_t WriteFormcraftExchangeFile(const char* path)
 {

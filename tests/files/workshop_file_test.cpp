@@ -334,6 +334,136 @@ TEST_F(WorkshopFileTest, NestedGroupIsDroppedAndItsMembersJoinTheOuterGroup)
     EXPECT_EQ(group->firstChild->next->firstSegment->point[0], 3.0f);
 }
 
+// A group tag makes the object read last at the top the open group, of
+// whatever kind; inside an open group it leaves that group open; after a
+// member, or before any object, it opens nothing (groups do not nest). A
+// group closed and opened again goes on after its members.
+TEST_F(WorkshopFileTest, GroupTagsOpenTheObjectReadLastAtTheTop)
+{
+    auto member = [](Builder& b, float x, int16_t kind = 9) {
+        b.be16(200);
+        Common(b, kind, 0, 1, 1);
+        b.be32(1);
+        Segment(b, x, 0, 0);
+    };
+    Builder b = HeaderWithSettings();
+    b.be16(202);                 // nothing read yet: opens nothing
+    member(b, 1);
+    b.be16(202);                 // the object just read, no group, opens
+    member(b, 2);
+    b.be16(202);                 // inside the open group: it stays open
+    member(b, 3);
+    b.be16(203);
+    b.be16(202);                 // the last object read is a member: nothing
+    member(b, 4);
+    b.be16(203);                 // nothing open: nothing closes
+    member(b, 5, 1000);
+    b.be16(202).be16(203);       // a group without members, closed ...
+    b.be16(202);                 // ... and opened again
+    member(b, 6);
+    b.be16(203).be16(400);
+
+    ASSERT_EQ(Read(b.bytes), 1);
+    ASSERT_EQ(Count(working->firstObject), 3);
+    DesignObject* holder = working->firstObject;
+    EXPECT_EQ(holder->kind, kKindLibraryObject3D);
+    EXPECT_EQ(holder->firstSegment->point[0], 1.0f);
+    ASSERT_EQ(Count(holder->firstChild), 2);
+    float x = 2.0f;
+    for (DesignObject* m = holder->firstChild; m; m = m->next, x += 1.0f) {
+        EXPECT_EQ(m->owner, holder);
+        EXPECT_EQ(m->firstSegment->point[0], x);
+        EXPECT_EQ(m->prev == nullptr, m == holder->firstChild);
+    }
+    DesignObject* loose = holder->next;
+    EXPECT_EQ(loose->firstSegment->point[0], 4.0f);
+    EXPECT_EQ(loose->owner, nullptr);
+    EXPECT_EQ(loose->firstChild, nullptr);
+    DesignObject* group = loose->next;
+    EXPECT_EQ(group->kind, kKindGroup);
+    ASSERT_EQ(Count(group->firstChild), 1);
+    EXPECT_EQ(group->firstChild->firstSegment->point[0], 6.0f);
+}
+
+// A text box's payload makes its object a text box whose edit window, over
+// its box less 3 on every side, holds the text, disabled and aligned as
+// stored; a payload cut short, or whose lengths promise more than the bytes
+// left, is refused and leaves the object as it was.
+TEST_F(WorkshopFileTest, TextBoxPayloadGivesTheBoxItsEditWindow)
+{
+    // The stored length, then the bytes given (a terminator only where the
+    // text holds one).
+    auto payload = [](int32_t length, const std::string& text, int32_t block, int16_t alignment) {
+        Builder b;
+        b.be32(length).raw(text.data(), text.size());
+        b.be32(block).fill(block > 0 && block < 100 ? (size_t)block : 0, 0x11).be16(alignment);
+        LOGFONTA font = {};
+        font.lfHeight = -12;
+        strcpy(font.lfFaceName, "Arial");
+        b.raw(&font, sizeof font);
+        return b.bytes;
+    };
+    const Bytes whole = payload(2, std::string("a", 2), 0, 0);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int result;
+        const char* text;
+        LONG alignStyle;
+    } cases[] = {
+        { "centred", payload(6, std::string("Hello", 6), 0, 1), 1, "Hello", ES_CENTER },
+        { "right, with a block", payload(4, std::string("abc", 4), 5, -1), 1, "abc", ES_RIGHT },
+        { "empty", payload(0, "", 0, 0), 1, "", ES_LEFT },
+        // Stored without its terminator: the text still ends.
+        { "unterminated", payload(3, "xyz", 0, 0), 1, "xyz", ES_LEFT },
+        { "text too long", payload(0x10000, "abc", 0, 0), 0, nullptr, 0 },
+        { "negative length", payload(-2, "", 0, 0), 0, nullptr, 0 },
+        { "block too long", payload(2, std::string("a", 2), 5000, 0), 0, nullptr, 0 },
+        { "cut in the font", Bytes(whole.begin(), whole.end() - 10), 0, nullptr, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignObject* box = AddObject(working, kKindLibraryObject3D, 0);
+        box->viewBox[kBoxTop] = 10.0f;
+        box->viewBox[kBoxLeft] = 20.0f;
+        box->viewBox[kBoxBottom] = 70.0f;
+        box->viewBox[kBoxRight] = 120.0f;
+        std::string path = WriteFixture(c.bytes, "payload.bin");
+        ASSERT_TRUE(OpenStreamForReading(path.c_str()));
+        EXPECT_EQ(ReadFormcraftTextBox(box), c.result);
+        DiscardStreamFile();
+        if (!c.result) {
+            EXPECT_EQ(box->kind, kKindLibraryObject3D);
+            EXPECT_EQ(box->kindData, nullptr);
+            continue;
+        }
+        EXPECT_EQ(box->kind, kKindTextBox);
+        HWND edit = (HWND)box->kindData;
+        ASSERT_TRUE(edit && IsWindow(edit));
+        EXPECT_EQ(GetParent(edit), gPlanWindow);
+        char text[64] = "";
+        GetWindowTextA(edit, text, sizeof text);
+        EXPECT_STREQ(text, c.text);
+        EXPECT_FALSE(IsWindowEnabled(edit));
+        const LONG style = GetWindowLongA(edit, GWL_STYLE);
+        EXPECT_TRUE(style & ES_MULTILINE);
+        EXPECT_EQ(style & (ES_CENTER | ES_RIGHT), c.alignStyle);
+        RECT r;
+        GetWindowRect(edit, &r);
+        MapWindowPoints(nullptr, gPlanWindow, (POINT*)&r, 2);
+        EXPECT_EQ(r.left, 23);
+        EXPECT_EQ(r.top, 13);
+        EXPECT_EQ(r.right, 117);
+        EXPECT_EQ(r.bottom, 67);
+        // A second payload replaces the window, which goes with it.
+        ASSERT_TRUE(OpenStreamForReading(path.c_str()));
+        EXPECT_EQ(ReadFormcraftTextBox(box), 1);
+        DiscardStreamFile();
+        EXPECT_FALSE(IsWindow(edit));
+        EXPECT_TRUE(IsWindow((HWND)box->kindData));
+    }
+}
+
 // The counts are those of the segments read: a contour count of 0, or one
 // that does not divide the points, becomes 1. What a wall, a dimension or a
 // text stored with the object carries is passed over, so that the next
@@ -411,15 +541,15 @@ TEST_F(WorkshopFileTest, OtherVersionsAndDamagedFilesAreToldAndAddNothing)
     badText.be32(0).be32(-5);
     Builder shortSettings = Header();
     shortSettings.be32(0).fill(100, 0);
-    Builder nestedBracket = HeaderWithSettings();
-    nestedBracket.be16(200);
-    Common(nestedBracket, 1000, 0, 1, 0);
-    nestedBracket.be32(0).be16(202).be16(202).be16(400);
+    Builder badTextBox = HeaderWithSettings();
+    badTextBox.be16(200);
+    Common(badTextBox, 200, 1, 1, 0);
+    badTextBox.be32(0).be32(3).raw("ab", 3).be32(0x7FFFFFF0).be16(0).fill(60, 0);
     struct Case { const char* name; Bytes bytes; };
     const Case cases[] = {
         { "newer version", newer.bytes },     { "segment count", bigCount.bytes },
         { "text length", badText.bytes },     { "settings cut", shortSettings.bytes },
-        { "group in group", nestedBracket.bytes }, { "no header", Bytes{ 0, 0, 0x27 } },
+        { "text box block", badTextBox.bytes }, { "no header", Bytes{ 0, 0, 0x27 } },
     };
     AddShape(working, 1, 1);
     for (const Case& c : cases) {
