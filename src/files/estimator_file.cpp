@@ -391,16 +391,76 @@ void FormatPierSize(float size, char* text, const DesignSettings* settings)
     FormatLength(size, settings, text, kEstimatorLabelBytes);
 }
 
+namespace {
+
+// The scale from page units to the scratch surface's pixels: the larger
+// side of the lot spans its 1000 pixels; 0 when the lot has no extent.
+float RasterScale(const DesignSettings* settings)
+{
+    const float lotWidth = settings->lotRect[3] - settings->lotRect[1];
+    const float lotDepth = settings->lotRect[2] - settings->lotRect[0];
+    if (!(lotWidth > 0.0f) || !(lotDepth > 0.0f)) return 0.0f;
+    return 1000.0f / (lotWidth > lotDepth ? lotWidth : lotDepth);
+}
+
+// The black pixels of the scratch surface as an area: square feet, or
+// square metres in a metric design.
+float RasterArea(float c, const DesignSettings* settings)
+{
+    GdiFlush();
+    float area = (float)CountBlackPixels() / (c * c);
+    area = PageToDesignLength(PageToDesignLength(area, settings, 0), settings, 0);
+    if (IsMetric(settings)) return InchesToMetres(InchesToMetres(area));
+    return area / 144.0f;
+}
+
+}  // namespace
+
+int RasterizeObjectOutline(DesignObject* object, float scale)
+{
+    if (!object || !gScratchDC || object->contourCount <= 0 || !(scale > 0.0f)) return 0;
+    // The first contour's points, never more than the list holds.
+    int32_t n = 0;
+    for (ObjectSegment* s = object->firstSegment; s && n < object->segmentCount; s = s->next) n++;
+    if (object->segmentCount / object->contourCount < n)
+        n = object->segmentCount / object->contourCount;
+    int32_t count = n;
+    MeshVertex* vertices = BuildOutlineVertices(object->firstSegment, &count);
+    if (!vertices) return 0;
+    std::vector<POINT> points;
+    for (int32_t i = 0; i < count; i++) {
+        POINT p;
+        p.x = (int16_t)(int32_t)(vertices[i].x * scale + 0.5f);
+        p.y = (int16_t)(int32_t)(vertices[i].z * scale + 0.5f);
+        points.push_back(p);
+    }
+    FreeBlock(vertices);
+    if (points.size() <= 2) return 0;
+    Polygon(gScratchDC, points.data(), (int)points.size());
+    return 1;
+}
+
+float MeasureObjectAreaByRaster(DesignObject* object, uint8_t clearFirst)
+{
+    const DesignSettings* settings = CurrentDesignSettings();
+    if (!object || !gScratchDC || !settings) return 0.0f;
+    const float c = RasterScale(settings);
+    if (!(c > 0.0f)) return 0.0f;
+    HCURSOR cursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    if (clearFirst) ClearScratchDC();
+    const float area = RasterizeObjectOutline(object, c) ? RasterArea(c, settings) : 0.0f;
+    SetCursor(cursor);
+    return area;
+}
+
 float MeasureFloorAreaByRaster(FloorLayer* floor, int16_t kind, uint8_t clearFirst)
 {
     const DesignSettings* settings = CurrentDesignSettings();
     if (!floor || !gScratchDC || !settings) return 0.0f;
-    const float lotWidth = settings->lotRect[3] - settings->lotRect[1];
-    const float lotDepth = settings->lotRect[2] - settings->lotRect[0];
-    if (!(lotWidth > 0.0f) || !(lotDepth > 0.0f)) return 0.0f;
+    const float c = RasterScale(settings);
+    if (!(c > 0.0f)) return 0.0f;
     HCURSOR cursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     if (clearFirst) ClearScratchDC();
-    const float c = 1000.0f / (lotWidth > lotDepth ? lotWidth : lotDepth);
     bool drawn = false;
     std::vector<POINT> points;
     for (DesignObject* object = floor->firstObject; object; object = object->next) {
@@ -420,14 +480,7 @@ float MeasureFloorAreaByRaster(FloorLayer* floor, int16_t kind, uint8_t clearFir
         Polygon(gScratchDC, points.data(), (int)points.size());
         drawn = true;
     }
-    float area = 0.0f;
-    if (drawn) {
-        GdiFlush();
-        area = (float)CountBlackPixels() / (c * c);
-        area = PageToDesignLength(PageToDesignLength(area, settings, 0), settings, 0);
-        if (IsMetric(settings)) area = InchesToMetres(InchesToMetres(area));
-        else area /= 144.0f;
-    }
+    const float area = drawn ? RasterArea(c, settings) : 0.0f;
     SetCursor(cursor);
     return area;
 }

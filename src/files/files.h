@@ -347,11 +347,28 @@ extern float gPasteOffset;
 // The rebuilds Paste runs, each over every floor, in order; the list ends
 // with null.
 struct FloorLayer;
+struct DesignObject;
 typedef void (*FloorRebuild)(FloorLayer* firstFloor);
 extern const FloorRebuild kPasteRebuilds[];
 // Reads a workshop object file (".TOB" or the workshop's return file) into
 // the working floor, the objects selected; 1 when objects were read.
 uint8_t ReadFormcraftObjectFile(const char* path);
+// Imports a version-10000 design of the older object layout (floor records
+// without height, object records without version fields, coordinates
+// stored three times as large and heights from the ground) into the floor
+// (the working floor when null): every object becomes a 3D library object
+// of the working plans whose pen takes the stored fill colour, over the
+// fill (0, 32896, 32896), arrives selected, and every object of the design
+// is told of the zoom. A damaged file, or another version, adds nothing and
+// is told; 1 when the file was read. Not called by the program.
+uint8_t ImportOldDesignFile(const char* path, FloorLayer* floor);
+// Reads a text box's payload of a workshop object record from the open
+// stream into the object, which becomes a text box (kind 200) whose edit
+// window, made disabled over its 2D box less 3 units on every side in the
+// plan window, holds the text. 0, with the stream given up and the object
+// unchanged, when a length does not fit the bytes left or the payload is
+// cut short. Not called by the program.
+int ReadFormcraftTextBox(DesignObject* object);
 // The exchange file of the workshop ("T!3DFCR.TMP"): a floor record for
 // each floor and the objects with a selected point, in the workshop's own
 // layout (version 10000, no settings block). 0, with any old file left as
@@ -426,6 +443,13 @@ void WriteEstimatorItem(const EstimatorItem* item);
 // (first contours only); 0 without the floor, the scratch surface, a lot or
 // anything drawn.
 float MeasureFloorAreaByRaster(FloorLayer* floor, int16_t kind, uint8_t clearFirst);
+// The same for one object, from its sampled outline (its first contour,
+// curves followed); 0 without an outline of more than two vertices. Not
+// called by the program.
+float MeasureObjectAreaByRaster(DesignObject* object, uint8_t clearFirst);
+// Fills the object's sampled outline, scaled by `scale` about the origin,
+// in black on the scratch surface; 1 when it was drawn.
+int RasterizeObjectOutline(DesignObject* object, float scale);
 // Size texts of at most 63 characters: feet and inches ("3'-0\" x 6'-8\"")
 // in an English design, metres ("0.91 m. x 2.03 m.") otherwise. Openings
 // take their record's width and height (page units) and give them back in

@@ -151,6 +151,48 @@ TEST_F(EstimatorFileTest, FloorAreasComeFromTheWallsAndTheLotKeepsTheRest)
     EXPECT_NEAR(lot->quantity, 6944.0f - area->quantity, 1.0f);
 }
 
+// One object's area from its sampled outline: its first contour only,
+// curves followed; without clearing, what the surface already holds is
+// counted too.
+TEST_F(EstimatorFileTest, AnObjectsAreaComesFromItsSampledOutline)
+{
+    FloorLayer* first = AddWorkingFloors();
+    DesignObject* square = Outline(first, 1, 1, { { 0, 0 }, { 120, 0 }, { 120, 120 }, { 0, 120 } });
+    EXPECT_NEAR(MeasureObjectAreaByRaster(square, 1), 100.0f, 2.0f);
+    // A second square elsewhere, drawn over what is there.
+    DesignObject* other = Outline(first, 1, 1, { { -300, -300 }, { -240, -300 }, { -240, -240 },
+                                                 { -300, -240 } });
+    EXPECT_NEAR(MeasureObjectAreaByRaster(other, 0), 125.0f, 3.0f);
+    EXPECT_NEAR(MeasureObjectAreaByRaster(other, 1), 25.0f, 1.0f);
+
+    // Two contours: only the first is filled.
+    DesignObject* ring = Outline(first, 1, 1, { { 0, 0 }, { 120, 0 }, { 120, 120 }, { 0, 120 },
+                                                { 30, 30 }, { 90, 30 }, { 90, 90 }, { 30, 90 } });
+    ring->contourCount = 2;
+    EXPECT_NEAR(MeasureObjectAreaByRaster(ring, 1), 100.0f, 2.0f);
+
+    // The first edge bulges out by its tangents, 30 at its middle: it
+    // encloses two thirds of 120 x 30 more (16.7 square feet).
+    const float out[3] = { 120.0f, 0.0f, -120.0f }, in[3] = { 120.0f, 0.0f, 120.0f };
+    memcpy(square->firstSegment->outTangent, out, sizeof out);
+    memcpy(square->firstSegment->next->inTangent, in, sizeof in);
+    EXPECT_NEAR(MeasureObjectAreaByRaster(square, 1), 116.7f, 3.0f);
+
+    // Too few points, no surface, a lot without extent: nothing.
+    DesignObject* line = Outline(first, 1, 0, { { 0, 0 }, { 100, 0 } });
+    EXPECT_EQ(MeasureObjectAreaByRaster(line, 1), 0.0f);
+    EXPECT_EQ(MeasureObjectAreaByRaster(nullptr, 1), 0.0f);
+    ring->contourCount = 0;
+    EXPECT_EQ(MeasureObjectAreaByRaster(ring, 1), 0.0f);
+    design->settings->lotRect[3] = design->settings->lotRect[1];
+    EXPECT_EQ(MeasureObjectAreaByRaster(other, 1), 0.0f);
+    design->settings->lotRect[3] = 500.0f;
+
+    // A metric design measures square metres: 60 x 60 inches is 2.32 m2.
+    design->settings->unitSystem = 4;
+    EXPECT_NEAR(MeasureObjectAreaByRaster(other, 1), 2.32f, 0.1f);
+}
+
 TEST_F(EstimatorFileTest, WallsGiveStudsOpeningsAndFixturesInChildOrder)
 {
     FloorLayer* first = AddWorkingFloors();
