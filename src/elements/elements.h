@@ -88,6 +88,18 @@ void AddRoofOpeningOutline(DesignObject* opening, uint8_t upper);
 // roof has none for it (provisional form in elements/interim.cpp).
 DesignObject* FindRoofOpeningCut(DesignObject* opening, DesignObject* roof);
 
+// The boxes of a roof opening's generated outline pieces (kind 61): the
+// plan box (top, left, bottom, right) and the 3D box, both empty (plus and
+// minus 32000) without any. Nothing without its record.
+void RoofOpeningExtent(DesignObject* opening, float* viewBox, float* worldBox);
+// Replaces the object's points by the four plan corners of the 3D box at
+// height 0: (min x, min z), (max x, min z), (max x, max z), (min x, max z).
+void SetRoofOpeningRectPoints(DesignObject* object, const float* worldBox);
+// Fits a skylight or dormer cut-out into its region of the roof; the
+// number of attachments removed (0 or 1; a removed one is freed).
+// Provisional form in elements/interim.cpp.
+int FitRoofAttachment(DesignObject* attachment, DesignObject* roof);
+
 struct FloorLayer;
 // Rebuild every wall, and fit every wall's attachments, on every floor from
 // the first floor on.

@@ -22,6 +22,9 @@ int32_t gFenceToolMaterial = 0;
 
 namespace {
 
+// The placed outline pieces of a custom roof opening.
+const int16_t kOpeningOutlinePiece = 61;
+
 // Exterior walls stand on a base half an inch below their points.
 const float kExteriorWallBaseOffset = 0.5f;
 // A mitre longer than this many half thicknesses (a very sharp corner) is
@@ -212,6 +215,41 @@ void BuildRoofOpeningPieces(DesignObject*, float, float, float)
 
 void AddRoofOpeningOutline(DesignObject*, uint8_t)
 {
+}
+
+void RoofOpeningExtent(DesignObject* opening, float* viewBox, float* worldBox)
+{
+    if (!opening || !opening->kindData || !viewBox || !worldBox) return;
+    SetEmptyViewBox(viewBox);
+    SetEmptyBox3D(worldBox);
+    const RoofOpeningType* record = (const RoofOpeningType*)opening->kindData;
+    for (DesignObject* piece = record->pieces; piece; piece = piece->next) {
+        if (piece->kind != kOpeningOutlinePiece) continue;
+        MeasureObjectView(piece, 0, viewBox, 0, 0);
+        MeasureObject3D(piece, 0, worldBox, 0);
+    }
+}
+
+void SetRoofOpeningRectPoints(DesignObject* object, const float* worldBox)
+{
+    if (!object || !worldBox) return;
+    FreeSegmentList(object);
+    const float corners[4][2] = { { worldBox[kWorldMinX], worldBox[kWorldMinZ] },
+                                  { worldBox[kWorldMaxX], worldBox[kWorldMinZ] },
+                                  { worldBox[kWorldMaxX], worldBox[kWorldMaxZ] },
+                                  { worldBox[kWorldMinX], worldBox[kWorldMaxZ] } };
+    for (const auto& corner : corners) {
+        ObjectSegment* s = NewObjectSegment(1, 0, 0, 0, 0, 0, corner[0], 0, corner[1], 0, 0, 0, 0,
+                                            0, 0, object);
+        if (s) AppendSegment(s, object);
+    }
+}
+
+// Roofs are not cut into face pieces yet, and a roof without pieces keeps
+// its attachments as they are.
+int FitRoofAttachment(DesignObject*, DesignObject*)
+{
+    return 0;
 }
 
 // Roofs are not cut into face pieces yet: an opening lies on the roof's

@@ -3,10 +3,13 @@
 // scaled to the opening, stood in the wall and swung on its hinge.
 #include "openings/openings.h"
 #include "model/ui_services.h"
+#include "elements/elements.h"
 #include "files/files.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 #include "panes/panes.h"
+#include "plan/plan.h"
+#include "scene/scene.h"
 
 #include <windows.h>
 
@@ -28,6 +31,9 @@ const float kFrameStandOff = 0.1f;
 const float kGlassPaneMarker = 4.0f;
 
 const char kNoAttachmentName[] = "Done";
+const char kRoofAttachmentsMoved[] =
+    "The roof is either not large enough to hold one or more of the attachments or at least "
+    "one attachment was moved outside of the roof region.";
 // The longest name a component's sidecar gives.
 const int kAttachmentNameChars = 250;
 
@@ -150,6 +156,75 @@ DesignObject* BuildCustomFrame(DesignObject* part, DesignObject* owner, DesignSe
     return frame;
 }
 
+// Whether one of the object's own points (not its children's) is selected.
+bool HasSelectedPoint(const DesignObject* object)
+{
+    for (const ObjectSegment* s = object->firstSegment; s; s = s->next)
+        if (s->selected) return true;
+    return false;
+}
+
+// The selected doors (mode 14) or windows (mode 13) of the wall take the
+// chosen component; true when one did.
+bool ApplyComponentToWall(DesignObject* wall)
+{
+    const int16_t kind = gLibraryMode == kLibraryModeCustomDoors     ? kKindDoor
+                         : gLibraryMode == kLibraryModeCustomWindows ? kKindWindow
+                                                                     : 0;
+    bool changed = false;
+    for (DesignObject* child = wall->firstChild; child; child = child->next) {
+        if (!kind || child->kind != kind || !child->kindData || !HasSelectedPoint(child)) continue;
+        DoorWindowType* record = (DoorWindowType*)child->kindData;
+        record->style = kind == kKindDoor ? (int16_t)kDoorCustom : (int16_t)kWindowCustom;
+        LoadCustomDoorWindow(child);
+        changed = true;
+    }
+    if (changed) {
+        FitWallAttachments(wall);
+        RefreshObject3D(wall);
+    }
+    return changed;
+}
+
+// The selected skylights of the roof take the chosen custom skylight and
+// are refitted on the roof; adds to the count of those that no longer fit
+// (and were removed). True when one changed.
+bool ApplyComponentToRoof(DesignObject* roof, int* removed)
+{
+    bool changed = false;
+    DesignObject* next = nullptr;
+    for (DesignObject* skylight = roof->firstChild; skylight; skylight = next) {
+        // A refit may free the skylight.
+        next = skylight->next;
+        if (skylight->kind != kKindSkylight || !skylight->kindData) continue;
+        RoofOpeningType* record = (RoofOpeningType*)skylight->kindData;
+        gLibraryMode = kLibraryModeCustomWindows;
+        if (HasSelectedPoint(skylight)) {
+            record->style = kSkylightCustom;
+            LoadCustomSkylight(skylight);
+            const float* box = skylight->worldBox;
+            BuildRoofOpeningPieces(skylight, (box[kWorldMinX] + box[kWorldMaxX]) / 2.0f,
+                                   (box[kWorldMinZ] + box[kWorldMaxZ]) / 2.0f, record->angle);
+            changed = true;
+        }
+        if (!record->outlineSources || record->sideCode == 0) continue;
+        float viewBox[4], worldBox[6];
+        RoofOpeningExtent(skylight, viewBox, worldBox);
+        // Without placed outline pieces there is no rectangle to take.
+        if (worldBox[kWorldMinX] > worldBox[kWorldMaxX]) continue;
+        SetRoofOpeningRectPoints(skylight, worldBox);
+        memcpy(skylight->viewBox, viewBox, sizeof viewBox);
+        memcpy(skylight->worldBox, worldBox, sizeof worldBox);
+        skylight->owner = roof;
+        const int gone = FitRoofAttachment(skylight, roof);
+        *removed += gone;
+        RefreshObject3D(roof);
+        // A skylight that no longer fits was freed with its removal.
+        if (!gone) SetObjectSelected(skylight, 1, 0);
+    }
+    return changed;
+}
+
 }  // namespace
 
 bool GetPreviewSelectionPath(char* path, size_t size)
@@ -217,6 +292,68 @@ void LoadCustomDoorWindow(DesignObject* object)
         }
     }
     EndAttachmentLoad();
+}
+
+void LoadCustomSkylight(DesignObject* skylight)
+{
+    if (!skylight || !gCurrentDesign || !gCurrentDesign->settings) return;
+    RoofOpeningType* record = (RoofOpeningType*)skylight->kindData;
+    if (!record) return;
+    DesignObject** lists[kRoofOpeningSourceLists] = { &record->outlineSources,
+                                                      &record->frameSources,
+                                                      &record->glassSources,
+                                                      &record->panelSources,
+                                                      &record->extraSources };
+    const int16_t kinds[kRoofOpeningSourceLists] = { kPieceOutline, kPieceGrilleBar, kPiecePanel,
+                                                     kPieceGlass, kPieceSkylightExtra };
+    for (DesignObject** list : lists) {
+        FreeDetachedList(*list);
+        *list = nullptr;
+    }
+    if (!BeginAttachmentLoad()) return;
+    char path[MAX_PATH];
+    if (!GetPreviewSelectionPath(path, sizeof path)) {
+        ShowMessageBox(TranslateText("Cannot find the custom skylight file."), gCaption,
+                       MB_TASKMODAL | MB_ICONWARNING);
+    } else {
+        ReadAttachmentFile(path);
+        free(skylight->name);
+        skylight->name = nullptr;
+        char name[kAttachmentNameChars + 1];
+        if (ReadSidecarText(path, 3, "tti", "AttachmentName", kNoAttachmentName, name,
+                            sizeof name)
+            && strcmp(name, kNoAttachmentName) != 0)
+            skylight->name = _strdup(name);
+        for (DesignObject* part = gAttachDefLayer->firstObject; part; part = part->next) {
+            DesignObject** list = nullptr;
+            for (int i = 0; i < kRoofOpeningSourceLists; i++)
+                if (part->kind == kinds[i]) list = lists[i];
+            // A skylight has no use for the other kinds.
+            if (!list) continue;
+            DesignObject* copy = CopyPart(part, skylight, false);
+            if (!copy) continue;
+            // The component is drawn as seen in elevation; the skylight lies
+            // in the plan.
+            FlattenObjectToPlan(copy, 0);
+            AppendToList(list, copy);
+        }
+    }
+    EndAttachmentLoad();
+}
+
+void MeasureChildObjectsExtent(const RoofOpeningType* record, float* width, float* depth,
+                               float* box)
+{
+    if (width) *width = 0.0f;
+    if (depth) *depth = 0.0f;
+    float own[6];
+    float* measured = box ? box : own;
+    SetEmptyBox3D(measured);
+    if (!record || !record->outlineSources) return;
+    for (DesignObject* part = record->outlineSources; part; part = part->next)
+        MeasureObject3D(part, 0, measured, 0);
+    if (width) *width = measured[kWorldMaxX] - measured[kWorldMinX];
+    if (depth) *depth = measured[kWorldMaxZ] - measured[kWorldMinZ];
 }
 
 void BuildCustomDoorWindow(DesignObject* object)
@@ -308,4 +445,32 @@ void BuildCustomDoorWindow(DesignObject* object)
             AppendToModel(record, outline);
         }
     }
+}
+
+void ApplyCustomComponentToSelection()
+{
+    DesignDocument* design = gCurrentDesign;
+    if (!design || !design->settings || !design->workingFloor) return;
+    // Skylights switch the library mode to windows, whose item they take:
+    // the step is named by what changed, doors only in the doors' mode.
+    const bool doors = gLibraryMode == kLibraryModeCustomDoors;
+    bool changed = false;
+    bool doorsChanged = false;
+    int removed = 0;
+    for (DesignObject* object = design->workingFloor->firstObject; object;
+         object = object->next) {
+        if (object->kind == kKindWall && ApplyComponentToWall(object)) {
+            changed = true;
+            doorsChanged |= doors;
+        }
+        if (object->kind == kKindRoof || object->kind == kKindFreehandRoof)
+            changed |= ApplyComponentToRoof(object, &removed);
+    }
+    InvalidatePlanView();
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    if (removed > 0)
+        ShowMessageBox(TranslateText(kRoofAttachmentsMoved), gCaption,
+                       MB_TASKMODAL | MB_ICONINFORMATION);
+    if (changed)
+        PushUndoStep(TranslateText(doorsChanged ? "Custom Door Type" : "Custom Window Type"));
 }

@@ -189,6 +189,23 @@ void LoadCustomDoorWindow(DesignObject* object);
 void BuildCustomDoorWindow(DesignObject* object);
 // The x and y extent of the record's outline parts; 0 and 0 without any.
 void MeasureChildrenExtent(const DoorWindowType* record, float* width, float* height);
+// Empties the five source lists of a skylight's record and fills them from
+// the chosen component file (the window item unless the library mode is
+// 14), each copy laid into the plan: kind 61 outlines, 19 frames, 128
+// glass, 158 and 165; other kinds are left out. The skylight is named from
+// the file's sidecar.
+struct RoofOpeningType;
+void LoadCustomSkylight(DesignObject* skylight);
+// The x and z extent of the skylight's outline sources, measured into `box`
+// (a 3D box, when given) from the empty box; 0 and 0 without a record or
+// sources.
+void MeasureChildObjectsExtent(const RoofOpeningType* record, float* width, float* depth,
+                               float* box);
+// Gives the selected doors (library mode 14) or windows (13) of the working
+// floor's walls the chosen custom component, and every selected skylight
+// of its roofs the chosen custom skylight, refitted on its roof; one undo
+// step. Not called by the program.
+void ApplyCustomComponentToSelection();
 
 // Flattens the object's curves at the curve steps of custom door and
 // window shapes (the settings' custom opening value), not the design's.
@@ -280,6 +297,7 @@ enum : int16_t {
     kPiecePanel = 128,          // flat pane in the owner's material
     kPieceGlass = 158,          // flat glass pane
     kPieceOpening = 900,        // the cut through the wall
+    kPieceSkylightExtra = 165,  // kept with a custom skylight's sources
 };
 
 // What every builder reads of a door, window or attachment.

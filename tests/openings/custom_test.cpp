@@ -384,6 +384,194 @@ TEST_F(CustomBuildTest, LoadRebuildReloadAndFreeLeaveTheHeapAsItWas)
     EXPECT_TRUE(freed == before);
 }
 
+// ---- custom skylights and applying components to the selection -----------------
+
+class SkylightTest : public CustomTest {
+protected:
+    // A roof plane on the floor with a skylight child whose record lies on
+    // face 10; its points selected or not.
+    DesignObject* RoofWithSkylight(DesignObject** skylight, bool selected)
+    {
+        DesignObject* roof = MakeBlackObject(kKindRoof, 1);
+        for (auto [x, z] : { std::pair{ 0, 0 }, { 240, 0 }, { 240, 120 }, { 0, 120 } })
+            LinkPoint(roof, (float)x, 0, (float)z);
+        Place(roof, floor_);
+        DesignObject* s = MakeBlackObject(kKindSkylight, 1);
+        for (auto [x, z] : { std::pair{ 100, 40 }, { 140, 40 }, { 140, 80 }, { 100, 80 } })
+            LinkPoint(s, (float)x, -20, (float)z);
+        Place(s, nullptr);
+        LinkChild(roof, s, true);
+        s->floor = floor_;
+        RoofOpeningType* record = (RoofOpeningType*)calloc(1, sizeof(RoofOpeningType));
+        record->kind = kKindSkylight;
+        record->style = kSkylightRectangular;
+        record->angle = 90.0f;
+        record->sideCode = 10;
+        record->opening = s;
+        s->kindData = record;
+        UpdateObjectBounds(s);
+        SetObjectSelected(s, selected ? 1 : 2, 0);
+        *skylight = s;
+        return roof;
+    }
+    // A skylight component drawn in elevation (x, y): an outline 30 by 20,
+    // a frame, a glass pane, a panel, a kind-165 piece and a CAD line.
+    std::vector<DesignObject*> SkylightComponent()
+    {
+        return { Shape(61, 1, { { -15, 0 }, { 15, 0 }, { 15, -20 }, { -15, -20 } }),
+                 Shape(19, 0, { { -15, 0 }, { -15, -20 } }),
+                 Shape(128, 1, { { -14, -1 }, { 14, -1 }, { 14, -19 } }),
+                 Shape(158, 1, { { -5, -5 }, { 5, -5 }, { 5, -15 } }),
+                 Shape(165, 0, { { 0, 0 }, { 0, -20 } }),
+                 Shape(8, 0, { { 1, 1 }, { 2, 2 } }) };
+    }
+    static RoofOpeningType* Record(DesignObject* skylight)
+    {
+        return (RoofOpeningType*)skylight->kindData;
+    }
+};
+
+// The component's objects are filed by kind into the five source lists,
+// each laid into the plan (its height becomes its depth); other kinds are
+// left out; the skylight is named from the sidecar. The window item is
+// taken unless the pane shows custom doors.
+TEST_F(SkylightTest, LoadingFilesTheSourcesLaidIntoThePlan)
+{
+    std::string door = dir_.file("door.tcd"), chosen = dir_.file("skylight.tcd");
+    WriteComponent(door, DoorComponent());
+    WriteComponent(chosen, SkylightComponent());
+    WriteSidecar(dir_.file("skylight.tti"), "AttachmentName", "Bubble");
+    AddEntry(1, door);
+    AddEntry(2, chosen);
+    gSelectedDoorItem = 1;
+    gSelectedWindowItem = 2;
+    gLibraryMode = 0;
+    DesignObject* skylight = nullptr;
+    RoofWithSkylight(&skylight, true);
+    RoofOpeningType* record = Record(skylight);
+    record->extraSources = MakeBlackObject(165, 0);   // emptied by every load
+    LoadCustomSkylight(skylight);
+
+    EXPECT_STREQ(skylight->name, "Bubble");
+    EXPECT_EQ(ChainKinds(record->outlineSources), (std::vector<int>{ 61 }));
+    EXPECT_EQ(ChainKinds(record->frameSources), (std::vector<int>{ 19 }));
+    EXPECT_EQ(ChainKinds(record->glassSources), (std::vector<int>{ 128 }));
+    EXPECT_EQ(ChainKinds(record->panelSources), (std::vector<int>{ 158 }));
+    EXPECT_EQ(ChainKinds(record->extraSources), (std::vector<int>{ 165 }));
+    EXPECT_TRUE(PointsMatch(record->outlineSources,
+                            { { -15, 0, 0 }, { 15, 0, 0 }, { 15, 0, -20 }, { -15, 0, -20 } }));
+    for (DesignObject* o = record->outlineSources; o; o = o->next) {
+        EXPECT_EQ(o->owner, skylight);
+        EXPECT_EQ(o->floor, skylight->floor);
+    }
+    EXPECT_EQ(gAttachDefLayer, nullptr);
+
+    float width = 0, depth = 0, box[6];
+    MeasureChildObjectsExtent(record, &width, &depth, box);
+    EXPECT_FLOAT_EQ(width, 30.0f);
+    EXPECT_FLOAT_EQ(depth, 20.0f);
+    EXPECT_FLOAT_EQ(box[kWorldMinX], -15.0f);
+    EXPECT_FLOAT_EQ(box[kWorldMinZ], -20.0f);
+    EXPECT_FLOAT_EQ(box[kWorldMaxZ], 0.0f);
+
+    // With the pane showing custom doors the door item is loaded: no
+    // skylight kinds but its outline and frame; nothing to measure without
+    // sources or a record.
+    gLibraryMode = kLibraryModeCustomDoors;
+    LoadCustomSkylight(skylight);
+    EXPECT_EQ(skylight->name, nullptr);
+    EXPECT_EQ(ChainKinds(record->outlineSources), (std::vector<int>{ 61 }));
+    EXPECT_EQ(ChainKinds(record->glassSources), (std::vector<int>{ 128, 128, 128 }));
+    EXPECT_EQ(record->panelSources, nullptr);
+    EXPECT_EQ(record->extraSources, nullptr);
+    MeasureChildObjectsExtent(nullptr, &width, &depth, box);
+    EXPECT_EQ(width, 0.0f);
+    FreeDetachedList(record->outlineSources);
+    record->outlineSources = nullptr;
+    MeasureChildObjectsExtent(record, &width, &depth, box);
+    EXPECT_EQ(depth, 0.0f);
+    EXPECT_EQ(box[kWorldMinX], 32000.0f);
+
+    // No file for the item: told, and the lists stay empty.
+    gLibraryMode = kLibraryModeCustomWindows;
+    gSelectedWindowItem = 7;
+    BoxAnswerer answerer(IDOK, gCaption);
+    LoadCustomSkylight(skylight);
+    ASSERT_EQ(answerer.Texts().size(), 1u);
+    EXPECT_EQ(answerer.Texts()[0], "Cannot find the custom skylight file.");
+    EXPECT_EQ(record->frameSources, nullptr);
+    EXPECT_EQ(record->glassSources, nullptr);
+}
+
+// Applying a component: the selected doors of the working floor's walls
+// (library mode 14) become custom doors of the chosen component, the others
+// stay; a selected skylight becomes a custom skylight, and one whose placed
+// outline pieces give a rectangle takes it as its points and boxes; one
+// undo step names the change.
+TEST_F(SkylightTest, ApplyingAComponentChangesOnlyTheSelection)
+{
+    CreateDirectoryA(dir_.file("PlugIns").c_str(), nullptr);
+    CreateDirectoryA(dir_.file("PlugIns\\Sheetwright").c_str(), nullptr);
+    CreateDirectoryA(dir_.file("PlugIns\\Sheetwright\\Data").c_str(), nullptr);
+    std::string door = dir_.file("door.tcd"), skylightFile = dir_.file("skylight.tcd");
+    WriteComponent(door, DoorComponent());
+    WriteComponent(skylightFile, SkylightComponent());
+    AddEntry(1, door);
+    AddEntry(2, skylightFile);
+    gSelectedWindowItem = 2;
+    DesignObject* chosen = Door(kDoorHinged);
+    DesignObject* other = MakeOpening(wall_, kKindDoor, kDoorHinged, { 100, 0, 0 }, { 136, 0, 0 }, 80);
+    ApplySelectionAllLayers(design_->firstLayer, 2, 0);
+    SetObjectSelected(chosen, 1, 0);
+    DesignObject* skylight = nullptr;
+    DesignObject* roof = RoofWithSkylight(&skylight, false);
+    ClearUndoHistory();
+    gLibraryMode = kLibraryModeCustomDoors;
+
+    ApplyCustomComponentToSelection();
+    EXPECT_EQ(RecordOf(chosen)->style, kDoorCustom);
+    EXPECT_EQ(ChainKinds(RecordOf(chosen)->paneParts), (std::vector<int>{ 128, 128, 128 }));
+    EXPECT_EQ(RecordOf(other)->style, kDoorHinged);
+    EXPECT_EQ(RecordOf(other)->paneParts, nullptr);
+    // The roof's skylights put the pane to custom windows; this one is not
+    // selected and keeps its style.
+    EXPECT_EQ(gLibraryMode, kLibraryModeCustomWindows);
+    EXPECT_EQ(Record(skylight)->style, kSkylightRectangular);
+    ASSERT_GE(gUndoHistory.current, 2);
+    EXPECT_STREQ(gUndoHistory.labels[gUndoHistory.current - 1], "Custom Door Type");
+
+    // The skylight selected: its sources come from the window item. Its
+    // placed outline (as the roof opening builder leaves it) gives the
+    // rectangle it takes.
+    SetObjectSelected(chosen, 2, 0);
+    SetObjectSelected(skylight, 1, 0);
+    DesignObject* placed = MakeBlackObject(61, 1);
+    for (auto [x, z] : { std::pair{ 90, 30 }, { 150, 30 }, { 150, 70 }, { 90, 70 } })
+        LinkPoint(placed, (float)x, -20, (float)z);
+    Record(skylight)->pieces = placed;
+    gLibraryMode = kLibraryModeCustomWindows;
+    const int32_t before = gUndoHistory.current;
+    ApplyCustomComponentToSelection();
+    RoofOpeningType* record = Record(skylight);
+    EXPECT_EQ(record->style, kSkylightCustom);
+    EXPECT_EQ(ChainKinds(record->frameSources), (std::vector<int>{ 19 }));
+    EXPECT_TRUE(PointsMatch(skylight, { { 90, 0, 30 }, { 150, 0, 30 }, { 150, 0, 70 }, { 90, 0, 70 } }));
+    EXPECT_EQ(skylight->segmentCount, 4);
+    EXPECT_FLOAT_EQ(skylight->worldBox[kWorldMinX], 90.0f);
+    EXPECT_FLOAT_EQ(skylight->worldBox[kWorldMaxZ], 70.0f);
+    EXPECT_EQ(skylight->owner, roof);
+    EXPECT_TRUE(IsAnySegmentSelected(skylight));
+    EXPECT_EQ(RecordOf(chosen)->style, kDoorCustom);   // not selected: untouched
+    EXPECT_EQ(gUndoHistory.current, before + 1);
+    EXPECT_STREQ(gUndoHistory.labels[gUndoHistory.current - 1], "Custom Window Type");
+
+    // Nothing selected: nothing changes and no step is stored.
+    ApplySelectionAllLayers(design_->firstLayer, 2, 0);
+    SetObjectSelected(skylight, 2, 0);
+    ApplyCustomComponentToSelection();
+    EXPECT_EQ(gUndoHistory.current, before + 1);
+}
+
 // ---- trims --------------------------------------------------------------------
 
 class TrimTest : public CustomTest {

@@ -730,8 +730,9 @@ TEST_F(RoofFramingTest, TrussesAndRidgeMembersByStyle)
         }
         EXPECT_EQ(lumber, 16 * c.trusses) << name;
         EXPECT_EQ(header, 4 * c.ridgeAndHips) << name;
-        if (!groups.empty())
+        if (!groups.empty()) {
             EXPECT_NEAR(MemberLine(groups[0]).first.x, c.firstTruss, 1e-3) << name;
+        }
     }
 }
 
