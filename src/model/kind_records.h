@@ -127,6 +127,19 @@ inline DesignObject** DoorWindowPartList(DoorWindowType* record, int index)
     }
 }
 
+// RoofToolStyle: the style of a roof plane (kind 14), held in its
+// MaterialCode slot; it decides where the ridge ends and which ends are
+// hipped.
+enum : int32_t {
+    kRoofHip = 1,
+    kRoofGable = 2,
+    kRoofHipGable = 3,
+    kRoofGableConnector = 4,
+    kRoofHipConnector = 5,
+    kRoofCrossConnector = 6,
+    kRoofShed = 7,
+};
+
 // The kind data of a roof opening: a skylight (kind 160) or a dormer
 // cut-out (kind 166) on a roof's child list; zero-filled at creation and
 // owned by the opening with its pieces and the five source lists (objects

@@ -227,6 +227,30 @@ bool ApplyComponentToRoof(DesignObject* roof, int* removed)
 
 }  // namespace
 
+namespace {
+
+// Reads the component chosen in the preview pane into the temporary layer
+// and names the object from the component's sidecar (no name without one);
+// false, after telling `missing`, when no file is chosen.
+bool ReadChosenComponent(DesignObject* object, const char* missing)
+{
+    char path[MAX_PATH];
+    if (!GetPreviewSelectionPath(path, sizeof path)) {
+        ShowMessageBox(TranslateText(missing), gCaption, MB_TASKMODAL | MB_ICONWARNING);
+        return false;
+    }
+    ReadAttachmentFile(path);
+    free(object->name);
+    object->name = nullptr;
+    char name[kAttachmentNameChars + 1];
+    if (ReadSidecarText(path, 3, "tti", "AttachmentName", kNoAttachmentName, name, sizeof name)
+        && strcmp(name, kNoAttachmentName) != 0)
+        object->name = _strdup(name);
+    return true;
+}
+
+}  // namespace
+
 bool GetPreviewSelectionPath(char* path, size_t size)
 {
     if (gSelectedDoorItem < 1) gSelectedDoorItem = 1;
@@ -270,18 +294,7 @@ void LoadCustomDoorWindow(DesignObject* object)
                               ? "Cannot find the custom door file."
                               : "Cannot find the custom window file.";
     if (!BeginAttachmentLoad()) return;
-    char path[MAX_PATH];
-    if (!GetPreviewSelectionPath(path, sizeof path)) {
-        ShowMessageBox(TranslateText(missing), gCaption, MB_TASKMODAL | MB_ICONWARNING);
-    } else {
-        ReadAttachmentFile(path);
-        free(object->name);
-        object->name = nullptr;
-        char name[kAttachmentNameChars + 1];
-        if (ReadSidecarText(path, 3, "tti", "AttachmentName", kNoAttachmentName, name,
-                            sizeof name)
-            && strcmp(name, kNoAttachmentName) != 0)
-            object->name = _strdup(name);
+    if (ReadChosenComponent(object, missing)) {
         for (DesignObject* part = gAttachDefLayer->firstObject; part; part = part->next) {
             DesignObject* copy = CopyPart(part, object, false);
             if (!copy) continue;
@@ -311,19 +324,7 @@ void LoadCustomSkylight(DesignObject* skylight)
         *list = nullptr;
     }
     if (!BeginAttachmentLoad()) return;
-    char path[MAX_PATH];
-    if (!GetPreviewSelectionPath(path, sizeof path)) {
-        ShowMessageBox(TranslateText("Cannot find the custom skylight file."), gCaption,
-                       MB_TASKMODAL | MB_ICONWARNING);
-    } else {
-        ReadAttachmentFile(path);
-        free(skylight->name);
-        skylight->name = nullptr;
-        char name[kAttachmentNameChars + 1];
-        if (ReadSidecarText(path, 3, "tti", "AttachmentName", kNoAttachmentName, name,
-                            sizeof name)
-            && strcmp(name, kNoAttachmentName) != 0)
-            skylight->name = _strdup(name);
+    if (ReadChosenComponent(skylight, "Cannot find the custom skylight file.")) {
         for (DesignObject* part = gAttachDefLayer->firstObject; part; part = part->next) {
             DesignObject** list = nullptr;
             for (int i = 0; i < kRoofOpeningSourceLists; i++)

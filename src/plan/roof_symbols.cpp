@@ -5,6 +5,7 @@
 #include "plan/plan.h"
 
 #include "model/ui_services.h"
+#include "model/kind_records.h"
 #include "model/model.h"
 
 namespace {
@@ -13,17 +14,6 @@ const float kPi = 3.1415927f;
 const float kHalfPi = 1.5707964f;
 const float kQuarterPi = 0.7853982f;
 const float kRadiansToDegrees = 57.29578f;
-
-// RoofToolStyle: the plane's style code.
-enum : int32_t {
-    kRoofHip = 1,
-    kRoofGable = 2,
-    kRoofHipGable = 3,
-    kRoofGableConnector = 4,
-    kRoofHipConnector = 5,
-    kRoofCrossConnector = 6,
-    kRoofShed = 7,
-};
 
 // A roof plan point with its height.
 struct RoofPoint {

@@ -79,6 +79,15 @@ SurfacePolygon* CopySmallPolygon(const SurfacePolygon* source)
     return polygon;
 }
 
+// The list with a copy of a polygon of up to four vertices appended (none
+// when memory runs out).
+SurfacePolygon* AppendSmallCopy(const SurfacePolygon* polygon, SurfacePolygon* list)
+{
+    SurfacePolygon* copy = CopySmallPolygon(polygon);
+    if (copy) AppendPolygon(&list, nullptr, copy);
+    return list;
+}
+
 bool VerticesFinite(const SurfacePolygon* polygon)
 {
     if (!polygon->vertices) return false;
@@ -279,11 +288,7 @@ SurfacePolygon* EarClipPolygon(SurfacePolygon* polygon, SurfacePolygon* list)
 {
     if (!polygon) return list;
     const int32_t n = polygon->vertexCount;
-    if (n <= 4) {
-        SurfacePolygon* copy = CopySmallPolygon(polygon);
-        if (copy) AppendPolygon(&list, nullptr, copy);
-        return list;
-    }
+    if (n <= 4) return AppendSmallCopy(polygon, list);
     if (n > kEarClipLimit || !VerticesFinite(polygon)) return list;
     MeshVertex* p = polygon->vertices;
     MeshVertex* work = (MeshVertex*)malloc((size_t)n * sizeof(MeshVertex));
@@ -471,11 +476,7 @@ SurfacePolygon* SplitLadderPolygon(SurfacePolygon* polygon, SurfacePolygon* list
 {
     if (!polygon) return list;
     const int32_t n = polygon->vertexCount;
-    if (n <= 4) {
-        SurfacePolygon* copy = CopySmallPolygon(polygon);
-        if (copy) AppendPolygon(&list, nullptr, copy);
-        return list;
-    }
+    if (n <= 4) return AppendSmallCopy(polygon, list);
     if (!polygon->vertices) return list;
     // The outline runs up one rail and back down the other: rung i joins
     // v[i], v[i + 1] on the way up to v[n - 2 - i], v[n - 1 - i] on the way

@@ -302,14 +302,6 @@ const float kMemberDepth = 10.0f;
 // Inches between trusses, on centres.
 const float kTrussSpacing = 24.0f;
 
-enum : int32_t {
-    kRoofHip = 1,
-    kRoofGable = 2,
-    kRoofHipGable = 3,
-    kRoofGableConnector = 4,
-    kRoofHipConnector = 5,
-    kRoofCrossConnector = 6,
-};
 
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t)
 {
