@@ -225,10 +225,6 @@ bool ApplyComponentToRoof(DesignObject* roof, int* removed)
     return changed;
 }
 
-}  // namespace
-
-namespace {
-
 // Reads the component chosen in the preview pane into the temporary layer
 // and names the object from the component's sidecar (no name without one);
 // false, after telling `missing`, when no file is chosen.
