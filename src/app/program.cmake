@@ -1,5 +1,5 @@
 # The two programs. Both take their entry point, WinMain, from their own
-# library (Sheetwright's from sheet_swonly, Sheetpress's from
+# library (Sheetwright's from sheet_swonly_app, Sheetpress's from
 # sheet_printmgr); the linker is told to pull it in, since only the C
 # runtime's startup code, linked after the libraries, refers to it.
 foreach(program IN ITEMS Sheetwright Sheetpress)

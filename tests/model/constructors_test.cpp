@@ -3,7 +3,6 @@
 // polylines and curves, arcs, dimensions, value boxes, and what each refuses.
 #include "model/model.h"
 #include "model/kind_records.h"
-#include "app/app.h"
 #include "input/input.h"
 #include "panes/panes.h"
 

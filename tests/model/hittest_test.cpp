@@ -2,7 +2,6 @@
 // a view point; tolerances, pen widths, the hit ordinal across overlapping
 // objects and floors, the Resize Segment tool and multi-contour outlines.
 #include "model/model.h"
-#include "app/app.h"
 #include "input/input.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // record.
 #include "model/model.h"
 #include "model/kind_records.h"
-#include "app/app.h"
+#include "model/ui_services.h"
 #include "scene/scene.h"
 
 #include <gtest/gtest.h>

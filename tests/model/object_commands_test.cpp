@@ -4,7 +4,6 @@
 // stacking order, floors above and below, plans, elevations).
 #include "model/model.h"
 #include "model/kind_records.h"
-#include "app/app.h"
 #include "app/commands.h"
 #include "input/input.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/model.h"
-#include "app/app.h"
+#include "model/ui_services.h"
 #include "files/files.h"
 
 #include <windows.h>

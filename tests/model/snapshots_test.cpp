@@ -1,7 +1,6 @@
 // View snapshots: the list of a design, the settings they copy in both
 // directions, and finding them by name.
 #include "model/model.h"
-#include "app/app.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 // 0..1 with clamping, the turned roof planes and roof pieces (whose stored
 // points must not move), and the path lengths of multi-contour objects.
 #include "model/model.h"
-#include "app/app.h"
 
 #include <gtest/gtest.h>
 

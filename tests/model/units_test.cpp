@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "model/model.h"
-#include "app/app.h"
+#include "model/ui_services.h"
 #include "resource.h"
 #include "support/testing.h"
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "model/model.h"
-#include "app/app.h"
 #include "support/design_fixture.h"
 
 #include <array>

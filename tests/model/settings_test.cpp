@@ -1,4 +1,4 @@
-#include "app/app.h"
+#include "model/document.h"
 
 #include <gtest/gtest.h>
 

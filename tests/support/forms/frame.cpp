@@ -1,0 +1,21 @@
+// The test forms of the frame's names that the subsystems above the
+// engines reach (layout sheets, tool strips and panes), linked into the
+// model's tests with the services' forms: no menu bar, readout strip, status
+// bar or highlighted control, no cross-hair and no cursors loaded.
+#include "app/app.h"
+
+float gTrackedPoint[3] = { kNoTrackedPoint, kNoTrackedPoint, kNoTrackedPoint };
+HWND gStatusBar = nullptr;
+HCURSOR gFootCursor = nullptr;
+HCURSOR gChopperCursor = nullptr;
+uint8_t gCaptionHot = 0;
+uint8_t gPlantGrowthHot = 0;
+uint8_t gHoverEnabled = 0;
+
+void ShowAreaReadout(float, float)
+{
+}
+
+void UpdateCommandMenus()
+{
+}
