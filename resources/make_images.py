@@ -711,6 +711,84 @@ SPACEVIEW_BITMAPS = (
 BITMAPS += SPACEVIEW_BITMAPS
 
 
+# ---- the snap strip's faces -----------------------------------------------------
+
+# 19 x 21, copied at (1, 1) into the 21 x 23 buttons: a figure in black with
+# the point each snap mode finds marked. Bitmaps 500 to 508 are the buttons'
+# own faces, 2500 to 2508 the face of the mode chosen for one gesture, 3600
+# to 3609 of the mode kept (a pin in the corner).
+
+SNAP_W, SNAP_H = 19, 21
+KEPT = (255, 236, 150)
+
+
+def snap_mark(c, x, y, colour):
+    c.fill_rect(x - 1, y - 1, x + 1, y + 1, colour)
+
+
+def snap_figure(c, mode, mark):
+    if mode == 500:
+        # a free pointer: the arrow of the mouse cursor
+        c.fill_polygon([(6, 3), (6, 16), (9, 13), (12, 18), (14, 17), (11, 12), (15, 12)], WHITE)
+        c.polyline([(6, 3), (6, 16), (9, 13), (12, 18), (14, 17), (11, 12), (15, 12)],
+                   BLACK, closed=True)
+    elif mode == 501:
+        c.line(3, 16, 14, 5)
+        snap_mark(c, 14, 5, mark)
+    elif mode == 502:
+        c.line(3, 16, 15, 4)
+        snap_mark(c, 9, 10, mark)
+    elif mode == 503:
+        c.rect(3, 5, 15, 16)
+        snap_mark(c, 9, 10, mark)
+    elif mode == 504:
+        c.rect(3, 6, 14, 16)
+        snap_mark(c, 14, 6, mark)
+    elif mode == 505:
+        c.line(3, 4, 15, 17)
+        c.line(3, 17, 15, 4)
+        c.ellipse(9, 10, 3, 3, mark)
+    elif mode == 506:
+        c.line(2, 16, 16, 16)
+        c.line(9, 16, 9, 3)
+        c.rect(9, 13, 12, 16, mark)
+    elif mode in (507, 509):
+        left = mode == 507
+        c.line(2, 15, 16, 15)
+        end, tick = (2, 8) if left else (16, 10)
+        c.line(end, 12, end, 17)
+        c.line(end, 9, tick, 9, BLUE)
+        arrow(c, tick - 2 if left else tick, 7, tick if left else tick + 2, 11,
+              "right" if left else "left", BLUE)
+        snap_mark(c, tick, 15, mark)
+    elif mode == 508:
+        c.line(3, 16, 15, 4)
+        snap_mark(c, 11, 8, mark)
+        c.line(14, 12, 12, 10, SHADOW)
+        c.line(15, 13, 14, 12, SHADOW)
+
+
+def snap_face(mode, state):
+    """state: "normal", "once" (chosen for one gesture) or "kept"."""
+    background = {"normal": FACE, "once": WHITE, "kept": KEPT}[state]
+    c = Canvas(SNAP_W, SNAP_H, background)
+    snap_figure(c, mode, BLUE if state == "normal" else RED)
+    if state == "kept":
+        # a drawing pin in the upper right corner
+        c.fill_rect(14, 1, 17, 2, BLACK)
+        c.line(15, 3, 15, 5)
+        c.line(16, 3, 16, 5)
+    return c
+
+
+SNAP_BITMAPS = (
+    [("snap_%d" % m, snap_face(m, "normal")) for m in range(500, 509)]
+    + [("snap_%d" % (m + 2000), snap_face(m, "once")) for m in range(500, 509)]
+    + [("snap_%d" % (m + 3100), snap_face(m, "kept")) for m in range(500, 510)]
+)
+BITMAPS += SNAP_BITMAPS
+
+
 # ---- placeholder pictures ----------------------------------------------------
 
 # BMP files that the build puts into the plug-in folder's "Private" folder;

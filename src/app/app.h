@@ -164,6 +164,10 @@ extern const char kMsgFramePrintClose[];
 extern const char kMsgEstimatorUpdate[];
 extern const char kMsgEstimatorClosed[];
 
+// The ToolId of the active tool (the Select Objects tool 200 once the
+// select strip exists); -1 when there is none.
+extern int16_t gCurrentTool;
+
 // With the highlighted control (gHoverButton and gHoverRect), the frame's
 // library caption and plant-growth control draw hot while the matching flag
 // is set; gLibraryCaptionPressed is set while a library popup is open;

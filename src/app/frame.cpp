@@ -50,6 +50,8 @@ UINT gMsgEstimatorClosed = 0;
 
 HDC gTextMeasureDC = nullptr;
 
+int16_t gCurrentTool = -1;
+
 HWND gHoverButton = nullptr;
 RECT gHoverRect = { 0, 0, 0, 0 };
 uint8_t gCaptionHot = 0;

@@ -17,6 +17,9 @@ float InchesToDisplay(float inches, const DesignSettings* settings);
 // The distance of the snap-to-segment-offset modes (inches, 12 at start);
 // the exchange reader sets 11.811 (30 cm) for a metric design.
 extern float gSnapSegmentOffset;
+// The "Snap to Segment-Offset" dialog: OK stores the length typed into
+// gSnapSegmentOffset, Cancel leaves it.
+void ShowSnapOffsetDialog();
 
 // Checks one radio button of the range first..last of the dialog.
 void CheckRadioInGroup(HWND dialog, int id, int first, int last);

@@ -62,6 +62,10 @@ void ShowRotateDialog(int16_t)
 {
 }
 
+void ShowSnapOffsetDialog()
+{
+}
+
 // ---- properties dialogs of the plan's objects ------------------------------
 
 // Until the properties dialogs are built, each shows a box under its

@@ -125,4 +125,42 @@ void RebuildAllExcavations(FloorLayer* firstFloor);
 // form in elements/interim.cpp).
 DesignObject* JoinWallAtEnd(DesignObject* wall, ObjectSegment* end);
 
+// The element tools' handlers of plan gestures (provisional forms in
+// elements/interim.cpp): the window point, the snapped design point and the
+// phase; the component tools take their ToolId too.
+void FoundationPerimeterToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void StiffenerBeamToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void FoundationPierToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void PostTensionStrandToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void FoundationSlopeToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void WallToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void CurvedWallToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void StraightStairwayToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void StraightRailingToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void CurvedRailingToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void FloorToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void SwitchConnectorToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void RoofOnWallToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void FreehandRoofToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void FourPointRoofToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void ThreePointRoofToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void AirDuctToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void PropertyLineToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void GroundFillToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void PathwayToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void FillToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void EdgingToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void FenceToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void SprinklerHeadToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void SlopeLotToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void SlopeLotSectionToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void TopographyLineToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void ExcavateToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void DeckToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void DoorToolHandler(float x, float y, float z, int16_t phase);
+void WindowToolHandler(float x, float y, float z, int16_t phase);
+void GateToolHandler(float x, float y, float z, int16_t phase);
+void WallComponentToolHandler(float x, float y, float z, int16_t phase, int16_t tool);
+void FreeComponentToolHandler(float x, float y, float z, int16_t phase, int16_t tool);
+
 #endif

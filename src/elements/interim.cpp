@@ -6,6 +6,7 @@
 #include "model/records.h"
 #include "app/app.h"
 #include "files/files.h"
+#include "input/input.h"
 #include "plan/plan.h"
 
 #include <cmath>
@@ -489,4 +490,187 @@ void DrawStairArrow(HDC dc, DesignObject*, float xA, float yA, float xB, float y
 // Wall-hung components keep their place until the fixture tools are built.
 void RepositionWallHungObject(DesignObject*, DesignObject*)
 {
+}
+
+// ---- tool handlers ---------------------------------------------------------------
+
+namespace {
+
+// The element tools take no part in a gesture yet: each lets the gesture
+// end at the release.
+void EndAtRelease(int16_t phase)
+{
+    if (phase == 3) EndPlanGesture();
+}
+
+}  // namespace
+
+void FoundationPerimeterToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void StiffenerBeamToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void FoundationPierToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void PostTensionStrandToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void FoundationSlopeToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void WallToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void CurvedWallToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void StraightStairwayToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void StraightRailingToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void CurvedRailingToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void FloorToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void SwitchConnectorToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void RoofOnWallToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void FreehandRoofToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void FourPointRoofToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void ThreePointRoofToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void AirDuctToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void PropertyLineToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void GroundFillToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void PathwayToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void FillToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void EdgingToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void FenceToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void SprinklerHeadToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void SlopeLotToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void SlopeLotSectionToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void TopographyLineToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void ExcavateToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void DeckToolHandler(int, int, float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void DoorToolHandler(float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void WindowToolHandler(float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void GateToolHandler(float, float, float, int16_t phase)
+{
+    EndAtRelease(phase);
+}
+
+void WallComponentToolHandler(float, float, float, int16_t phase, int16_t)
+{
+    EndAtRelease(phase);
+}
+
+void FreeComponentToolHandler(float, float, float, int16_t phase, int16_t)
+{
+    EndAtRelease(phase);
 }

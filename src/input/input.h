@@ -8,83 +8,330 @@
 
 #include <cstdint>
 
-// The ToolId of the active tool; -1 when there is none.
+struct DesignDocument;
+struct DesignObject;
+struct DragRecord;
+struct FloorLayer;
+struct DesignSettings;
+struct HitRecord;
+struct LayoutBox;
+struct ObjectSegment;
+
+// The ToolId of the active tool; -1 when there is none. The frame owns it
+// (defined with the frame's globals); the tools and the subsystems below
+// the frame read it through this header.
 extern int16_t gCurrentTool;
 
-struct DesignObject;
-struct HitRecord;
+// ---- gesture state --------------------------------------------------------------
+
+// The modifier bits of the gesture's modifier words.
+enum : int16_t {
+    kModifierShift = 0x04,
+    kModifierCtrl = 0x08,
+};
 
 // The input state of the active tool.
 struct ToolInputState {
-    int32_t pendingObjectFlag;      // set while an object is built over several presses
-    DesignObject* pendingObject;
-    uint8_t snapSuppress;
-    int16_t modifierFlags;          // Shift and Ctrl at the last phase
-    int16_t previousModifierFlags;
-    uint8_t dragStarted;
-    uint8_t rubberBandDrawn;
+    int32_t pendingObjectFlag;      // the handler keeps its result for the gesture undo
+    DesignObject* pendingObject;    // the object the last creating gesture made
+    uint8_t snapSuppress;           // the tools' own constraints are skipped
+    int16_t modifierFlags;          // Shift (0x04) and Ctrl (0x08) now
+    int16_t previousModifierFlags;  // as they were at the previous drag step
+    uint8_t dragStarted;            // a drag step has run in this gesture
+    uint8_t rubberBandDrawn;        // a drag step has been drawn in this gesture
 };
 extern ToolInputState gToolInput;
 
-// Ends a pending tool gesture: a pending object that the tool finished is
-// added to the working floor; the design's handleMode becomes -1 and its
-// tool flag and the pending object are cleared.
-void ResetToolState();
+// The phase of the gesture in progress: 1 press, 2 drag step, 3 release;
+// it keeps its last value between gestures.
+typedef int16_t MousePhase;
+extern MousePhase gMousePhase;
+// The snapped design points of the press (a handler may move it) and of the
+// release, and the window points (plan logical units) of both.
+extern float gAnchorPoint[3];
+extern float gReleasePoint[3];
+extern POINT gPressWindowPoint;
+extern POINT gReleaseWindowPoint;
+// The gesture as the plan drawing shows it: start and current point, the
+// pivot (the centre of the object hit at the press) and the directions
+// from the pivot to the press point and to the latest point.
+extern DragRecord gGestureTrack;
+// The previous drag step scrolled the plan view.
+extern uint8_t gAutoScrolled;
+// Set at the press; the first drag step drops a one-shot snap mode.
+extern int32_t gFirstStepPending;
+// The scale factors of the resize gesture, 1.0 at every press.
+extern float gResizeScale[3];
+// The edge that the perpendicular snap found, and whether it was found at
+// the press (then the tools' constraints are skipped for the gesture).
+extern ObjectSegment* gPerpEdgeStart;
+extern ObjectSegment* gPerpEdgeEnd;
+extern int32_t gSnapLockedAtPress;
+// The end points (x, z of two points) of an edge dragged parallel to
+// itself, as computed now and as drawn at the previous drag step.
+extern float gFeedbackEdge[4];
+extern float gPrevFeedbackEdge[4];
+// The direction of the latest angle-constrained point (radians; Ctrl
+// reuses it) and as drawn at the previous drag step.
+extern float gConstraintAngle;
+extern float gPrevConstraintAngle;
+// The stairway and railing tools' variants: 1 straight, 2 curved.
+extern int16_t gStairToolVariant;
+extern int16_t gRailingToolVariant;
+// The tool made current when the camera tool finishes.
+extern int16_t gToolAfterCamera;
+// The wall tool (7050 to 7054) that handed the gesture in progress to the
+// Select tool because it was pressed on a selected wall point or edge; 0
+// when none did. The Select tool's release makes it current again.
+extern int16_t gWallToolHandOver;
 
 // The three phases of a tool gesture (points in the plan window's logical
-// units): the press, each drag step (current, previous and press point) and
-// the release.
+// units): the press; each drag step (current, previous and press point);
+// the release (the point read after the buttons came up, the last drag
+// point and the press point: the release takes place at the last drag
+// point, where the feedback was drawn).
 void BeginToolDrag(int x, int y);
 void ContinueToolDrag(int x, int y, int previousX, int previousY, int pressX, int pressY);
 void EndToolDrag(int x, int y, int previousX, int previousY, int pressX, int pressY);
-// The Resize Segment tool's press: the segment length dialog of a clicked
-// segment.
-void ResizeSegmentToolHandler(int x, int y);
-// The press of the gesture: its design point (the anchor, which a handler
-// may move) and its window point.
-extern float gAnchorPoint[3];
-extern POINT gPressWindowPoint;
+// Shift and Ctrl into bits 0x04 and 0x08 of gToolInput.modifierFlags; the
+// other bits are kept.
+void ReadModifierKeys();
+// True when Shift or Ctrl is not as modifierFlags says.
+bool ModifierKeysChanged();
+// Ends the pending result of a gesture: an undone creation is freed for
+// good; the design's handleMode becomes -1, its toolFlag and the pending
+// object are cleared. Returns the design (null without one).
+DesignDocument* ResetToolState();
+// The single-step gesture undo: toggles the last gesture between done and
+// undone by the design's handleMode. Nothing calls it.
+void UndoLastGesture();
+// Ends the plan gesture from within a handler: the plan's capture flag is
+// cleared and the mouse capture released.
+void EndPlanGesture();
+
+// ---- tool dispatch --------------------------------------------------------------
+
+// The call forms of the tool handlers: the window point (plan logical
+// units), the snapped design point and the phase; some take the ToolId
+// too. The camera tool answers whether its gesture completed.
+typedef void (*LongToolHandler)(int windowX, int windowY, float x, float y, float z,
+                                int16_t phase);
+typedef void (*ShortToolHandler)(float x, float y, float z, int16_t phase);
+typedef void (*ShortToolHandlerWithTool)(float x, float y, float z, int16_t phase, int16_t tool);
+typedef void (*LongToolHandlerWithTool)(int windowX, int windowY, float x, float y, float z,
+                                        int16_t phase, int16_t tool);
+typedef void (*ResizeToolHandlerForm)(float x, float y, int16_t phase);
+typedef int (*CameraToolHandlerForm)(int windowX, int windowY, float x, float y, float z,
+                                     int16_t phase);
+
+// One handler in one of the forms (the others null).
+struct ToolHandler {
+    LongToolHandler longForm;
+    ShortToolHandler shortForm;
+    ShortToolHandlerWithTool shortWithTool;
+    LongToolHandlerWithTool longWithTool;
+    ResizeToolHandlerForm resize;
+    CameraToolHandlerForm camera;
+};
+
+// What the dispatcher stores before it calls a tool's handler.
+enum class ToolPreset : uint8_t {
+    None,
+    StairVariant,      // gStairToolVariant
+    RailingVariant,    // gRailingToolVariant
+    ToolStyle,         // the settings' tool style short (roof style, layout box kind)
+};
+
+// One row of the dispatch table: the tools first..last, the value stored
+// before the call, the handler, and the handler for a press that hit no
+// object when it differs (all null: the same handler).
+struct ToolDispatchEntry {
+    int16_t firstTool;
+    int16_t lastTool;
+    ToolPreset preset;
+    int16_t presetValue;
+    ToolHandler handler;
+    ToolHandler withoutHit;
+};
+
+// The row that serves the tool: a row added at run time before the
+// built-in table; null for a tool without a handler.
+const ToolDispatchEntry* FindToolDispatchEntry(int16_t tool);
+// Adds a row that is looked up before the built-in table (and before the
+// rows added earlier); false when no room is left. RemoveToolDispatchEntry
+// takes the added rows that start at the tool away again.
+bool AddToolDispatchEntry(const ToolDispatchEntry& entry);
+void RemoveToolDispatchEntry(int16_t firstTool);
+
 // Calls the current tool's handler with the window point, the design point
 // and the phase (1 press, 2 drag step, 3 release).
 void DispatchToolMouse(int windowX, int windowY, float x, float y, float z, int16_t phase);
-// The marquee of a select gesture that grabbed nothing: at the release,
-// what lies inside the rectangle from the press to the window point is
-// selected.
-void MarqueeSelect(int windowX, int windowY, float x, float y, float z, int16_t phase);
-// The snapped design point of a window point (logical units).
+// The Select tool's gesture on empty space: the selected layout boxes are
+// moved, or one box is resized by its grabbed corner; with no box taken, a
+// marquee.
+void SelectOnSheet(int windowX, int windowY, float x, float y, float z, int16_t phase);
+
+// ---- input points and constraints ------------------------------------------------
+
+// The design point of a window point (logical units): projected into the
+// design, divided by the zoom with `unzoom`, then (with a current tool) the
+// current tool's constraints, the snap grid (with `snap`), the object snap
+// of the current snap mode, and for the wall tools the wall under the
+// point. `hit` is the gesture's hit record, or null outside a gesture.
 void ComputeInputPoint(int x, int y, float* designX, float* designY, float* designZ,
-                       int unused, HitRecord* hit, int mode);
-// The design point under a view point (logical units): the depth of the
-// view plane (no hit object is taken yet), the perspective and the camera
-// transform undone, divided by the zoom with `unzoom` (provisional form:
-// no snapping).
-void ComputeInputElevation(float viewX, float viewY, float* x, float* y, float* z, uint8_t snap,
-                           HitRecord* hit, uint8_t unzoom);
-// True when the point lies in the 3D camera marker drawn in the plan, with
-// the part hit; DragCameraMarker drags that part while a button is held.
-bool HitTestCameraMarker(int x, int y, int16_t* part);
-void DragCameraMarker(HDC dc, HWND plan, int x, int y, int16_t part);
-
-// Provisional: until the tools are built, each phase only records its call
-// (a drag step only when the point moved; the first kToolPhaseLogSize
-// calls are kept) for the tests of the frame.
-struct ToolPhaseCall {
-    int16_t phase;          // 1 press, 2 drag step, 3 release, 4 Resize Segment's press
-    int16_t tool;
-    POINT point;
-    POINT previous;
-    POINT press;
-};
-const int kToolPhaseLogSize = 256;
-extern ToolPhaseCall gToolPhaseLog[kToolPhaseLogSize];
-extern int32_t gToolPhaseCount;
-
-struct DesignSettings;
-
+                       uint8_t snap, HitRecord* hit, uint8_t unzoom);
 // Snaps x and z down to the snap grid (the grid line at or below the value
 // truncated to an integer); y is not touched. False, with the point left
 // alone, when a spacing is 0 or an argument is missing.
 bool SnapToGrid(const DesignSettings* settings, float* x, float* y, float* z);
+// The grid point nearest to (x, z) with the zoom applied to the spacings;
+// false when a spacing is 0.
+bool SnapToGridNearest(const DesignSettings* settings, int x, int z, float* outX, float* outZ);
+// The point (x, z) turned to the nearest 5-degree direction from the anchor,
+// its length floored to the snap grid; Ctrl keeps the last direction. With
+// Shift (unless forced), before the first drag step or without a pointer,
+// the point is only snapped to the grid. `cursor` shows the sizing cursor of
+// the direction.
+void ConstrainDragAngle(float anchorX, float anchorZ, float* x, float* z, uint8_t force,
+                        uint8_t cursor);
+// The same in steps of `step` degrees, applied only while Shift is held or
+// with `force`.
+void ConstrainOrthogonal(float anchorX, float anchorZ, float* x, float* z, uint8_t force,
+                         uint8_t cursor, int step);
+// The Select tool dragging a vertex or an edge of a wall, floor, roof,
+// ground fill or freehand roof: the point slides along the neighbouring
+// edges; an edge moves parallel to itself (gFeedbackEdge).
+void ConstrainSegmentDrag(HitRecord* hit, float anchorX, float anchorZ, float* x, float* z);
+// Keeps the point inside the lot and on the anchor's side of the active
+// limit lines, in the axes of the view plane.
+void ConstrainToViewPlane(const float* anchor, float* point);
+// The design point on the view plane under a view point (the hit object's
+// depth when the hit record has one), snapped to the grid with `snap`
+// except for the text tool.
+void ComputeInputElevation(float viewX, float viewY, float* x, float* y, float* z, uint8_t snap,
+                           HitRecord* hit, uint8_t unzoom);
+// The sizing cursor of a drag direction (radians), or the four-way arrows
+// with `useDefault`.
+void SetDragCursor(float angle, uint8_t useDefault);
+// The closed outline of n design points (x, y, z each) projected into the
+// plan, with a dotted black pen when `dotted`, else the context's pen.
+void DrawProjectedPolygon(HDC dc, const float* points, int n, uint8_t dotted);
+// Drags a copy of a polygon perpendicular to the view: the copy's
+// coordinate on the view's depth axis follows the pointer until a left
+// press; the copy is drawn with its connecting lines as it goes. Nothing
+// calls them.
+void DragPolygonDepth(HDC dc, const float* polygon, float* copy, int n);
+void DragPolygonDepthPair(HDC dc, const float* first, float* firstCopy, const float* second,
+                          float* secondCopy, int n);
+
+// ---- object snapping and the snap strip -----------------------------------------
+
+// SnapMode: the ToolId of the snap button (500 no snap ... 508 on segment);
+// 509 and 510 have no button.
+enum : int16_t {
+    kSnapNone = 500,
+    kSnapEndpoint = 501,
+    kSnapSegmentCenter = 502,
+    kSnapObjectCenter = 503,
+    kSnapObjectCorner = 504,
+    kSnapIntersection = 505,
+    kSnapPerpendicular = 506,
+    kSnapSegmentOffset = 507,
+    kSnapOnSegment = 508,
+    kSnapSegmentOffsetReverse = 509,
+    kSnapStoredPoint = 510,
+};
+// The active snap mode (500 once the strip exists; -1 no snapping), its
+// button (null until the strip exists), and whether it is kept (1, a
+// double click) or holds for one gesture (0, a click).
+extern int16_t gSnapMode;
+extern HWND gCurrentSnapButton;
+extern uint8_t gSnapModeSticky;
+// Tab may cycle the snap mode now: 0 from a press, 1 around a drag step's
+// Tab check and from the release on; key handlers set it around their call.
+extern uint8_t gSnapKeyboardFlag;
+// The second hit test of the intersection snap.
+extern HitRecord gSecondHitRecord;
+
+// Moves the point onto the snap point of the current mode, when one is
+// found under the window point (snap flag set, a mode and a tool current).
+void ApplySnapMode(int x, int y, float* px, float* py, float* pz, uint8_t snap, HitRecord* hit,
+                   uint8_t unzoom);
+// The snap point (x, z) of the mode for the hit record; true when one was
+// produced.
+bool ComputeSnapPoint(HitRecord* hit, int x, int y, int16_t mode, FloorLayer* firstFloor,
+                      float* u, float* v);
+bool SnapToEndpoint(HitRecord* hit, int x, int y, FloorLayer* firstFloor, float* u, float* v);
+bool SnapToSegmentCenter(HitRecord* hit, int x, int y, FloorLayer* firstFloor, float* u, float* v);
+bool SnapToObjectCenter(HitRecord* hit, int x, int y, FloorLayer* firstFloor, float* u, float* v);
+bool SnapToObjectCorner(HitRecord* hit, int x, int y, FloorLayer* firstFloor, float* u, float* v);
+bool SnapToIntersection(HitRecord* hit, int x, int y, FloorLayer* firstFloor, float* u, float* v);
+bool SnapToPerpendicular(HitRecord* hit, int x, int y, FloorLayer* firstFloor, float* u, float* v);
+bool SnapToSegmentOffset(HitRecord* hit, int x, int y, FloorLayer* firstFloor, float* u, float* v);
+bool SnapToOnSegment(HitRecord* hit, int x, int y, FloorLayer* firstFloor, float* u, float* v);
+bool SnapToStoredPoint(HitRecord* hit, int x, int y, FloorLayer* firstFloor, float* u, float* v);
+// A waiting Tab key (the first queued message is taken whatever it is)
+// cycles the snap mode; true when it did.
+bool CheckSnapCycleKey();
+// The next snap mode (after 508 comes 500) with its button; only while
+// gSnapKeyboardFlag is set. True when the mode changed.
+bool CycleSnapMode(int unused = 0);
+// A one-shot mode (or the stored point) falls back to no snap.
+void ResetSnapModeToNone();
+// The mode and its button become current and hot (the hover highlight);
+// the old and the new button are repainted at once. The sticky flag is the
+// caller's.
+void MakeSnapModeCurrent(int16_t mode, HWND button);
+void MakeSnapButtonHot(HWND button);
+
+struct ToolButton;
+// The window procedure of "SnapPaneClass" (one window per snap button),
+// a button's click, and its face.
+LRESULT CALLBACK SnapPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void HandleSnapPaneClick(HDC dc, ToolButton* button, HWND window);
+void DrawSnapButton(HDC dc, const ToolButton* button, HWND window);
+
+// ---- tools of the later steps (interim forms in input/interim.cpp) -------------
+
+// The CAD tools' variant flags: squares, circles and arcs of equal radii
+// (the tool-variant list sets them).
+extern uint8_t gRectangleSquare;
+extern uint8_t gOvalCircle;
+extern uint8_t gArcEqualRadii;
+
+void SelectToolHandler(float x, float y, float z, int16_t phase);
+void RotateToolHandler(float x, float y, float z, int16_t phase);
+void ResizeToolHandler(float x, float y, int16_t phase);
+int CameraToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void RectangleToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void CircleToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void LineToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void PolygonCurveToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void ArcToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase,
+                    int16_t tool);
+void MultigonToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void TextToolHandler(float x, float y, float z, int16_t phase);
+void LeaderDimensionToolHandler(float x, float y, float z, int16_t phase);
+void OffsetDimensionToolHandler(float x, float y, float z, int16_t phase);
+void DimensionToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void DiameterDimensionToolHandler(float x, float y, float z, int16_t phase);
+void UnlabelledDimensionToolHandler(float x, float y, float z, int16_t phase);
+void CurvedStairwayToolHandler(int windowX, int windowY, float x, float y, float z,
+                               int16_t phase);
+// The marquee of a select gesture that grabbed nothing: at the release,
+// what lies inside the rectangle from the press to the window point is
+// selected.
+void MarqueeSelect(int windowX, int windowY, float x, float y, float z, int16_t phase);
+// The Resize Segment tool's press: the segment length dialog of a clicked
+// segment.
+void ResizeSegmentToolHandler(int x, int y);
+// True when the point lies in the 3D camera marker drawn in the plan, with
+// the part hit; DragCameraMarker drags that part while a button is held.
+bool HitTestCameraMarker(int x, int y, int16_t* part);
+void DragCameraMarker(HDC dc, HWND plan, int x, int y, int16_t part);
+// Draws the 3D camera marker in the plan when the current design's
+// showCamera flag is set; the redraw calls it at the end of every redraw.
+void DrawCameraMarker(HDC dc);
 
 // A figure's rectangle in its view plane: v and u of one corner, then of
 // the other (top, left, bottom, right); the corners need not be ordered.
@@ -103,20 +350,5 @@ void ShapeToPolygonPoints(HDC dc, const ShapeRect* shape, float startAngle, floa
                           int16_t plane, float fixed, float* points, float* inTangents,
                           float* outTangents, uint8_t draw, int32_t* count, uint8_t closed,
                           float step);
-
-// Draws the 3D camera marker in the plan when the current design's
-// showCamera flag is set; the redraw calls it at the end of every redraw.
-void DrawCameraMarker(HDC dc);
-
-// The snap mode of the snap strip (500 to 508), and the flag set while a
-// key rather than the mouse changes it.
-extern int16_t gSnapMode;
-extern uint8_t gSnapKeyboardFlag;
-// Selects the next snap mode (after 508 comes 500) and redraws the snap
-// strip; the argument is not read.
-void CycleSnapMode(int unused);
-
-// The window procedure of "SnapPaneClass".
-LRESULT CALLBACK SnapPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 #endif

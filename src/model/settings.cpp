@@ -67,7 +67,7 @@ void SetDefaultDesignSettings(DesignSettings* s)
     s->viewReference[2] = -2400.0f;
     s->viewKind = 2;
     s->planDisplayFlag = 1;
-    s->value27 = 1;
+    s->limitLineYOn = 1;
     s->snapToGrid = 1;
     s->gridSpacingX = 12.0f;
     s->gridSpacingZ = 12.0f;

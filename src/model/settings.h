@@ -64,9 +64,9 @@ struct DesignSettings {
     int16_t  viewKind;                //  22  2 plan (x, z), 1 front/back (x, y), 3 left/right (z, y)
     uint8_t  planDisplayFlag;         //  24
     uint8_t  selectConstraintA;       //  25
-    uint8_t  selectConstraintB;       //  26
-    uint8_t  value27;                 //  27
-    uint8_t  value28;                 //  28
+    uint8_t  limitLineXOn;            //  26  points stay on the anchor's side of
+    uint8_t  limitLineYOn;            //  27  the limit lines viewReference[0..2]
+    uint8_t  limitLineZOn;            //  28
     uint8_t  gridVisible;             //  29
     uint8_t  snapToGrid;              //  30
     uint8_t  pad31;
@@ -385,9 +385,9 @@ SHEET_SETTINGS_AT(viewReference, 10);
 SHEET_SETTINGS_AT(viewKind, 22);
 SHEET_SETTINGS_AT(planDisplayFlag, 24);
 SHEET_SETTINGS_AT(selectConstraintA, 25);
-SHEET_SETTINGS_AT(selectConstraintB, 26);
-SHEET_SETTINGS_AT(value27, 27);
-SHEET_SETTINGS_AT(value28, 28);
+SHEET_SETTINGS_AT(limitLineXOn, 26);
+SHEET_SETTINGS_AT(limitLineYOn, 27);
+SHEET_SETTINGS_AT(limitLineZOn, 28);
 SHEET_SETTINGS_AT(gridVisible, 29);
 SHEET_SETTINGS_AT(snapToGrid, 30);
 SHEET_SETTINGS_AT(gridSpacingX, 32);

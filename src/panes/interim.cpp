@@ -506,6 +506,15 @@ void SelectTool(HWND button)
     if (gPlanWindow) InvalidateRect(gPlanWindow, nullptr, FALSE);
 }
 
+// Until the tool properties dialogs are built, a double click only keeps
+// a snap mode.
+void ShowToolProperties(ToolButton* button, HWND window, UINT, WPARAM)
+{
+    if (!button || button->toolId < kSnapNone || button->toolId > kSnapOnSegment) return;
+    gSnapModeSticky = 1;
+    MakeSnapModeCurrent(button->toolId, window);
+}
+
 LRESULT CALLBACK ToolPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_LBUTTONDOWN) SelectTool(window);
@@ -552,11 +561,21 @@ void CreateToolButtons(HWND strip, HINSTANCE instance, const ToolStripSpec* spec
             gCurrentToolButton = button;
             gCurrentTool = 200;
         }
-        ToolButton* record = spec->paneKind == 4 || spec->paneKind == 7
-            ? nullptr : (ToolButton*)calloc(1, sizeof(ToolButton));
+        ToolButton* record = spec->paneKind == 7 ? nullptr
+                                                 : (ToolButton*)calloc(1, sizeof(ToolButton));
         if (record) {
             record->toolId = (int16_t)(spec->firstTool + j);
+            if (spec->paneKind == 4)
+                record->bitmap = (HBITMAP)LoadImageA(gResourceInstance ? gResourceInstance
+                                                                       : instance,
+                                                     MAKEINTRESOURCEA(record->toolId),
+                                                     IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS);
             SetWindowLongPtrA(button, 0, (LONG_PTR)record);
+        }
+        if (spec->paneKind == 4 && j == 0) {
+            gSnapModeSticky = 0;
+            gSnapMode = kSnapNone;
+            gCurrentSnapButton = button;
         }
         if (vertical) y += height - 1;
         else x += 33;

@@ -162,11 +162,16 @@ struct ToolButton {
 extern HWND gCurrentToolButton;
 // A press on a tool button: its tool becomes current.
 void SelectTool(HWND button);
+// A double click on a tool button: a snap button's mode becomes current
+// and kept (not only for one gesture).
+void ShowToolProperties(ToolButton* button, HWND window, UINT message, WPARAM wParam);
 
 struct ToolStripSpec;
 // Makes the buttons of a strip from its description copy: button j carries the
 // tool first + j and the control id first + 4 j. The first button of the
-// select strip (kind 1) becomes the current tool (200) and its button.
+// select strip (kind 1) becomes the current tool (200) and its button; the
+// snap strip's buttons (kind 4) show bitmaps 500 + j, and its first button
+// makes no snap (500) the current mode.
 void CreateToolButtons(HWND strip, HINSTANCE instance, const ToolStripSpec* spec);
 
 // Switches the library pane to the plant's category and shows its entry.

@@ -413,7 +413,12 @@ TEST_F(MenuStateTest, DesignKeysDeleteNudgeAndCycleTheSnapMode)
         EXPECT_TRUE(c.dz == 0 ? movedZ == 0 : movedZ * c.dz > 0) << movedZ;
     }
 
-    gSnapMode = 507;
+    // Snap to Segment-Offset chosen on the snap strip (its button carries
+    // the control id 500 + 4 x 7).
+    HWND offsetButton = GetDlgItem(gSnapStrip, 528);
+    ASSERT_NE(nullptr, offsetButton);
+    SendMessageA(offsetButton, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    ASSERT_EQ(507, gSnapMode);
     HWND info = CreateWindowExA(0, "MiscClass", "", WS_CHILD, 0, 0, 10, 10, frame_, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(nullptr, info);

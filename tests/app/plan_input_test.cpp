@@ -8,19 +8,16 @@
 #include "dialogs/dialogs.h"
 #include "support/injected_input.h"
 #include "support/stand_in.h"
+#include "support/tool_recorder.h"
+
+#include <memory>
 
 namespace {
 
 using namespace frame_testing;
 using testing_support::InputScript;
-
-std::vector<ToolPhaseCall> Phases()
-{
-    std::vector<ToolPhaseCall> calls;
-    const int32_t count = gToolPhaseCount < kToolPhaseLogSize ? gToolPhaseCount : kToolPhaseLogSize;
-    for (int32_t i = 0; i < count; i++) calls.push_back(gToolPhaseLog[i]);
-    return calls;
-}
+using testing_support::RecordedToolCall;
+using testing_support::ToolRecorder;
 
 bool Same(POINT a, POINT b)
 {
@@ -36,43 +33,39 @@ class PlanInputDesktop : public PlanTest {};
 TEST_F(PlanInputDesktop, DragRunsTheToolPhasesWithItsPointsAndStoresTheToolsUndoStep)
 {
     gCurrentTool = 7700;   // Rectangle CAD tool
+    ToolRecorder recorder(7700);
     const POINT middle = Logical(150, 120);
+    const POINT last = Logical(200, 160);
     InputScript script;
     script.SetFocusWindow(frame_);
     script.MoveTo(plan_, 100, 100)
         .LeftDown()
         .WaitForCapture(plan_)
         .MoveTo(plan_, 150, 120)
-        .WaitUntil([middle] {
-            for (const ToolPhaseCall& call : Phases())
-                if (call.phase == 2 && Same(middle, call.point)) return true;
-            return false;
-        }, "a drag step at the middle point", 20000)
+        .WaitUntil([&recorder, middle] { return recorder.Saw(2, middle); },
+                   "a drag step at the middle point", 20000)
         .MoveTo(plan_, 200, 160)
-        .Pause(40)
+        .WaitUntil([&recorder, last] { return recorder.Saw(2, last); },
+                   "a drag step at the last point", 20000)
         .LeftUp()
         .WaitForNoCapture();
     ASSERT_TRUE(script.Run()) << script.failure();
 
-    const std::vector<ToolPhaseCall> calls = Phases();
-    ASSERT_GE(calls.size(), 3u);
+    const std::vector<RecordedToolCall> calls = recorder.Calls();
+    ASSERT_GE(calls.size(), 4u);
     const POINT press = Logical(100, 100);
     const POINT release = Logical(200, 160);
     EXPECT_EQ(1, calls.front().phase);
-    EXPECT_TRUE(Same(press, calls.front().point));
+    EXPECT_TRUE(Same(press, calls.front().window));
     EXPECT_EQ(3, calls.back().phase);
-    EXPECT_TRUE(Same(release, calls.back().point));
-    EXPECT_TRUE(Same(press, calls.back().press));
-    bool sawMiddle = false;
-    for (size_t i = 1; i + 1 < calls.size(); i++) {
-        EXPECT_EQ(2, calls[i].phase);
-        EXPECT_TRUE(Same(press, calls[i].press));
-        // Each drag step knows the point of the step before it.
-        EXPECT_TRUE(Same(calls[i - 1].point, calls[i].previous));
-        if (Same(Logical(150, 120), calls[i].point)) sawMiddle = true;
+    EXPECT_TRUE(Same(release, calls.back().window));
+    // Each drag step erases at the point the step before drew, then draws.
+    for (size_t i = 1; i + 1 < calls.size(); i += 2) {
+        ASSERT_EQ(2, calls[i].phase);
+        ASSERT_EQ(2, calls[i + 1].phase);
+        EXPECT_TRUE(Same(calls[i - 1].window, calls[i].window)) << i;
     }
-    EXPECT_TRUE(sawMiddle);
-    for (const ToolPhaseCall& call : calls) EXPECT_EQ(7700, call.tool);
+    for (const RecordedToolCall& call : calls) EXPECT_EQ(7700, call.tool);
 
     EXPECT_EQ("Rectangle CAD Tool", LastUndoLabel());
     EXPECT_EQ(0, gPlanCaptured);
@@ -180,7 +173,6 @@ TEST_F(PlanInputDesktop, PanDragScrollsThePlanByTheDistanceDragged)
     EXPECT_EQ((float)down, gViewScrollY);
     EXPECT_EQ(60, GetScrollPos(design_->hScrollBar, SB_CTL));
     EXPECT_EQ(down, GetScrollPos(design_->vScrollBar, SB_CTL));
-    EXPECT_EQ(0, gToolPhaseCount);
 }
 
 TEST_F(PlanInputDesktop, ShiftClickTogglesOneObjectAndKeepsTheRestSelected)
@@ -226,13 +218,14 @@ TEST_F(PlanTest, FirstClickSelectsSecondPressMovesAndStoresMoveResize)
 {
     DesignObject* object = AddBoxObject(kKindLibraryObject3D, 100, 100, 160, 150);
     ClearUndoHistory();
+    ToolRecorder recorder(200);
     Press(plan_, 130, 120);
     EXPECT_TRUE(IsAnySegmentSelected(object));
-    EXPECT_EQ(0, gToolPhaseCount);
+    EXPECT_EQ(0u, recorder.Count());
     EXPECT_EQ(0, UndoSteps());
 
     Press(plan_, 130, 120);
-    const std::vector<ToolPhaseCall> calls = Phases();
+    const std::vector<RecordedToolCall> calls = recorder.Calls();
     ASSERT_EQ(2u, calls.size());
     EXPECT_EQ(1, calls[0].phase);
     EXPECT_EQ(3, calls[1].phase);
@@ -250,21 +243,23 @@ TEST_F(PlanTest, ClickOnEmptySpaceDeselectsRunsTheMarqueeButStoresNoStep)
     DesignObject* object = AddBoxObject(kKindLibraryObject3D, 100, 100, 160, 150);
     SetObjectSelected(object, 1, 0);
     ClearUndoHistory();
+    std::unique_ptr<ToolRecorder> recorder(new ToolRecorder(200));
     Press(plan_, 400, 400);
     EXPECT_FALSE(IsAnySegmentSelected(object));
-    EXPECT_EQ(2, gToolPhaseCount);
+    EXPECT_EQ(2u, recorder->Count());
     EXPECT_EQ(0, UndoSteps());
+    recorder.reset();
     for (float size : gSelectionSize) EXPECT_EQ(0.0f, size);
 
     // With Resize Segment nothing is deselected, and its handler always
     // stores its step without a drag.
     SetObjectSelected(object, 1, 0);
     gCurrentTool = 201;
-    gToolPhaseCount = 0;
+    ToolRecorder resizeSegment(201);
     Press(plan_, 400, 400);
     EXPECT_TRUE(IsAnySegmentSelected(object));
-    ASSERT_EQ(1, gToolPhaseCount);
-    EXPECT_EQ(4, gToolPhaseLog[0].phase);
+    // No gesture: its press goes to the tool's handler alone.
+    EXPECT_EQ(0u, resizeSegment.Count());
     EXPECT_EQ("Resize Segment", LastUndoLabel());
 }
 
@@ -272,10 +267,11 @@ TEST_F(PlanTest, DoorToolClickOnAWindowSelectsItAndReturnsToSelect)
 {
     DesignObject* window = AddBoxObject(kKindWindow, 100, 100, 140, 110);
     gCurrentTool = 7057;
+    ToolRecorder door(7057);
     Press(plan_, 120, 100);
     EXPECT_EQ(200, gCurrentTool);
     EXPECT_TRUE(IsAnySegmentSelected(window));
-    EXPECT_EQ(0, gToolPhaseCount);
+    EXPECT_EQ(0u, door.Count());
 }
 
 TEST_F(PlanTest, PressWhileTheLibraryCaptionIsPressedOnlyClearsIt)

@@ -42,7 +42,6 @@ protected:
         SetPlanOrigin(0, 0);
         savedTool_ = gCurrentTool;
         gCurrentTool = 200;
-        gToolPhaseCount = 0;
         gViewScrollX = gViewScrollY = 0.0f;
         ClearUndoHistory();
         SetForegroundWindow(frame_);
