@@ -222,13 +222,18 @@ void ContinueToolDrag(int x, int y, int previousX, int previousY, int, int)
             if (GuideLinesOn()) DrawTrackedPointMarker();
         } else {
             if (GuideLinesOn()) DrawGuideLines(previous[0], previous[1], previous[2]);
+            // The erase sees the state the previous step drew with, the
+            // modifier keys included, so that it draws the same figure.
             float edge[4], angle = gConstraintAngle;
+            const int16_t keys = gToolInput.modifierFlags;
             memcpy(edge, gFeedbackEdge, sizeof edge);
             memcpy(gFeedbackEdge, gPrevFeedbackEdge, sizeof edge);
             gConstraintAngle = gPrevConstraintAngle;
+            gToolInput.modifierFlags = gToolInput.previousModifierFlags;
             DispatchToolMouse(previousX, previousY, previous[0], previous[1], previous[2], 2);
             memcpy(gFeedbackEdge, edge, sizeof edge);
             gConstraintAngle = angle;
+            gToolInput.modifierFlags = keys;
         }
     }
 

@@ -560,6 +560,28 @@ void InputScript::Play()
     }
 }
 
+// The test's thread did not come back from the message it was handling
+// when the script failed: a loop of the program waits there for a click that
+// will not come. Escape ends such loops; it is posted to the thread, which
+// the loops that take their input from the queue see, and after a few tries
+// also pressed, for those that poll the key.
+void InputScript::EndWaitingLoop(const std::atomic<bool>& back)
+{
+    const DWORD start = GetTickCount();
+    for (int tries = 0; !back.load(); tries++) {
+        if (GetTickCount() - start > 10000) return;
+        if (tries >= 3) {
+            if (tries == 3) failure_ += "; the test's thread was held in a loop that Escape ends";
+            SendKey(VK_ESCAPE, 0);
+            SendKey(VK_ESCAPE, KEYEVENTF_KEYUP);
+        } else if (tries > 0) {
+            PostThreadMessageA(testThread_, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+            PostThreadMessageA(testThread_, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+        }
+        Sleep(100);
+    }
+}
+
 bool InputScript::Run(DWORD timeoutMilliseconds)
 {
     failure_.clear();
@@ -571,21 +593,29 @@ bool InputScript::Run(DWORD timeoutMilliseconds)
     settled_ = false;
     target_ = nullptr;
     std::atomic<bool> done{ false };
-    std::thread player([this, &done] {
+    std::atomic<bool> back{ false };
+    std::thread player([this, &done, &back] {
         Play();
         // A script that stopped early leaves no button held down.
         if (leftHeld_) SendMouse(MOUSEEVENTF_LEFTUP);
         if (rightHeld_) SendMouse(MOUSEEVENTF_RIGHTUP);
         done = true;
+        if (!failure_.empty()) EndWaitingLoop(back);
     });
-    bool inTime = PumpMessagesUntil([&done] { return done.load(); }, timeoutMilliseconds);
+    // `back`: this thread is back in this pump and has seen the end.
+    auto ended = [&done, &back] {
+        if (!done.load()) return false;
+        back = true;
+        return true;
+    };
+    bool inTime = PumpMessagesUntil(ended, timeoutMilliseconds);
     if (!inTime) {
         // The steps cannot be stopped from here; their waits are bounded, so
         // the thread ends on its own.
-        while (!done) PumpMessagesUntil([&done] { return done.load(); }, 1000);
-        if (failure_.empty()) failure_ = "the script took longer than its time limit";
+        while (!back) PumpMessagesUntil(ended, 1000);
     }
     player.join();
+    if (!inTime && failure_.empty()) failure_ = "the script took longer than its time limit";
     if (testThreadHandle_) CloseHandle(testThreadHandle_);
     testThreadHandle_ = nullptr;
     // The last input is handled before the test looks at the result.

@@ -17,11 +17,18 @@
 // runs. Steps that wait take a bounded time; a wait that times out ends the
 // script, releases any button it still holds and makes Run() return false
 // with the reason in failure().
+//
+// A loop of the program that waits for a click (point input, placing a
+// door) would wait for ever when the script fails before its click: when a
+// failed script finds the test's thread still busy in such a loop, it sends
+// Escape to that thread until the loop gives up, so the test goes on to
+// report the failure by name.
 #ifndef SHEET_TESTS_SUPPORT_INJECTED_INPUT_H
 #define SHEET_TESTS_SUPPORT_INJECTED_INPUT_H
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -124,6 +131,8 @@ private:
     bool EnsureForeground();
     bool SettleForPress();
     bool IsPressTarget(HWND hit) const;
+
+    void EndWaitingLoop(const std::atomic<bool>& back);
 
     std::vector<Step> steps_;
     std::string failure_;

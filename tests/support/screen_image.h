@@ -49,6 +49,12 @@ public:
     }
     int width() const { return width_; }
     int height() const { return height_; }
+    // The colour at a point of the client area.
+    COLORREF Colour(int x, int y) const
+    {
+        const uint32_t v = pixels_[(size_t)y * width_ + x];
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
     // Black: the frame of a box drawn in the sample's black pen.
     bool Black(int x, int y) const
     {
