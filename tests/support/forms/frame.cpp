@@ -1,9 +1,11 @@
 // The test forms of the frame's names that the subsystems above the
 // engines reach (layout sheets, tool strips and panes), linked into the
 // model's tests with the services' forms: no menu bar, readout strip, status
-// bar or highlighted control, no cross-hair and no cursors loaded.
+// bar or highlighted control, no cross-hair and no cursors loaded; no tool
+// current and no plan to scroll.
 #include "app/app.h"
 
+int16_t gCurrentTool = -1;
 float gTrackedPoint[3] = { kNoTrackedPoint, kNoTrackedPoint, kNoTrackedPoint };
 HWND gStatusBar = nullptr;
 HCURSOR gFootCursor = nullptr;
@@ -17,5 +19,18 @@ void ShowAreaReadout(float, float)
 }
 
 void UpdateCommandMenus()
+{
+}
+
+int AutoScrollPlanView(HWND, int, int)
+{
+    return 0;
+}
+
+void DrawTrackedPointMarker()
+{
+}
+
+void EmptyCommandStub()
 {
 }
