@@ -825,6 +825,12 @@ void SampleWriter::Objects()
     b_.Raw(layer, sizeof layer);
     Bytes line;
     ObjectImage(line, 6, 2, 0);
+    // Its bounds, as a host measures them: the view box {top, left, bottom,
+    // right} and the world box {min y, x, z, max y, x, z}.
+    const float lineView[4] = { -4600, -3000, -4600, 3000 };
+    const float lineWorld[6] = { 0, -3000, -4600, 0, 3000, -4600 };
+    for (int i = 0; i < 4; i++) line.PutF(34 + 4 * i, lineView[i]);
+    for (int i = 0; i < 6; i++) line.PutF(50 + 4 * i, lineWorld[i]);
     b_.Raw(line.data.data(), line.data.size());
     SegmentImage({ -3000, 0, -4600 }, 9001, true);
     SegmentImage({ 3000, 0, -4600 }, 9002, false);
