@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -58,6 +59,25 @@ inline void PrintNote(const std::string& text)
     printf("# %s\n", text.c_str());
     fflush(stdout);
 }
+
+// A seeded generator, so that every run builds the same figures.
+class SeededRandom {
+public:
+    explicit SeededRandom(uint32_t seed) : seed_(seed) {}
+    // A number from 0 to 2^24 - 1.
+    uint32_t Next()
+    {
+        seed_ = seed_ * 1103515245u + 12345u;
+        return (seed_ >> 8) & 0xFFFFFF;
+    }
+    float In(float low, float high)
+    {
+        return low + (high - low) * (float)(Next() % 100000) / 100000.0f;
+    }
+
+private:
+    uint32_t seed_;
+};
 
 // The folder of this program, with a trailing backslash.
 inline std::string ProgramFolder()

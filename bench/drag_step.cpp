@@ -20,18 +20,7 @@ const int kRuns = 7;
 const int kWidth = 1200;
 const int kHeight = 900;
 
-uint32_t gSeed = 4711;
-
-uint32_t NextRandom()
-{
-    gSeed = gSeed * 1103515245u + 12345u;
-    return (gSeed >> 8) & 0xFFFFFF;
-}
-
-float RandomIn(float low, float high)
-{
-    return low + (high - low) * (float)(NextRandom() % 100000) / 100000.0f;
-}
+bench::SeededRandom gRandom(4711u);
 
 // Open and closed outlines of three to six points of the layout sheet,
 // spread over the sheet.
@@ -49,11 +38,11 @@ void BuildSheet(DesignDocument* design)
         if (!o) continue;
         o->identifier = kLayoutSheetIdentifier;
         o->planMask = kPlanLayoutSheet;
-        const float cx = RandomIn(20, kWidth - 20), cz = RandomIn(20, kHeight - 20);
-        const int points = 3 + (int)(NextRandom() % 4);
+        const float cx = gRandom.In(20, kWidth - 20), cz = gRandom.In(20, kHeight - 20);
+        const int points = 3 + (int)(gRandom.Next() % 4);
         for (int p = 0; p < points; p++) {
-            ObjectSegment* s = NewObjectSegment(1, 0, 0, 0, 0, 0, cx + RandomIn(-15, 15), 0,
-                                                cz + RandomIn(-15, 15), 0, 0, 0, 0, 0, 0, o);
+            ObjectSegment* s = NewObjectSegment(1, 0, 0, 0, 0, 0, cx + gRandom.In(-15, 15), 0,
+                                                cz + gRandom.In(-15, 15), 0, 0, 0, 0, 0, 0, o);
             AppendSegment(s, o);
         }
         AddObjectToLayer(o, floor);
@@ -82,7 +71,7 @@ int main()
     gToolInput.dragStarted = 1;
     std::vector<POINT> points;
     for (int i = 0; i < kPoints; i++)
-        points.push_back({ (LONG)RandomIn(0, kWidth), (LONG)RandomIn(0, kHeight) });
+        points.push_back({ (LONG)gRandom.In(0, kWidth), (LONG)gRandom.In(0, kHeight) });
 
     int hits = 0;
     for (const POINT& p : points) {

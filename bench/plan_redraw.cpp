@@ -3,6 +3,8 @@
 // against the bare MoveToEx/LineTo calls that draw the same lines on the same
 // device context set-up. Best of several timed runs after a warm-up; prints
 // the ratio (target: within 2x).
+#include "bench_common.h"
+
 #include "app/app.h"
 #include "model/model.h"
 #include "plan/plan.h"
@@ -20,18 +22,7 @@ const int kRuns = 7;
 const int kWidth = 1200;
 const int kHeight = 900;
 
-uint32_t gSeed = 12345;
-
-uint32_t NextRandom()
-{
-    gSeed = gSeed * 1103515245u + 12345u;
-    return (gSeed >> 8) & 0xFFFFFF;
-}
-
-float RandomIn(float low, float high)
-{
-    return low + (high - low) * (float)(NextRandom() % 100000) / 100000.0f;
-}
+bench::SeededRandom gRandom(12345u);
 
 // A design of kObjects sheet objects spread over three floors: two thirds
 // straight polylines and polygons, one third curved spans.
@@ -53,14 +44,14 @@ void BuildDesign(DesignDocument* design)
         if (!o) continue;
         o->identifier = kLayoutSheetIdentifier;
         o->planMask = kPlanLayoutSheet;
-        float cx = RandomIn(20, kWidth - 20), cz = RandomIn(20, kHeight - 20);
-        int points = 3 + (int)(NextRandom() % 4);
+        float cx = gRandom.In(20, kWidth - 20), cz = gRandom.In(20, kHeight - 20);
+        int points = 3 + (int)(gRandom.Next() % 4);
         for (int p = 0; p < points; p++) {
-            float x = cx + RandomIn(-15, 15), z = cz + RandomIn(-15, 15);
+            float x = cx + gRandom.In(-15, 15), z = cz + gRandom.In(-15, 15);
             ObjectSegment* s = NewObjectSegment(1, 0, 0, 0, 0, 0, x, 0, z, 0, 0, 0, 0, 0, 0, o);
             if (curved) {
-                s->outTangent[0] = RandomIn(-20, 20);
-                s->outTangent[2] = RandomIn(-20, 20);
+                s->outTangent[0] = gRandom.In(-20, 20);
+                s->outTangent[2] = gRandom.In(-20, 20);
                 s->inTangent[0] = s->outTangent[0];
                 s->inTangent[2] = s->outTangent[2];
             }

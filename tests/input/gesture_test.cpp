@@ -61,7 +61,8 @@ protected:
         gToolInput.rubberBandDrawn = 0;
     }
 
-    // The plan window's pixels as its own device context reads them.
+    // The plan window's pixels as its own device context reads them (the
+    // screen may not show the last inverting strokes yet).
     std::vector<uint32_t> PlanPixels()
     {
         RECT client;

@@ -1,11 +1,11 @@
-// A current design seen in the top plan view at zoom 1 (a window point is
-// the design point (x, z) of the same numbers), with one floor for objects
-// of the layout sheet, a spare tool current and the gesture and snap state
-// cleared; everything is put back afterwards.
+// The plan drawing's fixture (a current design seen in the top plan view at
+// zoom 1: a window point is the design point (x, z) of the same numbers)
+// with one floor for objects of the layout sheet, a spare tool current and
+// the gesture and snap state cleared; everything is put back afterwards.
 #ifndef SHEET_TESTS_INPUT_INPUT_FIXTURE_H
 #define SHEET_TESTS_INPUT_INPUT_FIXTURE_H
 
-#include "support/design_fixture.h"
+#include "plan/plan_fixture.h"
 
 #include "input/input.h"
 #include "model/model.h"
@@ -18,21 +18,12 @@ namespace input_testing {
 // A ToolId that no row of the dispatch table serves.
 const int16_t kSpareTool = 7065;
 
-class InputTest : public testing_support::DesignFixture {
+class InputTest : public plan_testing::PlanFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(MakeDesign(true));
-        settings_->viewZoom = 1.0f;
-        settings_->shownPlans = kPlanLayoutSheet;
-        savedCamera_[0] = gViewTiltCos;
-        savedCamera_[1] = gViewTiltSin;
-        savedCamera_[2] = gViewTurnCos;
-        savedCamera_[3] = gViewTurnSin;
-        memcpy(savedEye_, gViewEye, sizeof savedEye_);
-        memset(gViewEye, 0, sizeof gViewEye);
-        gViewPerspective = 0;
-        UseTopPlanView();
+        PlanFixture::SetUp();
+        if (HasFatalFailure()) return;
         floor_ = AddFloor();
         design_->workingFloor = floor_;
         UseTool(kSpareTool);
@@ -42,12 +33,7 @@ protected:
     void TearDown() override
     {
         ClearInputState();
-        gViewTiltCos = savedCamera_[0];
-        gViewTiltSin = savedCamera_[1];
-        gViewTurnCos = savedCamera_[2];
-        gViewTurnSin = savedCamera_[3];
-        memcpy(gViewEye, savedEye_, sizeof savedEye_);
-        DropDesign();
+        PlanFixture::TearDown();
     }
 
     static void ClearInputState()
@@ -68,18 +54,13 @@ protected:
         gSecondHitRecord = HitRecord();
     }
 
-    // An object of the layout sheet on the floor, through the points (x, z).
+    // An object of the layout sheet on the floor, through the points (x, z),
+    // measured.
     DesignObject* AddSheetObject(int16_t kind, uint8_t closed,
                                  std::initializer_list<std::pair<float, float>> points)
     {
-        DesignObject* o = MakeBlackObject(kind, closed);
-        EXPECT_NE(nullptr, o);
-        if (!o) return nullptr;
-        o->identifier = kLayoutSheetIdentifier;
-        o->planMask = kPlanLayoutSheet;
-        for (const auto& p : points) LinkPoint(o, p.first, 0.0f, p.second);
-        Place(o, floor_);
-        UpdateObjectBounds(o);
+        DesignObject* o = SheetObject(kind, closed, floor_, points);
+        if (o) UpdateObjectBounds(o);
         return o;
     }
 
@@ -114,10 +95,6 @@ protected:
     }
 
     FloorLayer* floor_ = nullptr;
-
-private:
-    float savedCamera_[4] = {};
-    float savedEye_[3] = {};
 };
 
 }  // namespace input_testing
