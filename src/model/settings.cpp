@@ -82,8 +82,8 @@ void SetDefaultDesignSettings(DesignSettings* s)
     s->lotRect[1] = -2400.0f;
     s->lotRect[2] = 2400.0f;
     s->lotRect[3] = 2400.0f;
-    s->value76 = 19;
-    for (int i = 0; i < 4; i++) s->values78[i] = 1;
+    s->sheetStandard = 19;
+    for (int i = 0; i < 4; i++) s->sheetSizeIndex[i] = 1;
     s->lotSizeUnit = 1;
     s->lotWidth = 200.0f;
     s->lotDepth = 200.0f;
@@ -115,8 +115,8 @@ void SetDefaultDesignSettings(DesignSettings* s)
     s->renderMode = 5;
 
     // Tool defaults.
-    s->wallValue236 = 9;
-    s->wallValue238 = 5.0f;
+    s->wallThicknessChoice = 9;
+    s->wallCustomThickness = 5.0f;
     s->wallThickness = 4.0f;
     s->wallHeight = 96.0f;
     SetColor(s->wallColor, 57568, 57568, 57568);
@@ -126,15 +126,15 @@ void SetDefaultDesignSettings(DesignSettings* s)
     s->doorTrimWidth = 3.0f;
     SetColor(s->doorColor, 45232, 31868, 7710);
     s->windowStyle = 600;
-    s->windowValue286 = 0;
-    s->windowValue288 = 1;
+    s->windowGrilleColumns = 0;
+    s->windowGrilleRows = 1;
     s->windowWidth = 36.0f;
     s->windowHeight = 56.0f;
     s->windowElevation = 24.0f;
     s->windowTrimWidth = 3.0f;
     SetColor(s->windowColor, 45232, 31868, 7710);
-    s->roofValue312 = 12;
-    s->roofValue314 = 7.0f;
+    s->roofPitchChoice = 12;
+    s->roofCustomPitch = 7.0f;
     s->roofPitch = 10.0f;
     s->roofToolStyle = 1;
     SetColor(s->swatchColor, 61166, 54998, 43176);

@@ -80,8 +80,8 @@ struct DesignSettings {
     int16_t  shapeLineWidth;          //  56
     int16_t  customLineWidth;         //  58
     float    lotRect[4];              //  60  top, left, bottom, right
-    int16_t  value76;                 //  76
-    int16_t  values78[4];             //  78
+    int16_t  sheetStandard;           //  76  10 architectural, 11 ANSI, 14 ISO A, 15, 19 custom
+    int16_t  sheetSizeIndex[4];       //  78  the sheet of each family, from 1
     int16_t  lotSizeUnit;             //  86  unit of lotWidth and lotDepth
     float    lotWidth;                //  88  also the paper width from the print manager
     float    lotDepth;                //  92  also the paper height
@@ -101,7 +101,7 @@ struct DesignSettings {
     float    planScaleRatio;          // 144
     int16_t  scaleUnitFirst;          // 148  ScaleUnit of the plan scale's first side
     int16_t  lengthUnitKind;          // 150  LengthUnitKind of the second side
-    uint8_t  planScaleValue;          // 152
+    uint8_t  planScaleRescale;        // 152  the free plan scale rescales the objects
     uint8_t  pad153;
     float    planScaleFirst;          // 154
     float    planScaleSecond;         // 158
@@ -120,8 +120,8 @@ struct DesignSettings {
     int16_t  renderMode;              // 234  1..6
 
     // ---- tool defaults ---------------------------------------------------
-    int16_t  wallValue236;            // 236
-    float    wallValue238;            // 238
+    int16_t  wallThicknessChoice;     // 236  radio 8..13 (2..12 in) or 14 custom
+    float    wallCustomThickness;     // 238  inches
     float    wallThickness;           // 242
     float    wallHeight;              // 246
     uint16_t wallColor[3];            // 250
@@ -132,15 +132,15 @@ struct DesignSettings {
     float    doorTrimWidth;           // 274
     uint16_t doorColor[3];            // 278
     int16_t  windowStyle;             // 284
-    int16_t  windowValue286;          // 286
-    int16_t  windowValue288;          // 288
+    int16_t  windowGrilleColumns;     // 286  grille bars across, 0..4
+    int16_t  windowGrilleRows;        // 288  grille bars down, 0..4
     float    windowWidth;             // 290
     float    windowHeight;            // 294
     float    windowElevation;         // 298
     float    windowTrimWidth;         // 302
     uint16_t windowColor[3];          // 306
-    int16_t  roofValue312;            // 312
-    float    roofValue314;            // 314
+    int16_t  roofPitchChoice;         // 312  radio 9..13 (4..12 per 12) or 14 custom
+    float    roofCustomPitch;         // 314  rise per 12
     float    roofPitch;               // 318  rise per 12
     int16_t  roofToolStyle;           // 322  RoofToolStyle of the roof-on-wall tool
     int16_t  values324[2];            // 324
@@ -400,8 +400,8 @@ SHEET_SETTINGS_AT(shapeLineStyle, 54);
 SHEET_SETTINGS_AT(shapeLineWidth, 56);
 SHEET_SETTINGS_AT(customLineWidth, 58);
 SHEET_SETTINGS_AT(lotRect, 60);
-SHEET_SETTINGS_AT(value76, 76);
-SHEET_SETTINGS_AT(values78, 78);
+SHEET_SETTINGS_AT(sheetStandard, 76);
+SHEET_SETTINGS_AT(sheetSizeIndex, 78);
 SHEET_SETTINGS_AT(lotSizeUnit, 86);
 SHEET_SETTINGS_AT(lotWidth, 88);
 SHEET_SETTINGS_AT(lotDepth, 92);
@@ -420,7 +420,7 @@ SHEET_SETTINGS_AT(toolbarShown, 142);
 SHEET_SETTINGS_AT(planScaleRatio, 144);
 SHEET_SETTINGS_AT(scaleUnitFirst, 148);
 SHEET_SETTINGS_AT(lengthUnitKind, 150);
-SHEET_SETTINGS_AT(planScaleValue, 152);
+SHEET_SETTINGS_AT(planScaleRescale, 152);
 SHEET_SETTINGS_AT(planScaleFirst, 154);
 SHEET_SETTINGS_AT(planScaleSecond, 158);
 SHEET_SETTINGS_AT(curveSteps, 162);
@@ -436,8 +436,8 @@ SHEET_SETTINGS_AT(displayFlags, 180);
 SHEET_SETTINGS_AT(titleMode, 184);
 SHEET_SETTINGS_AT(drawingStyle, 186);
 SHEET_SETTINGS_AT(renderMode, 234);
-SHEET_SETTINGS_AT(wallValue236, 236);
-SHEET_SETTINGS_AT(wallValue238, 238);
+SHEET_SETTINGS_AT(wallThicknessChoice, 236);
+SHEET_SETTINGS_AT(wallCustomThickness, 238);
 SHEET_SETTINGS_AT(wallThickness, 242);
 SHEET_SETTINGS_AT(wallHeight, 246);
 SHEET_SETTINGS_AT(wallColor, 250);
@@ -448,15 +448,15 @@ SHEET_SETTINGS_AT(doorHeight, 270);
 SHEET_SETTINGS_AT(doorTrimWidth, 274);
 SHEET_SETTINGS_AT(doorColor, 278);
 SHEET_SETTINGS_AT(windowStyle, 284);
-SHEET_SETTINGS_AT(windowValue286, 286);
-SHEET_SETTINGS_AT(windowValue288, 288);
+SHEET_SETTINGS_AT(windowGrilleColumns, 286);
+SHEET_SETTINGS_AT(windowGrilleRows, 288);
 SHEET_SETTINGS_AT(windowWidth, 290);
 SHEET_SETTINGS_AT(windowHeight, 294);
 SHEET_SETTINGS_AT(windowElevation, 298);
 SHEET_SETTINGS_AT(windowTrimWidth, 302);
 SHEET_SETTINGS_AT(windowColor, 306);
-SHEET_SETTINGS_AT(roofValue312, 312);
-SHEET_SETTINGS_AT(roofValue314, 314);
+SHEET_SETTINGS_AT(roofPitchChoice, 312);
+SHEET_SETTINGS_AT(roofCustomPitch, 314);
 SHEET_SETTINGS_AT(roofPitch, 318);
 SHEET_SETTINGS_AT(roofToolStyle, 322);
 SHEET_SETTINGS_AT(values324, 324);
