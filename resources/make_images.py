@@ -789,6 +789,172 @@ SNAP_BITMAPS = (
 BITMAPS += SNAP_BITMAPS
 
 
+# ---- dialog pictures ----------------------------------------------------------
+
+# The icons beside the style radios of the door and window dialogs: each
+# style seen from the front, in its wall; and the seven end marks of the
+# dimension dialog.
+
+WOOD = (176, 124, 30)
+GLASS = (200, 225, 245)
+WALL = (225, 220, 205)
+
+
+def outline(c, points, colour=BLACK, closed=True):
+    """A polyline through points with fractional coordinates, sampled
+    finely enough that short steps of a curve leave no gaps."""
+    pts = list(points) + ([points[0]] if closed else [])
+    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+        steps = int(math.ceil(2 * max(abs(x1 - x0), abs(y1 - y0)))) + 1
+        for i in range(steps + 1):
+            t = i / steps
+            c.put(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, colour)
+
+
+def door_icon(style):
+    """24 x 28: the door opening in a wall, from the front."""
+    c = Canvas(24, 28, WALL)
+    left, right, bottom = 5, 18, 27
+    top = 7 if style in ("arched_opening", "elliptical_opening", "arch", "elliptical_arch") else 3
+    if style in ("sliding_glass", "garage"):
+        left, right = 1, 22
+    if style in ("arched_opening", "arch"):
+        head = [(left + (right - left) / 2.0 * (1 - math.cos(math.pi * k / 16)),
+                 top - 6 * math.sin(math.pi * k / 16)) for k in range(17)]
+    elif style in ("elliptical_opening", "elliptical_arch"):
+        head = [(left + (right - left) / 2.0 * (1 - math.cos(math.pi * k / 16)),
+                 top - 3 * math.sin(math.pi * k / 16)) for k in range(17)]
+    else:
+        head = [(left, top), (right, top)]
+    shape = [(left, bottom)] + head + [(right, bottom)]
+    opening = style.endswith("opening")
+    c.fill_polygon(shape, PAPER if opening else WOOD)
+    outline(c, shape, BLACK, closed=False)
+    if opening:
+        # The casing around the opening.
+        outline(c, [(left - 1, bottom)] + [(x - 1 if x < 12 else x + 1, y - 1) for x, y in head]
+                + [(right + 1, bottom)], SHADOW, closed=False)
+    elif style in ("hinged", "arch", "elliptical_arch"):
+        c.put(right - 3, 17, BLACK)
+        c.put(right - 3, 18, BLACK)
+    elif style == "french":
+        c.line(12, top, 12, bottom)
+        for x0 in (left + 2, 14):
+            c.fill_rect(x0, top + 2, x0 + 2, bottom - 3, GLASS)
+            for y in range(top + 6, bottom - 3, 5):
+                c.line(x0, y, x0 + 2, y, WOOD)
+    elif style == "nine_light":
+        c.fill_rect(left + 2, top + 2, right - 2, 14, GLASS)
+        for k in (1, 2):
+            c.line(left + 2 + k * 3, top + 2, left + 2 + k * 3, 14, WOOD)
+            c.line(left + 2, top + 2 + k * 4, right - 2, top + 2 + k * 4, WOOD)
+        c.put(right - 3, 18, BLACK)
+    elif style == "pocket":
+        c.fill_rect(left + 1, top + 1, 11, bottom - 1, PAPER)
+        for y in range(top + 1, bottom, 3):
+            c.put(left - 2, y, BLACK)
+        c.line(11, top, 11, bottom)
+    elif style == "bifold":
+        for k, x in enumerate(range(left, right, 3)):
+            c.line(x, top + (k % 2) * 2, x, bottom)
+    elif style == "sliding_glass":
+        c.fill_rect(left + 2, top + 2, 11, bottom - 2, GLASS)
+        c.fill_rect(12, top + 2, right - 2, bottom - 2, GLASS)
+        c.line(11, top, 11, bottom)
+        c.line(12, top, 12, bottom)
+    elif style == "garage":
+        for y in range(top + 5, bottom, 5):
+            c.line(left, y, right, y)
+    c.line(0, 27, 23, 27, BLACK)
+    return c
+
+
+DOOR_ICONS = ["cased_opening", "arched_opening", "elliptical_opening", "hinged", "arch",
+              "elliptical_arch", "french", "nine_light", "pocket", "bifold", "sliding_glass",
+              "garage"]
+
+
+def window_icon(shape):
+    """20 x 20: the window's glass in its frame, from the front."""
+    c = Canvas(20, 20, WALL)
+    l, t, r, b = 3, 3, 16, 16
+    arc = lambda cx, cy, rx, ry, a0, a1: [
+        (cx + rx * math.cos(math.radians(a0 + (a1 - a0) * k / 12)),
+         cy - ry * math.sin(math.radians(a0 + (a1 - a0) * k / 12))) for k in range(13)]
+    outlines = {
+        "double_hung": [(l, t), (r, t), (r, b), (l, b)],
+        "casement": [(l, t), (r, t), (r, b), (l, b)],
+        "half_round": arc(9.5, 14, 7, 7, 0, 180),
+        "quarter_round": [(l, b)] + arc(l, b, 12, 12, 0, 90),
+        "arch": [(l, b), (r, b)] + arc(9.5, 9, 6.5, 6, 0, 180),
+        "quarter_arch": [(l, b), (r, b), (r, 9)] + arc(l, 9, 13, 6, 0, 90),
+        "chord": [(l, b), (r, b)] + arc(9.5, 20, 13.65, 13.65, 61.6, 118.4),
+        "quarter_chord": [(l, b), (r, b)] + arc(l, 22, 17.7, 17.7, 42.7, 90),
+        "elliptical": [(l, b), (r, b), (r, 9)] + arc(9.5, 9, 6.5, 4, 0, 180) + [(l, 9)],
+        "quarter_elliptical": [(l, b), (r, b), (r, 9)] + arc(l, 9, 13, 4, 0, 90),
+        "double_chip_corner": [(l, b), (r, b), (r, 7), (12, t), (7, t), (l, 7)],
+        "chip_corner": [(l, b), (r, b), (r, 8), (11, t), (l, t)],
+        "trapezoid": [(l, b), (r, b), (r, 8), (l, t)],
+        "triangle": [(l, b), (r, b), (9.5, t)],
+        "triangle_corner": [(l, b), (r, b), (l, t)],
+        "pentagon": [(l, b), (r, b), (r, 9), (9.5, t), (l, 9)],
+        "parallelogram": [(l, b), (12, b), (r, t), (7, t)],
+        "octagon": [(7, t), (12, t), (r, 7), (r, 12), (12, b), (7, b), (l, 12), (l, 7)],
+        "circle": arc(9.5, 9.5, 6.5, 6.5, 0, 360),
+    }
+    points = outlines[shape]
+    c.fill_polygon(points, GLASS)
+    outline(c, points, BLACK)
+    if shape == "double_hung":
+        c.line(l, 9, r, 9, BLACK)
+        c.line(l, 10, r, 10, BLACK)
+    return c
+
+
+WINDOW_ICONS = ["double_hung", "casement", "half_round", "quarter_round", "arch", "quarter_arch",
+                "chord", "quarter_chord", "elliptical", "quarter_elliptical",
+                "double_chip_corner", "chip_corner", "trapezoid", "triangle", "triangle_corner",
+                "pentagon", "parallelogram", "octagon", "circle"]
+
+
+def end_marks():
+    """40 x 147: the seven end marks of dimension lines, top to bottom, one
+    row of 21 pixels each: filled arrowhead, outlined arrowhead, open arrow,
+    forward slash, back slash, dot and circle, each at the right end of a
+    line that meets its extension line."""
+    c = Canvas(40, 147, FACE)
+    for row in range(7):
+        y = row * 21 + 10
+        tip = 33
+        c.line(3, y, tip, y)
+        c.line(tip, y - 7, tip, y + 7)
+        if row == 0:
+            c.fill_polygon([(tip, y), (tip - 9, y - 3), (tip - 9, y + 3)], BLACK)
+        elif row == 1:
+            c.fill_polygon([(tip, y), (tip - 9, y - 3), (tip - 9, y + 3)], WHITE)
+            outline(c, [(tip, y), (tip - 9, y - 3), (tip - 9, y + 3)], BLACK)
+        elif row == 2:
+            c.line(tip, y, tip - 8, y - 4)
+            c.line(tip, y, tip - 8, y + 4)
+        elif row == 3:
+            c.line(tip - 4, y + 4, tip + 4, y - 4)
+            c.line(tip - 3, y + 4, tip + 5, y - 4)
+        elif row == 4:
+            c.line(tip - 4, y - 4, tip + 4, y + 4)
+            c.line(tip - 3, y - 4, tip + 5, y + 4)
+        elif row == 5:
+            c.fill_ellipse(tip, y, 2.6, 2.6, BLACK)
+        else:
+            c.fill_ellipse(tip, y, 3.6, 3.6, WHITE)
+            c.ellipse(tip, y, 3.5, 3.5, BLACK)
+    return c
+
+
+BITMAPS += [("door_" + name, door_icon(name)) for name in DOOR_ICONS]
+BITMAPS += [("window_" + name, window_icon(name)) for name in WINDOW_ICONS]
+BITMAPS += [("arrows", end_marks())]
+
+
 # ---- placeholder pictures ----------------------------------------------------
 
 # BMP files that the build puts into the plug-in folder's "Private" folder;

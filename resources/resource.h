@@ -139,4 +139,7 @@
 #define IDC_BOX_FLOORS_GROUP 401
 #define IDC_BOX_ACTIVE_GROUP 501
 
+// The properties and settings dialogs.
+#include "dialogs.h"
+
 #endif

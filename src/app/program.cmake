@@ -17,7 +17,7 @@ sheet_link_program(Sheetpress printmgr)
 
 # The end-to-end tests start the programs.
 function(sheet_programs_before_tests)
-  foreach(test IN ITEMS test_app test_layout test_printmgr)
+  foreach(test IN ITEMS test_app test_dialogs test_layout test_printmgr)
     if(TARGET ${test})
       add_dependencies(${test} Sheetwright Sheetpress)
     endif()

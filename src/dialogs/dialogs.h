@@ -1,18 +1,117 @@
 // Properties and settings dialogs and their value routines.
+//
+// Every dialog follows one pattern: a show function opens its template
+// (resources/dialogs.rc) over the frame through RunDialog, its procedure
+// centres it on the screen, fills its controls from the current design's
+// settings or from the dialog's working globals, and on OK reads the
+// controls back through the field functions, validates, writes back and
+// ends with 1; Cancel ends with 0; a template that cannot be loaded gives
+// -1. An edit-selected wrapper lends an object's values to the tool
+// defaults, runs the same dialog and copies the result back into the object
+// on OK only. Dialogs store no undo step: their callers do.
 #ifndef SHEET_DIALOGS_DIALOGS_H
 #define SHEET_DIALOGS_DIALOGS_H
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 struct DesignSettings;
+struct DesignObject;
+
+// ---- value fields ------------------------------------------------------------------
+
+// Field texts are read into buffers of this size: at most 254 characters
+// of a control are seen.
+const size_t kFieldTextSize = 255;
+
+// Every field function does nothing (a reader returns 0) without a dialog.
+// Lengths are inches in the design's units: feet and inches ("5' 6 1/2",
+// "5'-6\"", "66") in English designs, a number with an optional unit ("2.5
+// m", "25 mm", else the design's metric unit) in metric ones; a ',' stands
+// for the point where the user's decimal separator is a comma. English
+// lengths are rounded to the design's imperial precision. 0 without a
+// design, or for an empty field.
+float ReadFieldLength(HWND dialog, int id);
+// Whole inches and a fraction ("6", "1/2" or "6" and "1/2"): fractions of
+// 1, 2, 4, 8 or 16 only, others count 0; negative when either part is.
+float ParseInchFraction(const char* whole, const char* fraction);
+// The text as a decimal number or integer: leading blanks skipped, reading
+// stops at the first character that cannot continue the number, no digits
+// read 0; no locale handling.
+float ReadFieldNumber(HWND dialog, int16_t id);
+int32_t ReadFieldInteger(HWND dialog, int16_t id);
+// Degrees, then minutes and seconds (each 0..59, else 0) unless
+// `degreesOnly`; separated by blanks, the degree sign or the minute and
+// second signs.
+float ReadFieldAngle(HWND dialog, int id, uint8_t degreesOnly);
+// With `select` the control gets the focus with all of its text selected.
+void WriteFieldLength(HWND dialog, int id, float inches, uint8_t select);
+void WriteFieldSegmentLength(HWND dialog, int id, float value, const DesignSettings* settings,
+                             uint8_t select);
+void WriteFieldInteger(HWND dialog, int16_t id, int32_t value, uint8_t select);
+// The angle with the degree sign, or without it when `noSign`.
+void WriteFieldAngle(HWND dialog, int id, float degrees, uint8_t select, uint8_t noSign);
+// Lengths by the settings' length precision (commands 5058..5064); the
+// whole-inch and feet-and-inches precisions only when `allowWhole`, else
+// two decimals. Nothing without text or settings.
+void FormatLengthByPrecision(float value, char* text, const DesignSettings* settings,
+                             uint8_t allowWhole, size_t size);
+// Whole feet and inches ("12'-0\"") in English designs, metres with two
+// decimals otherwise.
+void FormatSegmentLength(float value, char* text, const DesignSettings* settings, size_t size);
+
+// Checks one radio button of the range first..last of the dialog.
+void CheckRadioInGroup(HWND dialog, int id, int first, int last);
+void SetCheckBox(HWND dialog, int id, int flag);
+// Disables the control when `flag` is set, enables it otherwise.
+void SetFieldDisabled(HWND dialog, int id, int flag);
+void ShowField(HWND dialog, int id);
+void HideField(HWND dialog, int id);
 
 // A design length in the settings' length unit (LengthUnitKind: 1 inch,
 // 2 foot, 3 yard, 4 mile, 5 mm, 6 cm, 7 dm, 8 m) converted to inches, and
 // back; any other unit, or no settings, leaves the value unchanged.
 float DisplayToInches(float value, const DesignSettings* settings);
 float InchesToDisplay(float inches, const DesignSettings* settings);
+// The same by the unit of the plan scale's paper length.
+float PaperUnitToInches(float value, const DesignSettings* settings);
+
+// Roof pitches as rise per 12 (metric designs type a rise per 10), read as
+// lengths or as angles; whole-inch lengths.
+float ReadFieldPitch(HWND dialog, int id);
+void WriteFieldPitch(HWND dialog, int id, float pitch, uint8_t select);
+float ReadFieldPitchAngle(HWND dialog, int id);
+void WriteFieldPitchAngle(HWND dialog, int id, float pitch, uint8_t select);
+int32_t ReadFieldWholeLength(HWND dialog, int id);
+void WriteFieldWholeLength(HWND dialog, int id, int32_t inches, uint8_t select);
+// A terminated text turned in place into one length byte and at most 255
+// characters (cut to fit `size`, the buffer's size), and back.
+void TextToLengthPrefixed(char* text, size_t size);
+void LengthPrefixedToText(char* text, size_t size);
+// The lot as a centred sheet of the settings' standard size in page points;
+// the view centre kept on it.
+void SetPageFromSheetStandard(DesignSettings* settings);
+
+// ---- dialog conventions -------------------------------------------------------------
+
+// Set to open the illustrated versions of the unit, lot size and grid
+// dialogs; nothing sets it.
+extern uint8_t gIllustratedDialogs;
+// The current design's settings, which the procedures edit; null without
+// a design (the procedures then do nothing).
+DesignSettings* DialogSettings();
+// The template of the language module (or of the program) as a modal
+// dialog over the frame, or over `owner`: the dialog's result, -1 when the
+// template cannot be loaded.
+INT_PTR RunDialog(int templateId, DLGPROC procedure);
+INT_PTR RunDialogOwnedBy(int templateId, DLGPROC procedure, HWND owner);
+// Moves the dialog to the middle of the screen, its size kept.
+void CentreDialogOnScreen(HWND dialog);
+// A value the dialog will not take: a box of its own (no owner) under the
+// program caption; the text is not translated.
+void ShowValidationMessage(const char* text);
 
 // The distance of the snap-to-segment-offset modes (inches, 12 at start);
 // the exchange reader sets 11.811 (30 cm) for a metric design.
@@ -20,9 +119,6 @@ extern float gSnapSegmentOffset;
 // The "Snap to Segment-Offset" dialog: OK stores the length typed into
 // gSnapSegmentOffset, Cancel leaves it.
 void ShowSnapOffsetDialog();
-
-// Checks one radio button of the range first..last of the dialog.
-void CheckRadioInGroup(HWND dialog, int id, int first, int last);
 
 // ---- settings dialogs ----------------------------------------------------------
 
@@ -47,16 +143,11 @@ void ShowRotateDialog(int16_t tool);
 
 // ---- properties dialogs of the plan's objects ------------------------------
 
-struct DesignObject;
 struct ObjectSegment;
 
 // Each opens the object's dialog, writes the values back and rebuilds what
-// it must; their results are not read.
-void EditWallProperties(DesignObject* wall, DesignSettings* settings);
-void EditDoorProperties(DesignObject* door, DesignSettings* settings);
-void EditWindowProperties(DesignObject* window, DesignSettings* settings);
-void EditRoofProperties(DesignObject* roof, DesignSettings* settings);
-void EditDimensionProperties(DesignObject* dimension, DesignSettings* settings);
+// it must; their results are not read. (The wrappers of walls, doors,
+// windows, roofs and dimensions stand with their dialogs below.)
 void EditRoofElevation(DesignObject* roof, DesignSettings* settings);
 void EditStaircaseProperties(DesignObject* staircase, DesignSettings* settings);
 void EditRailingProperties(DesignObject* railing, DesignSettings* settings);
@@ -96,7 +187,6 @@ int ShowPlantDetailsDialog(DesignSettings* settings, DesignObject* plant);
 // Modal dialogs on the settings; non-zero on OK, 0 on Cancel. The floor
 // height dialog takes the floor (1 to 3), the deck height dialog a deck
 // (0 for the selection's) before the settings.
-int ShowPlanZoomDialog(DesignSettings* settings);
 int ShowPlanScaleDialog(DesignSettings* settings);
 int ShowWalkThroughElevationDialog(DesignSettings* settings);
 int ShowFlyAroundAltitudeDialog(DesignSettings* settings);
@@ -107,12 +197,6 @@ int ShowWorkingFloorDialog(DesignSettings* settings);
 int ShowUnitOfMeasureDialog(DesignSettings* settings);
 int ShowGridPropertiesSheet(DesignSettings* settings);
 int ShowLineWeightDialog(DesignSettings* settings);
-int ShowWallPropertiesDialog(DesignSettings* settings);
-int ShowDoorPropertiesDialog(DesignSettings* settings);
-int ShowWindowPropertiesDialog(DesignSettings* settings);
-int ShowRoofPropertiesDialog(DesignSettings* settings);
-int ShowColourSwatchDialog(DesignSettings* settings);
-int ShowDimensionPropertiesDialog(DesignSettings* settings);
 int ShowPathwayDialog(DesignSettings* settings);
 int ShowFenceDialog(DesignSettings* settings);
 int ShowGateDialog(DesignSettings* settings);
@@ -132,10 +216,117 @@ int ShowToolTipsDialog(DesignSettings* settings);
 // The elevation of the selection: starts at *elevation (inches) with
 // floating above the topography off; on OK both hold the choice.
 int ShowSetElevationDialog(DesignSettings* settings, float* elevation, uint8_t* floatAbove);
-// A colour of the design's palette in three 16-bit channels, starting at
-// the colour given; non-zero when one was chosen.
-int PickColour(HWND owner, DesignSettings* settings, uint16_t* colour);
 // The zone map dialog (2002) on the map of gZoneMapPath.
 void ShowZoneMapDialog(HWND owner);
+
+// ---- edit-selected wrappers of walls, doors, windows, roofs and dimensions ------------
+
+// Each takes an object of its kind (the others are left alone), lends its
+// values to the tool defaults and the dialog's working values, runs the
+// dialog and, on OK only, writes the values back into the object and
+// rebuilds it. The wall, roof and dimension wrappers put the tool defaults
+// back afterwards; after a door or window the tool defaults keep the
+// object's values.
+void EditWallProperties(DesignObject* wall, DesignSettings* settings);
+void EditRoofProperties(DesignObject* roof, DesignSettings* settings);
+void EditDoorProperties(DesignObject* door, DesignSettings* settings);
+void EditWindowProperties(DesignObject* window, DesignSettings* settings);
+void EditDimensionProperties(DesignObject* dimension, DesignSettings* settings);
+
+// ---- wall and roof properties -------------------------------------------------------
+
+// 54 opens the exterior wall dialog, any other value the interior one.
+extern int32_t gWallDialogKind;
+// The wall dialog's flooring and foundation values: automatic flooring on,
+// the flooring thickness and footing width (inches), 1 with a foundation
+// or 2 without.
+extern uint8_t gWallAutoFlooring;
+extern float gWallFlooringThickness;
+extern float gWallFootingWidth;
+extern int32_t gWallFoundation;
+// The wall and roof tool defaults; the dialog's result (1 OK, 0 Cancel,
+// -1 no template). Nothing (0) without settings.
+int ShowWallPropertiesDialog(DesignSettings* settings);
+int ShowRoofPropertiesDialog(DesignSettings* settings);
+INT_PTR CALLBACK WallPropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK RoofPropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- door properties ----------------------------------------------------------------
+
+// The door being edited: its elevation in whole inches (0..255), swing
+// angle in degrees and hinge side; the "Reverse Hinges" / "Flip Door"
+// box; set while an existing door is edited (its swing and flip show).
+extern uint8_t gDoorElevation;
+extern float gDoorSwingAngle;
+extern uint8_t gDoorFlipped;
+extern uint8_t gDoorToggleChecked;
+extern uint8_t gEditingExistingDoor;
+int ShowDoorPropertiesDialog(DesignSettings* settings);
+INT_PTR CALLBACK DoorPropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- window properties --------------------------------------------------------------
+
+// The horizontal and vertical flips of the window being edited (and of
+// new windows).
+extern uint8_t gWindowFlipH;
+extern uint8_t gWindowFlipV;
+int ShowWindowPropertiesDialog(DesignSettings* settings);
+INT_PTR CALLBACK WindowPropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam,
+                                         LPARAM lParam);
+// The grille preview: `columns` vertical and `rows` horizontal bars, 2
+// pixels wide, evenly spaced in a white, twice black-framed rectangle.
+void PaintGrillePreview(HDC dc, RECT area, int columns, int rows);
+
+// ---- colours ------------------------------------------------------------------------
+
+// The palette dialog's colour and chosen swatch (3..18).
+extern uint16_t gPaletteColour[3];
+extern int16_t gPaletteSwatch;
+// A colour (three 16-bit channels) chosen from the sixteen swatches of the
+// palette dialog, or from the standard colour chooser when the user asks
+// for another colour; true when the colour was changed. The resources
+// hold no palette template: it returns false and changes nothing.
+bool PickColour(HWND owner, DesignSettings* settings, uint16_t* colour);
+// The palette dialog (owned by `owner`); its colour goes to `colour`
+// whatever the result: 1 OK, 2 another colour, 0 Cancel, -1 no template.
+INT_PTR ShowColourPaletteDialog(DesignSettings* settings, uint16_t* colour, HWND owner);
+// The swatch dialog edits the settings' swatch colour (no template in the
+// resources either).
+int ShowColourSwatchDialog(DesignSettings* settings);
+INT_PTR CALLBACK ColourPaletteDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK ColourSwatchDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// The standard colour chooser on the colour, with the custom colours every
+// chooser of the program shares; true with the chosen colour.
+bool ChooseFullColour(HWND owner, const uint16_t* colour, COLORREF* chosen);
+// The control filled with the colour (with a one-pixel black edge) and
+// validated; a 3-pixel black frame drawn inside its edge.
+void PaintColourSwatch(HWND dialog, int id, COLORREF colour);
+void PaintSwatchFrame(HWND dialog, int id);
+
+// ---- dimension properties -----------------------------------------------------------
+
+int ShowDimensionPropertiesDialog(DesignSettings* settings);
+INT_PTR CALLBACK DimensionPropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+
+// ---- plan zoom, lot size and plan scale ---------------------------------------------
+
+// Each is true only when the dialog ended with OK.
+bool ShowPlanZoomDialog(DesignSettings* settings);
+// `flag` only has to be non-zero.
+bool ShowLotSizeDialog(int flag);
+bool ShowFreePlanScaleDialog(int flag);
+INT_PTR CALLBACK PlanZoomDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK LotSizeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK FreePlanScaleDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// The zoom factor of the plan scale choice (36 divided by its ratio).
+double PlanScaleZoomFactor(int16_t choice);
+// The plan scale ratio from the paper and design lengths (kept when the
+// paper length is 0).
+void UpdatePlanScaleRatio(DesignSettings* settings);
+// Every object of every floor scaled by from / to about the view centre,
+// and left selected.
+void RescaleDesignObjects(float from, float to);
+void RescaleObjectTree(DesignObject* object, float factor, float x, float y);
 
 #endif

@@ -4,36 +4,6 @@
 #include "model/model.h"
 #include "app/app.h"
 
-float DisplayToInches(float value, const DesignSettings* settings)
-{
-    if (!settings) return value;
-    switch (settings->lengthUnitKind) {
-    case 2: return FeetToInches(value);
-    case 3: return YardsToInches(value);
-    case 4: return MilesToInches(value);
-    case 5: return MillimetresToInches(value);
-    case 6: return CentimetresToInches(value);
-    case 7: return DecimetresToInches(value);
-    case 8: return MetresToInches(value);
-    default: return value;
-    }
-}
-
-float InchesToDisplay(float inches, const DesignSettings* settings)
-{
-    if (!settings) return inches;
-    switch (settings->lengthUnitKind) {
-    case 2: return InchesToFeet(inches);
-    case 3: return InchesToYards(inches);
-    case 4: return InchesToMiles(inches);
-    case 5: return InchesToMillimetres(inches);
-    case 6: return InchesToCentimetres(inches);
-    case 7: return InchesToDecimetres(inches);
-    case 8: return InchesToMetres(inches);
-    default: return inches;
-    }
-}
-
 // ---- settings dialogs ----------------------------------------------------------
 
 float gSnapSegmentOffset = 12.0f;
@@ -83,11 +53,6 @@ bool ConfirmUnchanged(const char* title)
 
 }  // namespace
 
-void EditWallProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Wall Properties"); }
-void EditDoorProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Door Properties"); }
-void EditWindowProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Window Properties"); }
-void EditRoofProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Roof Properties"); }
-void EditDimensionProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Dimension Properties"); }
 void EditRoofElevation(DesignObject*, DesignSettings*) { ConfirmUnchanged("Roof Elevation"); }
 void EditStaircaseProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Staircase Properties"); }
 void EditRailingProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Railing Properties"); }
@@ -153,7 +118,6 @@ int ShowPlantDetailsDialog(DesignSettings*, DesignObject* plant)
 
 // Until these dialogs are built, each is the same box under its title: OK
 // counts as confirming the values as they are, Cancel as cancelling.
-int ShowPlanZoomDialog(DesignSettings*) { return ConfirmUnchanged("Set Plan View Zoom"); }
 int ShowPlanScaleDialog(DesignSettings*) { return ConfirmUnchanged("Plan Scale"); }
 int ShowWalkThroughElevationDialog(DesignSettings*) { return ConfirmUnchanged("Walk-Through Elevation"); }
 int ShowFlyAroundAltitudeDialog(DesignSettings*) { return ConfirmUnchanged("Fly-Around Altitude"); }
@@ -164,12 +128,6 @@ int ShowWorkingFloorDialog(DesignSettings*) { return ConfirmUnchanged("Working F
 int ShowUnitOfMeasureDialog(DesignSettings*) { return ConfirmUnchanged("Unit of Measure"); }
 int ShowGridPropertiesSheet(DesignSettings*) { return ConfirmUnchanged("Grid Properties"); }
 int ShowLineWeightDialog(DesignSettings*) { return ConfirmUnchanged("Line Weight"); }
-int ShowWallPropertiesDialog(DesignSettings*) { return ConfirmUnchanged("Wall Properties"); }
-int ShowDoorPropertiesDialog(DesignSettings*) { return ConfirmUnchanged("Door Properties"); }
-int ShowWindowPropertiesDialog(DesignSettings*) { return ConfirmUnchanged("Window Properties"); }
-int ShowRoofPropertiesDialog(DesignSettings*) { return ConfirmUnchanged("Roof Properties"); }
-int ShowColourSwatchDialog(DesignSettings*) { return ConfirmUnchanged("Color Swatch"); }
-int ShowDimensionPropertiesDialog(DesignSettings*) { return ConfirmUnchanged("Dimension Properties"); }
 int ShowPathwayDialog(DesignSettings*) { return ConfirmUnchanged("Pathway Properties"); }
 int ShowFenceDialog(DesignSettings*) { return ConfirmUnchanged("Fence Properties"); }
 int ShowGateDialog(DesignSettings*) { return ConfirmUnchanged("Gate Properties"); }
@@ -193,20 +151,7 @@ int ShowSetElevationDialog(DesignSettings*, float*, uint8_t* floatAbove)
     return ConfirmUnchanged("Set Object Elevation");
 }
 
-int PickColour(HWND, DesignSettings*, uint16_t*)
-{
-    return ConfirmUnchanged("Color Palette");
-}
-
 void ShowZoneMapDialog(HWND)
 {
     ConfirmUnchanged("Zone Map");
-}
-
-// Until the dialog helpers are built: CheckRadioButton over the range, for
-// an id inside it.
-void CheckRadioInGroup(HWND dialog, int id, int first, int last)
-{
-    if (!dialog || id < first || id > last) return;
-    CheckRadioButton(dialog, first, last, id);
 }

@@ -1,0 +1,125 @@
+// Ids of the properties and settings dialogs: their templates (resources/
+// dialogs.rc), their controls and the pictures they show. Included by
+// resource.h, so the resource scripts and the code read one set of names.
+//
+// Each dialog has a block: IDD_ for the template, IDC_ for its controls
+// (several dialogs use the same small numbers for different controls, so
+// every control name carries its dialog's name), IDB_ for its pictures.
+#ifndef SHEET_RESOURCES_DIALOGS_H
+#define SHEET_RESOURCES_DIALOGS_H
+
+// Templates that stand in the resources of neither program (their show
+// functions get -1 and change nothing): the free plan scale (1011), colour
+// palette (1017), colour swatch (1022) and working floor (1024) dialogs,
+// the illustrated unit, lot and grid dialogs (1054 to 1056).
+#define IDD_FREE_PLAN_SCALE 1011
+#define IDD_COLOUR_PALETTE 1017
+#define IDD_COLOUR_SWATCH 1022
+#define IDD_LOT_SIZE_ILLUSTRATED 1055
+
+// ---- walls ---------------------------------------------------------------------
+// 1018 for exterior walls; 1081 holds the same controls with the flooring and
+// foundation ones hidden.
+#define IDD_EXTERIOR_WALL 1018
+#define IDD_INTERIOR_WALL 1081
+#define IDC_WALL_THICKNESS_2 8          // 8..13: 2, 4, 6, 8, 10, 12 inches
+#define IDC_WALL_THICKNESS_12 13
+#define IDC_WALL_THICKNESS_CUSTOM 14
+#define IDC_WALL_CUSTOM_FIELD 5
+#define IDC_WALL_AUTO_FLOORING 15
+#define IDC_WALL_FLOORING_FIELD 6
+#define IDC_WALL_FLOORING_LABEL 110
+#define IDC_WALL_FOUNDATION 16
+#define IDC_WALL_FOOTING_FIELD 7
+#define IDC_WALL_FOOTING_LABEL 111
+#define IDC_WALL_OPTIONS_GROUP 101
+#define IDC_WALL_STUD_FIELD 43
+#define IDC_WALL_STUD_LABEL 200
+#define IDC_WALL_STUD_NOTE 201
+
+// ---- doors ---------------------------------------------------------------------
+#define IDD_DOOR 1019
+#define IDC_DOOR_STYLE_FIRST 3023       // 3023..3034, in the order of the style table
+#define IDC_DOOR_STYLE_LAST 3034
+#define IDC_DOOR_ICON_FIRST 300         // 300..311 beside the style radios
+#define IDC_DOOR_TYPE_GROUP 44
+#define IDC_DOOR_DIMENSIONS_GROUP 19
+#define IDC_DOOR_WIDTH 23
+#define IDC_DOOR_HEIGHT 24
+#define IDC_DOOR_ELEVATION 25
+#define IDC_DOOR_TRIM 28
+#define IDC_DOOR_ATTRIBUTES_GROUP 101
+#define IDC_DOOR_SWING_LABEL 84
+#define IDC_DOOR_SWING_FIELD 85
+#define IDC_DOOR_REVERSE_HINGES 3000
+#define IDC_DOOR_FLIP 3001
+#define IDB_DOOR_ICON_FIRST 16300       // 16300..16311: the pictures of the icons
+
+// ---- windows -------------------------------------------------------------------
+#define IDD_WINDOW 1020
+#define IDC_WINDOW_STYLE_FIRST 3023     // 3023..3041, in the order of the style table
+#define IDC_WINDOW_STYLE_LAST 3041
+#define IDC_WINDOW_ICON_FIRST 300       // 300..318 beside the style radios
+#define IDC_WINDOW_TYPE_GROUP 44
+#define IDC_WINDOW_DIMENSIONS_GROUP 19
+#define IDC_WINDOW_WIDTH 23
+#define IDC_WINDOW_HEIGHT 24
+#define IDC_WINDOW_ELEVATION 25
+#define IDC_WINDOW_TRIM 28
+#define IDC_WINDOW_GRILLE_GROUP 6
+#define IDC_WINDOW_COLUMNS_BAR 26       // horizontal scroll bar: bars across
+#define IDC_WINDOW_ROWS_BAR 17          // vertical scroll bar: bars down
+#define IDC_WINDOW_PREVIEW 29
+#define IDC_WINDOW_FLIP_H 200
+#define IDC_WINDOW_FLIP_V 201
+#define IDB_WINDOW_ICON_FIRST 16400     // 16400..16418
+
+// ---- roofs ---------------------------------------------------------------------
+#define IDD_ROOF 1021
+#define IDC_ROOF_PITCH_4 9              // 9..13: 4, 6, 8, 10, 12 per 12
+#define IDC_ROOF_PITCH_12 13
+#define IDC_ROOF_PITCH_CUSTOM 14
+#define IDC_ROOF_PITCH_GROUP 6
+#define IDC_ROOF_CUSTOM_FIELD 5
+#define IDC_ROOF_CUSTOM_LABEL 100
+#define IDC_ROOF_CATHEDRAL 25           // hidden in the template
+#define IDC_ROOF_COLOR_GROUP 7          // outside the dialog's area
+#define IDC_ROOF_COLOR_BUTTON 3         // outside the dialog's area
+
+// ---- colours -------------------------------------------------------------------
+#define IDC_PALETTE_SWATCH_FIRST 3      // 3..18: the sixteen swatches
+#define IDC_PALETTE_SWATCH_LAST 18
+#define IDC_PALETTE_OTHER 19            // "another colour": the colour chooser
+#define IDC_SWATCH_BUTTON 3
+
+// ---- dimensions ----------------------------------------------------------------
+#define IDD_DIMENSION 1023
+#define IDC_DIMENSION_MARK_FIRST 8      // 8..14: the seven end marks
+#define IDC_DIMENSION_MARK_LAST 14
+#define IDC_DIMENSION_STYLE_GROUP 6
+#define IDC_DIMENSION_ARROWS 15         // owner-drawn: the "ARROWS" picture
+#define IDC_DIMENSION_FONT 16
+#define IDC_DIMENSION_COLOR_GROUP 7     // outside the dialog's area
+#define IDC_DIMENSION_COLOR_BUTTON 3    // outside the dialog's area
+#define IDB_ARROWS "ARROWS"
+
+// ---- lot size ------------------------------------------------------------------
+#define IDD_LOT_SIZE 1027
+#define IDC_LOT_WIDTH 8
+#define IDC_LOT_DEPTH 9
+#define IDC_LOT_UNIT 20
+
+// ---- plan zoom -----------------------------------------------------------------
+#define IDD_PLAN_ZOOM 1031
+#define IDC_PLAN_ZOOM_FIELD 6
+#define IDC_PLAN_ZOOM_LABEL 120
+#define IDC_PLAN_ZOOM_SIGN 100
+
+// ---- free plan scale (no template) -------------------------------------------------
+#define IDC_FREE_SCALE_PAPER 7
+#define IDC_FREE_SCALE_DESIGN 8
+#define IDC_FREE_SCALE_PAPER_UNIT 9
+#define IDC_FREE_SCALE_DESIGN_UNIT 10
+#define IDC_FREE_SCALE_RESCALE 12
+
+#endif
