@@ -4,6 +4,7 @@
 #include "plan_test_fixture.h"
 
 #include "model/kind_records.h"
+#include "support/dialog_driver.h"
 
 #include "support/stand_in.h"
 
@@ -255,10 +256,10 @@ TEST_F(PlanMenuTest, PropertiesDialogsStoreTheirStepOnlyWhenConfirmedWhereTheyWr
 
     // The wall's properties store their step whatever the answer.
     DesignObject* wall = AddWall(0, 50, 100, 50);
-    {
-        BoxAnswerer cancel(IDCANCEL);
-        RunDoubleClickAction(wall, nullptr, settings_);
-    }
+    testing_support::DialogDriver cancel("Interior Wall Properties");
+    cancel.Cancel();
+    ASSERT_TRUE(cancel.Run([&] { RunDoubleClickAction(wall, nullptr, settings_); }))
+        << cancel.failure();
     EXPECT_EQ("Wall Properties", LastUndoLabel());
 }
 

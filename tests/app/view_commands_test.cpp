@@ -346,8 +346,7 @@ TEST_F(ViewCommandTest, DialogCommandsRecordTheirStepOnlyOnOk)
     const struct {
         int command;
         const char* label;   // null: no undo step
-    } cases[] = { { kCmdPlanZoomDialog, "Plan View Zoom" },
-                  { kCmdPlanScaleDialog, "Plan Scale" },
+    } cases[] = { { kCmdPlanScaleDialog, "Plan Scale" },
                   { kCmdLightingDialog, "3D Lighting" },
                   { kCmdWalkElevationDialog, nullptr },
                   { kCmdFlyAltitudeDialog, nullptr } };

@@ -4,6 +4,7 @@
 #include "model/model.h"
 #include "model/ui_services.h"
 #include "resource.h"
+#include "support/decimal_separator.h"
 #include "support/testing.h"
 
 #include <windows.h>
@@ -39,22 +40,7 @@ protected:
     DesignSettings* settings_ = nullptr;
 };
 
-// Sets the user's decimal separator for the life of the object and puts the
-// previous one back afterwards.
-class DecimalSeparator {
-public:
-    explicit DecimalSeparator(const char* separator)
-    {
-        GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved_, sizeof saved_);
-        ok_ = SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator) != 0;
-    }
-    ~DecimalSeparator() { SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved_); }
-    bool ok() const { return ok_; }
-
-private:
-    char saved_[10] = ".";
-    bool ok_ = false;
-};
+using testing_support::DecimalSeparator;
 
 std::string FeetInches(float inches, LengthFormatCode code)
 {

@@ -406,7 +406,7 @@ bool InputScript::EnsureForeground()
         HWND foreground = GetForegroundWindow();
         DWORD process = 0;
         if (foreground) GetWindowThreadProcessId(foreground, &process);
-        if (process == GetCurrentProcessId()) return true;
+        if (process == keysProcess_) return true;
         if (GetTickCount() - start > 2000) return false;
         if (focusWindow_) SetForegroundWindow(focusWindow_);
         Sleep(10);
@@ -519,7 +519,7 @@ void InputScript::Play()
         }
         case Step::KeyPress:
             if (!step.flags && !EnsureForeground()) {
-                failure_ = "no window of the test was in the foreground for a key";
+                failure_ = "no window of the keys' process was in the foreground for a key";
                 return;
             }
             SendKey(step.key, step.flags);

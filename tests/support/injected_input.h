@@ -103,6 +103,9 @@ public:
     // The window brought forward before keys when the foreground is not a
     // window of this process.
     void SetFocusWindow(HWND window) { focusWindow_ = window; }
+    // Keys for a program started by the test: a window of that process is
+    // to be in the foreground before each key, not one of the test's.
+    void SetKeysProcess(DWORD process) { keysProcess_ = process; }
 
     // Carries out the steps on a second thread while this thread pumps its
     // messages (a posted WM_QUIT is kept in the queue); then pumps once
@@ -137,6 +140,7 @@ private:
     std::vector<Step> steps_;
     std::string failure_;
     HWND focusWindow_ = nullptr;
+    DWORD keysProcess_ = GetCurrentProcessId();
     DWORD testThread_ = 0;
     HANDLE testThreadHandle_ = nullptr;   // for its processor time
     POINT cursor_ = { 0, 0 };        // where the last move put the cursor

@@ -14,16 +14,44 @@ namespace testing_support {
 // The client area of a window as the screen shows it, pixel by pixel.
 class ScreenImage {
 public:
-    bool Capture(HWND window)
+    bool Capture(HWND window) { return Read(window, false); }
+    // The client area as the window's own device context holds it: what the
+    // program has drawn, also before the screen shows it.
+    bool CaptureDrawn(HWND window) { return Read(window, true); }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Black: the frame of a box drawn in the sample's black pen.
+    bool Black(int x, int y) const
+    {
+        uint32_t v = pixels_[(size_t)y * width_ + x];
+        return ((v >> 16) & 0xFF) < 40 && ((v >> 8) & 0xFF) < 40 && (v & 0xFF) < 40;
+    }
+    // Ink: a dark stroke of the drawing, against the light sheet.
+    bool Ink(int x, int y) const
+    {
+        uint32_t v = pixels_[(size_t)y * width_ + x];
+        int r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+        return r < 160 && g < 160 && (r + g + b) < 420;
+    }
+    // The colour at a point of the client area.
+    COLORREF Colour(int x, int y) const
+    {
+        uint32_t v = pixels_[(size_t)y * width_ + x];
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
+
+private:
+    bool Read(HWND window, bool own)
     {
         RECT client = {};
         if (!GetClientRect(window, &client)) return false;
         POINT origin = { 0, 0 };
-        ClientToScreen(window, &origin);
+        if (!own) ClientToScreen(window, &origin);
         width_ = client.right;
         height_ = client.bottom;
         if (width_ <= 0 || height_ <= 0) return false;
-        HDC screen = GetDC(nullptr);
+        HDC screen = GetDC(own ? window : nullptr);
         HDC memory = CreateCompatibleDC(screen);
         BITMAPINFO info = {};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -44,32 +72,10 @@ public:
             DeleteObject(bitmap);
         }
         DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
+        ReleaseDC(own ? window : nullptr, screen);
         return ok;
     }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    // The colour at a point of the client area.
-    COLORREF Colour(int x, int y) const
-    {
-        const uint32_t v = pixels_[(size_t)y * width_ + x];
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
-    // Black: the frame of a box drawn in the sample's black pen.
-    bool Black(int x, int y) const
-    {
-        uint32_t v = pixels_[(size_t)y * width_ + x];
-        return ((v >> 16) & 0xFF) < 40 && ((v >> 8) & 0xFF) < 40 && (v & 0xFF) < 40;
-    }
-    // Ink: a dark stroke of the drawing, against the light sheet.
-    bool Ink(int x, int y) const
-    {
-        uint32_t v = pixels_[(size_t)y * width_ + x];
-        int r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
-        return r < 160 && g < 160 && (r + g + b) < 420;
-    }
 
-private:
     int width_ = 0, height_ = 0;
     std::vector<uint32_t> pixels_;
 };
