@@ -820,20 +820,27 @@ void SampleWriter::Objects()
     b_.F32(kPaperHeight);
 
     char layer[256] = "First Floor";
-    // A line under the title.
+    // A line under the title; with more than two points it zigzags along
+    // the same span.
     b_.I16(603);
     b_.Raw(layer, sizeof layer);
     Bytes line;
-    ObjectImage(line, 6, 2, 0);
+    const int32_t points = o_.sheetLinePoints < 2 ? 2 : o_.sheetLinePoints;
+    ObjectImage(line, 6, points, 0);
     // Its bounds, as a host measures them: the view box {top, left, bottom,
     // right} and the world box {min y, x, z, max y, x, z}.
-    const float lineView[4] = { -4600, -3000, -4600, 3000 };
-    const float lineWorld[6] = { 0, -3000, -4600, 0, 3000, -4600 };
+    const float lowest = points > 2 ? -4650.0f : -4600.0f;
+    const float lineView[4] = { lowest, -3000, -4600, 3000 };
+    const float lineWorld[6] = { 0, -3000, lowest, 0, 3000, -4600 };
     for (int i = 0; i < 4; i++) line.PutF(34 + 4 * i, lineView[i]);
     for (int i = 0; i < 6; i++) line.PutF(50 + 4 * i, lineWorld[i]);
     b_.Raw(line.data.data(), line.data.size());
-    SegmentImage({ -3000, 0, -4600 }, 9001, true);
-    SegmentImage({ 3000, 0, -4600 }, 9002, false);
+    for (int32_t i = 0; i < points; i++) {
+        const float x = -3000.0f + 6000.0f * (float)i / (float)(points - 1);
+        const float z = i == 0 || i == points - 1 || i % 2 == 0 ? -4600.0f : -4650.0f;
+        // Ids of their own for a long line, clear of the title's 9003.
+        SegmentImage({ x, 0, z }, (points == 2 ? 9001 : 100001) + i, i == 0);
+    }
     // The title.
     b_.I16(603);
     b_.Raw(layer, sizeof layer);

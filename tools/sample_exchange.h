@@ -21,6 +21,7 @@ struct Options {
     int32_t paletteGroups = 2;      // version 10000: groups of the palette
     int32_t paletteEntries = 2;     // and its entries
     bool spaceviewBox = false;      // a 3D view box under the plan box
+    int32_t sheetLinePoints = 2;    // the points of the line under the title
 };
 
 // The sample house: a closed exterior wall of four spans with a door and a

@@ -20,7 +20,6 @@ const char kHeaderResourceType[] = "HDRS";
 const char kTrailerResourceType[] = "TLRS";
 const char kResourceName[] = "#1";
 
-const char kSaveErrorCaption[] = "File Save Error";
 const char kSaveError[] =
     "An error was encountered while attempting to save this file.  Make sure this file's "
     "attributes are not set to Read Only, and that the file location is not located on a Read "
@@ -198,8 +197,10 @@ uint8_t ExportDxfFile(int16_t mode, const char* path)
 {
     DesignDocument* design = gCurrentDesign;
     if (!design || !path) return 0;
+    // The user is told which file could not be made and why, rather than
+    // given a beep alone.
     if (!OpenStreamForWriting(path)) {
-        MessageBeep(MB_OK);
+        ShowFileSaveError(kSaveError, path);
         return 0;
     }
     if (design->firstLayer) {
@@ -219,8 +220,7 @@ uint8_t ExportDxfFile(int16_t mode, const char* path)
         WriteDxfTrailerIfDxf(mode);
     }
     if (!CloseStream()) {
-        ShowMessageBox(TranslateText(kSaveError), TranslateText(kSaveErrorCaption),
-                       MB_OK | MB_TASKMODAL | MB_ICONWARNING);
+        ShowFileSaveError(kSaveError, path);
         return 0;
     }
     return 1;

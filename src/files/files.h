@@ -94,6 +94,25 @@ int CloseStream();
 // file untouched. After reading it just closes the file.
 void DiscardStreamFile();
 
+// The "File Save Error" box of a file that could not be written: the
+// writer's text (translated), the file and the system's reason
+// (gStreamError).
+void ShowFileSaveError(const char* errorText, const char* path);
+
+// A file written in place of another goes to a temporary file beside it,
+// in the same folder, so that putting it in place is a rename on the same
+// volume and a write cut short by a full disk, a failure or the program's
+// end never touches the old file. CreateFileBeside makes and opens that
+// file (named by GetTempFileName with the prefix "~sw") for writing, with no
+// sharing, and stores its path in `temp` (MAX_PATH characters); null, with
+// the system's reason in *error, when none can be made. Leftover temporary
+// files of an earlier run that ended in the middle of a write are removed
+// from the folder first (one still open for another write cannot be).
+HANDLE CreateFileBeside(const char* target, char* temp, DWORD* error);
+// Puts the written, closed temporary file in place of the target; 0, with
+// the temporary file removed and the reason in *error, when it cannot.
+int PutFileInPlace(const char* temp, const char* target, DWORD* error);
+
 // For a routine that reads another file in the middle of reading one: the
 // whole stream state (the open file, its block, the versions, the flags of
 // the stream) goes into `held` and the stream is left with no file; putting

@@ -74,20 +74,11 @@ bool HasThreeFloors()
 // Header, optional settings block, records, optional page trailer; every
 // write is checked and the old file is replaced only when all were stored.
 // Shows the writer's message and returns 0 on any failure.
-// The writer's message, naming the file and the system's reason.
-void ShowSaveError(const char* errorText, const char* path)
-{
-    char message[2 * MAX_PATH + 1024];
-    FormatFileError(message, sizeof message, TranslateText(errorText), path ? path : "",
-                    gStreamError);
-    ShowWarning(message, kSaveErrorCaption);
-}
-
 uint8_t WriteDesignFamilyFile(const char* path, int32_t version, bool settingsBlock,
                               bool pageTrailer, const char* errorText)
 {
     if (!path || !OpenStreamForWriting(path)) {
-        ShowSaveError(errorText, path);
+        ShowFileSaveError(errorText, path);
         return 0;
     }
     gDesignStream.writeVersion = version;
@@ -102,7 +93,7 @@ uint8_t WriteDesignFamilyFile(const char* path, int32_t version, bool settingsBl
         DiscardStreamFile();
     }
     if (!ok) {
-        ShowSaveError(errorText, path);
+        ShowFileSaveError(errorText, path);
         return 0;
     }
     return 1;
@@ -367,6 +358,14 @@ bool CanReadIntoWorkingFloor()
 }
 
 }  // namespace
+
+void ShowFileSaveError(const char* errorText, const char* path)
+{
+    char message[2 * MAX_PATH + 1024];
+    FormatFileError(message, sizeof message, TranslateText(errorText), path ? path : "",
+                    gStreamError);
+    ShowWarning(message, TranslateText(kSaveErrorCaption));
+}
 
 bool IsLibraryComponentKind(int kind)
 {

@@ -3,6 +3,8 @@
 // the memory buffer grows by doubling.
 #include "files/files.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -74,7 +76,99 @@ bool FlushBlock()
     return ok;
 }
 
+// The prefix of the temporary files written beside their targets.
+const char kTempPrefix[] = "~sw";
+
+// The folder part of a path, for files beside it: "." when the path names
+// no folder, the drive ("C:") for a file in a drive's root.
+bool FolderOfPath(const char* path, char* folder, size_t size)
+{
+    const char* cut = nullptr;
+    for (const char* p = path; *p; ++p)
+        if (*p == '\\' || *p == '/' || *p == ':') cut = p;
+    if (!cut) {
+        if (size < 2) return false;
+        strcpy(folder, ".");
+        return true;
+    }
+    size_t length = (size_t)(cut - path) + (*cut == ':' || cut == path ? 1 : 0);
+    if (length + 1 > size) return false;
+    memcpy(folder, path, length);
+    folder[length] = '\0';
+    return true;
+}
+
+// A name GetTempFileName gives with our prefix: the prefix, one to four hex
+// digits, ".tmp".
+bool IsOwnTempName(const char* name)
+{
+    const size_t prefix = sizeof kTempPrefix - 1;
+    if (_strnicmp(name, kTempPrefix, prefix) != 0) return false;
+    size_t digits = 0;
+    while (isxdigit((unsigned char)name[prefix + digits])) digits++;
+    return digits >= 1 && digits <= 4 && _stricmp(name + prefix + digits, ".tmp") == 0;
+}
+
+// Temporary files that an earlier run left when it ended in the middle of a
+// write; a file that another write holds open cannot be deleted and stays.
+void RemoveLeftoverTempFiles(const char* folder)
+{
+    char pattern[MAX_PATH + 16];
+    int n = snprintf(pattern, sizeof pattern, "%s\\%s*.tmp", folder, kTempPrefix);
+    if (n <= 0 || (size_t)n >= sizeof pattern) return;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsOwnTempName(found.cFileName))
+            continue;
+        char path[MAX_PATH + 16];
+        n = snprintf(path, sizeof path, "%s\\%s", folder, found.cFileName);
+        if (n > 0 && (size_t)n < sizeof path) DeleteFileA(path);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
 }  // namespace
+
+HANDLE CreateFileBeside(const char* target, char* temp, DWORD* error)
+{
+    DWORD ignored = 0;
+    if (!error) error = &ignored;
+    *error = 0;
+    temp[0] = '\0';
+    char folder[MAX_PATH];
+    if (!target || !target[0] || !FolderOfPath(target, folder, sizeof folder)) {
+        *error = ERROR_INVALID_NAME;
+        return nullptr;
+    }
+    RemoveLeftoverTempFiles(folder);
+    if (!GetTempFileNameA(folder, kTempPrefix, 0, temp)) {
+        *error = GetLastError();
+        temp[0] = '\0';
+        return nullptr;
+    }
+    HANDLE h = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        *error = GetLastError();
+        DeleteFileA(temp);
+        temp[0] = '\0';
+        return nullptr;
+    }
+    return h;
+}
+
+int PutFileInPlace(const char* temp, const char* target, DWORD* error)
+{
+    DWORD ignored = 0;
+    if (!error) error = &ignored;
+    *error = 0;
+    if (MoveFileExA(temp, target, MOVEFILE_REPLACE_EXISTING)) return 1;
+    *error = GetLastError();
+    DeleteFileA(temp);
+    return 0;
+}
 
 int OpenStreamForReading(const char* path) {
     if (gDesignStream.fileHandle) DiscardStreamFile();
@@ -103,15 +197,17 @@ int OpenStreamForWriting(const char* path) {
     if (!path || !path[0]) return Fail(ERROR_INVALID_NAME);
     if (strlen(path) >= sizeof gDesignStream.targetPath) return Fail(ERROR_FILENAME_EXCED_RANGE);
 
-    // An existing file that could not be overwritten in place (read-only,
-    // held by another program) refuses the write at once,
-    // rather than after everything has been written.
+    // An existing file that could not be replaced (read-only, not ours to
+    // write, held by a program that lets nobody write it) refuses the write
+    // at once, rather than after everything has been written. A program that
+    // only reads it for a moment (a file dialog, a viewer) does not.
     DWORD attributes = GetFileAttributesA(path);
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
         return Fail(ERROR_ACCESS_DENIED);
-    HANDLE existing = CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE existing = CreateFileA(path, GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (existing != INVALID_HANDLE_VALUE) {
         CloseHandle(existing);
     } else {
@@ -119,30 +215,12 @@ int OpenStreamForWriting(const char* path) {
         if (err != ERROR_FILE_NOT_FOUND) return Fail(err);
     }
 
-    // The temporary file lies in the target's folder, so that replacing the
-    // target is a rename on the same volume.
-    char folder[MAX_PATH];
-    strcpy(folder, path);
-    char* cut = nullptr;
-    for (char* p = folder; *p; ++p)
-        if (*p == '\\' || *p == '/' || *p == ':') cut = p;
-    if (!cut) strcpy(folder, ".");
-    else if (*cut == ':') cut[1] = '\0';
-    else if (cut == folder) cut[1] = '\0';
-    else *cut = '\0';
-
     if (!AllocateBlock()) return Fail(ERROR_NOT_ENOUGH_MEMORY);
     char temp[MAX_PATH];
-    if (!GetTempFileNameA(folder, "dsw", 0, temp)) {
-        Fail(GetLastError());
-        ResetFileState();
-        return 0;
-    }
-    HANDLE h = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        Fail(GetLastError());
-        DeleteFileA(temp);
+    DWORD error = 0;
+    HANDLE h = CreateFileBeside(path, temp, &error);
+    if (!h) {
+        Fail(error);
         ResetFileState();
         return 0;
     }
@@ -162,9 +240,9 @@ int CloseStream() {
     if (!CloseHandle(h)) ok = Fail(GetLastError());
     if (gDesignStream.fileWriting) {
         if (gDesignStream.writeFailed) ok = 0;
-        if (ok && !MoveFileExA(gDesignStream.tempPath, gDesignStream.targetPath,
-                               MOVEFILE_REPLACE_EXISTING))
-            ok = Fail(GetLastError());
+        DWORD error = 0;
+        if (ok && !PutFileInPlace(gDesignStream.tempPath, gDesignStream.targetPath, &error))
+            ok = Fail(error);
         if (!ok) DeleteFileA(gDesignStream.tempPath);
     }
     ResetFileState();

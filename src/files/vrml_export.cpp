@@ -14,7 +14,6 @@
 
 namespace {
 
-const char kSaveErrorCaption[] = "File Save Error";
 const char kSaveError[] =
     "An error was encountered while attempting to save this file.  Make sure this file's "
     "attributes are not set to Read Only, and that the file location is not located on a Read "
@@ -102,8 +101,7 @@ uint8_t ExportVrmlFile(const char* path)
 {
     if (!gCurrentDesign || !gCurrentDesign->settings || !path) return 0;
     if (!OpenStreamForWriting(path)) {
-        ShowMessageBox(TranslateText(kSaveError), TranslateText(kSaveErrorCaption),
-                       MB_OK | MB_TASKMODAL | MB_ICONWARNING);
+        ShowFileSaveError(kSaveError, path);
         return 0;
     }
     WriteVrmlHeader();
@@ -114,8 +112,7 @@ uint8_t ExportVrmlFile(const char* path)
         WriteVrmlScene(gScene3D);
     }
     if (!CloseStream()) {
-        ShowMessageBox(TranslateText(kSaveError), TranslateText(kSaveErrorCaption),
-                       MB_OK | MB_TASKMODAL | MB_ICONWARNING);
+        ShowFileSaveError(kSaveError, path);
         return 0;
     }
     return 1;

@@ -74,12 +74,17 @@ void WriteSheetLayoutBox(const LayoutBox* box)
     WriteStreamBytes(image.imagePath, sizeof image.imagePath);
 }
 
-void TellCannotCreate()
+// Names the file and the system's reason after the host's own words.
+void TellCannotCreate(const char* path)
 {
-    ShowMessageBox(TranslateText("An error was encountered while attempting to create a Plug-In "
-                                 "Exchange file.  This could be caused by unavailable hard disk "
-                                 "space."),
-                   TranslateText("Plug-In File Error"), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    char message[2 * MAX_PATH + 600];
+    FormatFileError(message, sizeof message,
+                    TranslateText("An error was encountered while attempting to create a Plug-In "
+                                  "Exchange file.  This could be caused by unavailable hard disk "
+                                  "space."),
+                    path ? path : "", gStreamError);
+    ShowMessageBox(message, TranslateText("Plug-In File Error"),
+                   MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
 }  // namespace
@@ -141,7 +146,7 @@ int WriteHostExchangeFile(const char* path)
     // Without the host's file read there is no host to hand anything back to.
     if (!gCurrentDesign || !IsExchangeVersion(gExchangeVersion)) return 0;
     if (gDesignStream.memoryMode || !OpenStreamForWriting(path)) {
-        TellCannotCreate();
+        TellCannotCreate(path);
         return 0;
     }
     WriteHostExchangeHeader();
@@ -149,7 +154,7 @@ int WriteHostExchangeFile(const char* path)
     WriteHostObjects();
     // The host's file is replaced only by a complete write.
     if (!CloseStream()) {
-        TellCannotCreate();
+        TellCannotCreate(path);
         return 0;
     }
     gFileWriteOpen = 0;

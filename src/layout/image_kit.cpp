@@ -1,6 +1,7 @@
 // The image kit's images, file sources and destinations, and the choice of
 // a format by a file's name.
 #include "layout/image_kit.h"
+#include "files/files.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -154,23 +155,6 @@ bool KitSkip(KitSource* source, int64_t n)
 
 namespace {
 
-// The folder part of a path ("." when it names none), for a temporary file
-// beside the target, so that replacing the target is a rename.
-void FolderOfPath(const char* path, char* folder, size_t size)
-{
-    const char* cut = nullptr;
-    for (const char* p = path; *p; ++p)
-        if (*p == '\\' || *p == '/' || *p == ':') cut = p;
-    size_t length = !cut ? 0 : *cut == ':' || cut == path ? (size_t)(cut - path) + 1
-                                                          : (size_t)(cut - path);
-    if (length == 0 || length >= size) {
-        strcpy(folder, ".");
-        return;
-    }
-    memcpy(folder, path, length);
-    folder[length] = '\0';
-}
-
 bool FlushDestination(KitDestination* destination)
 {
     if (destination->bufferFill == 0) return !destination->failed;
@@ -191,16 +175,8 @@ KitDestination* NewKitDestination(const char* path)
     KitDestination* destination = (KitDestination*)calloc(1, sizeof(KitDestination));
     if (!destination) return nullptr;
     strcpy(destination->targetPath, path);
-    char folder[MAX_PATH];
-    FolderOfPath(path, folder, sizeof folder);
-    if (!GetTempFileNameA(folder, "img", 0, destination->tempPath)) {
-        free(destination);
-        return nullptr;
-    }
-    destination->file = CreateFileA(destination->tempPath, GENERIC_WRITE, 0, nullptr,
-                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (destination->file == INVALID_HANDLE_VALUE) {
-        DeleteFileA(destination->tempPath);
+    destination->file = CreateFileBeside(path, destination->tempPath, nullptr);
+    if (!destination->file) {
         free(destination);
         return nullptr;
     }
@@ -230,8 +206,7 @@ bool FinishKitDestination(KitDestination* destination, bool keep)
     if (!destination) return false;
     bool ok = keep && FlushDestination(destination);
     if (!CloseHandle(destination->file)) ok = false;
-    if (ok && !MoveFileExA(destination->tempPath, destination->targetPath,
-                           MOVEFILE_REPLACE_EXISTING))
+    if (ok && !PutFileInPlace(destination->tempPath, destination->targetPath, nullptr))
         ok = false;
     if (!ok) DeleteFileA(destination->tempPath);
     free(destination);

@@ -20,6 +20,9 @@ const SelectionMode kDeselect = 2;
 // The extra room of the design's name beyond the caption.
 const size_t kNameRoom = 10;
 
+// The hand-over file was read whole: only then is there a sheet to print.
+bool gHandOverRead = false;
+
 void ShowCursorNamed(LPCSTR cursor)
 {
     SetCursor(LoadCursorA(nullptr, cursor));
@@ -31,11 +34,30 @@ void ShowCursorNamed(LPCSTR cursor)
 void LoadHandOverSheet(HWND frame)
 {
     ShowCursorNamed(IDC_WAIT);
-    if (!LoadLayoutFile(gExchangeFilePath)) {
+    // The file is held open while it is read, so that nobody deletes or
+    // rewrites it in the middle; one that is already gone is told.
+    HANDLE held = CreateFileA(gExchangeFilePath, GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (held == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        ShowCursorNamed(IDC_ARROW);
+        char message[2 * MAX_PATH + 600];
+        FormatFileError(message, sizeof message,
+                        TranslateText("The sheet to print could not be read, so nothing was "
+                                      "printed."),
+                        gExchangeFilePath, error);
+        ShowMessageBox(message, gCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+        return;
+    }
+    // A damaged file is told by the reader.
+    const uint8_t loaded = LoadLayoutFile(gExchangeFilePath);
+    CloseHandle(held);
+    if (!loaded) {
         MessageBeep(0);
         ShowCursorNamed(IDC_ARROW);
         return;
     }
+    gHandOverRead = true;
     ShowCursorNamed(IDC_ARROW);
     if (DesignSettings* settings = gCurrentDesign->settings) {
         ApplySelectionAllLayers(gCurrentDesign->firstLayer, kDeselect, 0);
@@ -78,7 +100,9 @@ void PrintHandOverSheet(HWND frame)
     ApplyLayoutBoxCommand(kLayoutBoxesStoreView,
                           CurrentDesignSettings());
     gPrintInColor = 1;
-    PrintLayoutWithSetup((HINSTANCE)GetWindowLongPtrA(frame, GWLP_HINSTANCE));
+    // Without the sheet there is nothing to print: the user was told why,
+    // and a print dialog would only offer an empty page.
+    if (gHandOverRead) PrintLayoutWithSetup((HINSTANCE)GetWindowLongPtrA(frame, GWLP_HINSTANCE));
     if (gPlanWindow) {
         SetForegroundWindow(gPlanWindow);
         SetFocus(gPlanWindow);

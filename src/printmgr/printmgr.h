@@ -31,11 +31,14 @@ int TakePrintArguments(const char* arguments);
 // Command 5307 of the print manager: the design takes the program's caption
 // as its name and an empty window title; for the print job the hand-over
 // file is loaded and the sheet made ready to print. Needs a current design
-// and its plan window.
+// and its plan window. A hand-over file that cannot be opened (gone before
+// it was read) is told with its path and the system's reason; a damaged one
+// by the reader's message.
 void PreparePrintJob(HWND frame);
 // Command 9 of the print manager: the sheet printed through the print
 // dialog, then the program folder's hand-over file deleted, whatever the
-// dialog's outcome.
+// dialog's outcome. A sheet that was not read whole prints nothing and shows
+// no print dialog.
 void PrintHandOverSheet(HWND frame);
 
 #endif

@@ -7,6 +7,7 @@
 // swap: after a swap the back buffer holds nothing defined, and the front
 // buffer of a child window cannot be relied on.
 #include "view3d/view3d.h"
+#include "files/files.h"
 #include "model/ui_services.h"
 #include "model/document.h"
 #include "app/commands.h"
@@ -245,12 +246,12 @@ uint8_t* ReadBackBufferPixels(BITMAPINFO** header)
 DWORD WriteCapturedBmp(const char* path, const BITMAPINFO* header, const uint8_t* rows)
 {
     if (!path || !path[0] || !header || !rows) return ERROR_INVALID_PARAMETER;
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        return error ? error : ERROR_CANNOT_MAKE;
-    }
+    // The picture goes beside the file it replaces: a write cut short leaves
+    // the earlier file as it was.
+    char temp[MAX_PATH];
+    DWORD error = 0;
+    HANDLE file = CreateFileBeside(path, temp, &error);
+    if (!file) return error ? error : ERROR_CANNOT_MAKE;
     const DWORD imageBytes = header->bmiHeader.biSizeImage;
     uint8_t fileHeader[kFileHeaderBytes] = { 'B', 'M' };
     Put32(fileHeader + 2, imageBytes + kFileHeaderBytes + kInfoHeaderBytes);
@@ -258,15 +259,16 @@ DWORD WriteCapturedBmp(const char* path, const BITMAPINFO* header, const uint8_t
     bool written = WriteAll(file, fileHeader, kFileHeaderBytes)
         && WriteAll(file, &header->bmiHeader, kInfoHeaderBytes)
         && WriteAll(file, rows, imageBytes);
-    DWORD error = written ? 0 : GetLastError();
+    if (!written) error = GetLastError();
     if (!CloseHandle(file) && written) {
         written = false;
         error = GetLastError();
     }
-    if (written) return 0;
-    // No half picture stays behind under the name.
-    DeleteFileA(path);
-    return error ? error : ERROR_WRITE_FAULT;
+    if (!written) {
+        DeleteFileA(temp);
+        return error ? error : ERROR_WRITE_FAULT;
+    }
+    return PutFileInPlace(temp, path, &error) ? 0 : (error ? error : ERROR_WRITE_FAULT);
 }
 
 void PrintSpaceview(int command)

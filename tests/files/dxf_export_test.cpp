@@ -2,6 +2,7 @@
 // files it writes for a design, and what a real DXF reader (ezdxf) makes of
 // them.
 #include "outside_file_fixtures.h"
+#include "support/gui.h"
 #include "support/linux_tools.h"
 
 #include "model/kind_records.h"
@@ -153,8 +154,20 @@ TEST_F(DxfExportTest, ExportWritesHeaderDrawingAndTrailerOrNothingWithoutFloors)
     EXPECT_EQ(Text(testing_support::ReadFileBytes(path)), ResourceText("HDRS") + ResourceText("TLRS"));
     EXPECT_EQ(ReadWithEzdxf(path), "AC1009 0 0 0");
 
-    // A file that cannot be made: nothing is written, the old file stays.
-    EXPECT_EQ(ExportDxfFile(2, dir.file("missing\\plan.dxf").c_str()), 0);
+    // A file that cannot be made: nothing is written, and the user is told
+    // which file and why.
+    const std::string missing = dir.file("missing\\plan.dxf");
+    {
+        testing_support::BoxAnswerer answerer(IDOK, "File Save Error");
+        EXPECT_EQ(ExportDxfFile(2, missing.c_str()), 0);
+        const std::vector<std::string> texts = answerer.Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find(missing), std::string::npos) << texts[0];
+        EXPECT_NE(texts[0].find(testing_support::SystemErrorText(ERROR_PATH_NOT_FOUND)),
+                  std::string::npos)
+            << texts[0];
+    }
+    EXPECT_FALSE(testing_support::FileExists(missing));
     EXPECT_EQ(ExportDxfFile(2, nullptr), 0);
 }
 

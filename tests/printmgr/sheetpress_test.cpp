@@ -414,3 +414,50 @@ TEST_F(SheetpressWithTestPrinter, ACancelledPrintStillDeletesTheHandOverFile)
 }
 
 }  // namespace
+
+// The hand-over file is gone, or cut short, before the print manager reads
+// it: the user is told (a missing file with its path and the system's
+// reason, a cut one as damaged), no print dialog comes, nothing is printed
+// and the program ends by itself. A cut file is still deleted.
+TEST_F(SheetpressWithTestPrinter, AHandOverFileGoneOrCutShortPrintsNothing)
+{
+    const std::string pdf = root_.file("nothing.pdf");
+    PdfPrinter printer(pdf);
+    ASSERT_TRUE(printer.Installed());
+    ASSERT_NO_FATAL_FAILURE(WriteHandOverFile());
+    const std::vector<uint8_t> whole = ReadFileBytes(handOver_);
+    ASSERT_GT(whole.size(), 4000u);
+    const char kDamagedCaption[] = "File Error - Unrecognized Format";
+    const size_t kGone = (size_t)-1;
+    const size_t cuts[] = { kGone, 0, 5, 1000, whole.size() / 2, whole.size() - 2 };
+    for (size_t cut : cuts) {
+        SCOPED_TRACE(cut == kGone ? std::string("gone") : "cut at " + std::to_string(cut));
+        if (cut == kGone) {
+            DeleteFileA(handOver_.c_str());
+        } else {
+            ASSERT_TRUE(testing_support::WriteFileBytes(
+                handOver_, std::vector<uint8_t>(whole.begin(), whole.begin() + (long)cut)));
+        }
+        ASSERT_TRUE(StartJob(kPrintJobPrint));
+        BoxAnswerer damaged(IDOK, kDamagedCaption, program_->ProcessId());
+        BoxAnswerer printDialog(IDCANCEL, "Print", program_->ProcessId());
+        ASSERT_NO_FATAL_FAILURE(Finish());
+        EXPECT_EQ(printDialog.Count(), 0u) << "a print dialog came";
+        EXPECT_EQ(Reports(), 0);
+        if (cut == kGone) {
+            ASSERT_EQ(Boxes().size(), 1u) << Describe(Boxes());
+            const std::string text = Boxes()[0].text;
+            EXPECT_NE(text.find("nothing was printed"), std::string::npos) << text;
+            EXPECT_NE(text.find(handOver_), std::string::npos) << text;
+            EXPECT_NE(text.find(testing_support::SystemErrorText(ERROR_FILE_NOT_FOUND)),
+                      std::string::npos)
+                << text;
+            EXPECT_EQ(damaged.Count(), 0u);
+        } else {
+            EXPECT_EQ(Boxes().size(), 0u) << Describe(Boxes());
+            EXPECT_EQ(damaged.Count(), 1u);
+        }
+        EXPECT_FALSE(testing_support::FileExists(handOver_));
+    }
+    EXPECT_FALSE(testing_support::FileExists(pdf)) << "something was printed";
+}

@@ -93,6 +93,12 @@ bool StandInHost::WriteExchangeFile(sample_exchange::Options options)
 
 bool StandInHost::Start(const std::string& program)
 {
+    // A program started again on the same folder (after the first ended).
+    if (process_.hProcess) {
+        CloseHandle(process_.hProcess);
+        CloseHandle(process_.hThread);
+        process_ = {};
+    }
     std::string line = "\"" + program + "\" \"" + exchange_ + "\"";
     std::vector<char> buffer(line.begin(), line.end());
     buffer.push_back('\0');

@@ -40,7 +40,8 @@ public:
     // messages under that number; the bytes written are kept.
     bool WriteExchangeFile(sample_exchange::Options options);
     const std::vector<uint8_t>& written() const { return written_; }
-    // Starts the program (a Windows path) on the exchange file.
+    // Starts the program (a Windows path) on the exchange file; again, on
+    // the same file and folder, once the program started before has ended.
     bool Start(const std::string& program);
     DWORD processId() const { return process_.dwProcessId; }
 
