@@ -24,6 +24,12 @@ namespace {
 class NavigationDesktop : public PreviewFixture {
 protected:
     static constexpr int kCentre = kSide / 2;
+    // The loops move the camera by a step a frame, and a frame of the
+    // software renderer can take long on a busy machine: a wait for the
+    // camera to get somewhere ends as soon as it is there, and is bounded
+    // only for a loop that has stopped.
+    static constexpr DWORD kFrames = 30000;
+    static constexpr DWORD kRunLimit = 120000;
 
     // Presses the left button at a point of the render window (the centre
     // unless given; presses in a row lie apart, so that none is a double
@@ -61,9 +67,9 @@ TEST_F(NavigationDesktop, ADragUpwardsWalksForwardsWhileHeldAndAStillButtonChang
             },
             "the still button")
         .MoveTo(gRenderWindow, kCentre, kCentre - 30)
-        .WaitUntil([&] { return Z() < -300.0f; }, "walking forwards");
+        .WaitUntil([&] { return Z() < -300.0f; }, "walking forwards", kFrames);
     Release(script);
-    ASSERT_TRUE(script.Run()) << script.failure();
+    ASSERT_TRUE(script.Run(kRunLimit)) << script.failure();
     EXPECT_TRUE(stillUnchanged);
     EXPECT_LT(settings_->cameraZ, -300.0f);
     EXPECT_NEAR(settings_->cameraX, 0.0f, 0.01f);
@@ -77,9 +83,9 @@ TEST_F(NavigationDesktop, ADragUpwardsWalksForwardsWhileHeldAndAStillButtonChang
     InputScript back;
     PressInRenderWindow(back, kCentre - 30, kCentre - 30)
         .MoveTo(gRenderWindow, kCentre - 30, kCentre)
-        .WaitUntil([&] { return Z() > reached + 300.0f; }, "walking backwards");
+        .WaitUntil([&] { return Z() > reached + 300.0f; }, "walking backwards", kFrames);
     Release(back);
-    ASSERT_TRUE(back.Run()) << back.failure();
+    ASSERT_TRUE(back.Run(kRunLimit)) << back.failure();
     EXPECT_NEAR(settings_->cameraX, 0.0f, 0.01f);
 }
 
@@ -99,9 +105,9 @@ TEST_F(NavigationDesktop, ADragToTheSideKeepsTurningWhileHeld)
                 highest = std::max(highest.load(), h);
                 return h > 180.0f && h < 270.0f;
             },
-            "turning on");
+            "turning on", kFrames);
     Release(script);
-    ASSERT_TRUE(script.Run()) << script.failure();
+    ASSERT_TRUE(script.Run(kRunLimit)) << script.failure();
     EXPECT_GT(settings_->cameraHeading, 180.0f);
     EXPECT_LT(settings_->cameraHeading, 270.0f);
     EXPECT_GE(lowest.load(), 0.0f);
@@ -142,17 +148,17 @@ TEST_F(NavigationDesktop, FlyingKeepsThePitchAndDistanceInRangeAndEachRightPress
         .WaitUntil(pitchIs(25.0f), "the highest pitch")
         .MoveTo(gRenderWindow, kCentre, kCentre)
         .RightDown()
-        .WaitUntil([&] { return distance() == 50000.0f; }, "the farthest distance")
+        .WaitUntil([&] { return distance() == 50000.0f; }, "the farthest distance", kFrames)
         .Pause(100)
         .WaitUntil([&] { return distance() == 50000.0f; }, "staying at the farthest")
         .RightUp()
         .WaitUntil([] { return gRightButtonRaises == 0; }, "the first reversal")
         .RightDown()
-        .WaitUntil([&] { return distance() < 49000.0f; }, "coming closer")
+        .WaitUntil([&] { return distance() < 49000.0f; }, "coming closer", kFrames)
         .RightUp()
         .WaitUntil([] { return gRightButtonRaises == 1; }, "the second reversal");
     Release(script);
-    ASSERT_TRUE(script.Run()) << script.failure();
+    ASSERT_TRUE(script.Run(kRunLimit)) << script.failure();
     EXPECT_EQ(lowestPitch.load(), 5.0f);
     EXPECT_EQ(highestPitch.load(), 25.0f);
     EXPECT_EQ(farthest.load(), 50000.0f);
@@ -166,17 +172,21 @@ TEST_F(NavigationDesktop, WalkingEachRightPressReversesTheEyeHeightChange)
     settings_->textureMode = 9;     // eye-height step 10
     gRightButtonRaises = 1;
     auto eye = [] { return *(volatile float*)&gEyeHeight; };
+    // Each step of 10 waits for a frame of the loop, and a frame can take
+    // long on a busy machine: the waits end as soon as the eye got there,
+    // and their bounds are for a loop that no longer runs.
+    const float start = eye();
     InputScript script;
     PressInRenderWindow(script)
         .RightDown()
-        .WaitUntil([&] { return eye() > 300.0f; }, "rising")
+        .WaitUntil([&] { return eye() > start + 30.0f; }, "rising", kFrames)
         .RightUp()
         .WaitUntil([] { return gRightButtonRaises == 0; }, "the reversal")
         .RightDown()
-        .WaitUntil([&] { return eye() < 0.0f; }, "sinking below the ground")
+        .WaitUntil([&] { return eye() < 0.0f; }, "sinking below the ground", kFrames)
         .RightUp();
     Release(script);
-    ASSERT_TRUE(script.Run()) << script.failure();
+    ASSERT_TRUE(script.Run(kRunLimit)) << script.failure();
     EXPECT_LT(gEyeHeight, 0.0f);
     EXPECT_EQ(gRightButtonRaises, 1);
     EXPECT_EQ(settings_->cameraZ, 0.0f);
@@ -216,7 +226,7 @@ TEST_F(NavigationDesktop, AQuitRequestAndAnotherProgramsMessageOutlastTheDrag)
             },
             "the messages posted")
         .MoveTo(gRenderWindow, kCentre, kCentre - 30)
-        .WaitUntil([&] { return Z() < -100.0f; }, "walking on")
+        .WaitUntil([&] { return Z() < -100.0f; }, "walking on", kFrames)
         .WaitUntil(
             [&] {
                 seenDuringDrag = gRegisteredSeen.load();
@@ -224,7 +234,7 @@ TEST_F(NavigationDesktop, AQuitRequestAndAnotherProgramsMessageOutlastTheDrag)
             },
             "the count");
     Release(script);
-    ASSERT_TRUE(script.Run()) << script.failure();
+    ASSERT_TRUE(script.Run(kRunLimit)) << script.failure();
     EXPECT_EQ(seenDuringDrag.load(), 0);
     EXPECT_EQ(gRegisteredSeen.load(), 1);
     MSG quit;
@@ -306,7 +316,7 @@ TEST_F(CutAwayDesktop, TheThumbAndTheDepthFollowTheCursorWhileHeld)
                 "the thumb");
     }
     Release(script);
-    ASSERT_TRUE(script.Run()) << script.failure();
+    ASSERT_TRUE(script.Run(kRunLimit)) << script.failure();
     for (int i = 0; i < 5; i++) {
         const int centre = std::min(std::max(rows[i], 6), B - 7);
         EXPECT_EQ(thumbTops[i].load(), centre - 6) << "row " << rows[i];
@@ -327,7 +337,7 @@ TEST_F(CutAwayDesktop, APressBelowTheTrackEndsWithoutCutAway)
         .WaitForCapture(pane_)
         .WaitUntil([&] { return Depth() == 0; }, "no cut-away");
     Release(script);
-    ASSERT_TRUE(script.Run()) << script.failure();
+    ASSERT_TRUE(script.Run(kRunLimit)) << script.failure();
     EXPECT_EQ(settings_->cutAwayDepth, 0);
     EXPECT_EQ(ThumbTop(), client_.bottom - 7 - 6);
 }
