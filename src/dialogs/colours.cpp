@@ -81,11 +81,88 @@ void PaintPalette(HWND dialog)
 }
 
 // The dialog's own paint: its background, then the controls named.
-void EndDialogPaint(HWND dialog)
+void PaintDialogItself(HWND dialog)
 {
     PAINTSTRUCT paint;
     if (BeginPaint(dialog, &paint)) EndPaint(dialog, &paint);
 }
+
+BOOL InitPalette(HWND, DesignSettings*)
+{
+    memcpy(gPaletteColour, SwatchColour(IDC_PALETTE_SWATCH_FIRST), sizeof gPaletteColour);
+    gPaletteSwatch = IDC_PALETTE_SWATCH_FIRST;
+    return TRUE;
+}
+
+// A swatch: its colour becomes the palette's and the frame moves to it;
+// "another colour" ends the dialog with 2, for the colour chooser.
+void PaletteClick(HWND dialog, int id, DesignSettings*)
+{
+    if (IsSwatch(id)) {
+        PaintColourSwatch(dialog, gPaletteSwatch, PaletteColorRef(SwatchColour(gPaletteSwatch)));
+        memcpy(gPaletteColour, SwatchColour(id), sizeof gPaletteColour);
+        gPaletteSwatch = (int16_t)id;
+        PaintSwatchFrame(dialog, id);
+    } else if (id == IDC_PALETTE_OTHER) {
+        EndDialog(dialog, 2);
+    }
+}
+
+INT_PTR PaletteMessage(HWND dialog, UINT message, WPARAM, LPARAM lParam, DesignSettings*)
+{
+    if (message == WM_PAINT) {
+        PaintDialogItself(dialog);
+        PaintPalette(dialog);
+        return TRUE;
+    }
+    if (message != WM_DRAWITEM) return FALSE;
+    // A swatch that paints itself shows the same as the dialog's paint.
+    const DRAWITEMSTRUCT* item = (const DRAWITEMSTRUCT*)lParam;
+    if (!item || !IsSwatch((int)item->CtlID)) return FALSE;
+    DrawSwatch(item->hDC, item->rcItem, PaletteColorRef(SwatchColour((int)item->CtlID)));
+    if ((int)item->CtlID == gPaletteSwatch) DrawSwatchFrame(item->hDC, item->rcItem);
+    return TRUE;
+}
+
+COLORREF SwatchWorkingColour()
+{
+    return RGB(gSwatchWorking[0] / kChannelScale, gSwatchWorking[1] / kChannelScale,
+               gSwatchWorking[2] / kChannelScale);
+}
+
+BOOL InitSwatch(HWND, DesignSettings* settings)
+{
+    memcpy(gSwatchWorking, settings->swatchColor, sizeof gSwatchWorking);
+    return TRUE;
+}
+
+void SwatchClick(HWND dialog, int id, DesignSettings* settings)
+{
+    if (id == IDC_SWATCH_BUTTON && PickColour(dialog, settings, gSwatchWorking))
+        InvalidateRect(GetDlgItem(dialog, IDC_SWATCH_BUTTON), nullptr, TRUE);
+}
+
+void ConfirmSwatch(HWND, DesignSettings* settings)
+{
+    memcpy(settings->swatchColor, gSwatchWorking, sizeof gSwatchWorking);
+}
+
+INT_PTR SwatchMessage(HWND dialog, UINT message, WPARAM, LPARAM lParam, DesignSettings*)
+{
+    if (message == WM_PAINT) {
+        PaintDialogItself(dialog);
+        PaintColourSwatch(dialog, IDC_SWATCH_BUTTON, SwatchWorkingColour());
+        return TRUE;
+    }
+    if (message != WM_DRAWITEM) return FALSE;
+    const DRAWITEMSTRUCT* item = (const DRAWITEMSTRUCT*)lParam;
+    if (!item || item->CtlID != IDC_SWATCH_BUTTON) return FALSE;
+    DrawSwatch(item->hDC, item->rcItem, SwatchWorkingColour());
+    return TRUE;
+}
+
+const DialogBehaviour kPaletteDialog = { InitPalette, PaletteClick, nullptr, PaletteMessage };
+const DialogBehaviour kSwatchDialog = { InitSwatch, SwatchClick, ConfirmSwatch, SwatchMessage };
 
 }  // namespace
 
@@ -167,87 +244,10 @@ int ShowColourSwatchDialog(DesignSettings* settings)
 
 INT_PTR CALLBACK ColourPaletteDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!DialogSettings()) return FALSE;
-    switch (message) {
-    case WM_INITDIALOG:
-        memcpy(gPaletteColour, SwatchColour(IDC_PALETTE_SWATCH_FIRST), sizeof gPaletteColour);
-        gPaletteSwatch = IDC_PALETTE_SWATCH_FIRST;
-        CentreDialogOnScreen(dialog);
-        return TRUE;
-    case WM_PAINT:
-        EndDialogPaint(dialog);
-        PaintPalette(dialog);
-        return TRUE;
-    case WM_DRAWITEM: {
-        // A swatch that paints itself shows the same as the dialog's paint.
-        const DRAWITEMSTRUCT* item = (const DRAWITEMSTRUCT*)lParam;
-        if (!item || !IsSwatch((int)item->CtlID)) return FALSE;
-        DrawSwatch(item->hDC, item->rcItem, PaletteColorRef(SwatchColour((int)item->CtlID)));
-        if ((int)item->CtlID == gPaletteSwatch) DrawSwatchFrame(item->hDC, item->rcItem);
-        return TRUE;
-    }
-    case WM_COMMAND: {
-        if (HIWORD(wParam) != BN_CLICKED) return FALSE;
-        const int id = LOWORD(wParam);
-        if (IsSwatch(id)) {
-            PaintColourSwatch(dialog, gPaletteSwatch, PaletteColorRef(SwatchColour(gPaletteSwatch)));
-            memcpy(gPaletteColour, SwatchColour(id), sizeof gPaletteColour);
-            gPaletteSwatch = (int16_t)id;
-            PaintSwatchFrame(dialog, id);
-            return TRUE;
-        }
-        switch (id) {
-        case IDOK: EndDialog(dialog, 1); return TRUE;
-        case IDC_PALETTE_OTHER: EndDialog(dialog, 2); return TRUE;
-        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-        default: return FALSE;
-        }
-    }
-    default:
-        return FALSE;
-    }
+    return RunDialogProcedure(kPaletteDialog, dialog, message, wParam, lParam);
 }
 
 INT_PTR CALLBACK ColourSwatchDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    DesignSettings* settings = DialogSettings();
-    if (!settings) return FALSE;
-    const COLORREF working = RGB(gSwatchWorking[0] / kChannelScale,
-                                 gSwatchWorking[1] / kChannelScale,
-                                 gSwatchWorking[2] / kChannelScale);
-    switch (message) {
-    case WM_INITDIALOG:
-        CentreDialogOnScreen(dialog);
-        memcpy(gSwatchWorking, settings->swatchColor, sizeof gSwatchWorking);
-        return TRUE;
-    case WM_PAINT:
-        EndDialogPaint(dialog);
-        PaintColourSwatch(dialog, IDC_SWATCH_BUTTON, working);
-        return TRUE;
-    case WM_DRAWITEM: {
-        const DRAWITEMSTRUCT* item = (const DRAWITEMSTRUCT*)lParam;
-        if (!item || item->CtlID != IDC_SWATCH_BUTTON) return FALSE;
-        DrawSwatch(item->hDC, item->rcItem, working);
-        return TRUE;
-    }
-    case WM_COMMAND:
-        if (HIWORD(wParam) != BN_CLICKED) return FALSE;
-        switch (LOWORD(wParam)) {
-        case IDC_SWATCH_BUTTON:
-            if (PickColour(dialog, settings, gSwatchWorking))
-                InvalidateRect(GetDlgItem(dialog, IDC_SWATCH_BUTTON), nullptr, TRUE);
-            return TRUE;
-        case IDOK:
-            memcpy(settings->swatchColor, gSwatchWorking, sizeof gSwatchWorking);
-            EndDialog(dialog, 1);
-            return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
-        default:
-            return FALSE;
-        }
-    default:
-        return FALSE;
-    }
+    return RunDialogProcedure(kSwatchDialog, dialog, message, wParam, lParam);
 }

@@ -35,6 +35,37 @@ void CentreDialogOnScreen(HWND dialog)
     SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER);
 }
 
+INT_PTR RunDialogProcedure(const DialogBehaviour& behaviour, HWND dialog, UINT message,
+                           WPARAM wParam, LPARAM lParam)
+{
+    DesignSettings* settings = DialogSettings();
+    if (!settings) return FALSE;
+    switch (message) {
+    case WM_INITDIALOG:
+        CentreDialogOnScreen(dialog);
+        return behaviour.init ? behaviour.init(dialog, settings) : TRUE;
+    case WM_COMMAND: {
+        // Edit and list notifications share the numbers of the buttons of
+        // other dialogs: only clicks count.
+        if (HIWORD(wParam) != BN_CLICKED) return FALSE;
+        const int id = LOWORD(wParam);
+        if (id == IDOK) {
+            if (behaviour.confirm) behaviour.confirm(dialog, settings);
+            EndDialog(dialog, IDOK);
+        } else if (id == IDCANCEL) {
+            EndDialog(dialog, 0);
+        } else if (behaviour.click) {
+            behaviour.click(dialog, id, settings);
+        } else {
+            return FALSE;
+        }
+        return TRUE;
+    }
+    default:
+        return behaviour.other ? behaviour.other(dialog, message, wParam, lParam, settings) : FALSE;
+    }
+}
+
 void ShowValidationMessage(const char* text)
 {
     // The dialog's own texts stay as they are written: they are not looked

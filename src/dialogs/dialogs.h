@@ -109,6 +109,28 @@ INT_PTR RunDialog(int templateId, DLGPROC procedure);
 INT_PTR RunDialogOwnedBy(int templateId, DLGPROC procedure, HWND owner);
 // Moves the dialog to the middle of the screen, its size kept.
 void CentreDialogOnScreen(HWND dialog);
+
+// What one dialog's procedure does of its own. RunDialogProcedure does what
+// every procedure does: nothing (0) without the current design's settings;
+// on WM_INITDIALOG the dialog centred, then `init`; a click (BN_CLICKED) on
+// OK through `confirm` to EndDialog(1), on Cancel to EndDialog(0), on any
+// other control to `click`; other messages to `other`. A dialog placed
+// otherwise moves itself in `init`.
+struct DialogBehaviour {
+    // Fills the controls; TRUE leaves the focus to the dialog manager (the
+    // first control in the tab order), FALSE when `init` set it.
+    BOOL (*init)(HWND dialog, DesignSettings* settings);
+    // A click on a control other than OK and Cancel; null for none.
+    void (*click)(HWND dialog, int id, DesignSettings* settings);
+    // OK: the controls read back and written; null when OK only closes.
+    void (*confirm)(HWND dialog, DesignSettings* settings);
+    // Painting, scrolling, owner-drawn controls...: TRUE when handled;
+    // null for none.
+    INT_PTR (*other)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
+                     DesignSettings* settings);
+};
+INT_PTR RunDialogProcedure(const DialogBehaviour& behaviour, HWND dialog, UINT message,
+                           WPARAM wParam, LPARAM lParam);
 // A value the dialog will not take: a box of its own (no owner) under the
 // program caption; the text is not translated.
 void ShowValidationMessage(const char* text);

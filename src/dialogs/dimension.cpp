@@ -82,80 +82,71 @@ void ChooseDimensionColour(HWND dialog)
     InvalidateRect(GetDlgItem(dialog, IDC_DIMENSION_COLOR_BUTTON), nullptr, TRUE);
 }
 
-void DimensionCommand(HWND dialog, int id, DesignSettings* settings)
+BOOL InitDimensionDialog(HWND dialog, DesignSettings* settings)
+{
+    memcpy(gDimension.colour, settings->fourthColor, sizeof gDimension.colour);
+    gDimension.radio = settings->dimensionValue;
+    gDimension.markChosen = false;
+    CheckRadioInGroup(dialog, gDimension.radio, IDC_DIMENSION_MARK_FIRST, IDC_DIMENSION_MARK_LAST);
+    return TRUE;
+}
+
+void DimensionClick(HWND dialog, int id, DesignSettings*)
 {
     if (id >= IDC_DIMENSION_MARK_FIRST && id <= IDC_DIMENSION_MARK_LAST) {
         if (id == gDimension.radio) return;
         CheckRadioInGroup(dialog, id, IDC_DIMENSION_MARK_FIRST, IDC_DIMENSION_MARK_LAST);
         gDimension.radio = id;
         gDimension.markChosen = true;
-        return;
-    }
-    switch (id) {
-    case IDC_DIMENSION_COLOR_BUTTON:
+    } else if (id == IDC_DIMENSION_COLOR_BUTTON) {
         ChooseDimensionColour(dialog);
-        return;
-    case IDC_DIMENSION_FONT:
+    } else if (id == IDC_DIMENSION_FONT) {
         ChooseTextFont(dialog);
-        return;
-    case IDOK:
-        memcpy(settings->fourthColor, gDimension.colour, sizeof gDimension.colour);
-        settings->dimensionValue = (int16_t)gDimension.radio;
-        // The end mark takes effect with OK only, so that Cancel leaves the
-        // dimension tools as they were.
-        if (gDimension.markChosen) settings->lineWeightCommand = (int16_t)CommandOfRadio(gDimension.radio);
-        SetLineWeightFlags(settings);
-        EndDialog(dialog, IDOK);
-        InvalidatePlanView();
-        return;
-    case IDCANCEL:
-        EndDialog(dialog, 0);
-        return;
-    default:
-        return;
     }
 }
+
+void ConfirmDimensionDialog(HWND, DesignSettings* settings)
+{
+    memcpy(settings->fourthColor, gDimension.colour, sizeof gDimension.colour);
+    settings->dimensionValue = (int16_t)gDimension.radio;
+    // The end mark takes effect with OK only, so that Cancel leaves the
+    // dimension tools as they were.
+    if (gDimension.markChosen) settings->lineWeightCommand = (int16_t)CommandOfRadio(gDimension.radio);
+    SetLineWeightFlags(settings);
+    InvalidatePlanView();
+}
+
+// The end marks and the colour sample; the owner-drawn buttons show the
+// same when they paint themselves.
+INT_PTR DimensionMessage(HWND dialog, UINT message, WPARAM, LPARAM lParam, DesignSettings*)
+{
+    if (message == WM_PAINT) {
+        PaintDimensionDialog(dialog);
+        return TRUE;
+    }
+    if (message != WM_DRAWITEM) return FALSE;
+    const DRAWITEMSTRUCT* item = (const DRAWITEMSTRUCT*)lParam;
+    if (!item) return FALSE;
+    if (item->CtlID == IDC_DIMENSION_ARROWS) {
+        DrawArrows(item->hDC);
+        return TRUE;
+    }
+    if (item->CtlID == IDC_DIMENSION_COLOR_BUTTON) {
+        PaintColourSwatch(dialog, IDC_DIMENSION_COLOR_BUTTON, NearestWorkingColour(dialog));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+const DialogBehaviour kDimensionDialog = { InitDimensionDialog, DimensionClick,
+                                           ConfirmDimensionDialog, DimensionMessage };
 
 }  // namespace
 
 INT_PTR CALLBACK DimensionPropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam,
                                             LPARAM lParam)
 {
-    DesignSettings* settings = DialogSettings();
-    if (!settings) return FALSE;
-    switch (message) {
-    case WM_INITDIALOG:
-        CentreDialogOnScreen(dialog);
-        memcpy(gDimension.colour, settings->fourthColor, sizeof gDimension.colour);
-        gDimension.radio = settings->dimensionValue;
-        gDimension.markChosen = false;
-        CheckRadioInGroup(dialog, gDimension.radio, IDC_DIMENSION_MARK_FIRST,
-                          IDC_DIMENSION_MARK_LAST);
-        return TRUE;
-    case WM_PAINT:
-        PaintDimensionDialog(dialog);
-        return TRUE;
-    case WM_DRAWITEM: {
-        // The owner-drawn buttons show the same when they paint themselves.
-        const DRAWITEMSTRUCT* item = (const DRAWITEMSTRUCT*)lParam;
-        if (!item) return FALSE;
-        if (item->CtlID == IDC_DIMENSION_ARROWS) {
-            DrawArrows(item->hDC);
-            return TRUE;
-        }
-        if (item->CtlID == IDC_DIMENSION_COLOR_BUTTON) {
-            PaintColourSwatch(dialog, IDC_DIMENSION_COLOR_BUTTON, NearestWorkingColour(dialog));
-            return TRUE;
-        }
-        return FALSE;
-    }
-    case WM_COMMAND:
-        if (HIWORD(wParam) != BN_CLICKED) return FALSE;
-        DimensionCommand(dialog, LOWORD(wParam), settings);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return RunDialogProcedure(kDimensionDialog, dialog, message, wParam, lParam);
 }
 
 int ShowDimensionPropertiesDialog(DesignSettings* settings)

@@ -118,9 +118,8 @@ void WriteSizes(HWND dialog, float width, float height, float trim)
     WriteFieldLength(dialog, IDC_DOOR_TRIM, trim, 0);
 }
 
-void InitDoorDialog(HWND dialog, const DesignSettings* settings)
+BOOL InitDoorDialog(HWND dialog, DesignSettings* settings)
 {
-    CentreDialogOnScreen(dialog);
     gDoor.style = settings->doorStyle;
     gDoor.width = settings->doorWidth;
     gDoor.height = settings->doorHeight;
@@ -138,6 +137,7 @@ void InitDoorDialog(HWND dialog, const DesignSettings* settings)
     WriteFieldLength(dialog, IDC_DOOR_ELEVATION, gDoor.elevation, 0);
     WriteFieldLength(dialog, IDC_DOOR_TRIM, gDoor.trim, 0);
     WriteFieldLength(dialog, IDC_DOOR_WIDTH, gDoor.width, 1);
+    return TRUE;
 }
 
 void ChooseStyle(HWND dialog, int radio)
@@ -172,47 +172,23 @@ void ReadDoorDialog(HWND dialog, DesignSettings* settings)
         gDoorFlipped = gDoorFlipped ? 0 : 1;
 }
 
-void DoorCommand(HWND dialog, int id, DesignSettings* settings)
+void DoorClick(HWND dialog, int id, DesignSettings*)
 {
     if (id >= IDC_DOOR_STYLE_FIRST && id <= IDC_DOOR_STYLE_LAST) {
         ChooseStyle(dialog, id);
-        return;
-    }
-    switch (id) {
-    case IDC_DOOR_REVERSE_HINGES:
-    case IDC_DOOR_FLIP:
+    } else if (id == IDC_DOOR_REVERSE_HINGES || id == IDC_DOOR_FLIP) {
         gDoorToggleChecked = gDoorToggleChecked ? 0 : 1;
         SetCheckBox(dialog, id, gDoorToggleChecked);
-        return;
-    case IDOK:
-        ReadDoorDialog(dialog, settings);
-        EndDialog(dialog, IDOK);
-        return;
-    case IDCANCEL:
-        EndDialog(dialog, 0);
-        return;
-    default:
-        return;
     }
 }
 
+const DialogBehaviour kDoorDialog = { InitDoorDialog, DoorClick, ReadDoorDialog, nullptr };
+
 }  // namespace
 
-INT_PTR CALLBACK DoorPropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+INT_PTR CALLBACK DoorPropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    DesignSettings* settings = DialogSettings();
-    if (!settings) return FALSE;
-    switch (message) {
-    case WM_INITDIALOG:
-        InitDoorDialog(dialog, settings);
-        return TRUE;
-    case WM_COMMAND:
-        if (HIWORD(wParam) != BN_CLICKED) return FALSE;
-        DoorCommand(dialog, LOWORD(wParam), settings);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return RunDialogProcedure(kDoorDialog, dialog, message, wParam, lParam);
 }
 
 int ShowDoorPropertiesDialog(DesignSettings* settings)

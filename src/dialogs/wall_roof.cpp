@@ -61,9 +61,8 @@ void EnableFooting(HWND dialog, bool on)
     SetFieldDisabled(dialog, IDC_WALL_FOOTING_LABEL, !on);
 }
 
-void InitWallDialog(HWND dialog, const DesignSettings* settings)
+BOOL InitWallDialog(HWND dialog, DesignSettings* settings)
 {
-    CentreDialogOnScreen(dialog);
     gWall.choice = settings->wallThicknessChoice;
     gWall.custom = settings->wallCustomThickness;
     gWall.preset = settings->wallThickness;
@@ -78,6 +77,7 @@ void InitWallDialog(HWND dialog, const DesignSettings* settings)
     SetCheckBox(dialog, IDC_WALL_FOUNDATION, foundation);
     EnableFooting(dialog, foundation);
     WriteFieldLength(dialog, IDC_WALL_FOOTING_FIELD, gWallFootingWidth, foundation);
+    return TRUE;
 }
 
 void ChooseWallRadio(HWND dialog, int id)
@@ -103,7 +103,7 @@ void ReadWallDialog(HWND dialog, DesignSettings* settings)
     gWallFootingWidth = ReadFieldLength(dialog, IDC_WALL_FOOTING_FIELD);
 }
 
-void WallCommand(HWND dialog, int id, DesignSettings* settings)
+void WallClick(HWND dialog, int id, DesignSettings*)
 {
     if (id >= IDC_WALL_THICKNESS_2 && id <= IDC_WALL_THICKNESS_12) {
         gWall.preset = kWallThicknesses[id - IDC_WALL_THICKNESS_2];
@@ -138,21 +138,13 @@ void WallCommand(HWND dialog, int id, DesignSettings* settings)
             WriteFieldLength(dialog, IDC_WALL_FOOTING_FIELD, gWallFootingWidth, 1);
         }
         return;
-    case IDOK:
-        ReadWallDialog(dialog, settings);
-        EndDialog(dialog, IDOK);
-        return;
-    case IDCANCEL:
-        EndDialog(dialog, 0);
-        return;
     default:
         return;
     }
 }
 
-void InitRoofDialog(HWND dialog, const DesignSettings* settings)
+BOOL InitRoofDialog(HWND dialog, DesignSettings* settings)
 {
-    CentreDialogOnScreen(dialog);
     gRoof.choice = settings->roofPitchChoice;
     gRoof.cathedral = settings->roofOnWallValue;
     gRoof.custom = settings->roofCustomPitch;
@@ -162,9 +154,10 @@ void InitRoofDialog(HWND dialog, const DesignSettings* settings)
     SetDlgItemTextA(dialog, IDC_ROOF_CUSTOM_FIELD, text);
     CheckRadioInGroup(dialog, gRoof.choice, IDC_ROOF_PITCH_4, IDC_ROOF_PITCH_CUSTOM);
     SetCheckBox(dialog, IDC_ROOF_CATHEDRAL, gRoof.cathedral == 1);
+    return TRUE;
 }
 
-void RoofCommand(HWND dialog, int id, DesignSettings* settings)
+void RoofClick(HWND dialog, int id, DesignSettings*)
 {
     if (id >= IDC_ROOF_PITCH_4 && id <= IDC_ROOF_PITCH_CUSTOM) {
         if (id != IDC_ROOF_PITCH_CUSTOM) gRoof.preset = kRoofPitches[id - IDC_ROOF_PITCH_4];
@@ -172,66 +165,37 @@ void RoofCommand(HWND dialog, int id, DesignSettings* settings)
             CheckRadioInGroup(dialog, id, IDC_ROOF_PITCH_4, IDC_ROOF_PITCH_CUSTOM);
             gRoof.choice = (int16_t)id;
         }
-        return;
-    }
-    switch (id) {
-    case IDC_ROOF_CATHEDRAL:
+    } else if (id == IDC_ROOF_CATHEDRAL) {
         gRoof.cathedral = gRoof.cathedral == 1 ? 0 : 1;
         SetCheckBox(dialog, id, gRoof.cathedral);
-        return;
-    case IDOK:
-        settings->roofOnWallValue = gRoof.cathedral;
-        settings->roofPitchChoice = gRoof.choice;
-        if (gRoof.choice == IDC_ROOF_PITCH_CUSTOM) {
-            settings->roofPitch = std::fabs(ReadFieldNumber(dialog, IDC_ROOF_CUSTOM_FIELD));
-            settings->roofCustomPitch = settings->roofPitch;
-        } else {
-            settings->roofPitch = gRoof.preset;
-        }
-        EndDialog(dialog, IDOK);
-        return;
-    case IDCANCEL:
-        EndDialog(dialog, 0);
-        return;
-    default:
-        return;
     }
 }
+
+void ReadRoofDialog(HWND dialog, DesignSettings* settings)
+{
+    settings->roofOnWallValue = gRoof.cathedral;
+    settings->roofPitchChoice = gRoof.choice;
+    if (gRoof.choice == IDC_ROOF_PITCH_CUSTOM) {
+        settings->roofPitch = std::fabs(ReadFieldNumber(dialog, IDC_ROOF_CUSTOM_FIELD));
+        settings->roofCustomPitch = settings->roofPitch;
+    } else {
+        settings->roofPitch = gRoof.preset;
+    }
+}
+
+const DialogBehaviour kWallDialog = { InitWallDialog, WallClick, ReadWallDialog, nullptr };
+const DialogBehaviour kRoofDialog = { InitRoofDialog, RoofClick, ReadRoofDialog, nullptr };
 
 }  // namespace
 
-INT_PTR CALLBACK WallPropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+INT_PTR CALLBACK WallPropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    DesignSettings* settings = DialogSettings();
-    if (!settings) return FALSE;
-    switch (message) {
-    case WM_INITDIALOG:
-        InitWallDialog(dialog, settings);
-        return TRUE;
-    case WM_COMMAND:
-        if (HIWORD(wParam) != BN_CLICKED) return FALSE;
-        WallCommand(dialog, LOWORD(wParam), settings);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return RunDialogProcedure(kWallDialog, dialog, message, wParam, lParam);
 }
 
-INT_PTR CALLBACK RoofPropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+INT_PTR CALLBACK RoofPropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    DesignSettings* settings = DialogSettings();
-    if (!settings) return FALSE;
-    switch (message) {
-    case WM_INITDIALOG:
-        InitRoofDialog(dialog, settings);
-        return TRUE;
-    case WM_COMMAND:
-        if (HIWORD(wParam) != BN_CLICKED) return FALSE;
-        RoofCommand(dialog, LOWORD(wParam), settings);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return RunDialogProcedure(kRoofDialog, dialog, message, wParam, lParam);
 }
 
 int ShowWallPropertiesDialog(DesignSettings* settings)

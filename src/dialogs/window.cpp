@@ -97,9 +97,8 @@ int16_t SetBar(HWND dialog, int id, int count)
     return (int16_t)GetScrollPos(bar, SB_CTL);
 }
 
-void InitWindowDialog(HWND dialog, const DesignSettings* settings)
+BOOL InitWindowDialog(HWND dialog, DesignSettings* settings)
 {
-    CentreDialogOnScreen(dialog);
     for (int id : { IDC_WINDOW_COLUMNS_BAR, IDC_WINDOW_ROWS_BAR })
         if (HWND bar = GetDlgItem(dialog, id)) SetScrollRange(bar, SB_CTL, 0, kGrilleMost, FALSE);
     gWin.columns = SetBar(dialog, IDC_WINDOW_COLUMNS_BAR, settings->windowGrilleColumns);
@@ -115,6 +114,7 @@ void InitWindowDialog(HWND dialog, const DesignSettings* settings)
     gWin.radio = RadioOfStyle(gWin.style, gWin.columns, gWin.rows);
     if (gWin.style == kWindowRectangular) ShowGrilleSet(dialog);
     CheckRadioInGroup(dialog, gWin.radio, IDC_WINDOW_STYLE_FIRST, IDC_WINDOW_STYLE_LAST);
+    return TRUE;
 }
 
 void ChooseStyle(HWND dialog, int radio)
@@ -157,39 +157,52 @@ void ScrollGrille(HWND dialog, HWND bar, int code, int position)
     if (HWND preview = GetDlgItem(dialog, IDC_WINDOW_PREVIEW)) InvalidateRect(preview, nullptr, TRUE);
 }
 
-void WindowCommand(HWND dialog, int id, DesignSettings* settings)
+void WindowClick(HWND dialog, int id, DesignSettings*)
 {
     if (id >= IDC_WINDOW_STYLE_FIRST && id <= IDC_WINDOW_STYLE_LAST) {
         ChooseStyle(dialog, id);
-        return;
-    }
-    switch (id) {
-    case IDC_WINDOW_FLIP_H:
+    } else if (id == IDC_WINDOW_FLIP_H) {
         gWindowFlipH = gWindowFlipH ? 0 : 1;
         SetCheckBox(dialog, id, gWindowFlipH);
-        return;
-    case IDC_WINDOW_FLIP_V:
+    } else if (id == IDC_WINDOW_FLIP_V) {
         gWindowFlipV = gWindowFlipV ? 0 : 1;
         SetCheckBox(dialog, id, gWindowFlipV);
-        return;
-    case IDOK:
-        settings->windowGrilleColumns = gWin.columns;
-        settings->windowGrilleRows = gWin.rows;
-        settings->windowWidth = std::fabs(ReadFieldLength(dialog, IDC_WINDOW_WIDTH));
-        settings->windowHeight = std::fabs(ReadFieldLength(dialog, IDC_WINDOW_HEIGHT));
-        settings->windowElevation = std::fabs(ReadFieldLength(dialog, IDC_WINDOW_ELEVATION));
-        settings->windowTrimWidth = std::fabs(ReadFieldLength(dialog, IDC_WINDOW_TRIM));
-        if (settings->windowTrimWidth < kThinnestTrim) settings->windowTrimWidth = kThinnestTrim;
-        settings->windowStyle = gWin.style;
-        EndDialog(dialog, IDOK);
-        return;
-    case IDCANCEL:
-        EndDialog(dialog, 0);
-        return;
-    default:
-        return;
     }
 }
+
+void ReadWindowDialog(HWND dialog, DesignSettings* settings)
+{
+    settings->windowGrilleColumns = gWin.columns;
+    settings->windowGrilleRows = gWin.rows;
+    settings->windowWidth = std::fabs(ReadFieldLength(dialog, IDC_WINDOW_WIDTH));
+    settings->windowHeight = std::fabs(ReadFieldLength(dialog, IDC_WINDOW_HEIGHT));
+    settings->windowElevation = std::fabs(ReadFieldLength(dialog, IDC_WINDOW_ELEVATION));
+    settings->windowTrimWidth = std::fabs(ReadFieldLength(dialog, IDC_WINDOW_TRIM));
+    if (settings->windowTrimWidth < kThinnestTrim) settings->windowTrimWidth = kThinnestTrim;
+    settings->windowStyle = gWin.style;
+}
+
+// The grille bars and the grille preview.
+INT_PTR WindowMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, DesignSettings*)
+{
+    switch (message) {
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        ScrollGrille(dialog, (HWND)lParam, LOWORD(wParam), (int16_t)HIWORD(wParam));
+        return TRUE;
+    case WM_DRAWITEM: {
+        const DRAWITEMSTRUCT* item = (const DRAWITEMSTRUCT*)lParam;
+        if (!item || item->CtlID != IDC_WINDOW_PREVIEW) return FALSE;
+        PaintGrillePreview(item->hDC, item->rcItem, gWin.columns, gWin.rows);
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+const DialogBehaviour kWindowDialog = { InitWindowDialog, WindowClick, ReadWindowDialog,
+                                        WindowMessage };
 
 }  // namespace
 
@@ -221,29 +234,7 @@ void PaintGrillePreview(HDC dc, RECT area, int columns, int rows)
 
 INT_PTR CALLBACK WindowPropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    DesignSettings* settings = DialogSettings();
-    if (!settings) return FALSE;
-    switch (message) {
-    case WM_INITDIALOG:
-        InitWindowDialog(dialog, settings);
-        return TRUE;
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-        ScrollGrille(dialog, (HWND)lParam, LOWORD(wParam), (int16_t)HIWORD(wParam));
-        return TRUE;
-    case WM_DRAWITEM: {
-        const DRAWITEMSTRUCT* item = (const DRAWITEMSTRUCT*)lParam;
-        if (!item || item->CtlID != IDC_WINDOW_PREVIEW) return FALSE;
-        PaintGrillePreview(item->hDC, item->rcItem, gWin.columns, gWin.rows);
-        return TRUE;
-    }
-    case WM_COMMAND:
-        if (HIWORD(wParam) != BN_CLICKED) return FALSE;
-        WindowCommand(dialog, LOWORD(wParam), settings);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return RunDialogProcedure(kWindowDialog, dialog, message, wParam, lParam);
 }
 
 int ShowWindowPropertiesDialog(DesignSettings* settings)

@@ -50,15 +50,15 @@ float Clamp(float value, float low, float high)
     return value;
 }
 
-void InitPlanZoomDialog(HWND dialog, const DesignSettings* settings)
+BOOL InitPlanZoomDialog(HWND dialog, DesignSettings* settings)
 {
-    CentreDialogOnScreen(dialog);
     SetFocus(GetDlgItem(dialog, IDC_PLAN_ZOOM_FIELD));
     gZoomDialogView = CurrentViewMode();
     const float zoom = gZoomDialogView == kViewPlan ? settings->planViewZoom : settings->otherViewZoom;
     double percent = zoom / PlanScaleZoomFactor(settings->zoomStep) * 100.0 + 0.5;
     if (!(std::fabs(percent) < 2.0e9)) percent = 0.0;
     WriteFieldInteger(dialog, IDC_PLAN_ZOOM_FIELD, (int32_t)percent, 1);
+    return FALSE;   // the focus is in the field
 }
 
 void ReadPlanZoomDialog(HWND dialog, DesignSettings* settings)
@@ -88,15 +88,13 @@ float MetresToFeet(float metres)
     return InchesToFeet(MetresToInches(metres));
 }
 
-void InitLotSizeDialog(HWND dialog, const DesignSettings* settings)
+BOOL InitLotSizeDialog(HWND dialog, DesignSettings* settings)
 {
     if (gIllustratedDialogs) {
         const int x = (GetSystemMetrics(SM_CXSCREEN) - kIllustratedWidth) / 2;
         const int y = (GetSystemMetrics(SM_CYSCREEN) - kIllustratedHeight) / 2;
         SetWindowPos(dialog, nullptr, x, y, kIllustratedWidth, kIllustratedHeight,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-    } else {
-        CentreDialogOnScreen(dialog);
     }
     SendDlgItemMessageA(dialog, IDC_LOT_UNIT, CB_ADDSTRING, 0, (LPARAM)TranslateText("Feet"));
     SendDlgItemMessageA(dialog, IDC_LOT_UNIT, CB_ADDSTRING, 0, (LPARAM)TranslateText("Meters"));
@@ -121,6 +119,7 @@ void InitLotSizeDialog(HWND dialog, const DesignSettings* settings)
         SetFocus(field);
         SendMessageA(field, EM_SETSEL, 0, -1);
     }
+    return FALSE;   // the focus is in the width
 }
 
 // The lot grows to take in the design, each half at most kLargestLotReach
@@ -204,9 +203,8 @@ int16_t ChosenUnit(HWND dialog, int id, int16_t unit)
     return selection >= 0 ? (int16_t)(selection + 1) : unit;
 }
 
-void InitFreePlanScaleDialog(HWND dialog, DesignSettings* settings)
+BOOL InitFreePlanScaleDialog(HWND dialog, DesignSettings* settings)
 {
-    CentreDialogOnScreen(dialog);
     settings->planScaleRescale = 0;
     gRescaleObjects = 0;
     WriteFieldLength(dialog, IDC_FREE_SCALE_PAPER, settings->planScaleFirst, 1);
@@ -214,6 +212,7 @@ void InitFreePlanScaleDialog(HWND dialog, DesignSettings* settings)
     SetFocus(GetDlgItem(dialog, IDC_FREE_SCALE_PAPER));
     FillUnitList(dialog, IDC_FREE_SCALE_PAPER_UNIT, settings->scaleUnitFirst);
     FillUnitList(dialog, IDC_FREE_SCALE_DESIGN_UNIT, settings->lengthUnitKind);
+    return FALSE;   // the focus is in the paper length
 }
 
 void ReadFreePlanScaleDialog(HWND dialog, DesignSettings* settings)
@@ -227,6 +226,34 @@ void ReadFreePlanScaleDialog(HWND dialog, DesignSettings* settings)
     UpdatePlanScaleRatio(settings);
     if (gRescaleObjects) RescaleDesignObjects(before, settings->planScaleRatio);
 }
+
+void ConfirmLotSize(HWND dialog, DesignSettings* settings)
+{
+    ReadLotSizeDialog(dialog, settings);
+    RebuildScene3D();
+    if (!gIllustratedDialogs) RedrawSpaceview();
+}
+
+INT_PTR LotSizeMessage(HWND dialog, UINT message, WPARAM, LPARAM, DesignSettings*)
+{
+    if (message != WM_PAINT || !gIllustratedDialogs) return FALSE;
+    PaintIllustration(dialog);
+    return TRUE;
+}
+
+void FreePlanScaleClick(HWND dialog, int id, DesignSettings*)
+{
+    if (id != IDC_FREE_SCALE_RESCALE) return;
+    gRescaleObjects = gRescaleObjects ? 0 : 1;
+    SetCheckBox(dialog, IDC_FREE_SCALE_RESCALE, gRescaleObjects);
+}
+
+const DialogBehaviour kPlanZoomDialog = { InitPlanZoomDialog, nullptr, ReadPlanZoomDialog,
+                                          nullptr };
+const DialogBehaviour kLotSizeDialog = { InitLotSizeDialog, nullptr, ConfirmLotSize,
+                                         LotSizeMessage };
+const DialogBehaviour kFreePlanScaleDialog = { InitFreePlanScaleDialog, FreePlanScaleClick,
+                                               ReadFreePlanScaleDialog, nullptr };
 
 // The show functions that count only OK: a template that cannot be loaded
 // (-1) changed nothing and is no confirmation.
@@ -247,29 +274,9 @@ double PlanScaleZoomFactor(int16_t choice)
     }
 }
 
-INT_PTR CALLBACK PlanZoomDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+INT_PTR CALLBACK PlanZoomDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    DesignSettings* settings = DialogSettings();
-    if (!settings) return FALSE;
-    switch (message) {
-    case WM_INITDIALOG:
-        InitPlanZoomDialog(dialog, settings);
-        return FALSE;   // the focus is in the field
-    case WM_COMMAND:
-        if (HIWORD(wParam) != BN_CLICKED) return FALSE;
-        if (LOWORD(wParam) == IDOK) {
-            ReadPlanZoomDialog(dialog, settings);
-            EndDialog(dialog, IDOK);
-            return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        return FALSE;
-    default:
-        return FALSE;
-    }
+    return RunDialogProcedure(kPlanZoomDialog, dialog, message, wParam, lParam);
 }
 
 bool ShowPlanZoomDialog(DesignSettings* settings)
@@ -278,35 +285,9 @@ bool ShowPlanZoomDialog(DesignSettings* settings)
     return Confirmed(RunDialog(IDD_PLAN_ZOOM, PlanZoomDlgProc));
 }
 
-INT_PTR CALLBACK LotSizeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+INT_PTR CALLBACK LotSizeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    DesignSettings* settings = DialogSettings();
-    if (!settings) return FALSE;
-    switch (message) {
-    case WM_INITDIALOG:
-        InitLotSizeDialog(dialog, settings);
-        return FALSE;   // the focus is in the width
-    case WM_PAINT:
-        if (!gIllustratedDialogs) return FALSE;
-        PaintIllustration(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        if (HIWORD(wParam) != BN_CLICKED) return FALSE;
-        if (LOWORD(wParam) == IDOK) {
-            ReadLotSizeDialog(dialog, settings);
-            EndDialog(dialog, IDOK);
-            RebuildScene3D();
-            if (!gIllustratedDialogs) RedrawSpaceview();
-            return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
-        return FALSE;
-    default:
-        return FALSE;
-    }
+    return RunDialogProcedure(kLotSizeDialog, dialog, message, wParam, lParam);
 }
 
 bool ShowLotSizeDialog(int flag)
@@ -316,34 +297,9 @@ bool ShowLotSizeDialog(int flag)
     return Confirmed(RunDialog(id, LotSizeDlgProc));
 }
 
-INT_PTR CALLBACK FreePlanScaleDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+INT_PTR CALLBACK FreePlanScaleDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    DesignSettings* settings = DialogSettings();
-    if (!settings) return FALSE;
-    switch (message) {
-    case WM_INITDIALOG:
-        InitFreePlanScaleDialog(dialog, settings);
-        return FALSE;   // the focus is in the paper length
-    case WM_COMMAND:
-        if (HIWORD(wParam) != BN_CLICKED) return FALSE;
-        switch (LOWORD(wParam)) {
-        case IDC_FREE_SCALE_RESCALE:
-            gRescaleObjects = gRescaleObjects ? 0 : 1;
-            SetCheckBox(dialog, IDC_FREE_SCALE_RESCALE, gRescaleObjects);
-            return TRUE;
-        case IDOK:
-            ReadFreePlanScaleDialog(dialog, settings);
-            EndDialog(dialog, IDOK);
-            return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
-        default:
-            return FALSE;
-        }
-    default:
-        return FALSE;
-    }
+    return RunDialogProcedure(kFreePlanScaleDialog, dialog, message, wParam, lParam);
 }
 
 bool ShowFreePlanScaleDialog(int flag)
