@@ -60,8 +60,10 @@ private:
             controls_[(int)(short)GetDlgCtrlID(c)] = state;
         }
         for (int id : clicks_) SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
-        PostMessageA(dialog, WM_COMMAND, button_, 0);
+        // Marked before the answer goes: the test's thread may end the
+        // dialog and ask whether it was answered before this thread runs on.
         answered_ = true;
+        PostMessageA(dialog, WM_COMMAND, button_, 0);
     }
 
     std::vector<int> clicks_;
