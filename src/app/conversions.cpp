@@ -220,9 +220,10 @@ void SetKindDefaults(DesignObject* object, int command, const DesignSettings* se
         object->secondColor[0] = command == 10050 ? 1 : 0;
         break;
     case kKindStaircase:
+        object->rotation = settings->staircaseWidth;
         object->dims[0] = settings->riserHeight;
-        object->dims[1] = settings->staircaseWidth;
-        object->dims[2] = settings->treadWidth;
+        object->dims[1] = settings->treadWidth;
+        object->dims[2] = settings->staircaseHandrailHeight;
         break;
     case kKindFence:
         object->material = settings->fenceStyle;

@@ -42,17 +42,9 @@ void RebuildRoofPieces(DesignObject* roof);
 void RebuildPathway(DesignObject* pathway);
 void RebuildEdging(DesignObject* edging);
 void RebuildFence(DesignObject* fence);
-void RebuildStaircase(DesignObject* staircase);
-void RebuildRailing(DesignObject* railing);
 DesignObject* RebuildDeck(DesignObject* deck);
 void RebuildFreehandRoof(DesignObject* roof);
 void RebuildExcavation(DesignObject* excavation);
-// Totals that the railing, stair and deck builders raise while they
-// generate: every baluster and post made, and the length (page units) of
-// every handrail piece; only the estimate resets and reads them.
-extern int32_t gBalusterCount;
-extern int32_t gPostCount;
-extern float gHandrailLength;
 // Adds a deck-steps object (kind 53) on the deck side between the two
 // segments as the deck's last child (provisional form in
 // elements/interim.cpp).
@@ -60,11 +52,6 @@ void InsertDeckSteps(DesignObject* deck, ObjectSegment* segment, ObjectSegment* 
 // Frees and re-creates the parts of a component (kinds 68 to 123) from the
 // symbol libraries (provisional form in elements/interim.cpp).
 void RebuildComponentSymbol(DesignObject* component);
-
-// An arrowhead with its tip at the view point A: two strokes from A
-// towards B turned by plus and minus 25 degrees, 50 units (zoomed) long; on
-// gOutputDC, scaled, while recording. `object` is not read.
-void DrawStairArrow(HDC dc, DesignObject* object, float xA, float yA, float xB, float yB);
 
 // Appends to the component's generated parts (firstPart) a copy of each
 // part of the 3D library symbol whose kind is `key`, and right after each
@@ -113,8 +100,6 @@ void RebuildAllPathways(FloorLayer* firstFloor);
 void RebuildAllEdgings(FloorLayer* firstFloor);
 void RebuildAllFences(FloorLayer* firstFloor);
 void RebuildAllRoofPieces(FloorLayer* firstFloor);
-void RebuildAllStaircases(FloorLayer* firstFloor);
-void RebuildAllRailings(FloorLayer* firstFloor);
 void RebuildAllDecks(FloorLayer* firstFloor);
 void RebuildAllFreehandRoofs(FloorLayer* firstFloor);
 void RebuildAllFloors(FloorLayer* firstFloor);
@@ -162,5 +147,227 @@ void WindowToolHandler(float x, float y, float z, int16_t phase);
 void GateToolHandler(float x, float y, float z, int16_t phase);
 void WallComponentToolHandler(float x, float y, float z, int16_t phase, int16_t tool);
 void FreeComponentToolHandler(float x, float y, float z, int16_t phase, int16_t tool);
+
+// ---- staircases and railings ------------------------------------------------
+//
+// A staircase (kind 38) and a free-standing railing (kind 45) keep their
+// generated pieces (treads, landings, side pieces, stringers, balusters,
+// rails, posts) as a list hung from their kind data, chained through the
+// pieces' prev and next links; the pieces lie on no floor. Heights grow
+// toward negative y; lengths of the objects' fields are inches, converted
+// to plan units before use.
+//
+// Staircase fields: rotation stairWidth; dims riserHeight, treadWidth,
+// handrailHeight, stairHeight; alignment and auxValue the left and right
+// handrail flags; faceFlag skirtWalls; plantAge closedSteps (1.0 closed,
+// 0.0 open); lineStyle non-zero for a sloped stringer; fillPattern the
+// stringer foot switch; material2, color2, percent[0..1] the railing
+// material set; material3, color3, percent[2..3] the tread set. Railing
+// fields: rotation handrailHeight, dims[0] baluster spacing; a point whose
+// segmentFlags carry kRailingPostPoint has a post.
+
+#include "model/records.h"
+
+const int32_t kSubkindStraightStaircase = 800;
+const int32_t kSubkindCurvedStaircase = 801;
+const int32_t kRailingPostPoint = 32;
+
+// The kinds of generated stair and railing pieces.
+enum : int16_t {
+    kPieceStringer = 8,        // stringer, under-flight piece
+    kPieceUnderStep = 9,       // under-step piece of a path staircase
+    kPieceBaluster = 39,       // baluster, post, straight rail, level rail, framing
+    kPieceSide = 40,           // side piece of a path staircase
+    kPieceLandingBoard = 42,
+    kPieceTread = 43,          // tread, landing slab
+    kPieceSlopedRail = 44,     // handrail of a path staircase, curved railing rail
+};
+
+// What the points of a piece take on both of their sides.
+struct PieceSet {
+    MaterialCode material;
+    uint16_t colour[3];
+    int16_t scales[2];
+};
+// The sets of a staircase (or deck) owner: its railing set (material2,
+// color2, percent 0-1), its tread set (material3, color3, percent 2-3) and
+// its side set (the first outline point's side A fields).
+PieceSet RailingSetOf(const DesignObject* owner);
+PieceSet TreadSetOf(const DesignObject* owner);
+PieceSet SideSetOf(const DesignObject* owner);
+
+// The state the stair, railing and deck builders share while one rebuild
+// runs; each rebuild sets the fields it uses at its start.
+struct StairBuildState {
+    uint8_t first;          // path staircase: no tread line yet; straight: start post due
+    uint8_t lastSpan;       // straight staircase: the flight being built is the last
+    uint8_t lastTread;      // the step being built is the last one (end posts)
+    uint8_t firstPost;      // path staircase: start post still to be placed
+    uint8_t railingFirst;   // railing builders: no previous railing point yet
+    float height;           // height reached, plan units
+    float stringerHeight;   // height reached by the stringer outline
+    int32_t treadCount;     // path staircase: steps built
+    float prevLeft[3];      // path staircase: the last tread line's ends
+    float prevRight[3];
+    float prevRailPoint[3]; // curved railings: the last railing point
+};
+extern StairBuildState gStairBuild;
+
+// Running totals of every baluster and post built and the length (plan
+// units) of every handrail piece; no rebuild resets them: the estimate
+// zeroes them, rebuilds and reads them.
+extern int32_t gBalusterCount;
+extern int32_t gPostCount;
+extern float gHandrailLength;
+
+// The walk of a sampled path: a placement every `pieces[0]` of path length
+// (pieceCount 0, index the phase, used the length carried since the last
+// placement).
+struct LinePattern;
+
+// Regenerates a staircase's pieces; any other object is left alone. The
+// object, or null when it is null or there is no current design.
+DesignObject* RebuildStaircase(DesignObject* staircase);
+// RebuildStaircase for every object of the floor when the floor is shown,
+// and for every floor of the chain.
+void RebuildStaircasesOnFloor(FloorLayer* floor);
+void RebuildAllStaircases(FloorLayer* firstFloor);
+// The straight generator (subkind 800): flights between the corners of the
+// path joined by landings; the outline's tangents are cleared for good.
+void BuildStraightStaircase(DesignObject* staircase);
+// One landing at a corner of the side paths: pl0, pl1, pr0, pr1 are the
+// current flight points (pl0 and pr0 are moved to where the next flight
+// starts), lc/ln and rc/rn the corner and the point after it on each side.
+void BuildStairLanding(DesignObject* staircase, float* pl0, const float* pl1, float* pr0,
+                       const float* pr1, const ObjectSegment* lc, const ObjectSegment* ln,
+                       const ObjectSegment* rc, const ObjectSegment* rn, float totalHeight,
+                       float baseY);
+// Reverses the order of all points of the object's outline.
+void ReverseOutlineOrder(DesignObject* object);
+// An arrowhead with its tip at the view point (x0, y0): two strokes from it
+// towards (x1, y1) turned by plus and minus 25 degrees, 50 units (zoomed)
+// long; on gOutputDC, scaled, while recording. `object` is not read.
+void DrawStairArrow(HDC dc, DesignObject* object, float x0, float y0, float x1, float y1);
+
+// The piece builders of straight flights and railings; owner is a staircase
+// or a deck. Points are x, y, z; riser heights and tread widths in plan
+// units unless named in inches.
+// One straight flight from pl0-pl1 (left) and pr0-pr1 (right), ending at
+// the shorter side; pl0 and pr0 move to its end.
+void BuildStairFlight(DesignObject* owner, float* pl0, const float* pl1, float* pr0,
+                      const float* pr1, float totalHeight, float baseY, float riserInches,
+                      float treadInches, int32_t leftRail, int32_t rightRail,
+                      float handrailInches, const PieceSet& treadSet, const PieceSet& railSet,
+                      uint8_t skirt, int32_t flight);
+void BuildFlightTread(const float* ql, const float* qr, const float* tl, const float* tr,
+                      DesignObject* owner, float baseY, float riser, int32_t leftRail,
+                      int32_t rightRail, float handrailInches, float tread,
+                      const PieceSet& treadSet, const PieceSet& railSet);
+void BuildFlightBalusters(const float* p0, const float* p1, DesignObject* owner, int side,
+                          float handrailInches, float riser, float tread,
+                          const PieceSet& railSet);
+void BuildFlightRail(const float* p0, const float* p1, const float* q0, const float* q1,
+                     DesignObject* owner, int side, float h0, float h1, float handrailInches,
+                     float riser, const PieceSet& railSet);
+void BuildLevelRailing(const float* p, const float* q, float angle, DesignObject* owner,
+                       uint8_t startPost, uint8_t endPost);
+// One square post 8 plan units wide standing on the base point (or on y 0
+// with fromZero), `heightInches` high; null when nothing was built.
+DesignObject* BuildRailingPost(const float* base, float angle, DesignObject* owner,
+                               float heightInches, uint8_t fromZero, MaterialCode material,
+                               const uint16_t* colour, const int16_t* scales);
+DesignObject* BuildStairStringer(DesignObject* owner, const float* p0, float angle, float step,
+                                 float riser, float totalHeight, float baseY, int32_t treads,
+                                 int32_t flight, uint8_t skirt, int side, int32_t* lowerCount);
+void BuildStairSoffit(DesignObject* owner, DesignObject* left, DesignObject* right,
+                      int32_t leftCount, int32_t rightCount, int32_t flight);
+// Side codes of the piece builders.
+enum : int { kStairRightSide = 0, kStairLeftSide = 1 };
+
+// The path staircase (any subkind but 800): one step every tread width
+// along the outline sampled six times finer than the plan draws it.
+void ResetStairWalk(LinePattern* walk, DesignObject* staircase);
+void SampleStairSpan(DesignObject* staircase, const ObjectSegment* p, const ObjectSegment* q,
+                     LinePattern* walk, float totalHeight);
+void WalkStairPiece(const float* start, const float* end, LinePattern* walk,
+                    DesignObject* staircase, float totalHeight);
+void BuildCurvedStairStep(DesignObject* staircase, const float* centre, float angle,
+                          float totalHeight);
+void BuildCurvedStairRailing(const float* p0, const float* p1, const float* q0,
+                             const float* q1, DesignObject* staircase, int side);
+
+// Railings: the subkind becomes 802 (no tangent anywhere: straight sections)
+// or 803 (curved: units spaced along the outline sampled eight times finer
+// than the plan draws it), and the pieces are generated anew. The object, or
+// null when it is null or there is no current design.
+DesignObject* RebuildRailing(DesignObject* railing);
+void RebuildRailingsOnFloor(FloorLayer* floor);
+void RebuildAllRailings(FloorLayer* firstFloor);
+void BuildStraightRailing(DesignObject* railing);
+// One straight section from p to q: balusters at both ends and evenly
+// between, a top and a bottom rail (kind 44 for a deck owner, else 39).
+void BuildRailingSection(const float* p, const float* q, float angle, DesignObject* owner,
+                         float handrailInches, float spacingInches, MaterialCode material,
+                         const uint16_t* colour, const int16_t* scales);
+void ResetRailingWalk(LinePattern* walk, DesignObject* railing);
+void SampleRailingSpan(DesignObject* railing, const ObjectSegment* p, const ObjectSegment* q,
+                       LinePattern* walk);
+void WalkRailingPiece(const float* start, const float* end, LinePattern* walk,
+                      DesignObject* railing);
+void BuildCurvedRailingUnit(DesignObject* railing, const float* point, float angle);
+// The curved railing unit of a deck: height, materials and colours given;
+// the baluster is counted always but kept only with keepBaluster.
+void BuildDeckCurvedRailingUnit(DesignObject* owner, const float* point, float angle,
+                                float heightInches, MaterialCode material,
+                                const uint16_t* colour, const int16_t* scales,
+                                uint8_t keepBaluster);
+
+
+// The points of the builders: x, y (height, growing downward), z.
+struct StairPoint {
+    float x, y, z;
+};
+inline StairPoint operator+(StairPoint a, StairPoint b) { return { a.x + b.x, a.y + b.y, a.z + b.z }; }
+inline StairPoint operator-(StairPoint a, StairPoint b) { return { a.x - b.x, a.y - b.y, a.z - b.z }; }
+inline StairPoint operator*(StairPoint a, float k) { return { a.x * k, a.y * k, a.z * k }; }
+inline StairPoint operator/(StairPoint a, float k) { return { a.x / k, a.y / k, a.z / k }; }
+inline StairPoint PointOf(const float* p) { return { p[0], p[1], p[2] }; }
+inline StairPoint AtHeight(StairPoint p, float y) { return { p.x, y, p.z }; }
+// The plan offset of `length` along `angle` (PolarOffset), y 0.
+StairPoint PlanPolar(float angle, float length);
+// The plan direction from one point to another (DistanceAndAngle on x and
+// z), with the plan distance into `length` when it is given.
+float PlanDirection(StairPoint from, StairPoint to, float* length = nullptr);
+const float kStairHalfPi = 1.5707964f;
+
+// Shared by the stair and railing builders.
+// The pieces of one owner: StartPieceList(owner) after its list was freed
+// keeps the tail so that appends do not walk the list; AppendPiece links a
+// piece last in the owner's list; EndPieceList forgets the tail.
+void StartPieceList(DesignObject* owner);
+void AppendPiece(DesignObject* owner, DesignObject* piece);
+void EndPieceList();
+// Takes the piece out of the owner's list.
+void DetachPiece(DesignObject* owner, DesignObject* piece);
+// Drops the owner's 3D surfaces and frees every piece of its list.
+void FreeOwnedPieces(DesignObject* owner);
+// A prism piece of `count` plan points (x, z pairs) with the y of its lower
+// and upper face at each point, appended to the owner's pieces; null when
+// it could not be made.
+DesignObject* BuildPrismPiece(DesignObject* owner, int16_t kind, int32_t count,
+                              const float* xz, const float* lowerY, const float* upperY,
+                              const uint16_t* pen, const PieceSet& set);
+// A square prism of half size `half` around (x, z) turned to `angle`.
+DesignObject* BuildSquarePiece(DesignObject* owner, float x, float z, float angle, float half,
+                               float lowerY, float upperY, const uint16_t* pen,
+                               const PieceSet& set);
+// The points of every piece take the set on both sides.
+void ApplyPieceSet(DesignObject* piece, const PieceSet& set);
+// A count of `value` rounded down, bounded to 0..most (0 for a value that
+// is not a number).
+int32_t BoundedCount(double value, int32_t most);
+// The floor on which pieces of the owner are made: its own, else the
+// design's working floor.
+FloorLayer* PieceFloor(const DesignObject* owner);
 
 #endif

@@ -187,14 +187,6 @@ void RebuildFence(DesignObject*)
 {
 }
 
-void RebuildStaircase(DesignObject*)
-{
-}
-
-void RebuildRailing(DesignObject*)
-{
-}
-
 DesignObject* RebuildDeck(DesignObject* deck)
 {
     return deck;
@@ -382,11 +374,6 @@ void RebuildDeckObject(DesignObject* deck)
 
 }  // namespace
 
-// The builders do not count yet: the totals stay as the estimate sets them.
-int32_t gBalusterCount = 0;
-int32_t gPostCount = 0;
-float gHandrailLength = 0.0f;
-
 void RebuildAllWalls(FloorLayer* firstFloor)
 {
     ForEachOfKind(firstFloor, kKindWall, RebuildWall);
@@ -415,16 +402,6 @@ void RebuildAllFences(FloorLayer* firstFloor)
 void RebuildAllRoofPieces(FloorLayer* firstFloor)
 {
     ForEachOfKind(firstFloor, kKindRoof, RebuildRoofPieces);
-}
-
-void RebuildAllStaircases(FloorLayer* firstFloor)
-{
-    ForEachOfKind(firstFloor, kKindStaircase, RebuildStaircase);
-}
-
-void RebuildAllRailings(FloorLayer* firstFloor)
-{
-    ForEachOfKind(firstFloor, kKindRailing, RebuildRailing);
 }
 
 void RebuildAllDecks(FloorLayer* firstFloor)
@@ -465,26 +442,6 @@ void RebuildAllExcavations(FloorLayer* firstFloor)
 DesignObject* JoinWallAtEnd(DesignObject* wall, ObjectSegment*)
 {
     return wall;
-}
-
-void DrawStairArrow(HDC dc, DesignObject*, float xA, float yA, float xB, float yB)
-{
-    const float kArmTurn = 25.0f * 0.017453292f;
-    float length = 0.0f;
-    float angle = DistanceAndAngle(xA, yA, xB, yB, &length);
-    float arm = ZoomFloat(50.0f);
-    const float turns[2] = { kArmTurn, -kArmTurn };
-    for (float turn : turns) {
-        float dx = 0.0f, dy = 0.0f;
-        PolarOffset(angle + turn, arm, &dx, &dy);
-        if (gRecordingMetafile) {
-            RecordMoveTo(xA, yA);
-            RecordLineTo(xA + dx, yA + dy);
-        } else if (dc) {
-            MovePenTo(dc, RoundToDevice(xA), RoundToDevice(yA));
-            LineTo(dc, RoundToDevice(xA + dx), RoundToDevice(yA + dy));
-        }
-    }
 }
 
 // Wall-hung components keep their place until the fixture tools are built.

@@ -125,8 +125,8 @@ DoorWindowType* CopyPlacement(DesignObject* source, DesignObject* copy)
 }
 
 // Derived objects that a rebuild keeps in the kind data of walls (the
-// outline object) and roofs (the list of roof planes): they belong to the
-// object and go with it.
+// outline object), roofs (the list of roof planes), staircases and railings
+// (their generated pieces): they belong to the object and go with it.
 void FreeDerivedObjects(DesignObject* object)
 {
     DesignObject* derived = (DesignObject*)object->kindData;
@@ -394,7 +394,8 @@ void FreeObjectKindData(DesignObject* object)
         object->kindData = nullptr;
         if (record->metafile) DeleteMetaFile(record->metafile);
         free(record);
-    } else if (kind == kKindWall || kind == kKindRoof || kind == kKindFreehandRoof) {
+    } else if (kind == kKindWall || kind == kKindRoof || kind == kKindFreehandRoof
+               || kind == kKindStaircase || kind == kKindRailing) {
         FreeDerivedObjects(object);
     } else if (kind == kKindSkylight || kind == kKindDormerCutOut) {
         RoofOpeningType* record = (RoofOpeningType*)object->kindData;

@@ -316,8 +316,11 @@ struct DesignObject {
     uint16_t color5[3];
     int16_t percent[10];          // 100 each at creation
     PlanMask planMask;
-    float rotation;               // degrees; walls: the wall height
-    float dims[4];                // stairs: step height, width, run; walls: stud spacing first
+    float rotation;               // degrees; walls: the wall height; staircases: their
+                                  // width; railings: their handrail height
+    float dims[4];                // staircases: riser height, tread width, handrail height,
+                                  // total rise; railings: baluster spacing first; walls:
+                                  // stud spacing first
     int32_t alignment;
     intptr_t auxValue;            // text objects (144, 145): their owned LOGFONT block
     char* name;

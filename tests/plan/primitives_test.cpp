@@ -207,6 +207,25 @@ TEST_F(PrimitivesTest, TheStairArrowHeadPointsBackAlongItsLine)
         EXPECT_EQ(abs(s.y2 - 100), (int)(50.0f * sinf(25.0f * 0.017453292f) + 0.5f));
     }
     EXPECT_NE(r.strokes[0].y2, r.strokes[1].y2);
+
+    // While printing, the strokes go to the page scaled, not to the screen.
+    EmfRecorder page, screen;
+    gRecordingMetafile = 1;
+    gOutputDC = page.dc();
+    gMetafileScaleX = 2.0f;
+    gMetafileScaleY = 3.0f;
+    DrawStairArrow(screen.dc(), nullptr, 100, 100, 0, 100);
+    gRecordingMetafile = 0;
+    EXPECT_TRUE(screen.Finish().strokes.empty());
+    Recording printed = page.Finish();
+    ASSERT_EQ(printed.strokes.size(), 2u);
+    for (size_t i = 0; i < 2; i++) {
+        EXPECT_EQ(printed.strokes[i].x1, 200);
+        EXPECT_EQ(printed.strokes[i].y1, 300);
+        EXPECT_EQ(printed.strokes[i].x2,
+                  RoundToDevice(2.0f * (100.0f - 50.0f * cosf(25.0f * 0.017453292f))));
+    }
+    EXPECT_EQ(printed.strokes[0].y2 + printed.strokes[1].y2, 600);
 }
 
 TEST(CursorCounter, SetCursorShownReachesExactlyZeroOrMinusOne)
