@@ -425,7 +425,8 @@ TEST_F(ObjectRecordTest, EveryKindReadsBackToTheSameBytes)
     };
     const Case cases[] = {
         { kKindRectangle, 0, 4 },       { kKindWall, 54, 3 },       { kKindFloor, 0, 4 },
-        { kKindPathway, 0, 3 },         { kKindRailing, 0, 2 },     { kKindDeck, 0, 4 },
+        // A railing's rebuild gives it the subkind of its shape (straight).
+        { kKindPathway, 0, 3 },         { kKindRailing, 802, 2 },   { kKindDeck, 0, 4 },
         { kKindStaircase, 0, 2 },       { kKindPlant, 0, 1 },       { kKindCadShape, 3, 2 },
         { kKindText145, 0, 4 },         { kKindGroup, 0, 0 },       { kKindDimension, 0, 4 },
         { kKindFreehandRoof, 0, 3 },    { kKindExcavation, 0, 4 },  { kKindLibrarySymbol, 0, 1 },
