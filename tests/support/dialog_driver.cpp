@@ -300,6 +300,12 @@ void DialogDriver::Play()
     while (!(dialog = FindMessageBox(caption_.c_str(), process_))) {
         if (stop_ || GetTickCount() - start > kEventTimeout) {
             failure_ = "no dialog \"" + caption_ + "\" came";
+            // Another dialog of the process (a wrong caption expected) would
+            // keep the test's thread in its modal loop: it is cancelled.
+            if (HWND other = FindMessageBox(nullptr, process_)) {
+                failure_ += "; \"" + WindowText(other) + "\" came instead and was cancelled";
+                PostMessageA(other, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            }
             return;
         }
         Sleep(5);
