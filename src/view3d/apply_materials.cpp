@@ -37,7 +37,7 @@ PickResult PickAtPoint(int32_t x, int32_t y)
 {
     PickResult result = { Picked::kNothing, nullptr };
     DesignSettings* settings = CurrentDesignSettings();
-    if (!settings || !gRenderWindow || !gRenderContext) return result;
+    if (!settings || !EnsureRenderContext()) return result;
     GLuint* buffer = (GLuint*)calloc(kSelectionEntries, sizeof(GLuint));
     if (!buffer) return result;
     glSelectBuffer(kSelectionEntries, buffer);

@@ -156,7 +156,7 @@ uint8_t* RenderForCapture(DesignSettings* s, int32_t passes, uint8_t finalQualit
                           BITMAPINFO** header)
 {
     *header = nullptr;
-    if (!gRenderContext) return ReadBackBufferPixels(header);
+    if (!EnsureRenderContext()) return ReadBackBufferPixels(header);
     const int32_t saved = s->renderPasses;
     s->renderPasses = passes;
     gCapturingImage = 1;
@@ -331,7 +331,7 @@ void RenderForLayoutBox(LayoutBox* box)
 {
     DesignSettings* s = CurrentDesignSettings();
     if (!CaptureWindowsExist() || !s || !box) return;
-    if (gRenderContext) {
+    if (EnsureRenderContext()) {
         const int32_t passes = s->renderPasses;
         // For printing, the box's own view; otherwise the current one, which
         // the window shows.

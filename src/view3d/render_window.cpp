@@ -21,6 +21,9 @@ const BYTE kMinimumDepthBits = 24;
 const BYTE kMinimumStencilBits = 8;
 const DWORD kRequiredFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
 
+// Set once the current render window has tried to make its context.
+bool gContextTried = false;
+
 bool FormatServes(HDC dc, int format)
 {
     PIXELFORMATDESCRIPTOR described = {};
@@ -120,17 +123,20 @@ LRESULT CALLBACK RenderWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_CREATE:
         BuildTerrainGrid();
         UpdateSunDirection();
-        if (window) CreateRenderContext(window);
+        gContextTried = false;
         return 0;
     case WM_DESTROY:
         DeleteRenderContext(window);
-        if (gRenderWindow == window) gRenderWindow = nullptr;
+        if (gRenderWindow == window) {
+            gRenderWindow = nullptr;
+            gContextTried = false;
+        }
         return 0;
     case WM_PAINT: {
         if (!GetUpdateRect(window, nullptr, FALSE)) return 0;
         PAINTSTRUCT paint;
         BeginPaint(window, &paint);
-        if (gRenderContext) RenderSpaceviewFrame();
+        if (EnsureRenderContext()) RenderSpaceviewFrame();
         EndPaint(window, &paint);
         return 0;
     }
@@ -150,6 +156,15 @@ LRESULT CALLBACK RenderWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
+}
+
+int EnsureRenderContext()
+{
+    if (gRenderContext) return 1;
+    if (!gRenderWindow || gContextTried) return 0;
+    gContextTried = true;
+    CreateRenderContext(gRenderWindow);
+    return gRenderContext ? 1 : 0;
 }
 
 int RedrawSpaceview()

@@ -195,8 +195,9 @@ void AnimatePlantGrowth(int step, int direction);
 // The "RenderClass" child of the design window; null until it is created
 // and after it is destroyed.
 extern HWND gRenderWindow;
-// The program's one OpenGL rendering context, current from the render
-// window's creation until its destruction; null when it could not be made.
+// The program's one OpenGL rendering context: made the first time the
+// render window draws or is read (EnsureRenderContext), current from then
+// until the window's destruction; null before and when it could not be made.
 extern HGLRC gRenderContext;
 // 1 while a mouse navigation that began in the render window runs.
 extern uint8_t gNavigating3D;
@@ -205,6 +206,11 @@ extern uint8_t gNavigating3D;
 extern uint8_t gRightButtonRaises;
 
 LRESULT CALLBACK RenderWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Makes the render window's OpenGL context when it has none yet; 1 when
+// there is one. Loading OpenGL costs a start more than everything else it
+// does, and a layout sheet is mostly drawn without it. A window whose
+// context could not be made reports that once and is not tried again.
+int EnsureRenderContext();
 // Invalidates the whole render window and repaints it at once; 1 in every
 // case.
 int RedrawSpaceview();

@@ -37,6 +37,8 @@ public:
         gRenderWindow = CreateWindowExA(0, "RenderClass", nullptr,
                                         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                                         0, 0, width, height, parent_, nullptr, instance, nullptr);
+        // The context is made on first need; the code under test finds it.
+        EnsureRenderContext();
         for (HWND* global : { &gFrameWindow, &gSpaceviewWindow, &gPlanWindow })
             if (!*global) *global = standIns_[count_++] = StandIn(0, 10, 10);
         if (!gAppDirectory || !gAppDirectory[0]) {

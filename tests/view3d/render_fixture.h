@@ -120,6 +120,7 @@ protected:
                                         0, 0, kSide, kSide, parent_, (HMENU)(INT_PTR)3, instance,
                                         nullptr);
         ASSERT_NE(gRenderWindow, nullptr);
+        ASSERT_EQ(EnsureRenderContext(), 1);
         ASSERT_NE(gRenderContext, nullptr);
         testing_support::Pump();
         wall_ = MakeColouredObject(kKindWall, 0);

@@ -33,7 +33,7 @@ TEST(RenderPixelFormat, TheRequestAsksForDoubleBufferedRgbaWithAccumulationDepth
     EXPECT_EQ(request.iLayerType, PFD_MAIN_PLANE);
 }
 
-TEST_F(RenderWindowTest, CreationLeavesOneContextCurrentOnAFormatWithDepthAndStencil)
+TEST_F(RenderWindowTest, TheFirstNeedMakesOneContextCurrentOnAFormatWithDepthAndStencil)
 {
     EXPECT_EQ(wglGetCurrentContext(), gRenderContext);
     HDC dc = GetDC(gRenderWindow);
@@ -68,6 +68,28 @@ TEST_F(RenderWindowTest, CreationLeavesOneContextCurrentOnAFormatWithDepthAndSte
     EXPECT_EQ(wglGetCurrentContext(), nullptr);
     EXPECT_FALSE(TextureHasImage(851));
     EXPECT_EQ(gSceneList, 0u);
+}
+
+TEST_F(RenderWindowTest, ANewWindowMakesItsContextAtItsFirstPaint)
+{
+    DestroyWindow(gRenderWindow);
+    ASSERT_EQ(gRenderContext, nullptr);
+    gRenderWindow = CreateWindowExA(0, "RenderClass", nullptr, WS_CHILD | WS_CLIPSIBLINGS, 0, 0,
+                                    kSide, kSide, parent_, nullptr, GetModuleHandleA(nullptr),
+                                    nullptr);
+    ASSERT_NE(gRenderWindow, nullptr);
+    testing_support::Pump();
+    EXPECT_EQ(gRenderContext, nullptr);
+    EXPECT_EQ(wglGetCurrentContext(), nullptr);
+
+    // Shown, it paints a frame into a context made for it.
+    gNextStencilValue = 77;
+    ShowWindow(gRenderWindow, SW_SHOW);
+    UpdateWindow(gRenderWindow);
+    ASSERT_NE(gRenderContext, nullptr);
+    EXPECT_EQ(wglGetCurrentContext(), gRenderContext);
+    EXPECT_NE(gNextStencilValue, 77);
+    EXPECT_EQ(EnsureRenderContext(), 1);
 }
 
 TEST_F(RenderWindowTest, OnlyAnInvalidatedWindowPaintsAFrame)
