@@ -560,6 +560,10 @@ int PrepareProgram(HINSTANCE instance, HINSTANCE previousInstance);
 // and what start-up loaded is released. Returns the program's exit code.
 int EndWithoutFrame();
 
+// Marks the end of one start-up step. The programs do nothing here; the
+// start benchmark links a version that prints the time of each step.
+void TraceStartStep(const char* step);
+
 // ---- where Sheetwright and its print manager differ --------------------------
 
 // Each program defines these once: Sheetwright in app/layout_program.cpp,

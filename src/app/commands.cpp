@@ -511,6 +511,7 @@ void ReadExchangeFile(const CommandContext& c)
         SetWindowTextA(designWindow, design->name ? design->name : "");
     ShowWaitCursor();
     int read = ReadHostExchangeFile(gExchangeFilePath);
+    TraceStartStep("exchange file: design read");
     // The reader may have made the host's folder the program folder.
     CreateProgramFolders();
     if (!read) {
@@ -549,6 +550,7 @@ void ReadExchangeFile(const CommandContext& c)
     gLibraryCommand = kCmdShowTemplateLibrary;
     ListLayoutTemplates();
     ShowTemplateLibraryInPlaceOfVariants();
+    TraceStartStep("exchange file: template library");
 
     SendCommand(c.frame, kCmdResetPlanView);
     if (!gPaperSizeKnown) {
@@ -557,6 +559,7 @@ void ReadExchangeFile(const CommandContext& c)
         InvalidatePlanView();
     }
     gUndoSuspended = 0;
+    TraceStartStep("exchange file: plan view");
     ClearUndoHistory();
     // The first snapshot holds the design as the host handed it over: no
     // change of the user's yet, nothing to hand back.

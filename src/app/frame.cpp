@@ -250,6 +250,7 @@ void CreateFrameChildren(HWND window)
                                      | WS_BORDER,
                                  0, 0, 0, 0, window, (HMENU)(INT_PTR)kMdiClientId, instance,
                                  &client);
+    TraceStartStep("frame: MDI client");
     if (gMdiClient) {
         // One brush serves every frame of the run.
         static HBRUSH clientBrush = nullptr;
@@ -263,10 +264,13 @@ void CreateFrameChildren(HWND window)
     gToolbar = CreateWindowExA(0, "ToolbarClass", nullptr, WS_CHILD, 0, 0, 1, 1, window,
                                (HMENU)(INT_PTR)kToolbarId, instance, nullptr);
 
+    TraceStartStep("frame: tool tips and toolbar");
     CreateFrameStrips(window);
+    TraceStartStep("frame: tool strips");
 
     gSpaceviewWindow = CreateSpaceviewWindow(window);
     gSpaceviewShown = 0;
+    TraceStartStep("frame: 3D window");
 
     RECT area;
     GetClientRect(window, &area);
@@ -284,6 +288,7 @@ void CreateFrameChildren(HWND window)
     BringToTop(gStatusBar);
     BringToTop(gLibraryPane);
     BringToTop(gToolVariantList);
+    TraceStartStep("frame: status bar and panes");
 }
 
 // The width that the frame keeps for a vertical scroll bar, plus one.

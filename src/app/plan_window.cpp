@@ -185,6 +185,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         break;
     case WM_PAINT:
         Paint(window);
+        TraceStartStep("plan painted");
         return 0;
     case WM_KEYDOWN:
         HandleDesignKey(wParam, lParam);

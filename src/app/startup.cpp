@@ -255,6 +255,7 @@ int PlanColorDepth()
 
 WPARAM RunMessageLoop()
 {
+    TraceStartStep("message loop");
     MSG message;
     for (;;) {
         BOOL got = GetMessageA(&message, nullptr, 0, 0);
@@ -285,13 +286,19 @@ int PrepareProgram(HINSTANCE instance, HINSTANCE previousInstance)
     INITCOMMONCONTROLSEX controls = { sizeof(controls),
                                       ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_TREEVIEW_CLASSES };
     InitCommonControlsEx(&controls);
+    TraceStartStep("common controls");
     gResourceInstance = LoadProgramLanguageModule(instance);
+    TraceStartStep("language module");
     SetStartupTexts();
     LoadProgramCursors(gResourceInstance);
+    TraceStartStep("cursors");
     if (!previousInstance && !RegisterWindowClasses(instance)) return 0;
+    TraceStartStep("window classes");
     InitPrintDialogDefaults();
+    TraceStartStep("print dialog defaults");
     SetCustomColors();
     LoadMenuBar();
+    TraceStartStep("menu bar");
     return 1;
 }
 

@@ -17,6 +17,7 @@ void SendFrameCommand(int command)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int)
 {
+    TraceStartStep("entry");
     gUndoSuspended = 0;
     gProgramInstance = instance;
     SetProgramDirectory();
@@ -24,27 +25,34 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     // written below the program folder from the first change on.
     CreateProgramFolders();
     bool pathTaken = SetExchangeFilePath(commandLine) != 0;
+    TraceStartStep("program folders");
     if (!PrepareProgram(instance, previousInstance)) return 0;
 
     gFrameWindow = CreateFrameWindow(instance);
     if (!gFrameWindow) return EndWithoutFrame();
+    TraceStartStep("frame");
 
     SendFrameCommand(kCmdNewDesign);
+    TraceStartStep("design window");
     LoadSymbolLibrary2D();
     LoadSymbolLibrary3D();
+    TraceStartStep("symbol libraries");
 
     ShowWindow(gFrameWindow, FrameShowCommand(gScreenWidth, gScreenHeight));
     UpdateWindow(gFrameWindow);
+    TraceStartStep("frame shown");
     // A command line too long for a path is not replaced by the default
     // file: the read then fails rather than showing another design.
     if (pathTaken) SetDefaultExchangeFilePath();
     SendFrameCommand(kCmdReadExchange);
     gStartupDone = 1;
+    TraceStartStep("exchange file");
 
     int colorDepth = PlanColorDepth();
     if (colorDepth > 0) WarnOfLowColorDepth(colorDepth);
     CreateScratchDC();
     if (gSpaceviewWindow) ShowWindow(gSpaceviewWindow, SW_HIDE);
+    TraceStartStep("colour check and scratch context");
 
     WPARAM result = RunMessageLoop();
     DeleteScratchDC();
