@@ -1,25 +1,29 @@
 // Writes the sample house as a host exchange file:
-//   make_sample_exchange OUTPUT [VERSION] [HOST-FOLDER]
+//   make_sample_exchange OUTPUT [VERSION] [HOST-FOLDER] [EXTRA-ELEMENTS]
 // The host folder defaults to the current folder, so that a program started
-// there finds its plug-in folder below it. The sheet holds a plan view box
-// and a 3D view box.
+// there finds its plug-in folder below it ("." names it too). The sheet
+// holds a plan view box and a 3D view box. EXTRA-ELEMENTS further elements
+// beyond the house make a large design.
 #include "sample_exchange.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        fprintf(stderr, "usage: make_sample_exchange OUTPUT [VERSION] [HOST-FOLDER]\n");
+        fprintf(stderr,
+                "usage: make_sample_exchange OUTPUT [VERSION] [HOST-FOLDER] [EXTRA-ELEMENTS]\n");
         return 2;
     }
     sample_exchange::Options options;
     options.spaceviewBox = true;
     if (argc >= 3) options.version = atoi(argv[2]);
-    if (argc >= 4) {
+    if (argc >= 5) options.extraElements = atoi(argv[4]);
+    if (argc >= 4 && strcmp(argv[3], ".") != 0) {
         options.hostDirectory = argv[3];
     } else {
         char folder[MAX_PATH];

@@ -135,6 +135,7 @@ private:
     void SegmentImage(const Point& p, int32_t id, bool first);
 
     Element Wall();
+    void ExtraElements(int floor);
     void WallOpening(Bytes& b, const std::vector<Point>& wall, const Opening& o);
     void SpaceviewBox();
     Element Rectangle(int16_t kind, float left, float top, float right, float bottom);
@@ -754,9 +755,59 @@ void SampleWriter::Floors()
     };
     TopElement(note);
 
+    ExtraElements(0);
     FloorRecord("Second Floor", 96.0f);
+    ExtraElements(1);
     FloorRecord("Third Floor", 96.0f);
+    ExtraElements(2);
     b_.I16(500);
+}
+
+// The extra elements whose turn falls on the floor (0, 1 or 2).
+void SampleWriter::ExtraElements(int floor)
+{
+    uint32_t seed = 16u;
+    auto next = [&seed](float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * (float)(seed >> 8) / 16777216.0f;
+    };
+    for (int32_t i = 0; i < o_.extraElements; i++) {
+        const float x = next(-4000.0f, 4000.0f), z = next(-4000.0f, 4000.0f);
+        const float length = next(48.0f, 480.0f);
+        if (i % 3 != floor) continue;
+        Element e;
+        switch ((i / 3) % 4) {
+        case 0: {
+            e.kind = 12;
+            e.subkind = 54;
+            e.lineWidth = kWallThickness;
+            e.fill = { 0x8080, 0x8080, 0x8080 };
+            e.points = { { x, 0, z }, { x + length, 0, z } };
+            e.kindData = [this, points = e.points, length](Bytes& b) {
+                b.I32(1);
+                Opening window = { 17, 600, 0, 1, length / 2, 36.0f, 48.0f, 24.0f };
+                WallOpening(b, points, window);
+            };
+            break;
+        }
+        case 1:
+            e.kind = 6;
+            e.points = { { x, 0, z }, { x + length, 0, z + length / 2 } };
+            break;
+        case 2:
+            e = OnePoint(144, x, z);
+            e.kindData = [this, i](Bytes& b) {
+                b.Text("Room " + std::to_string(i));
+                LogFont(24, "Arial");
+            };
+            break;
+        default:
+            e.kind = 102;
+            e.points = { { x, 0, z }, { x + length, 0, z } };
+            break;
+        }
+        TopElement(e);
+    }
 }
 
 // An object image: the design object as the host kept it, pointer slots

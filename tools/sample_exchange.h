@@ -22,6 +22,10 @@ struct Options {
     int32_t paletteEntries = 2;     // and its entries
     bool spaceviewBox = false;      // a 3D view box under the plan box
     int32_t sheetLinePoints = 2;    // the points of the line under the title
+    // Elements beyond the sample house, dealt to the three floors in turn:
+    // an open wall with a window, a line, a room label and a dimension in
+    // turn, at places drawn with a fixed seed (a large design).
+    int32_t extraElements = 0;
 };
 
 // The sample house: a closed exterior wall of four spans with a door and a
@@ -30,7 +34,8 @@ struct Options {
 // label and a text box on "First Floor", empty "Second Floor" and "Third
 // Floor"; on the sheet a line and the title text, one plan box (and, when
 // asked, a 3D view box without an image) and the page values with the paper
-// size known.
+// size known. `extraElements` further elements follow the house's on the
+// three floors.
 std::vector<uint8_t> SampleHouse(const Options& options);
 
 // A plug-in's return file: the header, then the return tags. With every
