@@ -1,13 +1,16 @@
-// What the benchmark programs share: a clock, the best and the median of
-// repeated timings, and the one line each figure is printed as.
+// What the benchmark programs share: a clock, the median and the spread of
+// repeated timings, the one line each figure is printed as, and the
+// answering of the program's own message boxes.
 #ifndef SHEET_BENCH_COMMON_H
 #define SHEET_BENCH_COMMON_H
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,23 +29,46 @@ inline double Now()
     return (double)t.QuadPart / (double)frequency.QuadPart;
 }
 
-inline double Best(std::vector<double> times)
+inline double Median(std::vector<double> values)
 {
-    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-inline double Median(std::vector<double> times)
+inline double Lowest(const std::vector<double>& values)
 {
-    if (times.empty()) return 0.0;
-    std::sort(times.begin(), times.end());
-    size_t n = times.size();
-    return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2.0;
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
 }
 
-// One figure: its name and its value, in milliseconds for times.
+inline double Highest(const std::vector<double>& values)
+{
+    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+}
+
+// The runs of one side of a ratio, in seconds, one per round: the rounds
+// take the sides in turn, so that a change in the machine's load falls on
+// both alike.
+struct Runs {
+    std::vector<double> seconds;
+    void Add(double s) { seconds.push_back(s); }
+    double MedianMs() const { return Median(seconds) * 1000.0; }
+};
+
+// One figure: its name and its value.
 inline void PrintFigure(const char* name, double value, const char* unit)
 {
     printf("%s %.3f %s\n", name, value, unit);
+    fflush(stdout);
+}
+
+// A timed figure: the median of its runs in milliseconds, with the spread
+// (the fastest and the slowest run).
+inline void PrintRuns(const char* name, const Runs& runs)
+{
+    printf("%s %.3f ms (median of %zu runs, spread %.3f to %.3f)\n", name, runs.MedianMs(),
+           runs.seconds.size(), Lowest(runs.seconds) * 1000.0, Highest(runs.seconds) * 1000.0);
     fflush(stdout);
 }
 
@@ -51,6 +77,23 @@ inline void PrintRatio(const char* name, double ratio, double target)
 {
     printf("%s %.2f (target %.1f or less: %s)\n", name, ratio, target,
            ratio <= target ? "met" : "not met");
+    fflush(stdout);
+}
+
+// The ratio of two medians, with the spread of the ratios of the rounds; a
+// target of 0 or less prints the ratio without one.
+inline void PrintRatio(const char* name, const Runs& measured, const Runs& baseline,
+                       double target)
+{
+    std::vector<double> rounds;
+    for (size_t i = 0; i < measured.seconds.size() && i < baseline.seconds.size(); i++)
+        if (baseline.seconds[i] > 0.0) rounds.push_back(measured.seconds[i] / baseline.seconds[i]);
+    const double ratio = baseline.MedianMs() > 0.0 ? measured.MedianMs() / baseline.MedianMs() : 0.0;
+    if (target > 0.0)
+        printf("%s %.2f (target %.1f or less: %s; rounds %.2f to %.2f)\n", name, ratio, target,
+               ratio <= target ? "met" : "not met", Lowest(rounds), Highest(rounds));
+    else
+        printf("%s %.2f (rounds %.2f to %.2f)\n", name, ratio, Lowest(rounds), Highest(rounds));
     fflush(stdout);
 }
 
@@ -88,6 +131,47 @@ inline std::string ProgramFolder()
     std::string folder(path, n);
     size_t cut = folder.find_last_of("\\/");
     return cut == std::string::npos ? "" : folder.substr(0, cut + 1);
+}
+
+// The private bytes of this process at their peak so far.
+inline double PeakPrivateBytes()
+{
+    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&counters,
+                              sizeof counters))
+        return 0.0;
+    return (double)counters.PeakPagefileUsage;
+}
+
+// A message box of this program means that what was measured failed: a
+// thread answers each one, so that the run ends, and counts them.
+inline volatile LONG gBoxesShown = 0;
+
+inline BOOL CALLBACK AnswerOwnBox(HWND window, LPARAM)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char name[16] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (process == GetCurrentProcessId() && strcmp(name, "#32770") == 0 && IsWindowVisible(window)) {
+        InterlockedIncrement(&gBoxesShown);
+        PostMessageA(window, WM_COMMAND, IDOK, 0);
+    }
+    return TRUE;
+}
+
+inline DWORD WINAPI BoxAnswerer(LPVOID)
+{
+    for (;;) {
+        EnumWindows(AnswerOwnBox, 0);
+        Sleep(100);
+    }
+}
+
+inline void StartBoxAnswerer()
+{
+    CreateThread(nullptr, 0, BoxAnswerer, nullptr, 0, nullptr);
 }
 
 }  // namespace bench

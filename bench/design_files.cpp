@@ -2,8 +2,12 @@
 // 10,000 objects on three floors is saved as a version-10800 file by the
 // print hand-over writer and read back by the full design file reader; the
 // same bytes are written with one WriteFile and read with one ReadFile.
-// Prints the best time of each and the ratio of load + save to raw write +
-// read. Ends with a non-zero status when the round trip does not hold.
+// Each round does all four in turn; prints the median and the spread of
+// each and the ratio of load + save to raw write + read. Then a fresh copy
+// of this program loads the saved design alone and reports its memory: the
+// private bytes and their peak above those of the program before the load,
+// set against the file's size. Ends with a non-zero status when the round
+// trip does not hold.
 #include "bench_common.h"
 
 #include "app/app.h"
@@ -15,6 +19,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -27,33 +32,6 @@ namespace {
 const int kObjects = 10000;
 const int kRepetitions = 7;
 const char* const kFloors[3] = { kFirstFloorName, kSecondFloorName, kThirdFloorName };
-
-// ---- message boxes ---------------------------------------------------------------
-
-// A message box of this program means the reader or writer failed: it is
-// answered so that the run ends, and the failure is remembered.
-volatile LONG gBoxesShown = 0;
-
-BOOL CALLBACK AnswerOwnBox(HWND window, LPARAM)
-{
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char name[16] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (process == GetCurrentProcessId() && strcmp(name, "#32770") == 0 && IsWindowVisible(window)) {
-        InterlockedIncrement(&gBoxesShown);
-        PostMessageA(window, WM_COMMAND, IDOK, 0);
-    }
-    return TRUE;
-}
-
-DWORD WINAPI BoxAnswerer(LPVOID)
-{
-    for (;;) {
-        EnumWindows(AnswerOwnBox, 0);
-        Sleep(100);
-    }
-}
 
 // ---- designs ----------------------------------------------------------------------
 
@@ -197,18 +175,105 @@ int Fail(const char* what)
     return 1;
 }
 
+// ---- memory ------------------------------------------------------------------------
+
+// The private bytes now and at their peak. Wine keeps no peak of the
+// private bytes (its peak is the current value); the peak working set,
+// which holds every private page touched, stands in where it is larger.
+struct Memory {
+    double privateBytes = 0.0;
+    double peakBytes = 0.0;
+};
+
+Memory MemoryNow()
+{
+    Memory m;
+    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&counters,
+                              sizeof counters))
+        return m;
+    m.privateBytes = (double)(counters.PrivateUsage ? counters.PrivateUsage
+                                                    : counters.PagefileUsage);
+    m.peakBytes = (double)std::max(counters.PeakPagefileUsage, counters.PeakWorkingSetSize);
+    return m;
+}
+
+// The copy of this program that loads the design: it prints its memory
+// before and after the load, one value a line.
+int LoadForMemory(const char* path)
+{
+    gPlanWindow = CreateWindowA("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    DesignDocument* design = NewDesign();
+    if (!gPlanWindow || !design) return Fail("no plan window or design");
+    Memory empty = MemoryNow();
+    if (!Load(design, path)) return Fail("the design could not be loaded");
+    Memory loaded = MemoryNow();
+    printf("%.0f\n%.0f\n%.0f\n%.0f\n", empty.privateBytes, empty.peakBytes,
+           loaded.privateBytes, loaded.peakBytes);
+    fflush(stdout);
+    return 0;
+}
+
+// Runs LoadForMemory in a fresh process of this program; false when it did
+// not report.
+bool MeasureLoadMemory(const std::string& designPath, const std::string& outputPath,
+                       Memory* empty, Memory* loaded)
+{
+    char self[MAX_PATH] = "";
+    DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
+    if (n == 0 || n >= sizeof self) return false;
+    SECURITY_ATTRIBUTES inherit = { sizeof inherit, nullptr, TRUE };
+    HANDLE output = CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output == INVALID_HANDLE_VALUE) return false;
+    std::string line = std::string("\"") + self + "\" --memory \"" + designPath + "\"";
+    std::vector<char> commandLine(line.begin(), line.end());
+    commandLine.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION info = {};
+    BOOL started = CreateProcessA(self, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                  nullptr, &startup, &info);
+    CloseHandle(output);
+    if (!started) return false;
+    DWORD code = 1;
+    bool ended = WaitForSingleObject(info.hProcess, 120000) == WAIT_OBJECT_0
+                 && GetExitCodeProcess(info.hProcess, &code);
+    if (!ended) TerminateProcess(info.hProcess, 99);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    FILE* f = fopen(outputPath.c_str(), "rb");
+    if (!f) return false;
+    double v[4];
+    bool read = fscanf(f, "%lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]) == 4;
+    fclose(f);
+    DeleteFileA(outputPath.c_str());
+    if (!ended || code != 0 || !read) return false;
+    *empty = { v[0], v[1] };
+    *loaded = { v[2], v[3] };
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    bench::StartBoxAnswerer();
+    if (argc > 2 && strcmp(argv[1], "--memory") == 0) return LoadForMemory(argv[2]);
+
     // The files go to the folder given, or to the current one.
     std::string folder = argc > 1 ? argv[1] : ".";
     if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += "\\";
     const std::string designPath = folder + "bench_design.dat";
     const std::string againPath = folder + "bench_design_again.dat";
     const std::string rawPath = folder + "bench_design_raw.dat";
+    const std::string memoryPath = folder + "bench_design_memory.txt";
 
-    CreateThread(nullptr, 0, BoxAnswerer, nullptr, 0, nullptr);
     // The reader needs a plan window; a hidden one does.
     gPlanWindow = CreateWindowA("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     if (!gPlanWindow) return Fail("no plan window");
@@ -228,8 +293,8 @@ int main(int argc, char** argv)
         return Fail("writing the design read back gave other bytes");
     FreeDesign(loaded);
 
-    // One untimed warm-up of each, then the best of several repetitions.
-    std::vector<double> saves, loads, writes, reads;
+    // One untimed round, then the timed rounds.
+    bench::Runs saves, loads, writes, reads, designSides, rawSides;
     std::vector<uint8_t> back(bytes.size());
     for (int round = 0; round <= kRepetitions; round++) {
         double t = bench::Now();
@@ -253,21 +318,34 @@ int main(int argc, char** argv)
         if (!saved || !read || !rawWritten || !rawRead || back != bytes)
             return Fail("a timed repetition failed");
         if (round == 0) continue;
-        saves.push_back(saveTime);
-        loads.push_back(loadTime);
-        writes.push_back(writeTime);
-        reads.push_back(readTime);
+        saves.Add(saveTime);
+        loads.Add(loadTime);
+        writes.Add(writeTime);
+        reads.Add(readTime);
+        designSides.Add(saveTime + loadTime);
+        rawSides.Add(writeTime + readTime);
     }
-    if (gBoxesShown) return Fail("a message box was shown");
+    if (bench::gBoxesShown) return Fail("a message box was shown");
 
-    double save = bench::Best(saves) * 1000.0, load = bench::Best(loads) * 1000.0;
-    double write = bench::Best(writes) * 1000.0, rawRead = bench::Best(reads) * 1000.0;
     bench::PrintFigure("design_file_bytes", (double)bytes.size(), "bytes");
-    bench::PrintFigure("design_save", save, "ms");
-    bench::PrintFigure("design_load", load, "ms");
-    bench::PrintFigure("raw_write", write, "ms");
-    bench::PrintFigure("raw_read", rawRead, "ms");
-    bench::PrintRatio("design_load_save_ratio", (load + save) / (write + rawRead), 3.0);
+    bench::PrintRuns("design_save", saves);
+    bench::PrintRuns("design_load", loads);
+    bench::PrintRuns("raw_write", writes);
+    bench::PrintRuns("raw_read", reads);
+    bench::PrintRuns("design_load_save", designSides);
+    bench::PrintRuns("raw_write_read", rawSides);
+    bench::PrintRatio("design_load_save_ratio", designSides, rawSides, 2.0);
+
+    Memory empty, afterLoad;
+    if (!MeasureLoadMemory(designPath, memoryPath, &empty, &afterLoad))
+        return Fail("the design could not be loaded alone for its memory");
+    const double fileBytes = (double)bytes.size();
+    const double privateAbove = afterLoad.privateBytes - empty.privateBytes;
+    const double peakAbove = afterLoad.peakBytes - empty.peakBytes;
+    bench::PrintFigure("empty_program_private_bytes", empty.privateBytes, "bytes");
+    bench::PrintFigure("loaded_design_private_bytes", privateAbove, "bytes above the empty program");
+    bench::PrintFigure("loaded_design_peak_bytes", peakAbove, "bytes above the empty program");
+    bench::PrintRatio("loaded_design_peak_to_file", peakAbove / fileBytes, 4.0);
 
     DeleteFileA(designPath.c_str());
     DeleteFileA(againPath.c_str());
