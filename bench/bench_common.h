@@ -72,11 +72,15 @@ inline void PrintRuns(const char* name, const Runs& runs)
     fflush(stdout);
 }
 
-// A ratio with the target it is measured against.
+// A ratio with the target it is measured against; a target of 0 or less
+// prints the ratio without one.
 inline void PrintRatio(const char* name, double ratio, double target)
 {
-    printf("%s %.2f (target %.1f or less: %s)\n", name, ratio, target,
-           ratio <= target ? "met" : "not met");
+    if (target > 0.0)
+        printf("%s %.2f (target %.1f or less: %s)\n", name, ratio, target,
+               ratio <= target ? "met" : "not met");
+    else
+        printf("%s %.2f\n", name, ratio);
     fflush(stdout);
 }
 
@@ -133,15 +137,70 @@ inline std::string ProgramFolder()
     return cut == std::string::npos ? "" : folder.substr(0, cut + 1);
 }
 
-// The private bytes of this process at their peak so far.
-inline double PeakPrivateBytes()
+// The private bytes now and at their peak. Wine keeps no peak of the
+// private bytes (its peak is the current value); the peak working set,
+// which holds every private page touched, stands in where it is larger.
+struct Memory {
+    double privateBytes = 0.0;
+    double peakBytes = 0.0;
+};
+
+inline Memory MemoryNow()
 {
+    Memory m;
     PROCESS_MEMORY_COUNTERS_EX counters = {};
     counters.cb = sizeof counters;
     if (!GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&counters,
                               sizeof counters))
-        return 0.0;
-    return (double)counters.PeakPagefileUsage;
+        return m;
+    m.privateBytes = (double)(counters.PrivateUsage ? counters.PrivateUsage
+                                                    : counters.PagefileUsage);
+    m.peakBytes = (double)std::max(counters.PeakPagefileUsage, counters.PeakWorkingSetSize);
+    return m;
+}
+
+// Runs this program again with `arguments` and reads the numbers it prints
+// (through a file at `outputPath`); false when it failed or printed fewer
+// than `count`. Memory is measured in a process of its own, so that what
+// this one did before does not count.
+inline bool RunSelf(const std::string& arguments, const std::string& outputPath, size_t count,
+                    std::vector<double>* values)
+{
+    char self[MAX_PATH] = "";
+    DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
+    if (n == 0 || n >= sizeof self) return false;
+    SECURITY_ATTRIBUTES inherit = { sizeof inherit, nullptr, TRUE };
+    HANDLE output = CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output == INVALID_HANDLE_VALUE) return false;
+    std::string line = std::string("\"") + self + "\" " + arguments;
+    std::vector<char> commandLine(line.begin(), line.end());
+    commandLine.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION info = {};
+    BOOL started = CreateProcessA(self, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                  nullptr, &startup, &info);
+    CloseHandle(output);
+    if (!started) return false;
+    DWORD code = 1;
+    bool ended = WaitForSingleObject(info.hProcess, 300000) == WAIT_OBJECT_0
+                 && GetExitCodeProcess(info.hProcess, &code);
+    if (!ended) TerminateProcess(info.hProcess, 99);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    FILE* f = fopen(outputPath.c_str(), "rb");
+    if (!f) return false;
+    values->clear();
+    double v;
+    while (fscanf(f, "%lf", &v) == 1) values->push_back(v);
+    fclose(f);
+    DeleteFileA(outputPath.c_str());
+    return ended && code == 0 && values->size() >= count;
 }
 
 // A message box of this program means that what was measured failed: a

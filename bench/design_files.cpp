@@ -177,86 +177,20 @@ int Fail(const char* what)
 
 // ---- memory ------------------------------------------------------------------------
 
-// The private bytes now and at their peak. Wine keeps no peak of the
-// private bytes (its peak is the current value); the peak working set,
-// which holds every private page touched, stands in where it is larger.
-struct Memory {
-    double privateBytes = 0.0;
-    double peakBytes = 0.0;
-};
-
-Memory MemoryNow()
-{
-    Memory m;
-    PROCESS_MEMORY_COUNTERS_EX counters = {};
-    counters.cb = sizeof counters;
-    if (!GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&counters,
-                              sizeof counters))
-        return m;
-    m.privateBytes = (double)(counters.PrivateUsage ? counters.PrivateUsage
-                                                    : counters.PagefileUsage);
-    m.peakBytes = (double)std::max(counters.PeakPagefileUsage, counters.PeakWorkingSetSize);
-    return m;
-}
-
-// The copy of this program that loads the design: it prints its memory
-// before and after the load, one value a line.
+// The copy of this program that loads the design: it prints its private
+// bytes and their peak before and after the load, one value a line.
 int LoadForMemory(const char* path)
 {
     gPlanWindow = CreateWindowA("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     DesignDocument* design = NewDesign();
     if (!gPlanWindow || !design) return Fail("no plan window or design");
-    Memory empty = MemoryNow();
+    bench::Memory empty = bench::MemoryNow();
     if (!Load(design, path)) return Fail("the design could not be loaded");
-    Memory loaded = MemoryNow();
+    bench::Memory loaded = bench::MemoryNow();
     printf("%.0f\n%.0f\n%.0f\n%.0f\n", empty.privateBytes, empty.peakBytes,
            loaded.privateBytes, loaded.peakBytes);
     fflush(stdout);
     return 0;
-}
-
-// Runs LoadForMemory in a fresh process of this program; false when it did
-// not report.
-bool MeasureLoadMemory(const std::string& designPath, const std::string& outputPath,
-                       Memory* empty, Memory* loaded)
-{
-    char self[MAX_PATH] = "";
-    DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
-    if (n == 0 || n >= sizeof self) return false;
-    SECURITY_ATTRIBUTES inherit = { sizeof inherit, nullptr, TRUE };
-    HANDLE output = CreateFileA(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (output == INVALID_HANDLE_VALUE) return false;
-    std::string line = std::string("\"") + self + "\" --memory \"" + designPath + "\"";
-    std::vector<char> commandLine(line.begin(), line.end());
-    commandLine.push_back('\0');
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = output;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION info = {};
-    BOOL started = CreateProcessA(self, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                  nullptr, &startup, &info);
-    CloseHandle(output);
-    if (!started) return false;
-    DWORD code = 1;
-    bool ended = WaitForSingleObject(info.hProcess, 120000) == WAIT_OBJECT_0
-                 && GetExitCodeProcess(info.hProcess, &code);
-    if (!ended) TerminateProcess(info.hProcess, 99);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    FILE* f = fopen(outputPath.c_str(), "rb");
-    if (!f) return false;
-    double v[4];
-    bool read = fscanf(f, "%lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]) == 4;
-    fclose(f);
-    DeleteFileA(outputPath.c_str());
-    if (!ended || code != 0 || !read) return false;
-    *empty = { v[0], v[1] };
-    *loaded = { v[2], v[3] };
-    return true;
 }
 
 }  // namespace
@@ -336,13 +270,13 @@ int main(int argc, char** argv)
     bench::PrintRuns("raw_write_read", rawSides);
     bench::PrintRatio("design_load_save_ratio", designSides, rawSides, 2.0);
 
-    Memory empty, afterLoad;
-    if (!MeasureLoadMemory(designPath, memoryPath, &empty, &afterLoad))
+    std::vector<double> memory;
+    if (!bench::RunSelf("--memory \"" + designPath + "\"", memoryPath, 4, &memory))
         return Fail("the design could not be loaded alone for its memory");
     const double fileBytes = (double)bytes.size();
-    const double privateAbove = afterLoad.privateBytes - empty.privateBytes;
-    const double peakAbove = afterLoad.peakBytes - empty.peakBytes;
-    bench::PrintFigure("empty_program_private_bytes", empty.privateBytes, "bytes");
+    const double privateAbove = memory[2] - memory[0];
+    const double peakAbove = memory[3] - memory[1];
+    bench::PrintFigure("empty_program_private_bytes", memory[0], "bytes");
     bench::PrintFigure("loaded_design_private_bytes", privateAbove, "bytes above the empty program");
     bench::PrintFigure("loaded_design_peak_bytes", peakAbove, "bytes above the empty program");
     bench::PrintRatio("loaded_design_peak_to_file", peakAbove / fileBytes, 4.0);

@@ -1,8 +1,9 @@
 // One drag step of a plan gesture over a large sheet: the two point
 // computations a step makes (the previous point again and the new one),
 // each with Snap to Endpoint, over 5,000 seeded sheet objects, against one
-// bare HitTestAllLayers at the same window points. Best of several timed
-// runs after a warm-up; prints the ratio (target: 3 or less).
+// bare HitTestAllLayers at the same window points. Each round times both in
+// turn after a warm-up round; prints their medians and spread and the ratio
+// (target: 3 or less).
 #include "bench_common.h"
 
 #include "app/app.h"
@@ -81,7 +82,7 @@ int main()
         if (HitTestAllLayers(design->firstLayer, &record, 0, nullptr, 0)) hits++;
     }
 
-    std::vector<double> steps, bare;
+    bench::Runs steps, bare;
     volatile float sink = 0.0f;
     for (int run = 0; run <= kRuns; run++) {
         double t0 = bench::Now();
@@ -102,18 +103,17 @@ int main()
         }
         double t2 = bench::Now();
         if (run > 0) {
-            steps.push_back((t1 - t0) * 1000.0 / (kPoints - 1));
-            bare.push_back((t2 - t1) * 1000.0 / (kPoints - 1));
+            steps.Add((t1 - t0) / (kPoints - 1));
+            bare.Add((t2 - t1) / (kPoints - 1));
         }
     }
 
-    const double step = bench::Best(steps), baseline = bench::Best(bare);
     bench::PrintNote("drag step: " + std::to_string(kObjects) + " sheet objects, "
                      + std::to_string(kPoints) + " pointer positions, "
                      + std::to_string(hits) + " over an object");
-    bench::PrintFigure("drag step (two snapped points)", step, "ms");
-    bench::PrintFigure("bare HitTestAllLayers", baseline, "ms");
-    bench::PrintRatio("ratio", baseline > 0.0 ? step / baseline : 0.0, 3.0);
+    bench::PrintRuns("drag_step", steps);
+    bench::PrintRuns("bare_hit_test", bare);
+    bench::PrintRatio("drag_step_ratio", steps, bare, 3.0);
 
     while (design->firstLayer) DeleteFloorLayer(design->firstLayer);
     gCurrentDesign = nullptr;

@@ -1,8 +1,8 @@
 // The redraw of a large design: DrawAllFloors over 10,000 seeded objects
 // (straight and curved outlines on three floors) into a 32-bit DIB section,
 // against the bare MoveToEx/LineTo calls that draw the same lines on the same
-// device context set-up. Best of several timed runs after a warm-up; prints
-// the ratio (target: within 2x).
+// device context set-up. Each round draws both in turn after a warm-up round;
+// prints their medians and spread and the ratio (target: 1.6 or less).
 #include "bench_common.h"
 
 #include "app/app.h"
@@ -18,7 +18,7 @@
 namespace {
 
 const int kObjects = 10000;
-const int kRuns = 7;
+const int kRuns = 15;
 const int kWidth = 1200;
 const int kHeight = 900;
 
@@ -95,11 +95,6 @@ std::vector<Line> RecordedLines(FloorLayer* first)
     return lines;
 }
 
-double Seconds(LARGE_INTEGER from, LARGE_INTEGER to, LARGE_INTEGER frequency)
-{
-    return (double)(to.QuadPart - from.QuadPart) / (double)frequency.QuadPart;
-}
-
 }  // namespace
 
 int main()
@@ -130,38 +125,37 @@ int main()
 
     std::vector<Line> lines = RecordedLines(design->firstLayer);
 
-    LARGE_INTEGER frequency, t0, t1;
-    QueryPerformanceFrequency(&frequency);
-    double best = 1e30, bestBare = 1e30;
+    bench::Runs redraws, bares;
     for (int run = 0; run <= kRuns; run++) {
         FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
-        QueryPerformanceCounter(&t0);
+        GdiFlush();
+        double t0 = bench::Now();
         DrawAllFloors(dc, design->firstLayer, nullptr, kDrawAll, nullptr);
         GdiFlush();
-        QueryPerformanceCounter(&t1);
-        if (run > 0 && Seconds(t0, t1, frequency) < best) best = Seconds(t0, t1, frequency);
+        double t1 = bench::Now();
+        if (run > 0) redraws.Add(t1 - t0);
 
         FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
         HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 64, 136));
         HGDIOBJ old = SelectObject(dc, pen);
-        QueryPerformanceCounter(&t0);
+        GdiFlush();
+        t0 = bench::Now();
         for (const Line& l : lines) {
             MoveToEx(dc, l.x1, l.y1, nullptr);
             LineTo(dc, l.x2, l.y2);
         }
         GdiFlush();
-        QueryPerformanceCounter(&t1);
+        t1 = bench::Now();
         SelectObject(dc, old);
         DeleteObject(pen);
-        if (run > 0 && Seconds(t0, t1, frequency) < bestBare) bestBare = Seconds(t0, t1, frequency);
+        if (run > 0) bares.Add(t1 - t0);
     }
 
-    double ratio = best / bestBare;
-    printf("plan redraw: %d objects, %zu lines\n", kObjects, lines.size());
-    printf("  DrawAllFloors      %8.2f ms (best of %d)\n", best * 1000.0, kRuns);
-    printf("  bare MoveTo/LineTo %8.2f ms (best of %d)\n", bestBare * 1000.0, kRuns);
-    printf("  ratio %.2f (target: at most 2.00) %s\n", ratio, ratio <= 2.0 ? "ok" : "ABOVE TARGET");
-    fflush(stdout);
+    bench::PrintNote("plan redraw: " + std::to_string(kObjects) + " objects, "
+                     + std::to_string(lines.size()) + " lines");
+    bench::PrintRuns("plan_redraw", redraws);
+    bench::PrintRuns("bare_move_to_line_to", bares);
+    bench::PrintRatio("plan_redraw_ratio", redraws, bares, 1.6);
 
     while (design->firstLayer) DeleteFloorLayer(design->firstLayer);
     gCurrentDesign = nullptr;

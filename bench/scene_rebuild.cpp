@@ -5,9 +5,15 @@
 // shown): repeated until well above the timer's resolution, the median of
 // several runs after a warm-up. Prints per size the milliseconds, groups
 // and polygons, then the ratio of the 640 time to the 10 time (target:
-// linear growth, within 70x).
+// linear growth, within 70x). Then a fresh copy of this program builds the
+// 640-segment design and its scene alone and reports its memory: the
+// private bytes and their peak above those of the program before, next to
+// the size of the design's file.
+#include "bench_common.h"
+
 #include "app/app.h"
 #include "elements/elements.h"
+#include "files/files.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 #include "openings/openings.h"
@@ -29,11 +35,6 @@ const int kRuns = 7;
 // Each timed run repeats the rebuild until it has taken at least this long.
 const double kLeastRunSeconds = 0.2;
 const float kHouseRadius = 300.0f;  // scene units
-
-double Seconds(LARGE_INTEGER from, LARGE_INTEGER to, LARGE_INTEGER frequency)
-{
-    return (double)(to.QuadPart - from.QuadPart) / (double)frequency.QuadPart;
-}
 
 DesignObject* NewObject(int16_t kind, uint8_t closed, FloorLayer* floor)
 {
@@ -149,10 +150,41 @@ void CountScene(int* groups, int* polygons)
     }
 }
 
+// The copy of this program that builds the largest design and its scene
+// alone: its private bytes and their peak before, the same after the
+// scene, and the size of the design's file, one value a line.
+int BuildForMemory()
+{
+    DesignSettings* settings = NewDesignSettings();
+    DesignDocument* design = (DesignDocument*)calloc(1, sizeof(DesignDocument));
+    gPlanWindow = CreateWindowA("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    gSpaceviewWindow = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "Spaceview",
+                                       WS_POPUP | WS_VISIBLE, 0, 0, 90, 333, nullptr, nullptr,
+                                       nullptr, nullptr);
+    if (!settings || !design || !gPlanWindow || !gSpaceviewWindow) return 1;
+    design->settings = settings;
+    gCurrentDesign = design;
+    const bench::Memory empty = bench::MemoryNow();
+    BuildDesign(design, kSizes[sizeof kSizes / sizeof kSizes[0] - 1]);
+    RebuildScene3D();
+    const bench::Memory built = bench::MemoryNow();
+    const char* path = "scene_design.dat";
+    if (SavePrintFile(path) != 1) return 1;
+    WIN32_FILE_ATTRIBUTE_DATA file = {};
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &file)) return 1;
+    DeleteFileA(path);
+    printf("%.0f\n%.0f\n%.0f\n%.0f\n%lu\n", empty.privateBytes, empty.peakBytes,
+           built.privateBytes, built.peakBytes, (unsigned long)file.nFileSizeLow);
+    fflush(stdout);
+    return 0;
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1 && strcmp(argv[1], "--memory") == 0) return BuildForMemory();
+
     DesignSettings* settings = NewDesignSettings();
     DesignDocument* design = (DesignDocument*)calloc(1, sizeof(DesignDocument));
     if (!settings || !design) return 1;
@@ -187,35 +219,42 @@ int main()
         CountScene(&groups[(size_t)i], &polygons[(size_t)i]);
     }
 
-    LARGE_INTEGER frequency, t0, t1;
-    QueryPerformanceFrequency(&frequency);
-    std::vector<std::vector<double>> runs((size_t)sizes);
+    std::vector<bench::Runs> runs((size_t)sizes);
     for (int run = 0; run < kRuns; run++) {
         for (int i = 0; i < sizes; i++) {
             gCurrentDesign = designs[(size_t)i];
             int repeats = 0;
-            QueryPerformanceCounter(&t0);
+            const double t0 = bench::Now();
+            double t1 = t0;
             do {
                 RebuildScene3D();
                 repeats++;
-                QueryPerformanceCounter(&t1);
-            } while (Seconds(t0, t1, frequency) < kLeastRunSeconds);
-            runs[(size_t)i].push_back(Seconds(t0, t1, frequency) / repeats);
+                t1 = bench::Now();
+            } while (t1 - t0 < kLeastRunSeconds);
+            runs[(size_t)i].Add((t1 - t0) / repeats);
         }
     }
-    printf("scene rebuild: RebuildScene3D of houses of closed exterior walls\n");
-    std::vector<double> medians;
+    bench::PrintNote("scene rebuild: RebuildScene3D of houses of closed exterior walls");
     for (int i = 0; i < sizes; i++) {
-        std::vector<double>& r = runs[(size_t)i];
-        std::sort(r.begin(), r.end());
-        medians.push_back(r[r.size() / 2]);
-        printf("  %4d wall segments: %9.3f ms, %6d groups, %6d polygons\n", kSizes[i],
-               medians.back() * 1000.0, groups[(size_t)i], polygons[(size_t)i]);
+        char name[64];
+        snprintf(name, sizeof name, "scene_rebuild_%d_walls", kSizes[i]);
+        bench::PrintRuns(name, runs[(size_t)i]);
+        bench::PrintNote("  " + std::to_string(groups[(size_t)i]) + " groups, "
+                         + std::to_string(polygons[(size_t)i]) + " polygons");
     }
-    const double ratio = medians.front() > 0.0 ? medians.back() / medians.front() : 0.0;
-    printf("  ratio 640 / 10: %.1f (target: linear growth, at most 70.0) %s\n", ratio,
-           ratio <= 70.0 ? "ok" : "ABOVE TARGET");
-    fflush(stdout);
+    bench::PrintRatio("scene_rebuild_640_to_10", runs.back(), runs.front(), 70.0);
+
+    std::vector<double> memory;
+    if (!bench::RunSelf("--memory", "scene_memory.txt", 5, &memory)) {
+        fprintf(stderr, "scene rebuild: the 640-segment scene could not be built alone\n");
+        return 1;
+    }
+    bench::PrintFigure("scene_640_design_file_bytes", memory[4], "bytes");
+    bench::PrintFigure("scene_640_private_bytes", memory[2] - memory[0],
+                       "bytes above the empty program, design and scene");
+    bench::PrintFigure("scene_640_peak_bytes", memory[3] - memory[1],
+                       "bytes above the empty program, design and scene");
+    bench::PrintRatio("scene_640_peak_to_file", (memory[3] - memory[1]) / memory[4], 0.0);
 
     FreeScene3D();
     for (size_t i = 1; i < designs.size(); i++) {
