@@ -57,6 +57,8 @@ FloorLayer* NewFloorLayer(const char* name, uint8_t shown, uint8_t editable,
     layer->shown = shown;
     layer->editable = editable;
     layer->firstObject = firstObject;
+    layer->lastObject = firstObject;
+    while (layer->lastObject && layer->lastObject->next) layer->lastObject = layer->lastObject->next;
     layer->height = kDefaultFloorHeight;
     return layer;
 }
@@ -111,6 +113,7 @@ void FreeLayerObjects(FloorLayer* layer)
         object = next;
     }
     layer->firstObject = nullptr;
+    layer->lastObject = nullptr;
 }
 
 FloorLayer* FindFloorLayer(const char* name)
@@ -131,20 +134,32 @@ float GetFloorBaseHeight(const FloorLayer* layer)
     return base;
 }
 
+// The layer's last object: the kept one when it is still linked into the
+// layer's list (followed to the end, should objects have been linked after
+// it by hand), else found by a walk from the head.
+static DesignObject* LastObjectOf(FloorLayer* layer)
+{
+    DesignObject* last = layer->lastObject;
+    const bool linked = last && last->floor == layer
+                        && (last->prev ? last->prev->next == last : layer->firstObject == last);
+    if (!linked) last = layer->firstObject;
+    while (last && last->next) last = last->next;
+    return last;
+}
+
 DesignObject* AddObjectToLayer(DesignObject* object, FloorLayer* layer)
 {
     if (!object || !layer) return nullptr;
+    DesignObject* last = layer->firstObject ? LastObjectOf(layer) : nullptr;
     object->floor = layer;
     object->next = nullptr;
-    DesignObject* last = layer->firstObject;
+    object->prev = last;
+    layer->lastObject = object;
     if (!last) {
-        object->prev = nullptr;
         layer->firstObject = object;
         return object;
     }
-    while (last->next) last = last->next;
     last->next = object;
-    object->prev = last;
     return last;
 }
 

@@ -294,6 +294,8 @@ DesignObject* UnlinkObject(DesignObject* object)
     } else if (object->floor && object->floor->firstObject == object) {
         object->floor->firstObject = object->next;
     }
+    if (object->floor && object->floor->lastObject == object)
+        object->floor->lastObject = object->prev;
     if (object->next) object->next->prev = object->prev;
     object->prev = nullptr;
     object->next = nullptr;

@@ -46,6 +46,9 @@ void DeleteFloorLayer(FloorLayer* layer);
 void FreeLayerObjects(FloorLayer* layer);
 FloorLayer* FindFloorLayer(const char* name);
 float GetFloorBaseHeight(const FloorLayer* layer);
+// Appends the object to the layer's list in constant time (the layer keeps
+// its last object) and returns the object that was last, or the object
+// itself in an empty list.
 DesignObject* AddObjectToLayer(DesignObject* object, FloorLayer* layer);
 void MoveObjectToLayer(DesignObject* object, FloorLayer* layer);
 void SetObjectLayerRecursive(DesignObject* object, FloorLayer* layer);

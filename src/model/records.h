@@ -344,6 +344,10 @@ struct FloorLayer {
     DesignObject* firstObject;
     float height;                 // floor-to-floor height in inches, 96.0 at creation
     FloorLayer* next;
+    // The last object of the list, kept by the model's list functions so
+    // that appending takes no walk. Code that links objects by hand may
+    // leave it behind: AddObjectToLayer then finds the end again.
+    DesignObject* lastObject;
 };
 
 const float kDefaultFloorHeight = 96.0f;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -77,6 +78,7 @@ protected:
 
     FloorLayer* first_ = nullptr;
     FloorLayer* second_ = nullptr;
+    std::vector<DesignObject*> detached_;
     FloorLayer* third_ = nullptr;
 };
 
@@ -221,6 +223,112 @@ TEST_F(FloorsTest, AddObjectAppendsAndReturnsThePreviousLast)
     EXPECT_EQ(AddObjectToLayer(nullptr, first_), nullptr);
     EXPECT_EQ(AddObjectToLayer(a, nullptr), nullptr);
     EXPECT_EQ(a->floor, first_);
+}
+
+// The layer keeps its last object so that appends take no walk; every way
+// the end of the list can change between two appends leaves the next
+// append at the true end.
+TEST_F(FloorsTest, AnAppendAfterAnyChangeOfTheListsEndLandsAtTheEnd)
+{
+    using Self = std::remove_pointer_t<decltype(this)>;
+    struct Case {
+        const char* name;
+        // Changes the end of the list of a, b, c on first_; returns the
+        // objects expected before the next append, in order.
+        std::vector<DesignObject*> (*change)(Self*, DesignObject* a, DesignObject* b,
+                                             DesignObject* c);
+        // The change went through the model's functions, which keep the
+        // layer's last object (never a freed one).
+        bool kept;
+    };
+    const Case cases[] = {
+        { "the last unlinked",
+          [](Self*, DesignObject* a, DesignObject* b, DesignObject* c) {
+              UnlinkObject(c);
+              FreeDesignObject(c);
+              return std::vector<DesignObject*>{ a, b };
+          }, true },
+        { "the last freed",
+          [](Self*, DesignObject* a, DesignObject* b, DesignObject* c) {
+              FreeDesignObject(c);
+              return std::vector<DesignObject*>{ a, b };
+          }, true },
+        { "every object freed",
+          [](Self* t, DesignObject*, DesignObject*, DesignObject*) {
+              FreeLayerObjects(t->first_);
+              return std::vector<DesignObject*>{};
+          }, true },
+        { "the last moved to another floor",
+          [](Self* t, DesignObject* a, DesignObject* b, DesignObject* c) {
+              MoveObjectToLayer(c, t->second_);
+              return std::vector<DesignObject*>{ a, b };
+          }, true },
+        { "the first moved to the end",
+          [](Self* t, DesignObject* a, DesignObject* b, DesignObject* c) {
+              MoveObjectToLayer(a, t->first_);
+              return std::vector<DesignObject*>{ b, c, a };
+          }, true },
+        { "an object linked after the last by hand",
+          [](Self* t, DesignObject* a, DesignObject* b, DesignObject* c) {
+              DesignObject* d = t->NewObject(kKindCircle, nullptr);
+              c->next = d;
+              d->prev = c;
+              d->floor = t->first_;
+              return std::vector<DesignObject*>{ a, b, c, d };
+          }, false },
+        { "the last taken off by hand",
+          [](Self* t, DesignObject* a, DesignObject* b, DesignObject* c) {
+              b->next = nullptr;
+              c->prev = nullptr;
+              c->floor = nullptr;
+              t->detached_.push_back(c);
+              return std::vector<DesignObject*>{ a, b };
+          }, false },
+        { "a list of its own given to a new layer",
+          [](Self* t, DesignObject* a, DesignObject* b, DesignObject* c) {
+              FloorLayer* old = t->first_;
+              FloorLayer* layer = NewFloorLayer("Loft", 1, 1, old->firstObject);
+              old->firstObject = old->lastObject = nullptr;
+              for (DesignObject* o = layer->firstObject; o; o = o->next) o->floor = layer;
+              AppendFloorLayer(layer);
+              t->first_ = layer;
+              return std::vector<DesignObject*>{ a, b, c };
+          }, true },
+    };
+    MakeThreeFloors();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        while (first_->firstObject) FreeDesignObject(first_->firstObject);
+        DesignObject* a = NewObject(kKindLine, first_);
+        DesignObject* b = NewObject(kKindLine, first_);
+        DesignObject* c = NewObject(kKindLine, first_);
+        std::vector<DesignObject*> expected = test.change(this, a, b, c);
+        ASSERT_EQ(Objects(first_), expected);
+        if (test.kept) EXPECT_EQ(first_->lastObject, expected.empty() ? nullptr : expected.back());
+        DesignObject* added = NewObject(kKindRectangle, nullptr);
+        EXPECT_EQ(AddObjectToLayer(added, first_), expected.empty() ? added : expected.back());
+        expected.push_back(added);
+        DesignObject* more = NewObject(kKindRectangle, first_);
+        expected.push_back(more);
+        EXPECT_EQ(Objects(first_), expected);
+        EXPECT_EQ(first_->lastObject, more);
+    }
+    for (DesignObject* o : detached_) FreeDesignObject(o);
+}
+
+TEST_F(FloorsTest, TenThousandAppendsKeepTheirOrder)
+{
+    MakeThreeFloors();
+    std::vector<DesignObject*> added;
+    for (int i = 0; i < 10000; i++) {
+        added.push_back(NewObject(kKindLine, nullptr));
+        DesignObject* previous = AddObjectToLayer(added.back(), i % 2 ? second_ : first_);
+        if (i >= 2) EXPECT_EQ(previous, added[(size_t)i - 2]);
+    }
+    std::vector<DesignObject*> odd, even;
+    for (size_t i = 0; i < added.size(); i++) (i % 2 ? odd : even).push_back(added[i]);
+    EXPECT_EQ(Objects(first_), even);
+    EXPECT_EQ(Objects(second_), odd);
 }
 
 TEST_F(FloorsTest, MovingAnObjectCarriesItsDescendants)
