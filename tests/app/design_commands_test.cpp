@@ -5,14 +5,14 @@
 #include "plan_test_fixture.h"
 
 #include "plan/plan.h"
+#include "support/dialog_driver.h"
 
-#include <atomic>
 #include <cstring>
-#include <thread>
 
 namespace {
 
 using namespace frame_testing;
+using testing_support::DialogDriver;
 
 class DesignCommandTest : public PlanTest {
 protected:
@@ -33,42 +33,6 @@ protected:
         return false;
     }
     static FloorLayer* Floor(const char* name) { return FindFloorLayer(name); }
-};
-
-// Answers the colour dialog of this process: the colour's three values
-// typed into its fields, then OK.
-class ColourDialogAnswerer {
-public:
-    ColourDialogAnswerer(int red, int green, int blue)
-    {
-        thread_ = std::thread([=] {
-            while (!stop_) {
-                HWND dialog = FindWindowA("#32770", "Color");
-                if (dialog && IsWindowVisible(dialog)) {
-                    SetDlgItemInt(dialog, kRedField, (UINT)red, FALSE);
-                    SetDlgItemInt(dialog, kGreenField, (UINT)green, FALSE);
-                    SetDlgItemInt(dialog, kBlueField, (UINT)blue, FALSE);
-                    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-                    answered_ = true;
-                    return;
-                }
-                Sleep(5);
-            }
-        });
-    }
-    ~ColourDialogAnswerer()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-    bool Answered() const { return answered_; }
-
-private:
-    // The red, green and blue fields of the full colour dialog.
-    static const int kRedField = 706, kGreenField = 707, kBlueField = 708;
-    std::atomic<bool> stop_{ false };
-    std::atomic<bool> answered_{ false };
-    std::thread thread_;
 };
 
 TEST_F(DesignCommandTest, MovingOrCopyingBeyondTheTopOrBottomFloorOnlyTells)
@@ -193,9 +157,9 @@ TEST_F(DesignCommandTest, GridCommandsToggleAndRecordTheirSteps)
 TEST_F(DesignCommandTest, ScreenColoursComeFromTheColourDialogAndReset)
 {
     {
-        ColourDialogAnswerer answerer(10, 20, 30);
-        Send(kCmdBackgroundColour);
-        EXPECT_TRUE(answerer.Answered());
+        DialogDriver colour("Color");
+        colour.ChooseColour(10, 20, 30);
+        EXPECT_TRUE(colour.Run([&] { Send(kCmdBackgroundColour); })) << colour.failure();
     }
     EXPECT_EQ(10 * 257, settings_->backgroundColor[0]);
     EXPECT_EQ(20 * 257, settings_->backgroundColor[1]);
@@ -214,9 +178,9 @@ TEST_F(DesignCommandTest, ScreenColoursComeFromTheColourDialogAndReset)
     ASSERT_NE(nullptr, line);
     SetObjectSelected(line, 1, 0);
     {
-        ColourDialogAnswerer answerer(200, 100, 0);
-        Send(kCmdForegroundColour);
-        EXPECT_TRUE(answerer.Answered());
+        DialogDriver colour("Color");
+        colour.ChooseColour(200, 100, 0);
+        EXPECT_TRUE(colour.Run([&] { Send(kCmdForegroundColour); })) << colour.failure();
     }
     EXPECT_EQ(200 * 257, settings_->foregroundColor[0]);
     EXPECT_EQ(1, settings_->drawingStyle.color1Valid);

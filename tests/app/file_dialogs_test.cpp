@@ -1,9 +1,10 @@
-// The file dialogs and the font choosers as real common dialogs: a second
-// thread finds each by its title and answers it by posting a button id.
+// The file dialogs and the font choosers as real common dialogs, answered
+// by the dialog driver from a second thread.
 #include <gtest/gtest.h>
 
 #include "app/app.h"
 #include "layout/layout.h"
+#include "support/dialog_driver.h"
 #include "support/gui.h"
 #include "support/testing.h"
 
@@ -13,28 +14,15 @@
 
 #include <atomic>
 #include <cstring>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
+using testing_support::DialogDriver;
 using testing_support::TempDir;
 
 const DWORD kDialogTimeout = 20000;
-
-// The visible dialog of this process with the title, waited for; null on
-// timeout.
-HWND WaitForDialog(const char* title)
-{
-    const DWORD start = GetTickCount();
-    for (;;) {
-        if (HWND found = testing_support::FindMessageBox(title)) return found;
-        if (GetTickCount() - start > kDialogTimeout) return nullptr;
-        Sleep(20);
-    }
-}
 
 // The box that the dialog put up over itself (a dialog window of its
 // thread owned by it), waited for; null on timeout.
@@ -61,33 +49,6 @@ HWND WaitForQuestion(HWND dialog)
         Sleep(20);
     }
 }
-
-// While it lives, a second thread waits for the dialog titled `title` and
-// hands it to `answer`; Found() tells whether it came.
-class DialogAnswerer {
-public:
-    DialogAnswerer(const char* title, std::function<void(HWND)> answer)
-        : thread_([this, title, answer] {
-              HWND dialog = WaitForDialog(title);
-              found_ = dialog != nullptr;
-              if (dialog) answer(dialog);
-          })
-    {
-    }
-    ~DialogAnswerer()
-    {
-        if (thread_.joinable()) thread_.join();
-    }
-    bool Found()
-    {
-        if (thread_.joinable()) thread_.join();
-        return found_;
-    }
-
-private:
-    std::atomic<bool> found_{ false };
-    std::thread thread_;
-};
 
 void Press(HWND dialog, int button)
 {
@@ -196,9 +157,10 @@ TEST_F(FileDialogTest, ImportDialogCancelKeepsTheBuffersAndOkChoosesTheFile)
     InstallFileDialogHookMessages(nullptr);
     int result = -1;
     {
-        DialogAnswerer cancel("Import Talvo! 3D Object", [](HWND d) { Press(d, IDCANCEL); });
-        result = ShowImportObjectDialog(nullptr, path, title);
-        EXPECT_TRUE(cancel.Found());
+        DialogDriver cancel("Import Talvo! 3D Object");
+        cancel.Cancel();
+        EXPECT_TRUE(cancel.Run([&] { result = ShowImportObjectDialog(nullptr, path, title); }))
+            << cancel.failure();
     }
     EXPECT_EQ(0, result);
     EXPECT_EQ(0, memcmp(path, pathBefore, sizeof path));
@@ -206,9 +168,10 @@ TEST_F(FileDialogTest, ImportDialogCancelKeepsTheBuffersAndOkChoosesTheFile)
 
     title[0] = '\0';
     {
-        DialogAnswerer ok("Import Talvo! 3D Object", [](HWND d) { Press(d, IDOK); });
-        result = ShowImportObjectDialog(nullptr, path, title);
-        EXPECT_TRUE(ok.Found());
+        DialogDriver ok("Import Talvo! 3D Object");
+        ok.Ok();
+        EXPECT_TRUE(ok.Run([&] { result = ShowImportObjectDialog(nullptr, path, title); }))
+            << ok.failure();
     }
     EXPECT_NE(0, result);
     EXPECT_EQ(0, _stricmp(chosen.c_str(), path));
@@ -235,25 +198,26 @@ TEST_F(FileDialogTest, DxfExportAsksBeforeOverwriting)
         int result = -1;
         {
             const char* caption = c.title;
-            DialogAnswerer answer(c.title, [&questions, caption](HWND dialog) {
-                // The first question is answered No, the second Yes.
-                for (int button : { IDNO, IDYES }) {
-                    Press(dialog, IDOK);
-                    HWND question = WaitForQuestion(dialog);
-                    if (!question) {
-                        // No question: the dialog is closed so that the test ends.
-                        Press(dialog, IDCANCEL);
-                        return;
+            DialogDriver answer(c.title);
+            answer.Do(
+                [&questions, caption](HWND dialog) {
+                    // The first question is answered No, the second Yes.
+                    for (int button : { IDNO, IDYES }) {
+                        Press(dialog, IDOK);
+                        HWND question = WaitForQuestion(dialog);
+                        // No question: the driver cancels the dialog.
+                        if (!question) return false;
+                        if (testing_support::WindowText(question) == caption) questions++;
+                        Press(question, button);
+                        const DWORD start = GetTickCount();
+                        while (IsWindow(question) && GetTickCount() - start < kDialogTimeout)
+                            Sleep(20);
                     }
-                    if (testing_support::WindowText(question) == caption) questions++;
-                    Press(question, button);
-                    const DWORD start = GetTickCount();
-                    while (IsWindow(question) && GetTickCount() - start < kDialogTimeout)
-                        Sleep(20);
-                }
-            });
-            result = c.show(nullptr, path, title);
-            EXPECT_TRUE(answer.Found());
+                    return true;
+                },
+                "two questions before overwriting");
+            EXPECT_TRUE(answer.Run([&] { result = c.show(nullptr, path, title); }))
+                << answer.failure();
         }
         EXPECT_EQ(2, questions.load());
         EXPECT_NE(0, result);
@@ -281,9 +245,9 @@ TEST_F(FileDialogTest, FontChoosersReplaceTheirDefaultFontOnlyOnOk)
         const LOGFONTA otherBefore = *c.other;
         int result = -1;
         {
-            DialogAnswerer cancel("Font", [](HWND d) { Press(d, IDCANCEL); });
-            result = c.choose(nullptr);
-            EXPECT_TRUE(cancel.Found());
+            DialogDriver cancel("Font");
+            cancel.Cancel();
+            EXPECT_TRUE(cancel.Run([&] { result = c.choose(nullptr); })) << cancel.failure();
         }
         EXPECT_EQ(0, result);
         EXPECT_EQ(0, memcmp(&before, c.font, sizeof before));
@@ -291,7 +255,8 @@ TEST_F(FileDialogTest, FontChoosersReplaceTheirDefaultFontOnlyOnOk)
         gFontColor = RGB(1, 2, 3);
         std::string picked;
         {
-            DialogAnswerer ok("Font", [&picked](HWND d) {
+            DialogDriver ok("Font");
+            ok.Do([&picked](HWND d) {
                 // Another face than the one the dialog starts on.
                 HWND faces = GetDlgItem(d, cmb1);
                 const LRESULT current = SendMessageA(faces, CB_GETCURSEL, 0, 0);
@@ -308,10 +273,9 @@ TEST_F(FileDialogTest, FontChoosersReplaceTheirDefaultFontOnlyOnOk)
                     picked = face;
                     break;
                 }
-                Press(d, IDOK);
-            });
-            result = c.choose(nullptr);
-            EXPECT_TRUE(ok.Found());
+                return !picked.empty();
+            }, "choosing another face").Ok();
+            EXPECT_TRUE(ok.Run([&] { result = c.choose(nullptr); })) << ok.failure();
         }
         EXPECT_NE(0, result);
         ASSERT_FALSE(picked.empty());

@@ -8,60 +8,21 @@
 #include "exchange_fixture.h"
 #include "model/records.h"
 #include "plan/plan.h"
+#include "support/dialog_driver.h"
 #include "support/gui.h"
 #include "support/linux_tools.h"
 #include "support/pdf_printer.h"
 
-#include <atomic>
 #include <cmath>
-#include <thread>
 
 namespace {
 
+using testing_support::DialogDriver;
 using testing_support::PdfPrinter;
 using testing_support::PumpUntil;
 
 const int kCopiesField = 0x482;
 const int kLandscapeButton = 0x421;
-
-// Answers the next print or print set-up dialog of this process from a
-// second thread: the copies typed in when asked, a button clicked when
-// asked, then OK or Cancel.
-class DialogAnswerer {
-public:
-    DialogAnswerer(const char* title, int button, int copies = 0, int click = 0)
-    {
-        thread_ = std::thread([=] {
-            while (!stop_) {
-                HWND dialog = testing_support::FindMessageBox(title);
-                HWND field = dialog ? GetDlgItem(dialog, copies ? kCopiesField : IDOK) : nullptr;
-                if (field) {
-                    if (copies) {
-                        char text[16];
-                        snprintf(text, sizeof text, "%d", copies);
-                        SendMessageA(field, WM_SETTEXT, 0, (LPARAM)text);
-                    }
-                    if (click) SendMessageA(GetDlgItem(dialog, click), BM_CLICK, 0, 0);
-                    PostMessageA(dialog, WM_COMMAND, button, 0);
-                    answered_ = true;
-                    return;
-                }
-                Sleep(10);
-            }
-        });
-    }
-    ~DialogAnswerer()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-    bool Answered() const { return answered_; }
-
-private:
-    std::atomic<bool> stop_{ false };
-    std::atomic<bool> answered_{ false };
-    std::thread thread_;
-};
 
 // A 24-bit image of one colour as the 3D view's capture leaves it in a box.
 void GiveImage(LayoutBox* box, int width, int height, COLORREF colour)
@@ -280,10 +241,11 @@ TEST_F(PrintingOnTestPrinter, TheSheetPrintsOnePagePerCopyFittedToThePage)
     gPrintInColor = 0;
 
     {
-        DialogAnswerer dialog("Print", IDOK, 3);
+        DialogDriver dialog("Print");
+        dialog.SetText(kCopiesField, "3").Ok();
         testing_support::BoxAnswerer boxes(IDOK, gCaption);
-        EXPECT_EQ(PrintLayoutWithSetup(GetModuleHandleA(nullptr)), 0);
-        EXPECT_TRUE(dialog.Answered());
+        EXPECT_TRUE(dialog.Run([] { EXPECT_EQ(PrintLayoutWithSetup(GetModuleHandleA(nullptr)), 0); }))
+            << dialog.failure();
         EXPECT_EQ(boxes.Count(), 0u);
     }
     EXPECT_EQ(gPrintSetup.hDC, nullptr);
@@ -376,9 +338,11 @@ TEST_F(PrintingOnTestPrinter, PrintToScalePrintsPagesAcrossAndDown)
     UseTopPlanView();
 
     {
-        DialogAnswerer dialog("Print", IDOK);
-        EXPECT_EQ(PrintLayoutPages(GetModuleHandleA(nullptr), nullptr), 0);
-        EXPECT_TRUE(dialog.Answered());
+        DialogDriver dialog("Print");
+        dialog.Ok();
+        EXPECT_TRUE(dialog.Run(
+            [] { EXPECT_EQ(PrintLayoutPages(GetModuleHandleA(nullptr), nullptr), 0); }))
+            << dialog.failure();
     }
     const testing_support::PdfInfo info = testing_support::ReadPdfInfo(pdf);
     ASSERT_EQ(info.pages, 4);
@@ -405,12 +369,17 @@ TEST_F(PrintingOnTestPrinter, ACancelledDialogPrintsNothing)
     PdfPrinter printer(pdf);
     ASSERT_TRUE(printer.Installed());
     {
-        DialogAnswerer dialog("Print", IDCANCEL);
-        EXPECT_EQ(PrintLayoutWithSetup(GetModuleHandleA(nullptr)), 1);
+        DialogDriver dialog("Print");
+        dialog.Cancel();
+        EXPECT_TRUE(dialog.Run([] { EXPECT_EQ(PrintLayoutWithSetup(GetModuleHandleA(nullptr)), 1); }))
+            << dialog.failure();
     }
     {
-        DialogAnswerer dialog("Print", IDCANCEL);
-        EXPECT_EQ(PrintLayoutPages(GetModuleHandleA(nullptr), nullptr), 1);
+        DialogDriver dialog("Print");
+        dialog.Cancel();
+        EXPECT_TRUE(dialog.Run(
+            [] { EXPECT_EQ(PrintLayoutPages(GetModuleHandleA(nullptr), nullptr), 1); }))
+            << dialog.failure();
     }
     EXPECT_FALSE(testing_support::FileExists(pdf));
     DesignDocument* design = gCurrentDesign;
@@ -428,17 +397,22 @@ TEST_F(PrintingOnTestPrinter, TheSetupDialogKeepsThePageAndTheStoredOrientationP
     ASSERT_TRUE(printer.Installed());
     const PdfPrinter::Page page = printer.DefaultPage();
     {
-        DialogAnswerer dialog("Print Setup", IDOK, 0, kLandscapeButton);
-        EXPECT_EQ(ShowPrinterSetup(GetModuleHandleA(nullptr), nullptr), 0);
-        EXPECT_TRUE(dialog.Answered());
+        DialogDriver dialog("Print Setup");
+        dialog.Click(kLandscapeButton).Ok();
+        EXPECT_TRUE(dialog.Run(
+            [] { EXPECT_EQ(ShowPrinterSetup(GetModuleHandleA(nullptr), nullptr), 0); }))
+            << dialog.failure();
     }
     EXPECT_EQ(gPageWidthPoints, (int32_t)((float)page.height / page.dpiY * 72.0f));
     EXPECT_EQ(gPageHeightPoints, (int32_t)((float)page.width / page.dpiX * 72.0f));
     EXPECT_EQ(gPrintSetup.hDC, nullptr);
     EXPECT_EQ(gPrintSetup.Flags & PD_PRINTSETUP, 0u);
     {
-        DialogAnswerer dialog("Print Setup", IDCANCEL);
-        EXPECT_EQ(ShowPrinterSetup(GetModuleHandleA(nullptr), nullptr), 1);
+        DialogDriver dialog("Print Setup");
+        dialog.Cancel();
+        EXPECT_TRUE(dialog.Run(
+            [] { EXPECT_EQ(ShowPrinterSetup(GetModuleHandleA(nullptr), nullptr), 1); }))
+            << dialog.failure();
     }
 
     // A fresh record takes the printer's defaults with the stored mode.
