@@ -146,8 +146,13 @@ FolderContents ReadFolders(const std::vector<std::string>& folders)
 std::vector<std::string> TemporaryFiles(const std::string& folder)
 {
     std::vector<std::string> found;
-    for (const std::string& name : testing_support::FilesIn(folder))
-        if (_strnicmp(name.c_str(), "~sw", 3) == 0) found.push_back(name);
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA((folder + "\\~sw*.tmp").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return found;
+    do {
+        found.push_back(data.cFileName);
+    } while (FindNextFileA(search, &data));
+    FindClose(search);
     return found;
 }
 
@@ -291,6 +296,18 @@ protected:
                                  << path;
     }
 
+    // The sheet grows eightfold (its long line copied and pasted three
+    // times), so that a write of it takes long enough to be seen under way
+    // on a busy machine.
+    void GrowSheet()
+    {
+        for (int copies = 0; copies < 3; copies++) {
+            ASSERT_TRUE(Command(kCmdSelectAll));
+            ASSERT_TRUE(Command(kCmdCopy));
+            ASSERT_TRUE(Command(kCmdPaste));
+        }
+    }
+
     // Runs `write` (which starts a write into `folder` and waits for it to
     // be done) on a second thread, and, as soon as the write's temporary
     // file appears, stops the program's thread: when the file is still
@@ -349,6 +366,7 @@ protected:
 TEST_F(FileFaultsEndToEnd, EndedWhileWritingBackTheNextStartReadsTheHostsFile)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(GrowSheet());
     // The file as it was before the write the program was ended in.
     std::vector<uint8_t> earlier = host_.written();
     ASSERT_TRUE(EndDuringWrite(
@@ -382,9 +400,7 @@ TEST_F(FileFaultsEndToEnd, EndedWhileSavingATemplateKeepsTheEarlierOne)
     ASSERT_NO_FATAL_FAILURE(CommandSaving(kCmdSaveLayoutAs, "Save As", path));
     std::vector<uint8_t> earlier = ReadFileBytes(path);
     ASSERT_GT(earlier.size(), 100000u);
-    ASSERT_TRUE(Command(kCmdSelectAll));
-    ASSERT_TRUE(Command(kCmdCopy));
-    ASSERT_TRUE(Command(kCmdPaste));
+    ASSERT_NO_FATAL_FAILURE(GrowSheet());
 
     const DWORD process = host_.processId();
     BoxAnswerer failed(IDOK, kSaveErrorCaption, process);
