@@ -1,0 +1,203 @@
+// The staircase and railing rebuilds: RebuildAllStaircases and
+// RebuildAllRailings over 200 staircases (half straight with a landing,
+// half curved; 16 risers, both handrails) and 200 railings (half straight
+// with a corner, half curved; posts at their ends), against the baseline
+// of creating and freeing the same pieces bare: one object with the same
+// number of points for every piece the rebuilds made. The median of
+// several runs after a warm-up; prints both times and their ratio
+// (target 2.5 or less).
+#include "bench_common.h"
+
+#include "elements/elements.h"
+#include "model/model.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const int kStaircases = 200;
+const int kRailings = 200;
+const int kRuns = 7;
+const double kLeastRunSeconds = 0.3;
+const float kSpacing = 400.0f;   // between neighbouring elements, plan units
+// A quarter circle of radius 120 as one Hermite span.
+const float kQuarterTangent = 4.0f * 0.41421356f * 120.0f;
+
+DesignObject* NewElement(int16_t kind, FloorLayer* floor)
+{
+    const uint16_t pen[3] = { 0, 0, 0 };
+    DesignObject* o = CreateDesignObject(kind, 0, 1, pen, pen, 1.0f, 6, 0, nullptr, nullptr,
+                                         nullptr, nullptr, floor, nullptr);
+    if (o) AddObjectToLayer(o, floor);
+    return o;
+}
+
+ObjectSegment* AddPoint(DesignObject* o, float x, float z)
+{
+    ObjectSegment* s = NewObjectSegment(1, 0, 0, 0, 0, 0, x, 0, z, 0, 0, 0, 0, 0, 0, o);
+    if (s) AppendSegment(s, o);
+    return s;
+}
+
+void AddStaircase(FloorLayer* floor, float x, float z, bool curved)
+{
+    DesignObject* stair = NewElement(kKindStaircase, floor);
+    if (!stair) return;
+    stair->subkind = curved ? kSubkindCurvedStaircase : kSubkindStraightStaircase;
+    stair->rotation = 36.0f;
+    stair->dims[0] = 7.0f;
+    stair->dims[1] = 10.0f;
+    stair->dims[2] = 36.0f;
+    stair->dims[3] = 16 * 7.0f;
+    stair->alignment = 1;
+    stair->auxValue = 1;
+    stair->plantAge = 1.0f;
+    stair->material2 = 2206;
+    stair->material3 = 1700;
+    if (curved) {
+        ObjectSegment* a = AddPoint(stair, x, z);
+        ObjectSegment* b = AddPoint(stair, x + 120.0f, z + 120.0f);
+        if (a && b) {
+            a->outTangent[2] = kQuarterTangent;
+            b->inTangent[0] = kQuarterTangent;
+        }
+    } else {
+        AddPoint(stair, x, z);
+        AddPoint(stair, x + 200.0f, z);
+        AddPoint(stair, x + 200.0f, z + 200.0f);
+    }
+}
+
+void AddRailing(FloorLayer* floor, float x, float z, bool curved)
+{
+    DesignObject* railing = NewElement(kKindRailing, floor);
+    if (!railing) return;
+    railing->rotation = 36.0f;
+    railing->dims[0] = 6.0f;
+    railing->material2 = 2206;
+    ObjectSegment* first = AddPoint(railing, x, z);
+    ObjectSegment* last = nullptr;
+    if (curved) {
+        last = AddPoint(railing, x + 120.0f, z + 120.0f);
+        if (first && last) {
+            first->outTangent[2] = kQuarterTangent;
+            last->inTangent[0] = kQuarterTangent;
+        }
+    } else {
+        AddPoint(railing, x + 200.0f, z);
+        last = AddPoint(railing, x + 200.0f, z + 200.0f);
+    }
+    if (first) first->segmentFlags |= kRailingPostPoint;
+    if (last) last->segmentFlags |= kRailingPostPoint;
+}
+
+void RebuildBoth(FloorLayer* first)
+{
+    RebuildAllStaircases(first);
+    RebuildAllRailings(first);
+}
+
+// The point count of every piece the rebuilds hold.
+std::vector<int32_t> PiecePointCounts(FloorLayer* floor)
+{
+    std::vector<int32_t> counts;
+    for (DesignObject* o = floor->firstObject; o; o = o->next)
+        for (DesignObject* p = (DesignObject*)o->kindData; p; p = p->next) {
+            int32_t n = 0;
+            for (ObjectSegment* s = p->firstSegment; s; s = s->next) n++;
+            counts.push_back(n);
+        }
+    return counts;
+}
+
+// The same pieces made bare and freed: an object and its points each.
+void CreatePiecesBare(const std::vector<int32_t>& counts, FloorLayer* floor)
+{
+    const uint16_t pen[3] = { 0, 0, 0 };
+    DesignObject* head = nullptr;
+    DesignObject* last = nullptr;
+    for (int32_t n : counts) {
+        DesignObject* o = CreateDesignObject(kKindClosedPolygon, 1, 1, pen, pen, 1.0f, 6, 0,
+                                             nullptr, nullptr, nullptr, nullptr, floor, nullptr);
+        if (!o) continue;
+        for (int32_t i = 0; i < n; i++) AddPoint(o, (float)i, (float)i);
+        o->prev = last;
+        if (last) last->next = o;
+        else head = o;
+        last = o;
+    }
+    FreeDetachedList(head);
+}
+
+double TimeRuns(void (*work)(void*), void* context)
+{
+    int repeats = 0;
+    const double start = bench::Now();
+    double now;
+    do {
+        work(context);
+        repeats++;
+        now = bench::Now();
+    } while (now - start < kLeastRunSeconds);
+    return (now - start) / repeats;
+}
+
+struct BareContext {
+    const std::vector<int32_t>* counts;
+    FloorLayer* floor;
+};
+
+}  // namespace
+
+int main()
+{
+    DesignSettings* settings = NewDesignSettings();
+    DesignDocument* design = (DesignDocument*)calloc(1, sizeof(DesignDocument));
+    if (!settings || !design) return 1;
+    design->settings = settings;
+    gCurrentDesign = design;
+    FloorLayer* floor = NewFloorLayer(kFirstFloorName, 1, 1, nullptr);
+    if (!floor) return 1;
+    AppendFloorLayer(floor);
+    design->workingFloor = floor;
+
+    for (int i = 0; i < kStaircases; i++)
+        AddStaircase(floor, (float)(i % 20) * kSpacing, (float)(i / 20) * kSpacing, i % 2 == 1);
+    for (int i = 0; i < kRailings; i++)
+        AddRailing(floor, (float)(i % 20) * kSpacing, (float)(12 + i / 20) * kSpacing,
+                   i % 2 == 1);
+
+    RebuildBoth(floor);  // warm-up
+    const std::vector<int32_t> counts = PiecePointCounts(floor);
+    size_t points = 0;
+    for (int32_t n : counts) points += (size_t)n;
+    BareContext bare = { &counts, floor };
+
+    std::vector<double> rebuilds, baselines;
+    for (int run = 0; run < kRuns; run++) {
+        rebuilds.push_back(TimeRuns([](void* f) { RebuildBoth((FloorLayer*)f); }, floor));
+        baselines.push_back(TimeRuns(
+            [](void* c) {
+                BareContext* b = (BareContext*)c;
+                CreatePiecesBare(*b->counts, b->floor);
+            },
+            &bare));
+    }
+    const double rebuild = bench::Median(rebuilds);
+    const double baseline = bench::Median(baselines);
+    printf("stair rebuild: %d staircases and %d railings, %zu pieces of %zu points\n",
+           kStaircases, kRailings, counts.size(), points);
+    bench::PrintFigure("rebuild", rebuild * 1000.0, "ms");
+    bench::PrintFigure("bare pieces", baseline * 1000.0, "ms");
+    bench::PrintRatio("ratio", baseline > 0.0 ? rebuild / baseline : 0.0, 2.5);
+
+    while (design->firstLayer) DeleteFloorLayer(design->firstLayer);
+    gCurrentDesign = nullptr;
+    free(design);
+    free(settings);
+    return 0;
+}
