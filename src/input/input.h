@@ -291,6 +291,16 @@ LRESULT CALLBACK SnapPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARA
 void HandleSnapPaneClick(HDC dc, ToolButton* button, HWND window);
 void DrawSnapButton(HDC dc, const ToolButton* button, HWND window);
 
+// ---- curved stairway tool --------------------------------------------------------
+
+// The curved stairway tool (7060, deck variant 7605): at the release of the
+// first click it follows the pointer with a quarter ellipse from the press
+// point until the next button press, then makes a path staircase along
+// that quarter with the design's staircase defaults, its foot at the first
+// click. Phases 1 and 2 do nothing.
+void CurvedStairwayToolHandler(int windowX, int windowY, float x, float y, float z,
+                               int16_t phase);
+
 // ---- tools of the later steps (interim forms in input/interim.cpp) -------------
 
 // The CAD tools' variant flags: squares, circles and arcs of equal radii
@@ -316,8 +326,6 @@ void OffsetDimensionToolHandler(float x, float y, float z, int16_t phase);
 void DimensionToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void DiameterDimensionToolHandler(float x, float y, float z, int16_t phase);
 void UnlabelledDimensionToolHandler(float x, float y, float z, int16_t phase);
-void CurvedStairwayToolHandler(int windowX, int windowY, float x, float y, float z,
-                               int16_t phase);
 // The marquee of a select gesture that grabbed nothing: at the release,
 // what lies inside the rectangle from the press to the window point is
 // selected.
@@ -350,5 +358,14 @@ void ShapeToPolygonPoints(HDC dc, const ShapeRect* shape, float startAngle, floa
                           int16_t plane, float fixed, float* points, float* inTangents,
                           float* outTangents, uint8_t draw, int32_t* count, uint8_t closed,
                           float step);
+// The rectangle of two dragged corners (x1, y1) and (x2, y2), ordered, and
+// its window form (each value + 0.5 truncated); with `zoom` the corners are
+// zoomed first, with `centred` the rectangle is centred on the first
+// corner. ConstrainEqualExtent first makes the second extent equal to the
+// first when the modifiers hold Shift (a square, a circle).
+void SetShapeRectFromCorners(float x1, float y1, float x2, float y2, ShapeRect* shape,
+                             RECT* window, uint8_t zoom, uint8_t centred);
+void ConstrainEqualExtent(int16_t modifiers, float x1, float y1, float x2, float y2,
+                          ShapeRect* shape, RECT* window, uint8_t zoom, uint8_t centred);
 
 #endif
