@@ -3,9 +3,9 @@
 // half curved; 16 risers, both handrails) and 200 railings (half straight
 // with a corner, half curved; posts at their ends), against the baseline
 // of creating and freeing the same pieces bare: one object with the same
-// number of points for every piece the rebuilds made. The median of
-// several runs after a warm-up; prints both times and their ratio
-// (target 2.5 or less).
+// number of points for every piece the rebuilds made. After a warm-up the
+// two sides take turns in each round; prints the median and spread of
+// each and the ratio of the medians (target 2.5 or less).
 #include "bench_common.h"
 
 #include "elements/elements.h"
@@ -177,23 +177,22 @@ int main()
     for (int32_t n : counts) points += (size_t)n;
     BareContext bare = { &counts, floor };
 
-    std::vector<double> rebuilds, baselines;
+    // The sides take turns in every round.
+    bench::Runs rebuilds, baselines;
     for (int run = 0; run < kRuns; run++) {
-        rebuilds.push_back(TimeRuns([](void* f) { RebuildBoth((FloorLayer*)f); }, floor));
-        baselines.push_back(TimeRuns(
+        rebuilds.Add(TimeRuns([](void* f) { RebuildBoth((FloorLayer*)f); }, floor));
+        baselines.Add(TimeRuns(
             [](void* c) {
                 BareContext* b = (BareContext*)c;
                 CreatePiecesBare(*b->counts, b->floor);
             },
             &bare));
     }
-    const double rebuild = bench::Median(rebuilds);
-    const double baseline = bench::Median(baselines);
     printf("stair rebuild: %d staircases and %d railings, %zu pieces of %zu points\n",
            kStaircases, kRailings, counts.size(), points);
-    bench::PrintFigure("rebuild", rebuild * 1000.0, "ms");
-    bench::PrintFigure("bare pieces", baseline * 1000.0, "ms");
-    bench::PrintRatio("ratio", baseline > 0.0 ? rebuild / baseline : 0.0, 2.5);
+    bench::PrintRuns("rebuild", rebuilds);
+    bench::PrintRuns("bare pieces", baselines);
+    bench::PrintRatio("ratio", rebuilds, baselines, 2.5);
 
     while (design->firstLayer) DeleteFloorLayer(design->firstLayer);
     gCurrentDesign = nullptr;
