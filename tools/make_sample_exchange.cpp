@@ -2,8 +2,9 @@
 //   make_sample_exchange OUTPUT [VERSION] [HOST-FOLDER] [EXTRA-ELEMENTS]
 // The host folder defaults to the current folder, so that a program started
 // there finds its plug-in folder below it ("." names it too). The sheet
-// holds a plan view box and a 3D view box. EXTRA-ELEMENTS further elements
-// beyond the house make a large design.
+// holds a plan view box and a 3D view box; the house has its stairs and
+// railing. EXTRA-ELEMENTS further elements beyond the house make a large
+// design.
 #include "sample_exchange.h"
 
 #include <windows.h>
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     }
     sample_exchange::Options options;
     options.spaceviewBox = true;
+    options.stairs = true;
     if (argc >= 3) options.version = atoi(argv[2]);
     if (argc >= 5) options.extraElements = atoi(argv[4]);
     if (argc >= 4 && strcmp(argv[3], ".") != 0) {

@@ -86,6 +86,16 @@ struct Element {
     int16_t contours = 1;
     std::vector<Point> points;
     int32_t pointMaterial = 0;      // side A material of every segment
+    // The second to fifth materials (a staircase's railing and treads, ...)
+    // and their colours in the host's 16-bit channels.
+    std::array<int32_t, 4> finishMaterials = { 0, 0, 0, 0 };
+    std::array<std::array<uint16_t, 3>, 4> finishColours = {};
+    float plantAge = 18.0f;         // staircases: closed steps (1.0)
+    int32_t aux = 0x1234;           // member 266: staircases, the right handrail
+    // Per point, when given: the in- and out-tangents (x, y, z) and the
+    // flags (railings: 32 a post).
+    std::vector<Point> inTangents, outTangents;
+    std::vector<int32_t> pointFlags;
     // Side data of a wall segment; index of the segment whose side A holds
     // an attached element, -1 for none.
     int attachedOnSegment = -1;
@@ -136,6 +146,7 @@ private:
 
     Element Wall();
     void ExtraElements(int floor);
+    void Stairs();
     void WallOpening(Bytes& b, const std::vector<Point>& wall, const Opening& o);
     void SpaceviewBox();
     Element Rectangle(int16_t kind, float left, float top, float right, float bottom);
@@ -409,12 +420,12 @@ void SampleWriter::ElementHeader(const Element& e)
     b_.I16(100);
     for (int i = 0; i < 8; i++) b_.F32(0.0f);   // texture extents
     b_.I16(2);
-    b_.F32(18.0f);
+    b_.F32(e.plantAge);
     for (int m = 0; m < 4; m++) {
-        Material(0);
+        Material(e.finishMaterials[m]);
         b_.I16(100);
         b_.I16(100);
-        for (int i = 0; i < 3; i++) b_.I16(0);
+        for (uint16_t c : e.finishColours[m]) b_.I16(c);
     }
     b_.F32(e.elevation);
     b_.U8(0);
@@ -422,7 +433,7 @@ void SampleWriter::ElementHeader(const Element& e)
     b_.F32(e.rotation);
     for (float d : e.dims) b_.F32(d);
     b_.I32(e.alignment);
-    b_.I32(0x1234);                 // member 266
+    b_.I32(e.aux);                  // member 266
     if (v >= 8000) b_.Text(e.name);
     if (v >= 9000) b_.I32(e.kind == 1000 ? 7 : 0);
 }
@@ -462,11 +473,15 @@ void SampleWriter::Segments(const Element& e)
         b_.I16(1);
         b_.I32(0);
         b_.U8(0);
-        for (int k = 0; k < 3; k++) b_.F32(0.0f);   // in-tangent
+        const Point none = { 0, 0, 0 };
+        const Point& in = i < e.inTangents.size() ? e.inTangents[i] : none;
+        const Point& out = i < e.outTangents.size() ? e.outTangents[i] : none;
+        for (float t : { in.x, in.y, in.z }) b_.F32(t);
         b_.F32(p.x);
         b_.F32(p.y);
         b_.F32(p.z);
-        for (int k = 0; k < 6; k++) b_.F32(0.0f);   // out-tangent, values
+        for (float t : { out.x, out.y, out.z }) b_.F32(t);
+        for (int k = 0; k < 3; k++) b_.F32(0.0f);   // values
         Material(e.pointMaterial);
         b_.I16(100);
         b_.I16(100);
@@ -483,7 +498,7 @@ void SampleWriter::Segments(const Element& e)
         b_.I16(0);
         b_.I16(0);
         for (int k = 0; k < 5; k++) b_.F32(0.0f);
-        b_.I32(0);                  // flags
+        b_.I32(i < e.pointFlags.size() ? e.pointFlags[i] : 0);   // flags
         if (e.kind == 12) {
             if (o_.version >= 8000) {
                 b_.I16(0);
@@ -755,12 +770,64 @@ void SampleWriter::Floors()
     };
     TopElement(note);
 
+    if (o_.stairs) Stairs();
     ExtraElements(0);
     FloorRecord("Second Floor", 96.0f);
     ExtraElements(1);
     FloorRecord("Third Floor", 96.0f);
     ExtraElements(2);
     b_.I16(500);
+}
+
+// Beside the house's window wall: a straight staircase, a curved one of a
+// quarter turn and a railing round a corner with posts at its points, as
+// the host's stair and railing tools leave them.
+void SampleWriter::Stairs()
+{
+    const uint16_t none = 0xFFFF;
+    auto stair = [&](int32_t subkind, std::vector<Point> points) {
+        Element e;
+        e.kind = 38;
+        e.subkind = subkind;
+        e.pen = { none, none, none };
+        e.fill = { none, none, none };
+        e.rotation = kStairWidth;
+        e.dims[0] = kRiserHeight;
+        e.dims[1] = kTreadWidth;
+        e.dims[2] = kHandrailHeight;
+        e.dims[3] = 96.0f;
+        e.alignment = 1;
+        e.aux = 1;
+        e.plantAge = 1.0f;
+        e.finishMaterials = { 2206, 1700, 0, 0 };
+        e.finishColours[0] = e.finishColours[1] = { none, none, none };
+        e.points = std::move(points);
+        return e;
+    };
+    TopElement(stair(800, { { kStraightStair[0], 0, kStraightStair[1] },
+                            { kStraightStair[2], 0, kStraightStair[3] } }));
+    // A quarter circle: out of its foot along z, into its head along x.
+    Element curved = stair(801, { { kCurvedStair[0], 0, kCurvedStair[1] },
+                                  { kCurvedStair[2], 0, kCurvedStair[3] } });
+    const float radius = kCurvedStair[2] - kCurvedStair[0];
+    const float tangent = 4.0f * std::tan(3.14159265f / 8.0f) * radius;
+    curved.outTangents = { { 0, 0, tangent }, { 0, 0, 0 } };
+    curved.inTangents = { { 0, 0, 0 }, { tangent, 0, 0 } };
+    TopElement(curved);
+
+    Element railing;
+    railing.kind = 45;
+    railing.subkind = 802;
+    railing.rotation = kHandrailHeight;
+    railing.dims[0] = kBalusterSpacing;
+    railing.alignment = 1;
+    railing.aux = 1;
+    railing.finishMaterials = { 2206, 0, 0, 0 };
+    railing.finishColours[0] = { none, none, none };
+    railing.points = { { kRailing[0], 0, kRailing[1] }, { kRailing[2], 0, kRailing[1] },
+                       { kRailing[2], 0, kRailing[3] } };
+    railing.pointFlags = { 32, 32, 32 };
+    TopElement(railing);
 }
 
 // The extra elements whose turn falls on the floor (0, 1 or 2).

@@ -26,6 +26,8 @@ struct Options {
     // an open wall with a window, a line, a room label and a dimension in
     // turn, at places drawn with a fixed seed (a large design).
     int32_t extraElements = 0;
+    // A straight staircase, a curved one and a railing beside the house.
+    bool stairs = false;
 };
 
 // The sample house: a closed exterior wall of four spans with a door and a
@@ -59,6 +61,18 @@ struct ReturnOptions {
 const int kReturnElements = 7;
 const int kReturnSegments = 20;
 std::vector<uint8_t> SampleReturnFile(const ReturnOptions& options);
+
+// The stairs of the `stairs` option (page units: x, z of the foot, then of
+// the head; the railing's first point, then its corner's x and end's z),
+// with their sizes in inches: 12 risers of 8 inches to the 96-inch floor.
+const float kStraightStair[4] = { 1040.0f, 90.0f, 1240.0f, 90.0f };
+const float kCurvedStair[4] = { 1040.0f, 240.0f, 1240.0f, 440.0f };
+const float kRailing[4] = { 1040.0f, 600.0f, 1280.0f, 720.0f };
+const float kStairWidth = 36.0f;
+const float kRiserHeight = 8.0f;
+const float kTreadWidth = 10.0f;
+const float kHandrailHeight = 36.0f;
+const float kBalusterSpacing = 6.0f;
 
 // Figures of the sample that readers are checked against (page units; the
 // plan scale is 1/4 inch to the foot, 1.5 page units to the inch of the house).
