@@ -19,52 +19,16 @@
 namespace {
 
 using testing_support::FindBlackFrame;
+using testing_support::FindWalls;
 using testing_support::HostMessageKind;
 using testing_support::LongestRun;
 using testing_support::ScreenImage;
 using testing_support::StandInHost;
 using testing_support::TempDir;
+using testing_support::Walls;
 
 const DWORD kStartTimeout = 60000;
 const DWORD kPaintTimeout = 30000;
-
-// The walls of the house inside the frame: the longest horizontal and
-// vertical runs of thick ink (two pixels across: the wall bodies, not the
-// one-pixel dimension lines beside them), and where they lie. Doors and
-// windows blank their walls, so a wall with an opening counts by its longer
-// piece.
-struct Walls {
-    int horizontal = 0, vertical = 0;
-    RECT extent = { 32767, 32767, -32767, -32767 };
-};
-
-Walls FindWalls(const ScreenImage& image, const RECT& frame)
-{
-    Walls w;
-    const int inset = 3;
-    const int left = frame.left + inset, right = frame.right - inset;
-    const int top = frame.top + inset, bottom = frame.bottom - inset;
-    auto across = [&](int y) {
-        return LongestRun(left, right, [&](int x) { return image.Ink(x, y) && image.Ink(x, y + 1); });
-    };
-    auto down = [&](int x) {
-        return LongestRun(top, bottom, [&](int y) { return image.Ink(x, y) && image.Ink(x + 1, y); });
-    };
-    for (int y = top; y < bottom; y++) w.horizontal = std::max(w.horizontal, across(y));
-    for (int x = left; x < right; x++) w.vertical = std::max(w.vertical, down(x));
-    // The wall rectangle: the rows and columns that carry long runs.
-    for (int y = top; y < bottom; y++) {
-        if (across(y) < w.horizontal / 3) continue;
-        w.extent.top = std::min(w.extent.top, (LONG)y);
-        w.extent.bottom = std::max(w.extent.bottom, (LONG)y);
-    }
-    for (int x = left; x < right; x++) {
-        if (down(x) < w.vertical / 3) continue;
-        w.extent.left = std::min(w.extent.left, (LONG)x);
-        w.extent.right = std::max(w.extent.right, (LONG)x);
-    }
-    return w;
-}
 
 // The host's sample house (960 x 720 units of walls) drawn in its plan view
 // box: the walls lie inside the box frame, keep the house's proportions,

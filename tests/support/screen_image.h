@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -119,6 +120,44 @@ inline bool FindBlackFrame(const ScreenImage& image, RECT* frame)
         }
     }
     return bestArea > 0;
+}
+
+// The walls of the house inside the frame: the longest horizontal and
+// vertical runs of thick ink (two pixels across: the wall bodies, not the
+// one-pixel dimension lines beside them), and where they lie. Doors and
+// windows blank their walls, so a wall with an opening counts by its longer
+// piece.
+struct Walls {
+    int horizontal = 0, vertical = 0;
+    RECT extent = { 32767, 32767, -32767, -32767 };
+};
+
+inline Walls FindWalls(const ScreenImage& image, const RECT& frame)
+{
+    Walls w;
+    const int inset = 3;
+    const int left = frame.left + inset, right = frame.right - inset;
+    const int top = frame.top + inset, bottom = frame.bottom - inset;
+    auto across = [&](int y) {
+        return LongestRun(left, right, [&](int x) { return image.Ink(x, y) && image.Ink(x, y + 1); });
+    };
+    auto down = [&](int x) {
+        return LongestRun(top, bottom, [&](int y) { return image.Ink(x, y) && image.Ink(x + 1, y); });
+    };
+    for (int y = top; y < bottom; y++) w.horizontal = std::max(w.horizontal, across(y));
+    for (int x = left; x < right; x++) w.vertical = std::max(w.vertical, down(x));
+    // The wall rectangle: the rows and columns that carry long runs.
+    for (int y = top; y < bottom; y++) {
+        if (across(y) < w.horizontal / 3) continue;
+        w.extent.top = std::min(w.extent.top, (LONG)y);
+        w.extent.bottom = std::max(w.extent.bottom, (LONG)y);
+    }
+    for (int x = left; x < right; x++) {
+        if (down(x) < w.vertical / 3) continue;
+        w.extent.left = std::min(w.extent.left, (LONG)x);
+        w.extent.right = std::max(w.extent.right, (LONG)x);
+    }
+    return w;
 }
 
 }  // namespace testing_support
