@@ -167,6 +167,12 @@ void ShowRotateDialog(int16_t tool);
 
 struct ObjectSegment;
 
+// The segment length dialog ("Change Segment Length") of the span from the
+// first to the second point of the object; on "Change" the span takes the
+// typed length and the object is rebuilt. The dialog's result, 0 when
+// cancelled or a pointer is null.
+int ShowSegmentLengthDialog(DesignObject* object, ObjectSegment* first, ObjectSegment* second,
+                            DesignSettings* settings);
 // Each opens the object's dialog, writes the values back and rebuilds what
 // it must; their results are not read. (The wrappers of walls, doors,
 // windows, roofs and dimensions stand with their dialogs below.)

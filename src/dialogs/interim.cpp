@@ -67,6 +67,13 @@ void EditObjectElevation(DesignObject*) { ConfirmUnchanged("Elevation"); }
 void EditTextStyle(DesignObject*) { ConfirmUnchanged("Text Style"); }
 void EditTextObject(DesignObject*) { ConfirmUnchanged("Edit Text"); }
 
+int ShowSegmentLengthDialog(DesignObject* object, ObjectSegment* first, ObjectSegment* second,
+                            DesignSettings* settings)
+{
+    if (!object || !first || !second || !settings) return 0;
+    return ConfirmUnchanged("Change Segment Length") ? 1 : 0;
+}
+
 bool EditWallSegmentProperties(DesignObject*, ObjectSegment*, DesignSettings*)
 {
     return ConfirmUnchanged("Wall Segment Properties");

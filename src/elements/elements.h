@@ -110,6 +110,42 @@ void RebuildAllExcavations(FloorLayer* firstFloor);
 // form in elements/interim.cpp).
 DesignObject* JoinWallAtEnd(DesignObject* wall, ObjectSegment* end);
 
+// What the Select tool asks of the walls and attachments (provisional forms
+// in elements/interim.cpp):
+// - JoinWalls merges walls A and B where their end points a and b meet and
+//   returns the surviving wall (B when nothing is done);
+// - AdjustWallEndAtJoin moves the end point onto the face of the nearest
+//   wall that the edge from the inner point runs into;
+// - ReassignWallAttachments gives every attachment of the wall the new
+//   owner, its section points equal to the old point becoming the new one;
+// - ShiftAttachmentsAtPoint adds the distance to the offset of every
+//   attachment whose first section point is the segment;
+// - CollectWallIntersections: a new array of the crossings (x, z pairs) of
+//   the guide line with the walls of the working floor, the edge A-B (or
+//   none) left out; null when there are none, the count set;
+// - NearestWallIntersection: of those crossings the nearest ahead of and
+//   behind the guide start, (32000, 32000) when there is none;
+// - the slides of a door or window, of deck steps and of a wall component,
+//   and the turn of a freehand roof's direction line, under the Select
+//   tool's press in gHitRecord.
+DesignObject* JoinWalls(DesignObject* wallA, ObjectSegment* endA, DesignObject* wallB,
+                        ObjectSegment* endB);
+void AdjustWallEndAtJoin(DesignObject* wall, ObjectSegment* inner, ObjectSegment* end,
+                         FloorLayer* floor);
+void ReassignWallAttachments(DesignObject* wall, ObjectSegment* oldPoint,
+                             ObjectSegment* newPoint, DesignObject* newOwner);
+void ShiftAttachmentsAtPoint(DesignObject* wall, ObjectSegment* segment, float distance);
+float* CollectWallIntersections(float startX, float startZ, float endX, float endZ,
+                                ObjectSegment* excludedA, ObjectSegment* excludedB,
+                                int32_t* count);
+void NearestWallIntersection(const float* crossings, float startX, float startZ, float endX,
+                             float endZ, float* aheadX, float* aheadZ, float* behindX,
+                             float* behindZ, int32_t count);
+void SlideDoorOrWindow(float x, float y, int16_t phase);
+void SlideDeckSteps();
+void SlideWallComponent();
+void DragFreehandRoofPoint();
+
 // The element tools' handlers of plan gestures (provisional forms in
 // elements/interim.cpp): the window point, the snapped design point and the
 // phase; the component tools take their ToolId too.

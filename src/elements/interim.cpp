@@ -631,3 +631,58 @@ void FreeComponentToolHandler(float, float, float, int16_t phase, int16_t)
 {
     EndAtRelease(phase);
 }
+
+// ---- what the Select tool asks of the walls and attachments ----------------
+//
+// Until the wall joining, the attachment fitting, the slides and the
+// freehand roofs are built, each leaves the design as it is.
+
+DesignObject* JoinWalls(DesignObject*, ObjectSegment*, DesignObject* wallB, ObjectSegment*)
+{
+    return wallB;
+}
+
+void AdjustWallEndAtJoin(DesignObject*, ObjectSegment*, ObjectSegment*, FloorLayer*)
+{
+}
+
+void ReassignWallAttachments(DesignObject*, ObjectSegment*, ObjectSegment*, DesignObject*)
+{
+}
+
+void ShiftAttachmentsAtPoint(DesignObject*, ObjectSegment*, float)
+{
+}
+
+float* CollectWallIntersections(float, float, float, float, ObjectSegment*, ObjectSegment*,
+                                int32_t* count)
+{
+    if (count) *count = 0;
+    return nullptr;
+}
+
+void NearestWallIntersection(const float*, float, float, float, float, float* aheadX,
+                             float* aheadZ, float* behindX, float* behindZ, int32_t)
+{
+    const float none = 32000.0f;
+    if (aheadX) *aheadX = none;
+    if (aheadZ) *aheadZ = none;
+    if (behindX) *behindX = none;
+    if (behindZ) *behindZ = none;
+}
+
+void SlideDoorOrWindow(float, float, int16_t)
+{
+}
+
+void SlideDeckSteps()
+{
+}
+
+void SlideWallComponent()
+{
+}
+
+void DragFreehandRoofPoint()
+{
+}

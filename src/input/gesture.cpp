@@ -356,10 +356,11 @@ void UndoLastGesture()
         ApplyCommandToAllObjects(design->firstLayer, 1, kObjMoveSelection, (intptr_t)&record);
         break;
     case 9:
-        for (int i = 0; i < 3; i++) {
-            const float s = gResizeScale[i];
-            record.scale[i] = undo ? (s != 0.0f ? 1.0f / s : 1.0f) : s;
-            record.centre[i] = gGestureTrack.reference[i];
+        // The last resize's x and z factors about its centre.
+        for (int i = 0; i < 2; i++) {
+            const float s = gLastResizeFactor[i];
+            record.scale[2 * i] = undo ? (s != 0.0f ? 1.0f / s : 1.0f) : s;
+            record.centre[2 * i] = gLastResizeCentre[i];
         }
         ApplyCommandToAllObjects(design->firstLayer, 1, kObjResizeSelection, (intptr_t)&record);
         break;
@@ -371,9 +372,8 @@ void UndoLastGesture()
         ApplyCommandToAllObjects(design->firstLayer, 1, kObjStretchByHandle, (intptr_t)&record);
         break;
     case 11:
-        record.angle = gGestureTrack.currentAngle - gGestureTrack.startAngle;
-        if (undo) record.angle = -record.angle;
-        memcpy(record.centre, gGestureTrack.reference, sizeof record.centre);
+        record.angle = undo ? -gLastRotationAngle : gLastRotationAngle;
+        memcpy(record.centre, gLastRotationCentre, sizeof record.centre);
         ApplyCommandToAllObjects(design->firstLayer, 1, kObjRotateSelection, (intptr_t)&record);
         break;
     default:

@@ -301,6 +301,112 @@ void DrawSnapButton(HDC dc, const ToolButton* button, HWND window);
 void CurvedStairwayToolHandler(int windowX, int windowY, float x, float y, float z,
                                int16_t phase);
 
+// ---- the select tool --------------------------------------------------------------
+
+// What the Select tool's press found out about its gesture, read by its drag
+// steps and its release; the press clears the fields it sets.
+struct SelectDragState {
+    float savedEndPoint[3];         // the dragged wall end at the press
+    float edgeProbePoint[2];        // 100 units from edgeMidPoint along edgeAngle
+    int16_t savedOrientation;       // the view orientation while Ctrl forces 1
+    uint8_t orientationReplaced;    // the press replaced the view orientation
+    float edgeMidPoint[2];          // the middle of the dragged wall edge
+    float savedNeighbourPoint[3];   // endNeighbour at the press
+    float selectionBox[6];          // world box of the selection at the press
+    uint8_t prevWasSelected;
+    uint8_t nextWasSelected;
+    ObjectSegment* prevNeighbour;   // the points around a dragged point (closed
+    ObjectSegment* nextNeighbour;   // outlines wrap), reselected at the release
+    uint8_t pointDrag;              // the press took a single point
+    uint8_t endDrag;                // that point ends an open outline
+    uint8_t endIsFirst;
+    ObjectSegment* endNeighbour;
+    ObjectSegment* endPoint;
+    ObjectSegment* spanBefore;      // the spans next to the dragged point or edge
+    ObjectSegment* spanStart;
+    ObjectSegment* spanAfter;
+    ObjectSegment* spanEnd;
+    DesignObject* endObject;
+    uint8_t edgeDrag;               // a wall or excavation edge moves parallel to itself
+    uint8_t crossingsReady;
+    float* crossings;               // the wall crossings of the edge's probe line
+    int32_t crossingCount;
+    float edgeAngle;                // the hit wall edge's direction plus pi/2
+};
+extern SelectDragState gSelectDrag;
+
+// The Select tool (200, and 216, which edits single points), called while
+// the press hit an object: doors, windows, deck steps, wall components and
+// freehand roof pieces are handed to their own slides; otherwise a press on
+// a point drags that point, on a wall edge moves the edge parallel to
+// itself, and anything else moves the whole selection, kept inside the lot
+// and the limit lines; a wall end dragged onto another wall is joined,
+// closed or fitted at the release.
+void SelectToolHandler(float x, float y, float z, int16_t phase);
+// The dragged wall edge at gFeedbackEdge with the spans that join it, as
+// bands of the wall's thickness.
+void DrawSelectionOutlineXor(HDC dc, DesignObject* wall, const RECT* clip, uint32_t flags,
+                             const DragRecord* track, const HitRecord* hit);
+// The span (x1, z1)-(x2, z2) widened by width / 2 on both sides, projected
+// into the view and filled red without an outline.
+void DrawWallSpanBand(HDC dc, float x1, float y1, float z1, float x2, float y2, float z2,
+                      float width);
+
+// ---- resize and rotate -------------------------------------------------------------
+
+// The Resize tool (215, reached by the Select tool's press on a corner
+// handle) scales the selection about the corner opposite the grabbed one;
+// the Rotate tool (202) turns it about the middle of its box, in 45-degree
+// steps in the plan unless Shift is held.
+void ResizeToolHandler(float x, float y, int16_t phase);
+void RotateToolHandler(float x, float y, float z, int16_t phase);
+// The last resize (x and z factors and centre) and the last rotation, which
+// the single-step gesture undo reverses.
+extern float gLastResizeFactor[2];
+extern float gLastResizeCentre[2];
+extern float gLastRotationAngle;
+extern float gLastRotationCentre[3];
+
+// ---- marquee selection ---------------------------------------------------------------
+
+// The gesture of a select, rotate or resize press on nothing: a dotted
+// rectangle from the press to the pointer; at the release what lies inside
+// is selected (toggled with Shift), layout boxes too, and the panes follow
+// the new selection.
+void MarqueeSelect(int windowX, int windowY, float x, float y, float z, int16_t phase);
+// The rectangle with ordered corners (x1, y1 kept when equal).
+void NormalizeShortRect(RECT* rect, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+// Hit-tests all layers at the record's test point into the record; its hit
+// flag is the result.
+void HitTestIntoRecord(HitRecord* record);
+// A zoom to a rectangle dragged from the press, and a press tracked inside
+// a rectangle (true when released inside); no event reaches them.
+void ZoomByRectangle(int windowX, int windowY, int16_t phase);
+uint8_t TrackPressInRect(const RECT* rect);
+
+// ---- resize segment ---------------------------------------------------------------------
+
+// The Resize Segment tool's press: a click on an edge opens the segment
+// length dialog of that span; afterwards nothing is selected.
+void ResizeSegmentToolHandler(int x, int y);
+
+// ---- the 3D camera tool and marker ----------------------------------------------------
+
+// The camera tool (209): the press places the eye, the drag turns the view
+// towards the pointer with a view cone and a live 3D preview; true at the
+// release of a drag of 5 units or more (the dispatcher then ends the tool,
+// otherwise the handler does).
+int CameraToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+// The camera marker of the design window (showCamera, cameraMarker): a band
+// from the eye to the target with a disc at each end, ticks at the snap
+// spacing and the distance label. The hit test answers the part under a
+// window point: 1 the band, 2 the eye disc, 3 the target disc (0 none); the
+// drag moves that part while a button is held, the eye and the target kept
+// 72 units apart.
+void DrawCameraMarker(HDC dc);
+bool HitTestCameraMarker(int x, int y, int16_t* part);
+void DragCameraMarker(HDC dc, HWND plan, int x, int y, int16_t part);
+
 // ---- tools of the later steps (interim forms in input/interim.cpp) -------------
 
 // The CAD tools' variant flags: squares, circles and arcs of equal radii
@@ -309,10 +415,6 @@ extern uint8_t gRectangleSquare;
 extern uint8_t gOvalCircle;
 extern uint8_t gArcEqualRadii;
 
-void SelectToolHandler(float x, float y, float z, int16_t phase);
-void RotateToolHandler(float x, float y, float z, int16_t phase);
-void ResizeToolHandler(float x, float y, int16_t phase);
-int CameraToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void RectangleToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void CircleToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void LineToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
@@ -326,20 +428,6 @@ void OffsetDimensionToolHandler(float x, float y, float z, int16_t phase);
 void DimensionToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void DiameterDimensionToolHandler(float x, float y, float z, int16_t phase);
 void UnlabelledDimensionToolHandler(float x, float y, float z, int16_t phase);
-// The marquee of a select gesture that grabbed nothing: at the release,
-// what lies inside the rectangle from the press to the window point is
-// selected.
-void MarqueeSelect(int windowX, int windowY, float x, float y, float z, int16_t phase);
-// The Resize Segment tool's press: the segment length dialog of a clicked
-// segment.
-void ResizeSegmentToolHandler(int x, int y);
-// True when the point lies in the 3D camera marker drawn in the plan, with
-// the part hit; DragCameraMarker drags that part while a button is held.
-bool HitTestCameraMarker(int x, int y, int16_t* part);
-void DragCameraMarker(HDC dc, HWND plan, int x, int y, int16_t part);
-// Draws the 3D camera marker in the plan when the current design's
-// showCamera flag is set; the redraw calls it at the end of every redraw.
-void DrawCameraMarker(HDC dc);
 
 // A figure's rectangle in its view plane: v and u of one corner, then of
 // the other (top, left, bottom, right); the corners need not be ordered.

@@ -1,6 +1,5 @@
 // Provisional forms of the plan tools that later steps build: the handlers
-// the dispatcher calls, the marquee, the Resize Segment tool, the camera
-// marker and the shape sampler.
+// the dispatcher calls and the shape sampler.
 #include "input/input.h"
 #include "model/records.h"
 #include "model/model.h"
@@ -26,28 +25,6 @@ void EndAtRelease(int16_t phase)
 }
 
 }  // namespace
-
-void SelectToolHandler(float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void RotateToolHandler(float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void ResizeToolHandler(float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-// The camera is not placed yet, so its gesture never completes.
-int CameraToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-    return 0;
-}
 
 void RectangleToolHandler(int, int, float, float, float, int16_t phase)
 {
@@ -107,50 +84,6 @@ void DiameterDimensionToolHandler(float, float, float, int16_t phase)
 void UnlabelledDimensionToolHandler(float, float, float, int16_t phase)
 {
     EndAtRelease(phase);
-}
-
-// Until the select tools are built, the marquee selects the layout boxes
-// inside it; it is drawn as a dotted window rectangle.
-void MarqueeSelect(int windowX, int windowY, float, float, float, int16_t phase)
-{
-    if (HDC dc = gPlanWindow ? GetDC(gPlanWindow) : nullptr) {
-        const int oldMix = SetROP2(dc, R2_NOTXORPEN);
-        HPEN pen = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
-        HGDIOBJ oldPen = SelectObject(dc, pen);
-        const POINT p = gPressWindowPoint;
-        POINT outline[5] = { p, { windowX, p.y }, { windowX, windowY }, { p.x, windowY }, p };
-        Polyline(dc, outline, 5);
-        SelectObject(dc, oldPen);
-        DeleteObject(pen);
-        SetROP2(dc, oldMix);
-        ReleaseDC(gPlanWindow, dc);
-    }
-    if (phase != 3) return;
-    RECT rect;
-    NormalizeRect(gPressWindowPoint.x, gPressWindowPoint.y, windowX + 1, windowY + 1, &rect);
-    SelectLayoutBoxesInRect(&rect);
-    EndPlanGesture();
-}
-
-// The segment length dialog comes with the Resize Segment tool.
-void ResizeSegmentToolHandler(int, int)
-{
-}
-
-// The camera marker is not drawn in the plan yet, so nothing can hit it.
-bool HitTestCameraMarker(int, int, int16_t* part)
-{
-    if (part) *part = 0;
-    return false;
-}
-
-void DragCameraMarker(HDC, HWND, int, int, int16_t)
-{
-}
-
-// The camera tool is not built yet, so no camera position exists to mark.
-void DrawCameraMarker(HDC)
-{
 }
 
 // The sampler without the CAD tools around it: the free arc of the model

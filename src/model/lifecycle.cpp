@@ -316,6 +316,13 @@ void FreeSegmentList(DesignObject* object)
     object->segmentCount = 0;
 }
 
+void FreeObjectSegment(DesignObject* object, ObjectSegment* segment)
+{
+    if (!object || !segment || !HoldsSegment(object, segment)) return;
+    RemoveSegment(object, segment);
+    FreeSegment(object, segment);
+}
+
 ObjectSegment* CopySegmentFields(const ObjectSegment* from, DesignObject* owner, float dx,
                                  float dz, uint8_t selected)
 {

@@ -71,6 +71,10 @@ DesignObject* UnlinkObject(DesignObject* object);
 // Frees every segment (a wall's with their side records and the objects on
 // them); the object keeps an empty list.
 void FreeSegmentList(DesignObject* object);
+// Takes one segment out of the object's outline (the count drops by one)
+// and frees it, a wall segment with its side records; nothing for a
+// segment that is not in the outline.
+void FreeObjectSegment(DesignObject* object, ObjectSegment* segment);
 // A new unlinked segment owned by `owner` with every field of `from` but its
 // wall side records (left null), its point moved by dx in x and dz in z and
 // the given selected flag; null when memory runs out.
@@ -329,6 +333,9 @@ void FillElevationFromSettings(const DesignSettings* settings, MergedElevation* 
 void MergeObjectElevation(MergedElevation* record, DesignObject* object);
 void ShowMergedElevation(MergedElevation* record);
 void RedrawPatternStrip(const void* any);
+// Redraws the frame window with all its children (the panes and strips
+// among them) when a design is open.
+void RedrawMainWindow();
 // Marquee selection of single points; nothing invokes these.
 void SelectSegmentsInRect(DesignObject* object, const RECT* rect, SelectionMode mode,
                           uint8_t redraw);

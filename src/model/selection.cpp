@@ -590,6 +590,12 @@ void RedrawPatternStrip(const void* any)
                  RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
+void RedrawMainWindow()
+{
+    if (!gCurrentDesign || !gFrameWindow) return;
+    RedrawWindow(gFrameWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 void SnapSelectionToGrid(int command)
 {
     DesignDocument* design = gCurrentDesign;

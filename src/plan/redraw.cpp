@@ -180,7 +180,9 @@ void DrawAllFloors(HDC dc, FloorLayer* firstFloor, const RECT* clip, DrawMode mo
     if (!preview && !gRecordingMetafile
         && (gCurrentTool == kWallTool || gCurrentTool == kExteriorWallTool))
         OutlineExteriorWallRegions(dc, firstFloor);
-    DrawCameraMarker(dc);
+    // The marker is a figure of the design window: not part of a drag's
+    // inverted preview, a recorded page or a layout box's picture.
+    if (!preview && !gRecordingMetafile && !gDrawingLayoutBox) DrawCameraMarker(dc);
     if (cursorChanged) SetCursor(savedCursor);
     if (!preview) ShowStatusHelpText(-1);
 }

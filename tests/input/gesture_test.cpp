@@ -7,6 +7,7 @@
 #include "app/plan_test_fixture.h"
 
 #include "input_fixture.h"
+#include "tool_drag_fixture.h"
 #include "layout/layout.h"
 #include "support/heap_use.h"
 #include "support/tool_recorder.h"
@@ -59,38 +60,6 @@ protected:
         EndToolDrag(last.x + 37, last.y + 11, last.x, last.y, press_.x, press_.y);
         gToolInput.dragStarted = 0;
         gToolInput.rubberBandDrawn = 0;
-    }
-
-    // The plan window's pixels as its own device context reads them (the
-    // screen may not show the last inverting strokes yet).
-    std::vector<uint32_t> PlanPixels()
-    {
-        RECT client;
-        GetClientRect(plan_, &client);
-        const int w = client.right < 400 ? client.right : 400;
-        const int h = client.bottom < 300 ? client.bottom : 300;
-        std::vector<uint32_t> pixels((size_t)w * h);
-        HDC dc = GetDC(plan_);
-        HDC memory = CreateCompatibleDC(dc);
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = -h;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        POINT origin = { 0, 0 };
-        DPtoLP(dc, &origin, 1);
-        BitBlt(memory, 0, 0, w, h, dc, origin.x, origin.y, SRCCOPY);
-        GdiFlush();
-        memcpy(pixels.data(), bits, pixels.size() * sizeof(uint32_t));
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        ReleaseDC(plan_, dc);
-        return pixels;
     }
 
     static bool At(const RecordedToolCall& call, int16_t phase, int x, int y)
@@ -194,16 +163,16 @@ TEST_F(GestureTest, FeedbackDrawnAndErasedLeavesThePlanAsItWas)
     InvalidateRect(plan_, nullptr, TRUE);
     UpdateWindow(plan_);
     Pump();
-    const std::vector<uint32_t> before = PlanPixels();
+    const std::vector<uint32_t> before = input_testing::PlanPixels(plan_);
     ToolRecorder recorder(kSpareTool, true);
     Press(100, 100);
     POINT last = press_;
     Step(last, 160, 130);
     Step(last, 200, 180);
     Step(last, 210, 140);
-    const std::vector<uint32_t> during = PlanPixels();
+    const std::vector<uint32_t> during = input_testing::PlanPixels(plan_);
     Release(last);
-    const std::vector<uint32_t> after = PlanPixels();
+    const std::vector<uint32_t> after = input_testing::PlanPixels(plan_);
     EXPECT_NE(before, during);
     EXPECT_EQ(before, after);
 }

@@ -2,7 +2,7 @@
 // engines reach (layout sheets, tool strips and panes), linked into the
 // model's tests with the services' forms: no menu bar, readout strip, status
 // bar or highlighted control, no cross-hair and no cursors loaded; no tool
-// current and no plan to scroll.
+// current, no plan to scroll and no gesture's selection measured.
 #include "app/app.h"
 
 int16_t gCurrentTool = -1;
@@ -13,8 +13,28 @@ HCURSOR gChopperCursor = nullptr;
 uint8_t gCaptionHot = 0;
 uint8_t gPlantGrowthHot = 0;
 uint8_t gHoverEnabled = 0;
+HWND gToolbar = nullptr;
+float gGestureStartViewBox[4] = {};
+float gGestureStartWorldBox[6] = {};
+float gSelectionSize[3] = {};
 
 void ShowAreaReadout(float, float)
+{
+}
+
+void ShowLengthReadout(float)
+{
+}
+
+void ShowAngleReadout(float)
+{
+}
+
+void ShowSizeReadout(float, float, float)
+{
+}
+
+void ShowViewDistanceReadout(float)
 {
 }
 
