@@ -5,6 +5,7 @@
 // turn after a warm-up round; prints their medians and spread and the ratio
 // (target: 3 or less).
 #include "bench_common.h"
+#include "plan_design.h"
 
 #include "app/app.h"
 #include "input/input.h"
@@ -55,15 +56,9 @@ void BuildSheet(DesignDocument* design)
 
 int main()
 {
-    DesignSettings* settings = NewDesignSettings();
-    DesignDocument* design = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-    if (!settings || !design) return 1;
-    design->settings = settings;
-    gCurrentDesign = design;
-    settings->viewZoom = 1.0f;
-    settings->shownPlans = kPlanLayoutSheet;
-    gViewEye[0] = gViewEye[1] = gViewEye[2] = 0.0f;
-    SetUpViewCamera(90.0f, 0.0f, &gViewTiltCos, &gViewTiltSin, &gViewTurnCos, &gViewTurnSin, 0);
+    bench::PlanDesign plan;
+    if (!plan.ready()) return 1;
+    DesignDocument* design = plan.design();
     BuildSheet(design);
 
     // The plan view box tool with Snap to Endpoint, dragging.
@@ -114,10 +109,5 @@ int main()
     bench::PrintRuns("drag_step", steps);
     bench::PrintRuns("bare_hit_test", bare);
     bench::PrintRatio("drag_step_ratio", steps, bare, 3.0);
-
-    while (design->firstLayer) DeleteFloorLayer(design->firstLayer);
-    gCurrentDesign = nullptr;
-    free(design);
-    free(settings);
     return 0;
 }

@@ -4,6 +4,7 @@
 // device context set-up. Each round draws both in turn after a warm-up round;
 // prints their medians and spread and the ratio (target: 1.6 or less).
 #include "bench_common.h"
+#include "plan_design.h"
 
 #include "app/app.h"
 #include "model/model.h"
@@ -99,15 +100,9 @@ std::vector<Line> RecordedLines(FloorLayer* first)
 
 int main()
 {
-    DesignSettings* settings = NewDesignSettings();
-    DesignDocument* design = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-    if (!settings || !design) return 1;
-    design->settings = settings;
-    gCurrentDesign = design;
-    settings->viewZoom = 1.0f;
-    settings->shownPlans = kPlanLayoutSheet;
-    gViewEye[0] = gViewEye[1] = gViewEye[2] = 0.0f;
-    SetUpViewCamera(90.0f, 0.0f, &gViewTiltCos, &gViewTiltSin, &gViewTurnCos, &gViewTurnSin, 0);
+    bench::PlanDesign plan;
+    if (!plan.ready()) return 1;
+    DesignDocument* design = plan.design();
     BuildDesign(design);
 
     BITMAPINFO bi{};
@@ -157,10 +152,6 @@ int main()
     bench::PrintRuns("bare_move_to_line_to", bares);
     bench::PrintRatio("plan_redraw_ratio", redraws, bares, 1.6);
 
-    while (design->firstLayer) DeleteFloorLayer(design->firstLayer);
-    gCurrentDesign = nullptr;
-    free(design);
-    free(settings);
     DeleteObject(bitmap);
     DeleteDC(dc);
     return 0;

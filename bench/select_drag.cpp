@@ -4,6 +4,7 @@
 // bare DrawAllFloors of the same lines on the same window. Best of several
 // timed runs after a warm-up; prints the ratio (target: 3 or less).
 #include "bench_common.h"
+#include "plan_design.h"
 
 #include "app/app.h"
 #include "input/input.h"
@@ -55,16 +56,10 @@ DesignObject* BuildSheet(DesignDocument* design)
 
 int main()
 {
-    DesignSettings* settings = NewDesignSettings();
-    DesignDocument* design = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-    if (!settings || !design) return 1;
-    design->settings = settings;
-    gCurrentDesign = design;
-    settings->viewZoom = 1.0f;
-    settings->shownPlans = kPlanLayoutSheet;
-    settings->snapToGrid = 0;
-    gViewEye[0] = gViewEye[1] = gViewEye[2] = 0.0f;
-    SetUpViewCamera(90.0f, 0.0f, &gViewTiltCos, &gViewTiltSin, &gViewTurnCos, &gViewTurnSin, 0);
+    bench::PlanDesign plan;
+    if (!plan.ready()) return 1;
+    DesignDocument* design = plan.design();
+    plan.settings()->snapToGrid = 0;
     DesignObject* grabbed = BuildSheet(design);
     if (!grabbed) return 1;
 
@@ -124,9 +119,5 @@ int main()
     ReleaseDC(window, dc);
     gPlanWindow = nullptr;
     DestroyWindow(window);
-    while (design->firstLayer) DeleteFloorLayer(design->firstLayer);
-    gCurrentDesign = nullptr;
-    free(design);
-    free(settings);
     return 0;
 }

@@ -73,15 +73,7 @@ void DrawViewCone(float eyeX, float eyeZ, float targetX, float targetZ, float le
                             Rounded(ZoomFloat(targetX + ax), ZoomFloat(targetZ + az)),
                             Rounded(ZoomFloat(targetX + bx), ZoomFloat(targetZ + bz)) };
     const int oldMix = SetROP2(dc, R2_NOTXORPEN);
-    HBRUSH brush = CreateSolidBrush(RGB(255, 255, 0));
-    HGDIOBJ oldBrush = brush ? SelectObject(dc, brush) : nullptr;
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-    Polygon(dc, cone, 3);
-    SelectObject(dc, oldPen);
-    if (brush) {
-        SelectObject(dc, oldBrush);
-        DeleteObject(brush);
-    }
+    FillPolygonWithoutOutline(dc, cone, 3, RGB(255, 255, 0));
     SetROP2(dc, oldMix);
     ReleaseDC(gPlanWindow, dc);
 }

@@ -205,6 +205,12 @@ void ConstrainSegmentDrag(HitRecord* hit, float anchorX, float anchorZ, float* x
 // Keeps the point inside the lot and on the anchor's side of the active
 // limit lines, in the axes of the view plane.
 void ConstrainToViewPlane(const float* anchor, float* point);
+// The two axes (0 x, 1 y, 2 z) of a view orientation: 1 x and y, 2 x and
+// z (the plan), 3 z and y; any other is taken as the plan.
+void ViewPlaneAxes(int16_t orientation, int* first, int* second);
+// The indexes of an axis's minimum and maximum in a world box.
+int WorldBoxMin(int axis);
+int WorldBoxMax(int axis);
 // The design point on the view plane under a view point (the hit object's
 // depth when the hit record has one), snapped to the grid with `snap`
 // except for the text tool.
@@ -351,6 +357,9 @@ void DrawSelectionOutlineXor(HDC dc, DesignObject* wall, const RECT* clip, uint3
 // into the view and filled red without an outline.
 void DrawWallSpanBand(HDC dc, float x1, float y1, float z1, float x2, float y2, float z2,
                       float width);
+// The polygon filled with a solid brush of the colour, without an outline,
+// in the context's mix mode.
+void FillPolygonWithoutOutline(HDC dc, const POINT* points, int count, COLORREF colour);
 
 // ---- resize and rotate -------------------------------------------------------------
 

@@ -155,25 +155,11 @@ bool IsNoResult(float x, float z)
     return fabsf(x) >= kNoResult || fabsf(z) >= kNoResult;
 }
 
-int CountSegments(const DesignObject* o)
-{
-    int n = 0;
-    for (const ObjectSegment* s = o->firstSegment; s; s = s->next) n++;
-    return n;
-}
-
-ObjectSegment* LastSegment(const DesignObject* o)
-{
-    ObjectSegment* s = o->firstSegment;
-    while (s && s->next) s = s->next;
-    return s;
-}
-
 // The neighbours of a point, wrapping round a closed outline; null when the
 // neighbour would be one of the points named.
 ObjectSegment* PointBefore(const DesignObject* o, ObjectSegment* p, const ObjectSegment* other)
 {
-    ObjectSegment* n = p->prev ? p->prev : (o->closed ? LastSegment(o) : nullptr);
+    ObjectSegment* n = p->prev ? p->prev : (o->closed ? LastOutlinePoint(o) : nullptr);
     return n == p || n == other ? nullptr : n;
 }
 
@@ -245,7 +231,7 @@ void EdgeDrag(HitRecord* hit, float ax, float az, float* x, float* z)
     ObjectSegment* p = hit->segmentA;
     ObjectSegment* q = hit->segmentB;
     const float px = p->point[0], pz = p->point[2], qx = q->point[0], qz = q->point[2];
-    const bool many = CountSegments(o) > 2;
+    const bool many = CountOutlinePoints(o) > 2;
     float mx = *x, mz = *z;
     if (many) GridSnap(s, &mx, &mz);
     auto freeEdge = [&] {
@@ -476,6 +462,25 @@ void ConstrainToViewPlane(const float* anchor, float* point)
     default:
         break;
     }
+}
+
+void ViewPlaneAxes(int16_t orientation, int* first, int* second)
+{
+    switch (orientation) {
+    case 1: *first = 0; *second = 1; break;
+    case 3: *first = 2; *second = 1; break;
+    default: *first = 0; *second = 2; break;
+    }
+}
+
+int WorldBoxMin(int axis)
+{
+    return axis == 0 ? kWorldMinX : axis == 1 ? kWorldMinY : kWorldMinZ;
+}
+
+int WorldBoxMax(int axis)
+{
+    return axis == 0 ? kWorldMaxX : axis == 1 ? kWorldMaxY : kWorldMaxZ;
 }
 
 void SetDragCursor(float angle, uint8_t useDefault)

@@ -50,25 +50,6 @@ bool CtrlHeld()
     return (gToolInput.modifierFlags & kModifierCtrl) != 0;
 }
 
-void OrientationAxes(int16_t orientation, int* first, int* second)
-{
-    switch (orientation) {
-    case 1: *first = 0; *second = 1; break;
-    case 3: *first = 2; *second = 1; break;
-    default: *first = 0; *second = 2; break;
-    }
-}
-
-int BoxMin(int axis)
-{
-    return axis == 0 ? kWorldMinX : axis == 1 ? kWorldMinY : kWorldMinZ;
-}
-
-int BoxMax(int axis)
-{
-    return axis == 0 ? kWorldMaxX : axis == 1 ? kWorldMaxY : kWorldMaxZ;
-}
-
 // The factor of an axis held at its minimum magnitude, with its sign (a
 // zero factor takes the positive minimum). An axis without a minimum has
 // no extent to scale and stays at 1.
@@ -150,13 +131,13 @@ void ResizeToolHandler(float, float, int16_t phase)
     }
     const int16_t orientation = s->viewKind;
     int axes[2] = { 0, 2 };
-    OrientationAxes(orientation, &axes[0], &axes[1]);
+    ViewPlaneAxes(orientation, &axes[0], &axes[1]);
 
     // The grabbed corner moves; the opposite one stays.
     float middle[2];
     for (int i = 0; i < 2; i++) {
         const int a = axes[i];
-        const float low = box[BoxMin(a)], high = box[BoxMax(a)];
+        const float low = box[WorldBoxMin(a)], high = box[WorldBoxMax(a)];
         middle[i] = low + (high - low) / 2.0f;
         const bool movesHigh = gAnchorPoint[a] > middle[i];
         const float moving = movesHigh ? high : low;
@@ -201,10 +182,10 @@ void ResizeToolHandler(float, float, int16_t phase)
         for (int a : axes) {
             shown[a] = f[a];
             const float c = track.reference[a];
-            const float low = c + (scaled[BoxMin(a)] - c) * f[a];
-            const float high = c + (scaled[BoxMax(a)] - c) * f[a];
-            scaled[BoxMin(a)] = low < high ? low : high;
-            scaled[BoxMax(a)] = low < high ? high : low;
+            const float low = c + (scaled[WorldBoxMin(a)] - c) * f[a];
+            const float high = c + (scaled[WorldBoxMax(a)] - c) * f[a];
+            scaled[WorldBoxMin(a)] = low < high ? low : high;
+            scaled[WorldBoxMax(a)] = low < high ? high : low;
         }
         ShowScaledSize(shown);
         const bool pointEdit = IsSegmentEditable(0, nullptr);
@@ -265,9 +246,9 @@ void RotateToolHandler(float x, float y, float z, int16_t phase)
     const float* box = gGestureStartWorldBox;
     const int16_t orientation = s->viewKind;
     int u = 0, v = 2;
-    OrientationAxes(orientation, &u, &v);
-    const float cu = box[BoxMin(u)] + (box[BoxMax(u)] - box[BoxMin(u)]) / 2.0f;
-    const float cv = box[BoxMin(v)] + (box[BoxMax(v)] - box[BoxMin(v)]) / 2.0f;
+    ViewPlaneAxes(orientation, &u, &v);
+    const float cu = box[WorldBoxMin(u)] + (box[WorldBoxMax(u)] - box[WorldBoxMin(u)]) / 2.0f;
+    const float cv = box[WorldBoxMin(v)] + (box[WorldBoxMax(v)] - box[WorldBoxMin(v)]) / 2.0f;
     float point[3] = { x, y, z };
     // Whether the pointer moved from the press, judged before the release
     // point is put onto its constraint line.

@@ -81,20 +81,6 @@ bool IsWholeShape(const DesignObject* o)
         && o->auxValue == 0;
 }
 
-ObjectSegment* LastPoint(DesignObject* o)
-{
-    ObjectSegment* s = o->firstSegment;
-    while (s && s->next) s = s->next;
-    return s;
-}
-
-int32_t CountPoints(const DesignObject* o)
-{
-    int32_t n = 0;
-    for (const ObjectSegment* s = o->firstSegment; s; s = s->next) n++;
-    return n;
-}
-
 bool ShiftHeld()
 {
     return (gToolInput.modifierFlags & kModifierShift) != 0;
@@ -120,27 +106,6 @@ void ShowObjectLength(DesignObject* o, const DesignSettings* s)
     if (length > 0.0f) ShowLengthReadout(PageToDesignLength(length, s, 0));
 }
 
-// The two axes of a view orientation: 1 x and y, 2 x and z, 3 z and y.
-void OrientationAxes(int16_t orientation, int* first, int* second)
-{
-    switch (orientation) {
-    case 1: *first = 0; *second = 1; break;
-    case 3: *first = 2; *second = 1; break;
-    default: *first = 0; *second = 2; break;
-    }
-}
-
-// World box indexes of an axis (0 x, 1 y, 2 z).
-int BoxMin(int axis)
-{
-    return axis == 0 ? kWorldMinX : axis == 1 ? kWorldMinY : kWorldMinZ;
-}
-
-int BoxMax(int axis)
-{
-    return axis == 0 ? kWorldMaxX : axis == 1 ? kWorldMaxY : kWorldMaxZ;
-}
-
 // Limit lines compare whole numbers as the settings' 16-bit values hold
 // them.
 int16_t Whole16(float v)
@@ -159,30 +124,30 @@ struct BoxLimits {
     void Correct(int axis, float c)
     {
         if (c == 0.0f || (skipX && axis == 0)) return;
-        box[BoxMin(axis)] += c;
-        box[BoxMax(axis)] += c;
+        box[WorldBoxMin(axis)] += c;
+        box[WorldBoxMax(axis)] += c;
         current[axis] += c;
     }
 
     void Range(int axis, float minimum, float maximum)
     {
-        if (box[BoxMin(axis)] < minimum) Correct(axis, minimum - box[BoxMin(axis)]);
-        else if (box[BoxMax(axis)] > maximum) Correct(axis, maximum - box[BoxMax(axis)]);
+        if (box[WorldBoxMin(axis)] < minimum) Correct(axis, minimum - box[WorldBoxMin(axis)]);
+        else if (box[WorldBoxMax(axis)] > maximum) Correct(axis, maximum - box[WorldBoxMax(axis)]);
     }
 
     void RaiseTo(int axis, float minimum)
     {
-        if (box[BoxMin(axis)] < minimum) Correct(axis, minimum - box[BoxMin(axis)]);
+        if (box[WorldBoxMin(axis)] < minimum) Correct(axis, minimum - box[WorldBoxMin(axis)]);
     }
 
     void LimitLine(int axis, uint8_t on, float line)
     {
         if (!on) return;
         const int16_t l = Whole16(line);
-        if (Whole16(pressBox[BoxMin(axis)]) >= l && Whole16(box[BoxMin(axis)]) < l)
-            Correct(axis, line - box[BoxMin(axis)]);
-        if (l >= Whole16(pressBox[BoxMax(axis)]) && l < Whole16(box[BoxMax(axis)]))
-            Correct(axis, line - box[BoxMax(axis)]);
+        if (Whole16(pressBox[WorldBoxMin(axis)]) >= l && Whole16(box[WorldBoxMin(axis)]) < l)
+            Correct(axis, line - box[WorldBoxMin(axis)]);
+        if (l >= Whole16(pressBox[WorldBoxMax(axis)]) && l < Whole16(box[WorldBoxMax(axis)]))
+            Correct(axis, line - box[WorldBoxMax(axis)]);
     }
 };
 
@@ -350,7 +315,7 @@ void DrawFeedback(DesignDocument* design, DesignObject* object, SelectDragState&
         if (object->kind == kKindWall && d.endDrag && !connector) {
             DrawWallEndFeedback(dc, object, d, track, x, z, dx, dz, s);
         } else if (!d.pointDrag || !gHitRecord.pointHit || connector) {
-            if (CountPoints(object) > 2 && d.spanStart && d.spanEnd && d.spanBefore
+            if (CountOutlinePoints(object) > 2 && d.spanStart && d.spanEnd && d.spanBefore
                 && d.spanAfter && !connector)
                 SpanDimensionsWithLabel(dc, d, d.spanBefore, d.spanStart, d.spanEnd,
                                         d.spanAfter, dx, dz);
@@ -378,8 +343,8 @@ void DrawFeedback(DesignDocument* design, DesignObject* object, SelectDragState&
         memcpy(box, d.selectionBox, sizeof box);
         const float move[3] = { dx, dy, dz };
         for (int axis = 0; axis < 3; axis++) {
-            box[BoxMin(axis)] += move[axis];
-            box[BoxMax(axis)] += move[axis];
+            box[WorldBoxMin(axis)] += move[axis];
+            box[WorldBoxMax(axis)] += move[axis];
         }
         DrawRubberBandOutline(dc, box);
     }
@@ -410,7 +375,7 @@ void FindNeighbours(DesignObject* o, ObjectSegment* p, ObjectSegment** before,
     *before = p->prev;
     *after = p->next;
     if (!o->closed) return;
-    if (!*before) *before = LastPoint(o);
+    if (!*before) *before = LastOutlinePoint(o);
     if (!*after) *after = o->firstSegment;
     if (*before == p) *before = nullptr;
     if (*after == p) *after = nullptr;
@@ -421,8 +386,8 @@ void FindNeighbours(DesignObject* o, ObjectSegment* p, ObjectSegment** before,
 // first.
 void WrapSpans(DesignObject* o, SelectDragState& d)
 {
-    if (!o->closed || CountPoints(o) <= 2) return;
-    if (!d.spanBefore) d.spanBefore = LastPoint(o);
+    if (!o->closed || CountOutlinePoints(o) <= 2) return;
+    if (!d.spanBefore) d.spanBefore = LastOutlinePoint(o);
     else if (!d.spanAfter) d.spanAfter = o->firstSegment;
 }
 
@@ -478,7 +443,7 @@ void StartEdgeDrag(DesignDocument* design, DesignObject* o, SelectDragState& d)
         break;
     case kKindWall:
     case kKindExcavation:
-        if (!AreAllSegmentsSelected(o) || CountPoints(o) == 2) d.edgeDrag = 1;
+        if (!AreAllSegmentsSelected(o) || CountOutlinePoints(o) == 2) d.edgeDrag = 1;
         break;
     case 141:
     case 142:
@@ -559,14 +524,14 @@ void LimitDisplacement(const DesignSettings* s, const SelectDragState& d, DragRe
     if (d.pointDrag) return;
 
     int a = 0, b = 2;
-    OrientationAxes(orientation, &a, &b);
+    ViewPlaneAxes(orientation, &a, &b);
     float box[6];
     memcpy(box, d.selectionBox, sizeof box);
     const float move[2] = { track.current[a] - track.start[a], track.current[b] - track.start[b] };
-    box[BoxMin(a)] += move[0];
-    box[BoxMax(a)] += move[0];
-    box[BoxMin(b)] += move[1];
-    box[BoxMax(b)] += move[1];
+    box[WorldBoxMin(a)] += move[0];
+    box[WorldBoxMax(a)] += move[0];
+    box[WorldBoxMin(b)] += move[1];
+    box[WorldBoxMax(b)] += move[1];
 
     BoxLimits limits = { box, d.selectionBox, track.current, orientation == 1 && ctrlElevation };
     const float* lot = s->lotRect;   // z min, x min, z max, x max
@@ -683,12 +648,12 @@ void ReleaseWallEnd(DesignDocument* design, DesignObject* hitObject, SelectDragS
             break;
         }
         ObjectSegment* p = hit.pointHit ? hit.segmentA : nullptr;
-        if (!p || (p->prev && p->next) || CountPoints(wall) <= 2 || wall->closed) continue;
+        if (!p || (p->prev && p->next) || CountOutlinePoints(wall) <= 2 || wall->closed) continue;
         if (p != end) {
             closingTarget = hit;
             closing = true;
         } else if (!end->prev) {
-            ObjectSegment* last = LastPoint(wall);
+            ObjectSegment* last = LastOutlinePoint(wall);
             if (last && HitTestVertex(last, &hit, 0, 0)) {
                 hit.pointHit = 1;
                 hit.segmentA = last;
@@ -757,7 +722,7 @@ void FollowMovedEdge(DesignDocument* design, DesignObject* hitObject, const floa
     for (DesignObject* w = design->workingFloor->firstObject; w; w = w->next) {
         if (w->kind != kKindWall || w->closed) continue;
         bool changed = false;
-        ObjectSegment* ends[2] = { w->firstSegment, LastPoint(w) };
+        ObjectSegment* ends[2] = { w->firstSegment, LastOutlinePoint(w) };
         for (int i = 0; i < 2; i++) {
             ObjectSegment* e = ends[i];
             ObjectSegment* q = e ? (i == 0 ? e->next : e->prev) : nullptr;
@@ -977,10 +942,16 @@ void DrawWallSpanBand(HDC dc, float x1, float y1, float z1, float x2, float y2, 
         points[i].x = (LONG)floorf(a[0] + 0.5f);
         points[i].y = (LONG)floorf(a[1] + 0.5f);
     }
-    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+    FillPolygonWithoutOutline(dc, points, 4, RGB(255, 0, 0));
+}
+
+void FillPolygonWithoutOutline(HDC dc, const POINT* points, int count, COLORREF colour)
+{
+    if (!dc || !points) return;
+    HBRUSH brush = CreateSolidBrush(colour);
     HGDIOBJ oldBrush = brush ? SelectObject(dc, brush) : nullptr;
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-    Polygon(dc, points, 4);
+    Polygon(dc, points, count);
     SelectObject(dc, oldPen);
     if (brush) {
         SelectObject(dc, oldBrush);
@@ -1004,7 +975,7 @@ void DrawSelectionOutlineXor(HDC dc, DesignObject* wall, const RECT*, uint32_t f
 
     ObjectSegment* before = a->prev;
     if (!before && wall->closed) {
-        before = LastPoint(wall);
+        before = LastOutlinePoint(wall);
         if (before == a || before == b) before = nullptr;
     }
     ObjectSegment* after = b->next;

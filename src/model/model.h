@@ -71,6 +71,10 @@ DesignObject* UnlinkObject(DesignObject* object);
 // Frees every segment (a wall's with their side records and the objects on
 // them); the object keeps an empty list.
 void FreeSegmentList(DesignObject* object);
+// The last point of the object's outline, and the number of its points
+// counted along the list; null and 0 for null.
+ObjectSegment* LastOutlinePoint(const DesignObject* object);
+int32_t CountOutlinePoints(const DesignObject* object);
 // Takes one segment out of the object's outline (the count drops by one)
 // and frees it, a wall segment with its side records; nothing for a
 // segment that is not in the outline.

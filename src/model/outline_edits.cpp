@@ -60,19 +60,6 @@ void ZeroVector(float* t)
     t[0] = t[1] = t[2] = 0.0f;
 }
 
-ObjectSegment* LastSegmentOf(DesignObject* object)
-{
-    ObjectSegment* s = object->firstSegment;
-    while (s && s->next) s = s->next;
-    return s;
-}
-
-int32_t CountSegments(const DesignObject* object)
-{
-    int32_t n = 0;
-    for (const ObjectSegment* s = object->firstSegment; s; s = s->next) n++;
-    return n;
-}
 
 // A copy of the segment's kind, selection, pin, tangents and extra, its
 // point moved by `shift` along one axis (none for a negative axis).
@@ -163,6 +150,20 @@ bool IsCadLineShape(const DesignObject* object)
 
 }  // namespace
 
+ObjectSegment* LastOutlinePoint(const DesignObject* object)
+{
+    ObjectSegment* s = object ? object->firstSegment : nullptr;
+    while (s && s->next) s = s->next;
+    return s;
+}
+
+int32_t CountOutlinePoints(const DesignObject* object)
+{
+    int32_t n = 0;
+    for (const ObjectSegment* s = object ? object->firstSegment : nullptr; s; s = s->next) n++;
+    return n;
+}
+
 // ---- curves -----------------------------------------------------------------
 
 int FlattenCurvedSpan(DesignObject* object, ObjectSegment* p, ObjectSegment* q)
@@ -214,7 +215,7 @@ void SmoothObjectOutline(DesignObject* object)
     if (!ViewAxes(settings->viewKind, &u, &v, &across)) return;
     const float k = (float)settings->smoothingTension / 10.0f;
     ObjectSegment* first = object->firstSegment;
-    ObjectSegment* last = LastSegmentOf(object);
+    ObjectSegment* last = LastOutlinePoint(object);
     for (ObjectSegment* s = first; s; s = s->next) {
         ObjectSegment* a = s->prev;
         ObjectSegment* b = s->next;
@@ -336,7 +337,7 @@ int FindInteriorSide(DesignObject* object)
     if (!ViewAxes(settings->viewKind, &u, &v, &across)) return 0;
     int32_t c = object->contourCount > 0 ? object->contourCount : 1;
     int32_t n = object->segmentCount / c;
-    int32_t held = CountSegments(object);
+    int32_t held = CountOutlinePoints(object);
     if (n > held) n = held;
     // Without a first edge there is no side to tell, and nothing to repair.
     if (n < 2) return 1;
@@ -448,7 +449,7 @@ DesignObject* CreateOffsetOutline(DesignObject* object, int16_t side, float dist
     const DesignSettings* settings = CurrentSettings();
     if (!settings) return nullptr;
     // An outline of fewer than two points has no edge to offset.
-    int32_t count = CountSegments(object);
+    int32_t count = CountOutlinePoints(object);
     if (count < 2) return nullptr;
     ObjectSegment** points = (ObjectSegment**)malloc(sizeof(ObjectSegment*) * (size_t)count);
     if (!points) return nullptr;
@@ -577,7 +578,7 @@ DesignObject* CreateAlignedOffsetPaths(DesignObject* object, float width, uint8_
         }
     }
     // The far side runs back, so the band's outline goes round once.
-    ObjectSegment* s = LastSegmentOf(other);
+    ObjectSegment* s = LastOutlinePoint(other);
     other->firstSegment = nullptr;
     other->segmentCount = 0;
     while (s) {
@@ -588,7 +589,7 @@ DesignObject* CreateAlignedOffsetPaths(DesignObject* object, float width, uint8_
     FreeDesignObject(other);
     band->closed = 1;
     band->contourCount = 1;
-    band->segmentCount = CountSegments(band);
+    band->segmentCount = CountOutlinePoints(band);
     return band;
 }
 
@@ -676,7 +677,7 @@ void ExtrudeOutline(DesignObject* object, float distance)
     if (!object || object->contourCount != 1) return;
     int u, v, across;
     if (!CurrentViewAxes(&u, &v, &across)) return;
-    ObjectSegment* last = LastSegmentOf(object);
+    ObjectSegment* last = LastOutlinePoint(object);
     if (!last) return;
     for (ObjectSegment* s = object->firstSegment;; s = s->next) {
         ObjectSegment* copy = CopyShape(s, object, across, distance);
@@ -696,7 +697,7 @@ void ExtrudeOutline(DesignObject* object, float distance)
 void RevolveOutline(DesignObject* object, RevolveRecord* record)
 {
     if (!object || !record || object->contourCount != 1) return;
-    ObjectSegment* last = LastSegmentOf(object);
+    ObjectSegment* last = LastOutlinePoint(object);
     if (!last) return;
     // In single precision, so that the float nearest pi is 180 degrees.
     const float degrees = fabsf(record->sweep * kDegreesPerRadian);

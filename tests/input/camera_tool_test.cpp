@@ -68,63 +68,6 @@ TEST_F(CameraToolDesktop, TheDragPlacesTheEyeAndTurnsTheViewAndEndsTheTool)
     }
 }
 
-class CameraMarkerDesktop : public ToolDragTest {
-protected:
-    void PlaceMarker(float ex, float ez, float tx, float tz)
-    {
-        design_->showCamera = 1;
-        design_->cameraMarker[0] = ex;
-        design_->cameraMarker[1] = ez;
-        design_->cameraMarker[2] = tx;
-        design_->cameraMarker[3] = tz;
-    }
-
-    void TearDown() override
-    {
-        design_->showCamera = 0;
-        ToolDragTest::TearDown();
-    }
-};
-
-TEST_F(CameraMarkerDesktop, TheMarkerIsDraggedByItsEndsOrWholeAndItsEndsStayApart)
-{
-    struct Case {
-        const char* name;
-        int press[2];
-        int to[2];
-        float eye[2];
-        float target[2];
-    };
-    // Eye (100, z), target (400, z); the eye disc is centred 14 inside the
-    // eye, the target disc 14 inside the target. Each case lies 100 lower
-    // than the one before: a press where the last one was would be a
-    // double click.
-    const Case cases[] = {
-        { "band", { 250, 0 }, { 250, 50 }, { 100, 50 }, { 400, 50 } },
-        { "target", { 386, 0 }, { 486, -100 }, { 100, 0 }, { 500, -100 } },
-        // The eye dropped 10 short of the target: 72 away, on its side.
-        { "eye onto the target", { 114, 0 }, { 404, 0 }, { 328, 0 }, { 400, 0 } },
-        // Right onto it: 72 away on the side it came from.
-        { "eye on the target", { 114, 0 }, { 414, 0 }, { 328, 0 }, { 400, 0 } },
-    };
-    int z = 300;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PlaceMarker(100, (float)z, 400, (float)z);
-        ASSERT_TRUE(Drag({ { c.press[0], c.press[1] + z },
-                           { (c.press[0] + c.to[0]) / 2, (c.press[1] + c.to[1]) / 2 + z },
-                           { c.to[0], c.to[1] + z } }));
-        EXPECT_NEAR(c.eye[0], design_->cameraMarker[0], 0.01f);
-        EXPECT_NEAR(c.eye[1] + z, design_->cameraMarker[1], 0.01f);
-        EXPECT_NEAR(c.target[0], design_->cameraMarker[2], 0.01f);
-        EXPECT_NEAR(c.target[1] + z, design_->cameraMarker[3], 0.01f);
-        EXPECT_EQ(0, gPlanCaptured);
-        z += 100;
-    }
-}
-
-// ---- the marker's figure ------------------------------------------------------------
-
 class CameraMarkerTest : public ToolDragTest {
 protected:
     void TearDown() override
@@ -187,6 +130,7 @@ protected:
         return r;
     }
 
+    // The marker shown from the eye (ex, ez) to the target (tx, tz).
     void Place(float ex, float ez, float tx, float tz)
     {
         design_->showCamera = 1;
@@ -202,6 +146,47 @@ protected:
         settings_->snapSpacingX = settings_->snapSpacingZ = PageToDesignLength(units, settings_, 0);
     }
 };
+
+class CameraMarkerDesktop : public CameraMarkerTest {};
+
+TEST_F(CameraMarkerDesktop, TheMarkerIsDraggedByItsEndsOrWholeAndItsEndsStayApart)
+{
+    struct Case {
+        const char* name;
+        int press[2];
+        int to[2];
+        float eye[2];
+        float target[2];
+    };
+    // Eye (100, z), target (400, z); the eye disc is centred 14 inside the
+    // eye, the target disc 14 inside the target. Each case lies 100 lower
+    // than the one before: a press where the last one was would be a
+    // double click.
+    const Case cases[] = {
+        { "band", { 250, 0 }, { 250, 50 }, { 100, 50 }, { 400, 50 } },
+        { "target", { 386, 0 }, { 486, -100 }, { 100, 0 }, { 500, -100 } },
+        // The eye dropped 10 short of the target: 72 away, on its side.
+        { "eye onto the target", { 114, 0 }, { 404, 0 }, { 328, 0 }, { 400, 0 } },
+        // Right onto it: 72 away on the side it came from.
+        { "eye on the target", { 114, 0 }, { 414, 0 }, { 328, 0 }, { 400, 0 } },
+    };
+    int z = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Place(100, (float)z, 400, (float)z);
+        ASSERT_TRUE(Drag({ { c.press[0], c.press[1] + z },
+                           { (c.press[0] + c.to[0]) / 2, (c.press[1] + c.to[1]) / 2 + z },
+                           { c.to[0], c.to[1] + z } }));
+        EXPECT_NEAR(c.eye[0], design_->cameraMarker[0], 0.01f);
+        EXPECT_NEAR(c.eye[1] + z, design_->cameraMarker[1], 0.01f);
+        EXPECT_NEAR(c.target[0], design_->cameraMarker[2], 0.01f);
+        EXPECT_NEAR(c.target[1] + z, design_->cameraMarker[3], 0.01f);
+        EXPECT_EQ(0, gPlanCaptured);
+        z += 100;
+    }
+}
+
+// ---- the marker's figure ------------------------------------------------------------
 
 TEST_F(CameraMarkerTest, TicksAlternate7And14AtTheSnapSpacingAndNoneForASpacingOfNothing)
 {

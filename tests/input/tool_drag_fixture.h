@@ -11,6 +11,7 @@
 #include "input/input.h"
 #include "layout/layout.h"
 #include "support/injected_input.h"
+#include "support/screen_image.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -27,37 +28,13 @@ struct DragPoint {
     WORD keyUp = 0;
 };
 
-// The plan window's pixels (at most the given width and height from the
-// client's top left) as its own device context reads them: the screen may
-// not show the last inverting strokes yet.
-inline std::vector<uint32_t> PlanPixels(HWND plan, int maxWidth = 400, int maxHeight = 300)
+// What the plan window's own device context holds, also before the screen
+// shows the last inverting strokes.
+inline std::vector<uint32_t> PlanPixels(HWND plan)
 {
-    RECT client;
-    GetClientRect(plan, &client);
-    const int w = client.right < maxWidth ? client.right : maxWidth;
-    const int h = client.bottom < maxHeight ? client.bottom : maxHeight;
-    std::vector<uint32_t> pixels((size_t)w * h);
-    HDC dc = GetDC(plan);
-    HDC memory = CreateCompatibleDC(dc);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    POINT origin = { 0, 0 };
-    DPtoLP(dc, &origin, 1);
-    BitBlt(memory, 0, 0, w, h, dc, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    if (bits) memcpy(pixels.data(), bits, pixels.size() * sizeof(uint32_t));
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(plan, dc);
-    return pixels;
+    testing_support::ScreenImage image;
+    if (!image.CaptureDrawn(plan)) return {};
+    return image.pixels();
 }
 
 class ToolDragTest : public frame_testing::PlanTest {

@@ -35,6 +35,8 @@ public:
         int r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
         return r < 160 && g < 160 && (r + g + b) < 420;
     }
+    // Every pixel, row by row from the top left.
+    const std::vector<uint32_t>& pixels() const { return pixels_; }
     // The colour at a point of the client area.
     COLORREF Colour(int x, int y) const
     {
