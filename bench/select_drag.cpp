@@ -1,8 +1,9 @@
 // One drag step of the Select tool moving 2,000 selected sheet lines: the
 // step's point computation and the feedback of the previous point erased
 // and the displaced lines drawn again with the inverting pen, against one
-// bare DrawAllFloors of the same lines on the same window. Best of several
-// timed runs after a warm-up; prints the ratio (target: 3 or less).
+// bare DrawAllFloors of the same lines on the same window. Each round
+// times both in turn after a warm-up round; prints their medians and spread
+// and the ratio (target: 3 or less).
 #include "bench_common.h"
 #include "plan_design.h"
 
@@ -85,7 +86,7 @@ int main()
     for (int i = 0; i < 4; i++) gGestureStartViewBox[i] = 0.0f;
     BeginToolDrag(pressX, pressY);
 
-    std::vector<double> steps, bare;
+    bench::Runs steps, bare;
     POINT previous = { pressX, pressY };
     for (int run = 0; run <= kRuns; run++) {
         double t0 = bench::Now();
@@ -103,18 +104,17 @@ int main()
         GdiFlush();
         double t2 = bench::Now();
         if (run > 0) {
-            steps.push_back((t1 - t0) * 1000.0 / kSteps);
-            bare.push_back((t2 - t1) * 1000.0 / kSteps);
+            steps.Add((t1 - t0) / kSteps);
+            bare.Add((t2 - t1) / kSteps);
         }
     }
     EndToolDrag(previous.x, previous.y, previous.x, previous.y, pressX, pressY);
 
-    const double step = bench::Best(steps), baseline = bench::Best(bare);
     bench::PrintNote("select drag: " + std::to_string(kLines) + " selected sheet lines, "
                      + std::to_string(kSteps) + " steps a run");
-    bench::PrintFigure("move step (erase and draw displaced)", step, "ms");
-    bench::PrintFigure("bare DrawAllFloors", baseline, "ms");
-    bench::PrintRatio("ratio", baseline > 0.0 ? step / baseline : 0.0, 3.0);
+    bench::PrintRuns("move_step", steps);
+    bench::PrintRuns("bare_draw_all_floors", bare);
+    bench::PrintRatio("move_step_ratio", steps, bare, 3.0);
 
     ReleaseDC(window, dc);
     gPlanWindow = nullptr;
