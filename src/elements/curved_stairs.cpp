@@ -21,34 +21,9 @@ const float kSampleEnd = 1.01f;
 // 3 under the tread top.
 const float kSideOffset = 0.1f;
 const float kSideDrop = 3.0f;
-// Balusters and handrails sit 5 inside the side line; a baluster is 2
-// square and reaches 7.5 below the handrail height, the 4 wide, 2 high
-// rail starts 8 below it.
-const float kRailInset = 5.0f;
-const float kBalusterHalf = 1.0f;
-const float kBalusterDrop = 7.5f;
-const float kRailDrop = 8.0f;
-const float kRailHalfWidth = 2.0f;
-const float kRailDepth = 2.0f;
-const float kPostExtraInches = 4.0f;
 // More tread lines than this in one rebuild can only come from a damaged
 // file; the walk stops there.
 const int32_t kMostTreadLines = 4000;
-
-const DesignSettings* Settings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
-float Plan(float inches)
-{
-    return DesignToPageLength(inches, Settings(), 0);
-}
-
-bool CanBuild(const DesignObject* staircase)
-{
-    return staircase && staircase->firstSegment && Settings();
-}
 
 // The tread lines placed in the current rebuild.
 int32_t gTreadLines = 0;
@@ -60,7 +35,7 @@ int32_t gTreadLines = 0;
 void BuildOutlinePiece(DesignObject* staircase, int16_t kind, uint8_t closed,
                        const StairPoint* points, int32_t count)
 {
-    const DesignSettings* settings = Settings();
+    const DesignSettings* settings = CurrentDesignSettings();
     DesignObject* piece = CreateDesignObject(closed ? kPieceStringer : kPieceUnderStep, closed,
                                              1, settings->foregroundColor,
                                              settings->shapeFillColor, 1.0f, 6, 0, nullptr,
@@ -90,9 +65,9 @@ void BuildOutlinePiece(DesignObject* staircase, int16_t kind, uint8_t closed,
 
 void ResetStairWalk(LinePattern* walk, DesignObject* staircase)
 {
-    if (!walk || !staircase || staircase->kind != kKindStaircase || !Settings()) return;
+    if (!walk || !staircase || staircase->kind != kKindStaircase || !CurrentDesignSettings()) return;
     memset(walk, 0, sizeof *walk);
-    walk->pieces[0] = Plan(staircase->dims[1]);
+    walk->pieces[0] = PlanInches(staircase->dims[1]);
     walk->used = walk->pieces[0];
     gTreadLines = 0;
 }
@@ -100,7 +75,7 @@ void ResetStairWalk(LinePattern* walk, DesignObject* staircase)
 void SampleStairSpan(DesignObject* staircase, const ObjectSegment* p, const ObjectSegment* q,
                      LinePattern* walk, float totalHeight)
 {
-    if (!p || !q || !walk || !CanBuild(staircase)) return;
+    if (!p || !q || !walk || !CanBuildPieces(staircase)) return;
     const int steps = kStairSampling * CurveStepCount();
     float coefficients[3][4];
     for (int k = 0; k < 3; k++)
@@ -124,8 +99,8 @@ void SampleStairSpan(DesignObject* staircase, const ObjectSegment* p, const Obje
 void WalkStairPiece(const float* start, const float* end, LinePattern* walk,
                     DesignObject* staircase, float totalHeight)
 {
-    if (!start || !end || !walk || !CanBuild(staircase)) return;
-    const float d = Plan(staircase->dims[0]);
+    if (!start || !end || !walk || !CanBuildPieces(staircase)) return;
+    const float d = PlanInches(staircase->dims[0]);
     const StairPoint from = PointOf(start);
     float length = 0.0f;
     const float angle = PlanDirection(from, PointOf(end), &length);
@@ -154,9 +129,9 @@ void BuildCurvedStairStep(DesignObject* staircase, const float* centre, float an
                           float totalHeight)
 {
     (void)totalHeight;
-    if (!centre || !CanBuild(staircase)) return;
-    const float d = Plan(staircase->dims[0]);
-    const float w = Plan(staircase->rotation) / 2.0f;
+    if (!centre || !CanBuildPieces(staircase)) return;
+    const float d = PlanInches(staircase->dims[0]);
+    const float w = PlanInches(staircase->rotation) / 2.0f;
     const StairPoint c = PointOf(centre);
     const StairPoint o = PlanPolar(angle + kStairHalfPi, w);
     const StairPoint lp = c + o, rp = c - o;
@@ -189,7 +164,7 @@ void BuildCurvedStairStep(DesignObject* staircase, const float* centre, float an
     }
 
     const bool skirt = staircase->faceFlag != 0;
-    if (!Settings()->framingPhase) {
+    if (!CurrentDesignSettings()->framingPhase) {
         const StairPoint sides[2][3] = { { pl, lp, PlanPolar(angle + kStairHalfPi, kSideOffset) },
                                          { pr, rp, PlanPolar(angle - kStairHalfPi, kSideOffset) } };
         for (const auto& side : sides) {
@@ -248,12 +223,12 @@ void BuildCurvedStairStep(DesignObject* staircase, const float* centre, float an
 void BuildCurvedStairRailing(const float* p0, const float* p1, const float* q0,
                              const float* q1, DesignObject* staircase, int side)
 {
-    if (!p0 || !p1 || !q0 || !q1 || !CanBuild(staircase)) return;
-    const float hb = Plan(staircase->dims[2]) - kBalusterDrop;
-    const float hr = Plan(staircase->dims[2]) - kRailDrop;
-    float t = Plan(staircase->dims[1]);
+    if (!p0 || !p1 || !q0 || !q1 || !CanBuildPieces(staircase)) return;
+    const float hb = PlanInches(staircase->dims[2]) - kBalusterDrop;
+    const float hr = PlanInches(staircase->dims[2]) - kRailDrop;
+    float t = PlanInches(staircase->dims[1]);
     if (t == 0.0f) t = 1.0f;
-    const float d = Plan(staircase->dims[0]);
+    const float d = PlanInches(staircase->dims[0]);
     const float slope = d / t;
     const StairPoint a0 = PointOf(p0), a1 = PointOf(p1);
     float len = 0.0f;

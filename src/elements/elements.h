@@ -377,6 +377,23 @@ float PlanDirection(StairPoint from, StairPoint to, float* length = nullptr);
 const float kStairHalfPi = 1.5707964f;
 
 // Shared by the stair and railing builders.
+// Sizes in plan units that do not scale with the design: balusters are 2
+// square, rails 4 wide and 2 high and sit, with the balusters, 5 inside the
+// side line; a tread's baluster reaches 7.5 and its rail starts 8 below the
+// handrail height, so the baluster runs into the rail. A post stands 4
+// inches above the handrail height.
+const float kBalusterHalf = 1.0f;
+const float kRailHalfWidth = 2.0f;
+const float kRailDepth = 2.0f;
+const float kRailInset = 5.0f;
+const float kBalusterDrop = 7.5f;
+const float kRailDrop = 8.0f;
+const float kPostExtraInches = 4.0f;
+// A length in inches in plan units at the current design's scale.
+float PlanInches(float inches);
+// What every builder needs before it builds anything: a design with
+// settings and an owner with an outline point.
+bool CanBuildPieces(const DesignObject* owner);
 // The pieces of one owner: StartPieceList(owner) after its list was freed
 // keeps the tail so that appends do not walk the list; AppendPiece links a
 // piece last in the owner's list; EndPieceList forgets the tail.

@@ -15,10 +15,6 @@ namespace {
 
 const int kRailingSampling = 8;
 const float kSampleEnd = 1.01f;
-const float kBalusterHalf = 1.0f;
-const float kRailHalfWidth = 2.0f;
-const float kRailDepth = 2.0f;
-const float kPostExtraInches = 4.0f;
 // A curved railing's balusters reach half an inch above the handrail
 // height, into the rail.
 const float kCurvedBalusterExtraInches = 0.5f;
@@ -26,21 +22,6 @@ const float kCurvedBalusterExtraInches = 0.5f;
 // balusters than this in one railing can only come from a damaged file.
 const float kFallbackSpacing = 1.0f;
 const int32_t kMostRailingUnits = 10000;
-
-const DesignSettings* Settings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
-float Plan(float inches)
-{
-    return DesignToPageLength(inches, Settings(), 0);
-}
-
-bool CanBuild(const DesignObject* owner)
-{
-    return owner && owner->firstSegment && Settings();
-}
 
 int32_t gRailingUnits = 0;
 
@@ -127,9 +108,9 @@ void BuildRailingSection(const float* p, const float* q, float angle, DesignObje
                          float handrailInches, float spacingInches, MaterialCode material,
                          const uint16_t* colour, const int16_t* scales)
 {
-    if (!p || !q || !colour || !scales || !CanBuild(owner)) return;
-    const float reach = Plan(handrailInches);
-    const float spacing = SpacingOrFallback(Plan(spacingInches));
+    if (!p || !q || !colour || !scales || !CanBuildPieces(owner)) return;
+    const float reach = PlanInches(handrailInches);
+    const float spacing = SpacingOrFallback(PlanInches(spacingInches));
     const StairPoint from = PointOf(p), to = PointOf(q);
     float length = 0.0f;
     PlanDirection(from, to, &length);
@@ -168,7 +149,7 @@ void BuildRailingSection(const float* p, const float* q, float angle, DesignObje
 
 void BuildStraightRailing(DesignObject* railing)
 {
-    if (!railing || !IsBuildableRailing(railing) || !Settings()) return;
+    if (!railing || !IsBuildableRailing(railing) || !CurrentDesignSettings()) return;
     HCURSOR cursor = SetCursor(LoadCursorA(nullptr, (LPCSTR)IDC_WAIT));
     FreeOwnedPieces(railing);
     ClearOutlineTangents(railing);
@@ -192,9 +173,9 @@ void BuildStraightRailing(DesignObject* railing)
 
 void ResetRailingWalk(LinePattern* walk, DesignObject* railing)
 {
-    if (!walk || !railing || railing->kind != kKindRailing || !Settings()) return;
+    if (!walk || !railing || railing->kind != kKindRailing || !CurrentDesignSettings()) return;
     memset(walk, 0, sizeof *walk);
-    walk->pieces[0] = SpacingOrFallback(Plan(railing->dims[0]));
+    walk->pieces[0] = SpacingOrFallback(PlanInches(railing->dims[0]));
     walk->used = walk->pieces[0];
     gRailingUnits = 0;
 }
@@ -202,7 +183,7 @@ void ResetRailingWalk(LinePattern* walk, DesignObject* railing)
 void SampleRailingSpan(DesignObject* railing, const ObjectSegment* p, const ObjectSegment* q,
                        LinePattern* walk)
 {
-    if (!p || !q || !walk || !CanBuild(railing)) return;
+    if (!p || !q || !walk || !CanBuildPieces(railing)) return;
     const int steps = kRailingSampling * CurveStepCount();
     float coefficients[3][4];
     for (int k = 0; k < 3; k++)
@@ -226,7 +207,7 @@ void SampleRailingSpan(DesignObject* railing, const ObjectSegment* p, const Obje
 void WalkRailingPiece(const float* start, const float* end, LinePattern* walk,
                       DesignObject* railing)
 {
-    if (!start || !end || !walk || !CanBuild(railing)) return;
+    if (!start || !end || !walk || !CanBuildPieces(railing)) return;
     const StairPoint from = PointOf(start);
     float length = 0.0f;
     const float angle = PlanDirection(from, PointOf(end), &length);
@@ -251,8 +232,8 @@ void WalkRailingPiece(const float* start, const float* end, LinePattern* walk,
 
 void BuildCurvedRailingUnit(DesignObject* railing, const float* point, float angle)
 {
-    if (!point || !CanBuild(railing)) return;
-    const float reach = Plan(railing->rotation + kCurvedBalusterExtraInches);
+    if (!point || !CanBuildPieces(railing)) return;
+    const float reach = PlanInches(railing->rotation + kCurvedBalusterExtraInches);
     uint16_t pen[3];
     for (int i = 0; i < 3; i++) pen[i] = (uint16_t)railing->firstSegment->colorA[i];
     BuildRailingUnit(railing, point, angle, reach, pen, RailingSetOf(railing), true);
@@ -263,12 +244,12 @@ void BuildDeckCurvedRailingUnit(DesignObject* owner, const float* point, float a
                                 const uint16_t* colour, const int16_t* scales,
                                 uint8_t keepBaluster)
 {
-    if (!point || !colour || !scales || !CanBuild(owner)) return;
+    if (!point || !colour || !scales || !CanBuildPieces(owner)) return;
     PieceSet set = {};
     set.material = material;
     memcpy(set.colour, colour, sizeof set.colour);
     memcpy(set.scales, scales, sizeof set.scales);
-    BuildRailingUnit(owner, point, angle, Plan(heightInches), colour, set, keepBaluster != 0);
+    BuildRailingUnit(owner, point, angle, PlanInches(heightInches), colour, set, keepBaluster != 0);
 }
 
 DesignObject* RebuildRailing(DesignObject* railing)
@@ -283,7 +264,7 @@ DesignObject* RebuildRailing(DesignObject* railing)
         BuildStraightRailing(railing);
         return railing;
     }
-    if (!Settings()) return railing;
+    if (!CurrentDesignSettings()) return railing;
     HCURSOR cursor = SetCursor(LoadCursorA(nullptr, (LPCSTR)IDC_WAIT));
     FreeOwnedPieces(railing);
     StartPieceList(railing);

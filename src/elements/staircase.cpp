@@ -29,7 +29,6 @@ const MaterialCode kFramingTreadMaterial = 2203;
 const float kBoardOffset = 0.1f;
 const float kBoardDrop = 3.0f;
 const float kLandingRailInset = 5.0f;
-const float kPostExtraInches = 4.0f;
 // The arrowhead's strokes: 25 degrees either side of the line, 50 units.
 const float kArrowTurn = 0.4363323129985824f;
 const float kArrowLength = 50.0f;
@@ -105,35 +104,25 @@ private:
     intptr_t right_;
 };
 
-const DesignSettings* CurrentSettings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
-float Plan(float inches)
-{
-    return DesignToPageLength(inches, CurrentSettings(), 0);
-}
-
 }  // namespace
 
 void BuildStraightStaircase(DesignObject* staircase)
 {
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!staircase || !settings || !staircase->firstSegment) return;
     FreeOwnedPieces(staircase);
     ClearOutlineTangents(staircase);
     if (staircase->contourCount != 1 || !std::isfinite(staircase->dims[3])) return;
     StairBuildScope scope(staircase, settings);
 
-    const float totalHeight = Plan(staircase->dims[3]);
+    const float totalHeight = PlanInches(staircase->dims[3]);
     gStairBuild.first = 1;
     gStairBuild.lastSpan = 0;
     gStairBuild.lastTread = 0;
     gStairBuild.height = 0.0f;
     gStairBuild.stringerHeight = 0.0f;
 
-    const float half = Plan(staircase->rotation) / 2.0f;
+    const float half = PlanInches(staircase->rotation) / 2.0f;
     DesignObject* leftPath = CreateSideOffsetPath(staircase, kOffsetSideLeft, half);
     DesignObject* rightPath = CreateSideOffsetPath(staircase, kOffsetSideRight, half);
     ObjectSegment* l = leftPath ? leftPath->firstSegment : nullptr;
@@ -175,12 +164,12 @@ void BuildStairLanding(DesignObject* staircase, float* pl0, const float* pl1, fl
                        float baseY)
 {
     (void)totalHeight;
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!staircase || !settings || !staircase->firstSegment || !pl0 || !pl1 || !pr0 || !pr1
         || !lc || !ln || !rc || !rn)
         return;
-    const float d = Plan(staircase->dims[0]);
-    const float width = Plan(staircase->rotation);
+    const float d = PlanInches(staircase->dims[0]);
+    const float width = PlanInches(staircase->rotation);
     const StairPoint l0 = PointOf(pl0), l1 = PointOf(pl1), r0 = PointOf(pr0), r1 = PointOf(pr1);
     float ml = 0.0f, mr = 0.0f;
     const float al = PlanDirection(l0, l1, &ml);
@@ -291,7 +280,7 @@ DesignObject* RebuildStaircase(DesignObject* staircase)
         BuildStraightStaircase(staircase);
         return staircase;
     }
-    const DesignSettings* settings = CurrentSettings();
+    const DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return staircase;
     FreeOwnedPieces(staircase);
     // A total rise that is not a number builds nothing.
@@ -300,7 +289,7 @@ DesignObject* RebuildStaircase(DesignObject* staircase)
 
     static LinePattern walk;
     ResetStairWalk(&walk, staircase);
-    const float totalHeight = Plan(staircase->dims[3]);
+    const float totalHeight = PlanInches(staircase->dims[3]);
     gStairBuild.first = 1;
     gStairBuild.height = 0.0f;
     gStairBuild.lastSpan = 0;

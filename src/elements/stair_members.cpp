@@ -1,4 +1,4 @@
-// The pieces of straight stair flights and of railings: treads with their
+// The members of straight stair flights and of railings: treads with their
 // balusters and posts, stringers and the under-flight piece, sloped flight
 // rails, level landing railings and square posts. Staircases, railings and
 // deck steps all build through these.
@@ -12,25 +12,23 @@
 
 StairBuildState gStairBuild = {};
 
+float PlanInches(float inches)
+{
+    return DesignToPageLength(inches, CurrentDesignSettings(), 0);
+}
+
+bool CanBuildPieces(const DesignObject* owner)
+{
+    return owner && owner->firstSegment && CurrentDesignSettings();
+}
+
 namespace {
 
 // A prism piece never has more plan points than a tread or a rail.
 const int32_t kMostPrismPoints = 4;
-// Sizes in plan units that do not scale with the design: balusters are 2
-// square, posts 8 square, rails 4 wide and 2 high and sit, with the
-// balusters, 5 inside the side line; stringers lie 0.1 outside it.
-const float kBalusterHalf = 1.0f;
+// Posts are 8 square; stringers lie 0.1 outside the side line.
 const float kPostHalf = 4.0f;
-const float kRailHalfWidth = 2.0f;
-const float kRailDepth = 2.0f;
-const float kRailInset = 5.0f;
 const float kStringerOffset = 0.1f;
-// A tread's baluster reaches 7.5 and its rail starts 8 below the handrail
-// height, so the baluster runs into the rail.
-const float kBalusterDrop = 7.5f;
-const float kRailDrop = 8.0f;
-// A post stands 4 inches above the handrail height.
-const float kPostExtraInches = 4.0f;
 // The stepped stringer's top edge lies 3 under the tread tops.
 const float kStringerStepDrop = 3.0f;
 // Framing members: studs 2.5 by 10, plates 10 wide and 2.5 high, all of
@@ -51,27 +49,10 @@ const float kFallbackRiser = 15.0f;
 // (a tread width of almost nothing).
 const int32_t kMostFlightTreads = 10000;
 
-const DesignSettings* Settings()
-{
-    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
-}
-
-float Plan(float inches)
-{
-    return DesignToPageLength(inches, Settings(), 0);
-}
-
 bool InFramingPhase()
 {
-    const DesignSettings* settings = Settings();
+    const DesignSettings* settings = CurrentDesignSettings();
     return settings && settings->framingPhase;
-}
-
-// What every builder needs before it builds anything: a design with
-// settings and an owner with an outline point.
-bool CanBuild(const DesignObject* owner)
-{
-    return owner && owner->firstSegment && Settings();
 }
 
 const uint16_t* FirstSideColour(const DesignObject* owner, uint16_t* out)
@@ -289,8 +270,8 @@ DesignObject* BuildRailingPost(const float* base, float angle, DesignObject* own
                                float heightInches, uint8_t fromZero, MaterialCode material,
                                const uint16_t* colour, const int16_t* scales)
 {
-    if (!base || !colour || !scales || !CanBuild(owner)) return nullptr;
-    float h = Plan(heightInches);
+    if (!base || !colour || !scales || !CanBuildPieces(owner)) return nullptr;
+    float h = PlanInches(heightInches);
     float lower = fromZero ? 0.0f : base[1];
     DesignObject* post = BuildSquarePiece(owner, base[0], base[2], angle, kPostHalf, lower,
                                           base[1] - h, colour, SetOf(material, colour, scales));
@@ -302,8 +283,8 @@ void BuildFlightBalusters(const float* p0, const float* p1, DesignObject* owner,
                           float handrailInches, float riser, float tread,
                           const PieceSet& railSet)
 {
-    if (!p0 || !p1 || !CanBuild(owner)) return;
-    float hb = Plan(handrailInches) - kBalusterDrop;
+    if (!p0 || !p1 || !CanBuildPieces(owner)) return;
+    float hb = PlanInches(handrailInches) - kBalusterDrop;
     float t = tread == 0.0f ? 1.0f : tread;
     float slope = riser / t;
     StairPoint a0 = PointOf(p0), a1 = PointOf(p1);
@@ -335,7 +316,7 @@ void BuildFlightTread(const float* ql, const float* qr, const float* tl, const f
                       int32_t rightRail, float handrailInches, float tread,
                       const PieceSet& treadSet, const PieceSet& railSet)
 {
-    if (!ql || !qr || !tl || !tr || !CanBuild(owner)) return;
+    if (!ql || !qr || !tl || !tr || !CanBuildPieces(owner)) return;
     float d = riser <= 0.0f ? kFallbackRiser : riser;
     const float h = gStairBuild.height;
     const StairPoint corners[4] = { PointOf(ql), PointOf(qr), PointOf(tr), PointOf(tl) };
@@ -363,8 +344,8 @@ void BuildFlightRail(const float* p0, const float* p1, const float* q0, const fl
                      float riser, const PieceSet& railSet)
 {
     (void)side;
-    if (!p0 || !p1 || !q0 || !q1 || !CanBuild(owner)) return;
-    float hr = Plan(handrailInches) - kRailDrop;
+    if (!p0 || !p1 || !q0 || !q1 || !CanBuildPieces(owner)) return;
+    float hr = PlanInches(handrailInches) - kRailDrop;
     StairPoint a0 = PointOf(p0), a1 = PointOf(p1);
     float g0 = PlanDirection(a0, PointOf(q0));
     float g1 = PlanDirection(a1, PointOf(q1));
@@ -395,10 +376,10 @@ void BuildFlightRail(const float* p0, const float* p1, const float* q0, const fl
 void BuildLevelRailing(const float* p, const float* q, float angle, DesignObject* owner,
                        uint8_t startPost, uint8_t endPost)
 {
-    if (!p || !q || !CanBuild(owner)) return;
+    if (!p || !q || !CanBuildPieces(owner)) return;
     const bool framing = InFramingPhase();
-    float reach = framing ? gStairBuild.height : Plan(owner->dims[2]);
-    float spacing = Plan(framing ? kFramingStudSpacingInches : kLevelBalusterSpacingInches);
+    float reach = framing ? gStairBuild.height : PlanInches(owner->dims[2]);
+    float spacing = PlanInches(framing ? kFramingStudSpacingInches : kLevelBalusterSpacingInches);
     if (spacing == 0.0f) spacing = 1.0f;
     StairPoint from = PointOf(p), to = PointOf(q);
     StairPoint e = PlanPolar(angle, kLevelPostInset);
@@ -465,8 +446,8 @@ DesignObject* BuildStairStringer(DesignObject* owner, const float* p0, float ang
                                  int32_t flight, uint8_t skirt, int side, int32_t* lowerCount)
 {
     if (lowerCount) *lowerCount = 0;
-    if (!p0 || !lowerCount || !CanBuild(owner) || !gCurrentDesign->workingFloor) return nullptr;
-    const DesignSettings* settings = Settings();
+    if (!p0 || !lowerCount || !CanBuildPieces(owner) || !gCurrentDesign->workingFloor) return nullptr;
+    const DesignSettings* settings = CurrentDesignSettings();
     const bool deck = IsDeck(owner);
     const bool ownSkirt = owner->faceFlag != 0;
     const float d = riser;
@@ -586,7 +567,7 @@ namespace {
 // An under-flight piece through the given stringer points, in order.
 void BuildSoffitPiece(DesignObject* owner, const ObjectSegment* const* points, int32_t count)
 {
-    const DesignSettings* settings = Settings();
+    const DesignSettings* settings = CurrentDesignSettings();
     DesignObject* piece =
         CreateDesignObject(kPieceStringer, 1, 1, settings->foregroundColor,
                            settings->shapeFillColor, 1.0f, 6, 0, nullptr, nullptr, nullptr,
@@ -630,7 +611,7 @@ const ObjectSegment** ListPoints(DesignObject* outline, int32_t* count)
 void BuildStairSoffit(DesignObject* owner, DesignObject* left, DesignObject* right,
                       int32_t leftCount, int32_t rightCount, int32_t flight)
 {
-    if (!CanBuild(owner) || !left || !right || IsDeck(owner)) return;
+    if (!CanBuildPieces(owner) || !left || !right || IsDeck(owner)) return;
     if (owner->faceFlag || owner->plantAge != 1.0f) return;
     if (leftCount != rightCount || leftCount <= 0) return;
     int32_t nl = 0, nr = 0;
@@ -670,9 +651,9 @@ void BuildStairFlight(DesignObject* owner, float* pl0, const float* pl1, float* 
                       float handrailInches, const PieceSet& treadSet, const PieceSet& railSet,
                       uint8_t skirt, int32_t flight)
 {
-    if (!pl0 || !pl1 || !pr0 || !pr1 || !CanBuild(owner)) return;
-    float tw = Plan(treadInches);
-    const float d = Plan(riserInches);
+    if (!pl0 || !pl1 || !pr0 || !pr1 || !CanBuildPieces(owner)) return;
+    float tw = PlanInches(treadInches);
+    const float d = PlanInches(riserInches);
     StairPoint l0 = PointOf(pl0), l1 = PointOf(pl1), r0 = PointOf(pr0), r1 = PointOf(pr1);
     float ml = 0.0f, mr = 0.0f;
     float al = PlanDirection(l0, l1, &ml);
