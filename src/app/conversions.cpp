@@ -253,6 +253,7 @@ void CloseOutline(DesignObject* object)
         || last->point[2] != first->point[2])
         return;
     if (last->prev) last->prev->next = nullptr;
+    object->lastSegment = last->prev;
     if (object->kind == kKindWall) {
         FreeWallSideRecord(last->sideA);
         FreeWallSideRecord(last->sideB);

@@ -11,6 +11,7 @@
 #include "panes/panes.h"
 #include "plan/plan.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -39,6 +40,14 @@ const int32_t kAlignCentre = 2;
 
 // The filter of the open dialog: description and pattern, doubly ended.
 const char kBinaryFilter[] = "Talvo! Binary (*.BIN)\0*.BIN\0";
+
+const char kUnusableArcs[] =
+    "Some arcs in this file have unusable angles. Arcs sweeping more than a full turn were "
+    "drawn as one turn; arcs whose angles are not numbers were left out.";
+
+// Arcs of the file being imported whose angles were cut to one turn or that
+// were left out, told once the file is read.
+int gAlteredArcs = 0;
 
 int32_t GetLongLE()
 {
@@ -213,9 +222,27 @@ bool ReadDxfBinaryText(DesignObject* object)
     return true;
 }
 
+// An arc's angles as the sampler can draw them: the start within one turn
+// and the sweep at most one turn either way, worked out in double precision
+// so that the widest floats still make a sweep. False for an angle that is
+// no finite number.
+bool NormaliseArcAngles(float start, float end, float* normalStart, float* normalSweep)
+{
+    if (!std::isfinite(start) || !std::isfinite(end)) return false;
+    double sweep = (double)end - (double)start;
+    if (fabs(sweep) > 360.0) {
+        gAlteredArcs++;
+        sweep = fmod(sweep, 360.0);
+        if (sweep == 0.0) sweep = end > start ? 360.0 : -360.0;
+    }
+    *normalStart = (float)fmod((double)start, 360.0);
+    *normalSweep = (float)sweep;
+    return true;
+}
+
 // A circle or arc rebuilt as a polygon or polyline on the working floor in
 // place of the object read; the object read stays when the new one cannot
-// be made.
+// be made. An arc whose angles are no numbers is left out (null).
 DesignObject* ConvertDxfBinaryShape(DesignObject* object, bool circle)
 {
     DesignDocument* design = gCurrentDesign;
@@ -230,8 +257,12 @@ DesignObject* ConvertDxfBinaryShape(DesignObject* object, bool circle)
     shape.bottom = a->point[2] < b->point[2] ? b->point[2] : a->point[2];
     // An arc's third point carries its angles: the start in x, the end in
     // its stored depth negated back.
-    float start = circle ? 0.0f : c->point[0];
-    float sweep = circle ? 360.0f : -c->point[2] - c->point[0];
+    float start = 0.0f, sweep = 360.0f;
+    if (!circle && !NormaliseArcAngles(c->point[0], -c->point[2], &start, &sweep)) {
+        gAlteredArcs++;
+        FreeObject(object);
+        return nullptr;
+    }
     HDC dc = GetDC(gPlanWindow);
     if (!dc) return object;
     int32_t count = 0;
@@ -290,7 +321,7 @@ DesignObject* ReadDxfBinaryObject(FloorLayer* floor, bool addToFloor)
         object = ConvertDxfBinaryShape(object, true);
     else if (object->kind == kKindCadShape && object->subkind == kSubkindArc)
         object = ConvertDxfBinaryShape(object, false);
-    SetObjectSelected(object, 1, 0);
+    if (object) SetObjectSelected(object, 1, 0);
     return object;
 }
 
@@ -346,6 +377,7 @@ uint8_t ImportDxfBinaryFile(const char* path)
     ApplySelectionAllLayers(design->firstLayer, 2, 0);
     if (!OpenStreamForReading(path)) return 0;
     ResetStatusBar();
+    gAlteredArcs = 0;
     // The header: the number of entities, then the version in three parts.
     int32_t total = GetLongLE();
     for (int i = 0; i < 3; i++) GetLongLE();
@@ -354,5 +386,11 @@ uint8_t ImportDxfBinaryFile(const char* path)
     ResetStatusBar();
     ApplySelectionAllLayers(design->firstLayer, 2, 0);
     InvalidatePlanView();
+    if (gAlteredArcs > 0) {
+        std::string text = TranslateText(kUnusableArcs);
+        text += "\n\n";
+        text += path;
+        ShowMessageBox(text.c_str(), gCaption, MB_OK | MB_TASKMODAL | MB_ICONWARNING);
+    }
     return 1;
 }

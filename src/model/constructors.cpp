@@ -639,8 +639,16 @@ DesignObject* CreateArcObject(float x1, float y1, float x2, float y2, float star
 DesignObject* CreateFreeArc(float x1, float y1, float x2, float y2, float start, float sweep,
                             float z, int16_t axes, float largestPiece)
 {
-    // Pieces of no size would never cover the sweep.
-    if (!(largestPiece > 0.0f)) return nullptr;
+    // Pieces of no size would never cover the sweep, and an angle that is no
+    // number has no arc.
+    if (!(largestPiece > 0.0f) || !std::isfinite(start) || !std::isfinite(sweep)) return nullptr;
+    // Beyond one turn an arc only goes over itself again.
+    if (sweep > 360.0f) sweep = 360.0f;
+    if (sweep < -360.0f) sweep = -360.0f;
+    // Pieces finer than the curve steps sample a quarter turn add nothing
+    // to the drawn curve: a full circle takes at most four times the steps.
+    const double finest = 90.0 / CurveStepCount();
+    const double piece = largestPiece > finest ? (double)largestPiece : finest;
     ArcRequest arc = {};
     arc.x1 = x1;
     arc.y1 = y1;
@@ -652,7 +660,7 @@ DesignObject* CreateFreeArc(float x1, float y1, float x2, float y2, float start,
     arc.free = true;
     arc.axes = axes;
     arc.style = PlainStyle();
-    double pieces = ceil(fabs((double)sweep / largestPiece));
+    double pieces = ceil(fabs((double)sweep) / piece);
     arc.pieces = pieces >= 1.0 ? (int32_t)pieces : 1;
     return BuildArcInFrontView(arc);
 }

@@ -75,14 +75,18 @@ void RemoveSegment(DesignObject* object, ObjectSegment* segment)
     if (segment->prev) segment->prev->next = segment->next;
     else object->firstSegment = segment->next;
     if (segment->next) segment->next->prev = segment->prev;
+    else object->lastSegment = segment->prev;
     segment->prev = nullptr;
     segment->next = nullptr;
     object->segmentCount--;
 }
 
+// The tail the object keeps; an outline that was linked by hand past it (or
+// without one) is followed to its end once, so the tail is right again.
 ObjectSegment* LastSegment(DesignObject* object)
 {
-    ObjectSegment* segment = object->firstSegment;
+    ObjectSegment* segment = object->firstSegment ? object->lastSegment : nullptr;
+    if (!segment) segment = object->firstSegment;
     while (segment && segment->next) segment = segment->next;
     return segment;
 }
@@ -258,6 +262,7 @@ int32_t AppendSegment(ObjectSegment* segment, DesignObject* object)
     segment->prev = last;
     if (last) last->next = segment;
     else object->firstSegment = segment;
+    object->lastSegment = segment;
     return ++object->segmentCount;
 }
 
@@ -276,7 +281,15 @@ void InsertSegment(ObjectSegment* segment, DesignObject* object, ObjectSegment* 
         if (object->firstSegment) object->firstSegment->prev = segment;
         object->firstSegment = segment;
     }
+    if (!segment->next) object->lastSegment = segment;
     object->segmentCount++;
+}
+
+void ResetSegmentTail(DesignObject* object)
+{
+    if (!object) return;
+    object->lastSegment = nullptr;
+    object->lastSegment = LastSegment(object);
 }
 
 DesignObject* UnlinkObject(DesignObject* object)
@@ -313,6 +326,7 @@ void FreeSegmentList(DesignObject* object)
         segment = next;
     }
     object->firstSegment = nullptr;
+    object->lastSegment = nullptr;
     object->segmentCount = 0;
 }
 

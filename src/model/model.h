@@ -61,9 +61,11 @@ void MoveAnnotationsToViewLayer(FloorLayer* floor, int command);
 // Outline lists. AppendSegment links the segment last (or as the head of an
 // empty list), makes the object its owner and returns the new segment count;
 // 0 for a null argument. InsertSegment links it after `after`, or first when
-// `after` is null.
+// `after` is null. Both keep the object's lastSegment, so an append takes no
+// walk; code that relinks a list in bulk calls ResetSegmentTail afterwards.
 int32_t AppendSegment(ObjectSegment* segment, DesignObject* object);
 void InsertSegment(ObjectSegment* segment, DesignObject* object, ObjectSegment* after);
+void ResetSegmentTail(DesignObject* object);
 // Takes the object out of the list that holds it (its floor's, its owner's
 // children or parts) and returns it; prev, next and floor become null, the
 // owner stays.

@@ -51,6 +51,7 @@ DesignObject* CreateDesignObject(int16_t kind, uint8_t closed, uint8_t shown,
     object->fillPattern = fillPattern;
     if (viewBox) memcpy(object->viewBox, viewBox, sizeof(object->viewBox));
     object->firstSegment = firstSegment;
+    ResetSegmentTail(object);
     object->firstChild = firstChild;
     object->owner = owner;
     object->floor = floor;

@@ -81,6 +81,7 @@ void DropSegmentsAfter(DesignObject* object, ObjectSegment* keep)
     ObjectSegment* s = keep ? keep->next : object->firstSegment;
     if (keep) keep->next = nullptr;
     else object->firstSegment = nullptr;
+    object->lastSegment = keep;
     while (s) {
         ObjectSegment* next = s->next;
         free(s);
@@ -325,6 +326,7 @@ void ReverseObjectContours(DesignObject* object)
         if (rest) rest->prev = tail;
     }
     if (newFirst) object->firstSegment = newFirst;
+    ResetSegmentTail(object);
 }
 
 int FindInteriorSide(DesignObject* object)
@@ -580,6 +582,7 @@ DesignObject* CreateAlignedOffsetPaths(DesignObject* object, float width, uint8_
     // The far side runs back, so the band's outline goes round once.
     ObjectSegment* s = LastOutlinePoint(other);
     other->firstSegment = nullptr;
+    other->lastSegment = nullptr;
     other->segmentCount = 0;
     while (s) {
         ObjectSegment* prev = s->prev;

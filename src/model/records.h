@@ -284,6 +284,7 @@ struct DesignObject {
     float viewBox[4];             // top, left, bottom, right (kBoxTop ...)
     float worldBox[6];            // min y, x, z, max y, x, z (kWorldMinY ...)
     ObjectSegment* firstSegment;
+    ObjectSegment* lastSegment;   // the tail of that list, so appending takes no walk
     DesignObject* firstChild;     // group members; for walls their attachments
     DesignObject* owner;          // the group or host whose child list holds this one
     DesignObject* firstPart;      // parts a rebuild derives from this object

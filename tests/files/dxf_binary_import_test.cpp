@@ -3,7 +3,10 @@
 #include "outside_file_fixtures.h"
 
 #include "model/kind_records.h"
+#include "support/gui.h"
 
+#include <cmath>
+#include <limits>
 #include <random>
 
 using namespace outside_file_fixtures;
@@ -180,6 +183,72 @@ TEST_F(DxfBinaryImportTest, CountsBeyondTheFileAndDamagedFilesReadWhatFitsAndEnd
         for (int k = 0; k < 1 + (int)(random() % 4); k++)
             changed[random() % changed.size()] = (uint8_t)random();
         attempt(changed);
+    }
+}
+
+// An arc's angles at the ends of their range: the one a fuzzer found first
+// (an end angle of about -8.05e9 degrees, which once asked for 89 million
+// pieces), sweeps of many turns and angles that are no number. Each import
+// ends at once; a finite arc is drawn as at most one full turn, an arc
+// without finite angles is left out, and either is told in one message that
+// names the file. A plain arc says nothing.
+TEST_F(DxfBinaryImportTest, ArcsWithAnglesBeyondAnyTurnAreNormalisedOrLeftOutAndTold)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        float start, end;
+        bool kept;        // an arc object is made
+        bool told;
+    };
+    const Case cases[] = {
+        { "fuzzed end", 0.0f, -8.05e9f, true, true },
+        { "fuzzed start", -8.05e9f, 90.0f, true, true },
+        { "largest float", -3.4e38f, 3.4e38f, true, true },
+        { "two turns", 0.0f, 720.0f, true, true },
+        { "one turn back", 30.0f, -330.0f, true, false },
+        { "quarter", 0.0f, 90.0f, true, false },
+        { "start past a turn", 400.0f, 490.0f, true, false },
+        { "end not a number", 0.0f, nan, false, true },
+        { "start infinite", inf, 0.0f, false, true },
+        { "end infinite", 0.0f, -inf, false, true },
+    };
+    const std::string path = dir.file("angles.bin");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LE b;
+        b.header(2);
+        b.entity(400, { { 0, 0, 0 }, { 100, 100, 0 }, { c.start, c.end, 0 } }).i(0);
+        b.entity(100, { { 0, 0, 0 }, { 4, 5, 6 } }).i(0).i(10000);
+        ASSERT_TRUE(testing_support::WriteFileBytes(path, b.bytes));
+        std::vector<std::string> texts;
+        {
+            testing_support::BoxAnswerer answerer(IDOK);
+            EXPECT_EQ(ImportDxfBinaryFile(path.c_str()), 1);
+            texts = answerer.Texts();
+        }
+        // The line after the arc is read whatever became of the arc.
+        ASSERT_EQ(Count(floor->firstObject), c.kept ? 2 : 1);
+        DesignObject* line = floor->firstObject->next ? floor->firstObject->next : floor->firstObject;
+        EXPECT_EQ(line->subkind, 6);
+        if (c.kept) {
+            DesignObject* arc = floor->firstObject;
+            EXPECT_EQ(arc->subkind, 5);
+            // At most one turn in pieces of at most 90 degrees.
+            EXPECT_GE(arc->segmentCount, 2);
+            EXPECT_LE(arc->segmentCount, 5);
+            for (ObjectSegment* s = arc->firstSegment; s; s = s->next)
+                for (float v : s->point) EXPECT_TRUE(std::isfinite(v));
+        }
+        if (c.told) {
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_NE(texts[0].find(path), std::string::npos) << texts[0];
+        } else {
+            EXPECT_TRUE(texts.empty());
+        }
+        EXPECT_EQ(design->settings->viewZoom, 2.5f);
+        FreeLayerObjects(floor);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -418,6 +419,48 @@ TEST_F(ConstructorsTest, EllipticArcAndFreeArc)
     loose_.push_back(pieces);
     EXPECT_EQ(SegmentCount(pieces), 3);
     EXPECT_EQ(CreateFreeArc(-10, -10, 10, 10, 0, 90, 0, 1, 0), nullptr);
+}
+
+// A free arc's pieces are bounded whatever it is asked: a sweep beyond one
+// turn goes round once, pieces finer than the curve steps give way to them,
+// and angles that are no numbers make no arc.
+TEST_F(ConstructorsTest, FreeArcPiecesAreBoundedByOneTurnAndTheCurveSteps)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    settings_->curveSteps = 10;
+    struct Case {
+        const char* name;
+        float start, sweep, largest;
+        int points;        // -1: no arc
+    };
+    const Case cases[] = {
+        { "the fuzzed sweep", 0.0f, -8.05e9f, 90.0f, 5 },
+        { "the widest float", 0.0f, 3.4e38f, 90.0f, 5 },
+        { "two turns", 0.0f, 720.0f, 90.0f, 5 },
+        { "one turn", 0.0f, 360.0f, 90.0f, 5 },
+        { "a far start", -8.05e9f, 90.0f, 90.0f, 2 },
+        { "pieces of a thousandth of a degree", 0.0f, 360.0f, 0.001f, 41 },
+        { "pieces of a degree", 0.0f, 90.0f, 1.0f, 11 },
+        { "a sweep that is no number", 0.0f, nan, 90.0f, -1 },
+        { "an infinite start", inf, 90.0f, 90.0f, -1 },
+        { "an infinite sweep", 0.0f, -inf, 90.0f, -1 },
+        { "an infinite piece", 0.0f, 90.0f, inf, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignObject* arc = CreateFreeArc(-10, -10, 10, 10, c.start, c.sweep, 0, 1, c.largest);
+        if (c.points < 0) {
+            EXPECT_EQ(arc, nullptr);
+            continue;
+        }
+        ASSERT_NE(arc, nullptr);
+        loose_.push_back(arc);
+        EXPECT_EQ(SegmentCount(arc), c.points);
+        // Every point lies on the circle.
+        for (ObjectSegment* s = arc->firstSegment; s; s = s->next)
+            EXPECT_NEAR(hypotf(s->point[0], s->point[1]), 10.0f, 0.01f);
+    }
 }
 
 // ---- dimensions ---------------------------------------------------------------------

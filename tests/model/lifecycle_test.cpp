@@ -140,6 +140,7 @@ protected:
                 count++;
             }
             EXPECT_EQ(o->segmentCount, count);
+            EXPECT_EQ(o->lastSegment, sprev);
             if (owner && owner->kind == kKindWall && o->kindData
                 && (o->kind == kKindDoor || o->kind == kKindWindow)) {
                 DoorWindowType* record = (DoorWindowType*)o->kindData;
@@ -184,6 +185,70 @@ TEST_F(LifecycleTest, AppendAndInsertKeepTheListAndCount)
     EXPECT_EQ(AppendSegment(nullptr, o), 0);
     EXPECT_EQ(AppendSegment(a, nullptr), 0);
     FreeDesignObject(o);
+}
+
+// The object's tail follows every way its outline is linked, emptied or
+// copied: each step ends with the tail on the last point, so that the next
+// append lands at the end.
+TEST_F(LifecycleTest, EveryWayOfLinkingAnOutlineKeepsItsTail)
+{
+    auto expectTail = [](DesignObject* o, const char* step) {
+        ObjectSegment* last = nullptr;
+        for (ObjectSegment* s = o->firstSegment; s; s = s->next) last = s;
+        EXPECT_EQ(o->lastSegment, last) << step;
+    };
+    DesignObject* o = NewObject(kKindClosedPolygon);
+    expectTail(o, "made");
+    ObjectSegment* a = NewObjectSegment(1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+    InsertSegment(a, o, nullptr);
+    expectTail(o, "first point inserted into an empty outline");
+    ObjectSegment* c = NewObjectSegment(1, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+    InsertSegment(c, o, a);
+    expectTail(o, "inserted after the last point");
+    ObjectSegment* b = NewObjectSegment(1, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+    InsertSegment(b, o, a);
+    expectTail(o, "inserted inside");
+    EXPECT_EQ(Xs(o), (std::vector<float>{ 1, 2, 3 }));
+
+    DesignObject* copy = NewObject(kKindClosedPolygon);
+    AddPoint(copy, 0, 0);
+    const float offset[2] = { 10, 0 };
+    CopySegmentList(o, copy, offset, 0);
+    expectTail(copy, "outline copied onto a point");
+    EXPECT_EQ(Xs(copy), (std::vector<float>{ 0, 11, 12, 13 }));
+    FreeDesignObject(copy);
+    AddObjectToLayer(o, floor_);
+    DesignObject* duplicate = DuplicateObject(o, nullptr, nullptr, offset, 1, kDuplicateCopy);
+    ASSERT_NE(duplicate, nullptr);
+    expectTail(duplicate, "duplicated");
+
+    FreeSegmentList(o);
+    expectTail(o, "freed");
+    AddPoint(o, 4, 0);
+    expectTail(o, "appended after being freed");
+    EXPECT_EQ(Xs(o), (std::vector<float>{ 4 }));
+
+    // An outline made elsewhere and handed to a new object, and one linked
+    // by hand past the tail: the tail is found at their ends.
+    ObjectSegment* p = NewObjectSegment(1, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+    ObjectSegment* q = NewObjectSegment(1, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+    p->next = q;
+    q->prev = p;
+    const uint16_t black[3] = { 0, 0, 0 };
+    DesignObject* handed = CreateDesignObject(kKindOpenPolyline, 0, 1, black, black, 1.0f, 6, 0,
+                                              nullptr, p, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(handed, nullptr);
+    p->owner = q->owner = handed;
+    handed->segmentCount = 2;
+    expectTail(handed, "handed a list");
+    ObjectSegment* r = NewObjectSegment(1, 0, 0, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, handed);
+    q->next = r;
+    r->prev = q;
+    handed->segmentCount = 3;
+    AddPoint(handed, 8, 0);
+    EXPECT_EQ(Xs(handed), (std::vector<float>{ 5, 6, 7, 8 }));
+    EXPECT_EQ(handed->lastSegment, Point(handed, 4));
+    FreeDesignObject(handed);
 }
 
 TEST_F(LifecycleTest, UnlinkFixesTheListThatHoldsTheObject)

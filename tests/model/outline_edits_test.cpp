@@ -71,7 +71,8 @@ protected:
         for (ObjectSegment* s = o->firstSegment; s; s = s->next) n++;
         return n;
     }
-    // The list must hold together both ways and agree with the count.
+    // The list must hold together both ways, agree with the count and end
+    // where the object's tail says.
     static void ExpectLinked(DesignObject* o)
     {
         ObjectSegment* prev = nullptr;
@@ -82,6 +83,7 @@ protected:
             prev = s;
         }
         EXPECT_EQ(n, o->segmentCount);
+        EXPECT_EQ(o->lastSegment, prev);
     }
     static void ExpectPoint(const ObjectSegment* s, float x, float y, float z, float tol = 0.01f)
     {

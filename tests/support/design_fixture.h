@@ -135,15 +135,7 @@ protected:
     {
         ObjectSegment* s = NewObjectSegment(kind, 0, 0, 0, 0, 0, x, y, z, 0, 0, 0, 0, 0, 0, o);
         EXPECT_NE(s, nullptr);
-        ObjectSegment** link = &o->firstSegment;
-        ObjectSegment* prev = nullptr;
-        while (*link) {
-            prev = *link;
-            link = &(*link)->next;
-        }
-        *link = s;
-        s->prev = prev;
-        o->segmentCount++;
+        AppendSegment(s, o);
         return s;
     }
 
