@@ -112,6 +112,9 @@ protected:
     {
         while (gSymbols2D) {
             DesignObject* next = gSymbols2D->next;
+            // Out of the list both ways, or freeing it would write into the
+            // node freed before it.
+            gSymbols2D->prev = nullptr;
             gSymbols2D->next = nullptr;
             FreeDesignObject(gSymbols2D);
             gSymbols2D = next;
