@@ -35,16 +35,6 @@ int gRecordDepth = 0;
 // import turned it into a cabinet part.
 int16_t gStoredKind = 0;
 
-// Every contour holds at least one point; a stored count that no outline
-// can have (none, negative, more contours than points) becomes one contour,
-// which the outline code divides by.
-int16_t ValidContourCount(int16_t stored, int32_t segments)
-{
-    int32_t most = segments > 1 ? segments : 1;
-    if (stored < 1 || stored > most) return 1;
-    return stored;
-}
-
 // A material in the stream form or as a plain int32. A plain slot holding
 // the custom texture marker names no texture: it is read as no material,
 // so that the design saves into a file that reads back.

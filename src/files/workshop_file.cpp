@@ -341,10 +341,7 @@ DesignObject* ReadFormcraftObject(FloorLayer* floor)
     // The counts follow the segments actually read: the outline code divides
     // by the contours.
     object->segmentCount = CountSegments(object);
-    int32_t segments = object->segmentCount;
-    bool fits = storedContours >= 1 && storedContours <= (segments > 1 ? segments : 1)
-        && segments % storedContours == 0;
-    object->contourCount = fits ? storedContours : 1;
+    object->contourCount = ValidContourCount(storedContours, object->segmentCount);
     UpdateObjectBounds(object);
     SetObjectSelected(object, 1, 0);
     return object;

@@ -309,7 +309,7 @@ int ReadHostSegments(DesignObject* e)
 }
 
 // The segments follow the header; the outline keeps the count of segments
-// it holds and a contour count that divides it (else one contour).
+// it holds and a contour count that it can hold.
 int ReadHeaderAndSegments(DesignObject* e)
 {
     ReadElementHeader(e);
@@ -318,7 +318,7 @@ int ReadHeaderAndSegments(DesignObject* e)
     e->contourCount = 0;
     e->segmentCount = 0;
     if (!ReadHostSegments(e)) return 0;
-    e->contourCount = contours >= 1 && e->segmentCount % contours == 0 ? contours : 1;
+    e->contourCount = ValidContourCount(contours, e->segmentCount);
     return 1;
 }
 

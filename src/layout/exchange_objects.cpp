@@ -111,7 +111,7 @@ bool ReadSheetElement(ObjectsPass& pass, bool* again)
             return false;
         }
     }
-    if (e->contourCount < 1 || e->segmentCount % e->contourCount != 0) e->contourCount = 1;
+    e->contourCount = ValidContourCount(e->contourCount, e->segmentCount);
     if (!layer) {
         pass.elements.pop_back();
         FreeDesignObject(e);

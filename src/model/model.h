@@ -36,6 +36,10 @@ ObjectSegment* NewObjectSegment(int16_t kind, uint8_t selected, uint8_t pinned,
 // True when the edge from `from` to its successor `to` is straight: the
 // out-tangent of the one and the in-tangent of the other are both zero.
 bool IsStraightEdge(const ObjectSegment* from, const ObjectSegment* to);
+// The contour count a reader keeps for an outline of `segments` points read
+// from a file: the stored count when it lies between 1 and the number of
+// points (1 for an outline without points), else one contour.
+int16_t ValidContourCount(int16_t stored, int32_t segments);
 
 // Layers of the current design (gCurrentDesign).
 FloorLayer* NewFloorLayer(const char* name, uint8_t shown, uint8_t editable,

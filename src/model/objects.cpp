@@ -108,6 +108,15 @@ ObjectSegment* NewObjectSegment(int16_t kind, uint8_t selected, uint8_t pinned,
     return segment;
 }
 
+int16_t ValidContourCount(int16_t stored, int32_t segments)
+{
+    // Every contour holds at least one point, and the outline code divides
+    // the points by the count: a count that no outline can have (none,
+    // negative, more contours than points) becomes one contour.
+    const int32_t most = segments > 1 ? segments : 1;
+    return stored < 1 || stored > most ? 1 : stored;
+}
+
 bool IsStraightEdge(const ObjectSegment* from, const ObjectSegment* to)
 {
     if (!from || !to) return true;

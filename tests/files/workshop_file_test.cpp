@@ -465,7 +465,7 @@ TEST_F(WorkshopFileTest, TextBoxPayloadGivesTheBoxItsEditWindow)
 }
 
 // The counts are those of the segments read: a contour count of 0, or one
-// that does not divide the points, becomes 1. What a wall, a dimension or a
+// above the number of points, becomes 1. What a wall, a dimension or a
 // text stored with the object carries is passed over, so that the next
 // record is read in step.
 TEST_F(WorkshopFileTest, CountsFollowTheSegmentsAndStoredPayloadsArePassedOver)

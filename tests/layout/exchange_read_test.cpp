@@ -428,6 +428,12 @@ void Put32(std::vector<uint8_t>& bytes, size_t at, int32_t v)
     std::copy(le.begin(), le.end(), bytes.begin() + (long)at);
 }
 
+int32_t Get32(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return (int32_t)(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16
+                     | (uint32_t)bytes[at + 3] << 24);
+}
+
 void Put16(std::vector<uint8_t>& bytes, size_t at, int32_t v)
 {
     bytes[at] = (uint8_t)v;
@@ -453,6 +459,8 @@ TEST_F(ExchangeReadTest, HostileRecordsAreReadSafely)
     const std::vector<uint8_t> sample = SampleHouse(Sample(9000));
     // Offsets in a version-9000 element header after its tag 300.
     const size_t kContoursAt = 38, kSegmentCountAt = 40;
+    // And in an object image of the objects section.
+    const size_t kImageContoursAt = 98, kImageSegmentCountAt = 100;
     const size_t wallAt = AfterFirstFloorRecord(sample);
     ASSERT_LT(wallAt, sample.size());
     ASSERT_EQ(sample[wallAt], 300 & 0xFF);
@@ -480,15 +488,48 @@ TEST_F(ExchangeReadTest, HostileRecordsAreReadSafely)
     };
     auto wall = [this] { return ObjectAt(Floor(kFirstFloorName), kWallAt); };
     std::vector<Case> cases = {
-        { "contour count that does not divide the segments, segment count beyond them",
+        { "more contours than segments, segment count beyond them",
           [&](std::vector<uint8_t>& b) {
-              Put16(b, wallAt + 2 + kContoursAt, 3);
+              Put16(b, wallAt + 2 + kContoursAt, kWallSpans + 1);
               Put32(b, wallAt + 2 + kSegmentCountAt, 99);
           },
           true,
           [&] {
               EXPECT_EQ(wall()->segmentCount, kWallSpans);
               EXPECT_EQ(wall()->contourCount, 1);
+          } },
+        // As design files keep it: the outline code leaves the points past
+        // the last whole contour where they are.
+        { "a contour count that does not divide the segments",
+          [&](std::vector<uint8_t>& b) { Put16(b, wallAt + 2 + kContoursAt, 3); }, true,
+          [&] { EXPECT_EQ(wall()->contourCount, 3); } },
+        // Every count divides no segments: groups, and a sheet line whose
+        // segment images are taken out, claim the most contours a count
+        // holds and keep one.
+        { "elements without segments that claim 25,600 contours",
+          [&](std::vector<uint8_t>& b) {
+              const std::vector<uint8_t> group = Join({ Le16(300), Le32(0), Le16(1000) });
+              for (size_t at = Find(b, group); at < b.size(); at = Find(b, group, at + 1))
+                  Put16(b, at + 2 + kContoursAt, 25600);
+              const size_t image = lineLayer + kExchangeLayerNameBytes;
+              const int32_t points = Get32(b, image + kImageSegmentCountAt);
+              ASSERT_GT(points, 0);
+              Put16(b, image + kImageContoursAt, 25600);
+              Put32(b, image + kImageSegmentCountAt, 0);
+              const size_t segments = image + kExchangeObjectImageBytes;
+              b.erase(b.begin() + (long)segments,
+                      b.begin() + (long)(segments + (size_t)points * kExchangeSegmentImageBytes));
+          },
+          true,
+          [&] {
+              int empty = 0;
+              for (DesignObject* o = Floor(kFirstFloorName)->firstObject; o; o = o->next) {
+                  if (o->segmentCount != 0) continue;
+                  empty++;
+                  EXPECT_EQ(o->contourCount, 1) << o->kind;
+              }
+              // The two groups and the sheet line.
+              EXPECT_GE(empty, 3);
           } },
         { "no contours",
           [&](std::vector<uint8_t>& b) { Put16(b, wallAt + 2 + kContoursAt, 0); }, true,

@@ -12,6 +12,8 @@
 #include "support/gui.h"
 #include "support/testing.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -204,6 +206,23 @@ TEST(EdgeRule, StraightOnlyWhenBothFacingTangentsAreZero)
 // generated part, a name, a name block and plant information; a text object
 // with its font block; a group with a nested child. Freeing the layer that
 // holds them gives back every block.
+// The contour count every reader keeps: between 1 and the points read (1
+// without points), whatever the file claims.
+TEST(ContourRule, ACountIsKeptOnlyBetweenOneAndThePoints)
+{
+    const struct {
+        int16_t stored;
+        int32_t segments;
+        int16_t kept;
+    } cases[] = {
+        { 25600, 0, 1 }, { 1, 0, 1 }, { 2, 0, 1 }, { 0, 5, 1 }, { -3, 5, 1 }, { 5, 5, 5 },
+        { 6, 5, 1 }, { 3, 4, 3 }, { 2, 1, 1 }, { INT16_MAX, INT32_MAX, INT16_MAX },
+        { INT16_MIN, INT32_MAX, 1 }, { 1, INT32_MIN, 1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ValidContourCount(c.stored, c.segments), c.kept) << c.stored << " " << c.segments;
+}
+
 TEST_F(RecordsTest, FreeingALayerReleasesEverythingItsObjectsOwn)
 {
     FloorLayer* layer = NewFloorLayer("First Floor", 1, 1, nullptr);
