@@ -845,7 +845,9 @@ FloorLayer* ReadReturnLayerName();
 // the int32 read names, as Clear does; the layer it was on, or null.
 FloorLayer* DeleteElementById();
 // gNextObjectId and gNextSegmentId become one more than the largest
-// element identifier and segment id of the design.
+// element identifier and segment id of the design; an identifier or id at
+// the top of the int32 range, which nothing lies above, is first moved to
+// a free one.
 void RenumberDesignCounters();
 void RaiseCountersForElement(DesignObject* element);
 // Data blocks (tag 600, an int32 size and the bytes) up to tag 601 or the

@@ -12,8 +12,11 @@
 #include "plan/plan.h"
 #include "scene/scene.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -193,6 +196,45 @@ int ReadReturnFloors()
 
 // ---- counters ----------------------------------------------------------------------------
 
+namespace {
+
+void CollectIdentifiers(DesignObject* element, std::vector<int32_t*>* identifiers,
+                        std::vector<int32_t*>* segmentIds)
+{
+    identifiers->push_back(&element->identifier);
+    for (ObjectSegment* s = element->firstSegment; s; s = s->next) segmentIds->push_back(&s->id);
+    for (DesignObject* child = element->firstChild; child; child = child->next)
+        CollectIdentifiers(child, identifiers, segmentIds);
+}
+
+// Gives each identifier at the top of the int32 range the next one above
+// the highest identifier below it or, when none is left there, the lowest
+// positive identifier that nothing uses.
+void MoveOffTheTop(const std::vector<int32_t*>& slots)
+{
+    std::vector<int32_t*> top;
+    int32_t high = 0;
+    for (int32_t* slot : slots) {
+        if (*slot == INT32_MAX) top.push_back(slot);
+        else if (*slot > high) high = *slot;
+    }
+    if (top.empty()) return;
+    std::set<int32_t> used;
+    for (int32_t* slot : slots) used.insert(*slot);
+    int32_t free = 1;
+    for (int32_t* slot : top) {
+        if (high < INT32_MAX - 1) {
+            *slot = ++high;
+        } else {
+            while (used.count(free)) free++;
+            *slot = free;
+        }
+        used.insert(*slot);
+    }
+}
+
+}  // namespace
+
 void RaiseCountersForElement(DesignObject* element)
 {
     if (!element) return;
@@ -206,6 +248,15 @@ void RaiseCountersForElement(DesignObject* element)
 void RenumberDesignCounters()
 {
     if (!gCurrentDesign) return;
+    // One above the top of the range there is no identifier: what a file
+    // put there moves to a free identifier first, so that the counters can
+    // end above every identifier in use.
+    std::vector<int32_t*> identifiers, segmentIds;
+    for (FloorLayer* floor = gCurrentDesign->firstLayer; floor; floor = floor->next)
+        for (DesignObject* o = floor->firstObject; o; o = o->next)
+            CollectIdentifiers(o, &identifiers, &segmentIds);
+    MoveOffTheTop(identifiers);
+    MoveOffTheTop(segmentIds);
     gNextObjectId = 1;
     gNextSegmentId = 1;
     for (FloorLayer* floor = gCurrentDesign->firstLayer; floor; floor = floor->next)

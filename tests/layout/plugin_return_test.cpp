@@ -8,6 +8,10 @@
 #include "model/pluginblob.h"
 #include "support/gui.h"
 
+#include <algorithm>
+#include <climits>
+#include <functional>
+
 namespace {
 
 using exchange_testing::ExchangeFixture;
@@ -128,6 +132,93 @@ TEST_F(PlugInReturnTest, TheObjectsSectionAddsTheSheetObjectsAndLayoutBoxes)
     EXPECT_EQ(2, sheetObjects);
     // The sheet's segments carry their own ids (up to 9003).
     EXPECT_EQ(9004, gNextSegmentId);
+}
+
+// The groups of a return file have no segments, and every contour count
+// divides none: claiming 25,600 contours, they keep one, as every reader
+// holds a count to the points it has.
+TEST_F(PlugInReturnTest, GroupsWithoutSegmentsKeepOneContourWhateverTheyClaim)
+{
+    sample_exchange::ReturnOptions o;
+    o.layer.clear();
+    o.objectsSection = false;
+    std::vector<uint8_t> bytes = sample_exchange::SampleReturnFile(o);
+    // After the tag 300 of a version-5000 element: identifier, kind,
+    // subkind, closed, three colours, width, style and pattern, then the
+    // contour count.
+    const size_t kContoursAt = 2 + 37;
+    int patched = 0;
+    for (int32_t identifier : { 54, 56 }) {
+        const uint8_t head[] = { 0x2C, 0x01, (uint8_t)identifier, 0, 0, 0, 0xE8, 0x03 };
+        auto at = std::search(bytes.begin(), bytes.end(), std::begin(head), std::end(head));
+        ASSERT_NE(bytes.end(), at) << identifier;
+        const size_t where = (size_t)(at - bytes.begin()) + kContoursAt;
+        ASSERT_EQ(1, bytes[where] | bytes[where + 1] << 8);
+        bytes[where] = 0x00;
+        bytes[where + 1] = 0x64;            // 25,600
+        patched++;
+    }
+    ASSERT_EQ(2, patched);
+    ASSERT_TRUE(OpenExchangeFromMemory(bytes.data(), (int32_t)bytes.size()));
+    ASSERT_EQ(kReturnMerged, ReadOpenPlugInReturn());
+    int groups = 0;
+    for (DesignObject* e = first_->firstObject; e; e = e->next) {
+        if (e->kind != kKindGroup) continue;
+        groups++;
+        EXPECT_EQ(0, e->segmentCount);
+        EXPECT_EQ(1, e->contourCount);
+    }
+    EXPECT_EQ(2, groups);
+}
+
+// Identifiers and segment ids at the ends of their range: after the merge
+// the counters lie above every identifier and id in use (an identifier at
+// the top moves to a free one) and no two elements share an identifier.
+TEST_F(PlugInReturnTest, TheCountersEndAboveIdentifiersAtTheEndsOfTheirRange)
+{
+    const int32_t kTop = INT32_MAX;
+    struct Case {
+        const char* name;
+        int32_t firstIdentifier, firstSegmentId;
+    };
+    // Seven elements and twenty segments count up from the first values.
+    const Case cases[] = {
+        { "the last element and segment at the top", kTop - 6, kTop - 19 },
+        { "only the last ones at the top", kTop - 6, 1000 },
+        { "the bottom of the range", INT32_MIN, INT32_MIN },
+        { "zero", 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sample_exchange::ReturnOptions o;
+        o.firstIdentifier = c.firstIdentifier;
+        o.firstSegmentId = c.firstSegmentId;
+        ASSERT_EQ(kReturnMerged, Read(o));
+        std::vector<int32_t> identifiers;
+        std::function<void(DesignObject*)> walk = [&](DesignObject* e) {
+            if (e->identifier != kLayoutSheetIdentifier) identifiers.push_back(e->identifier);
+            EXPECT_LT(e->identifier, gNextObjectId);
+            for (ObjectSegment* s = e->firstSegment; s; s = s->next)
+                EXPECT_LT(s->id, gNextSegmentId);
+            for (DesignObject* child = e->firstChild; child; child = child->next) walk(child);
+        };
+        for (FloorLayer* f = design_->firstLayer; f; f = f->next)
+            for (DesignObject* e = f->firstObject; e; e = e->next) walk(e);
+        EXPECT_EQ(2u + sample_exchange::kReturnElements, identifiers.size());
+        std::sort(identifiers.begin(), identifiers.end());
+        EXPECT_EQ(identifiers.end(), std::adjacent_find(identifiers.begin(), identifiers.end()));
+        EXPECT_GT(gNextObjectId, 0);
+        EXPECT_GT(gNextSegmentId, 0);
+        // Only the merged elements go; the design's own 7 and 9 stay.
+        for (FloorLayer* f = design_->firstLayer; f; f = f->next)
+            for (DesignObject* e = f->firstObject; e;) {
+                DesignObject* next = e->next;
+                if (e != seven_ && e != nine_) FreeDesignObject(e);
+                e = next;
+            }
+        FreeLayoutBoxes(gLayoutBoxes);
+        gLayoutBoxes = nullptr;
+    }
 }
 
 TEST_F(PlugInReturnTest, OtherVersionsAndDamagedFilesAreToldAndChangeNothing)
