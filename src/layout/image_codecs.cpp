@@ -436,6 +436,19 @@ bool ReadKitTiff(KitSource* source, KitImage* image)
     bool ok = TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) &&
               TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) &&
               TIFFRGBAImageOK(tiff, message) && AllocKitImage(image, width, height);
+    // libtiff rounds the buffer it reads a tile into up to whole kilobytes
+    // and then refuses an uncompressed tile whose buffer is not exactly one
+    // tile long; a buffer of our own, exactly one tile long, is used as it
+    // stands. A tile larger than a whole image may be is refused.
+    uint16_t compression = COMPRESSION_NONE;
+    uint8_t* tileBuffer = nullptr;
+    if (ok && TIFFIsTiled(tiff) && TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression) &&
+        compression == COMPRESSION_NONE) {
+        const tmsize_t tileBytes = TIFFTileSize(tiff);
+        ok = tileBytes > 0 && tileBytes <= (tmsize_t)(kKitLargestBytes / 3 * 4);
+        tileBuffer = ok ? (uint8_t*)malloc((size_t)tileBytes) : nullptr;
+        ok = tileBuffer && TIFFReadBufferSetup(tiff, tileBuffer, tileBytes);
+    }
     uint32_t* raster = nullptr;
     if (ok) {
         raster = (uint32_t*)malloc((size_t)width * height * sizeof(uint32_t));
@@ -454,7 +467,8 @@ bool ReadKitTiff(KitSource* source, KitImage* image)
         }
     }
     free(raster);
-    TIFFClose(tiff);
+    TIFFClose(tiff);   // leaves a buffer of ours alone
+    free(tileBuffer);
     if (!ok) FreeKitImage(image);
     return ok;
 }

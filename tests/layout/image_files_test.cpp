@@ -465,6 +465,18 @@ TEST_F(ImageFiles, CodecFilesConvert)
     std::string alphaTiff = dir.file("alpha.tif");
     ASSERT_TRUE(WriteTiff(alphaTiff, { { w, h, 4, PHOTOMETRIC_RGB, COMPRESSION_NONE, rgbaTiff, {} } }));
     ExpectConverted(alphaTiff, w, h, 0, png);
+
+    // Tiled TIFF, plain and LZW, with tiles past the right and bottom edges.
+    const int tw = 40, th = 30;
+    std::vector<uint8_t> wide = PatternPixels(tw, th);
+    for (int compression : { COMPRESSION_NONE, COMPRESSION_LZW }) {
+        SCOPED_TRACE(compression);
+        std::string tiled = dir.file("tiled.tif");
+        TiffPage page{ tw, th, 3, PHOTOMETRIC_RGB, compression, wide, {} };
+        page.tile = 16;
+        ASSERT_TRUE(WriteTiff(tiled, { page }));
+        ExpectConverted(tiled, tw, th);
+    }
 }
 
 TEST_F(ImageFiles, WirelessBitmapsConvert)

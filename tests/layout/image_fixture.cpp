@@ -1,8 +1,10 @@
 // The test pictures written through libpng, libjpeg and libtiff.
 #include "layout/image_fixture.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -110,7 +112,12 @@ bool WriteTiff(const std::string& path, const std::vector<TiffPage>& pages)
         TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, page.photometric);
         TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         TIFFSetField(tiff, TIFFTAG_COMPRESSION, page.compression);
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 2);
+        if (page.tile > 0) {
+            TIFFSetField(tiff, TIFFTAG_TILEWIDTH, page.tile);
+            TIFFSetField(tiff, TIFFTAG_TILELENGTH, page.tile);
+        } else {
+            TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 2);
+        }
         if (page.samplesPerPixel == 4) {
             uint16_t extra = EXTRASAMPLE_UNASSALPHA;
             TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &extra);
@@ -126,8 +133,26 @@ bool WriteTiff(const std::string& path, const std::vector<TiffPage>& pages)
             TIFFSetField(tiff, TIFFTAG_COLORMAP, map[0].data(), map[1].data(), map[2].data());
         }
         const size_t rowBytes = (size_t)page.width * page.samplesPerPixel;
-        for (int y = 0; y < page.height && ok; y++)
-            ok = TIFFWriteScanline(tiff, (void*)&page.samples[y * rowBytes], y, 0) == 1;
+        if (page.tile > 0) {
+            // Tiles past the picture's right and bottom edges are padded.
+            const size_t side = (size_t)page.tile;
+            std::vector<uint8_t> tile(side * side * page.samplesPerPixel);
+            for (int ty = 0; ty < page.height && ok; ty += page.tile) {
+                for (int tx = 0; tx < page.width && ok; tx += page.tile) {
+                    std::fill(tile.begin(), tile.end(), 0);
+                    for (int y = ty; y < ty + page.tile && y < page.height; y++) {
+                        const int columns = std::min(page.tile, page.width - tx);
+                        memcpy(&tile[(size_t)(y - ty) * side * page.samplesPerPixel],
+                               &page.samples[y * rowBytes + (size_t)tx * page.samplesPerPixel],
+                               (size_t)columns * page.samplesPerPixel);
+                    }
+                    ok = TIFFWriteTile(tiff, tile.data(), tx, ty, 0, 0) > 0;
+                }
+            }
+        } else {
+            for (int y = 0; y < page.height && ok; y++)
+                ok = TIFFWriteScanline(tiff, (void*)&page.samples[y * rowBytes], y, 0) == 1;
+        }
         ok = ok && TIFFWriteDirectory(tiff);
     }
     TIFFClose(tiff);

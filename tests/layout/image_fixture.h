@@ -115,6 +115,7 @@ struct TiffPage {
     int compression;
     std::vector<uint8_t> samples;      // 8 bits a sample, rows from the top
     std::vector<Rgb> palette;          // for a palette image
+    int tile = 0;                      // the side of square tiles; 0 for strips
 };
 bool WriteTiff(const std::string& path, const std::vector<TiffPage>& pages);
 
