@@ -165,24 +165,59 @@ TEST_F(DxfBinaryImportTest, CountsBeyondTheFileAndDamagedFilesReadWhatFitsAndEnd
     EXPECT_EQ(floor->firstObject, nullptr);
     EXPECT_EQ(ImportDxfBinaryFile(dir.file("absent.bin").c_str()), 0);
 
+    // An arc and a polyline first, so that every field before the text
+    // lies on a four-byte boundary.
     LE valid;
-    valid.header(3).entity(300, { { 0, 0, 0 }, { 10, 10, 0 } }).i(0);
-    valid.entity(500, { { 1, 2, 0 } }).f(8).f(0).i(3).s("abc").i(2).i(0).i(0);
-    valid.entity(200, { { 0, 0, 0 }, { 5, 0, 0 }, { 0, 0, 0 } }).i(0).i(10000);
+    valid.header(4).entity(400, { { 0, 0, 0 }, { 100, 100, 0 }, { 0, 90, 0 } }).i(0);
+    valid.entity(200, { { 0, 0, 0 }, { 5, 0, 0 }, { 0, 0, 0 } }).i(0);
+    valid.entity(300, { { 0, 0, 0 }, { 10, 10, 0 } }).i(0);
+    valid.entity(500, { { 1, 2, 0 } }).f(8).f(0).i(3).s("abc").i(2).i(0).i(0).i(10000);
+    const size_t aligned = valid.bytes.size() - 4 * 4 - 3;
     testing_support::MessageBoxCatcher catcher;
     std::mt19937 random(7);
+    // Whatever the file holds, each element is an outline the rest of the
+    // program can walk: no more pieces than a full turn gives for an arc,
+    // no more points than the file has room for, contours between one and
+    // the points.
     auto attempt = [&](const Bytes& bytes) {
         Import(bytes);
         EXPECT_EQ(design->settings->viewZoom, 2.5f);
+        for (DesignObject* o = floor->firstObject; o; o = o->next) {
+            const size_t room = bytes.size() / 12, turn = 4 * (size_t)CurveStepCount() + 1;
+            EXPECT_LE((size_t)o->segmentCount, std::max(room, turn));
+            EXPECT_GE(o->contourCount, 1);
+            EXPECT_LE(o->contourCount, std::max<int32_t>(o->segmentCount, 1));
+        }
         FreeLayerObjects(floor);
     };
     for (size_t length = valid.bytes.size(); length-- > 0;)
         attempt(Bytes(valid.bytes.begin(), valid.bytes.begin() + (long)length));
+    // Bytes changed at random, and fields given the values at the ends of
+    // their ranges that a fuzzer tries first: angles of many turns, the
+    // largest floats, no number, counts and identifiers at the ends of the
+    // int32 range.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float ends[] = { 3.4e38f, -3.4e38f, -8.05e9f, 1e7f, inf, -inf,
+                           std::numeric_limits<float>::quiet_NaN() };
+    const int32_t counts[] = { INT32_MAX, INT32_MIN, -1, 0, 0x10000 };
     for (int round = 0; round < 1500; round++) {
         Bytes changed = valid.bytes;
-        for (int k = 0; k < 1 + (int)(random() % 4); k++)
-            changed[random() % changed.size()] = (uint8_t)random();
+        for (int k = 0; k < 1 + (int)(random() % 4); k++) {
+            const size_t at = (random() % (aligned / 4)) * 4;
+            switch (random() % 3) {
+            case 0:
+                changed[random() % changed.size()] = (uint8_t)random();
+                break;
+            case 1:
+                memcpy(&changed[at], &ends[random() % (sizeof ends / sizeof ends[0])], 4);
+                break;
+            default:
+                memcpy(&changed[at], &counts[random() % (sizeof counts / sizeof counts[0])], 4);
+                break;
+            }
+        }
         attempt(changed);
+        if (HasFailure()) return;
     }
 }
 

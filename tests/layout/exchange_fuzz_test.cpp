@@ -6,6 +6,7 @@
 
 #include "support/heap_use.h"
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 #include <thread>
@@ -252,6 +253,35 @@ protected:
         design_->workingFloor = design_->firstLayer;
     }
 
+    // What a merged design must hold whatever the file said: each element's
+    // contours between one and its points, and the counters above every
+    // identifier and segment id in use, so a new element takes a free one.
+    static void ExpectElementConsistent(const DesignObject* o, const char* label)
+    {
+        const int32_t points = std::max<int32_t>(o->segmentCount, 1);
+        if (o->contourCount < 1 || o->contourCount > points)
+            ADD_FAILURE() << label << ": element " << o->identifier << " has "
+                          << o->contourCount << " contours for " << o->segmentCount << " points";
+        if (o->identifier >= gNextObjectId)
+            ADD_FAILURE() << label << ": identifier " << o->identifier
+                          << " is not below the counter " << gNextObjectId;
+        for (const ObjectSegment* s = o->firstSegment; s; s = s->next)
+            if (s->id >= gNextSegmentId)
+                ADD_FAILURE() << label << ": segment id " << s->id
+                              << " is not below the counter " << gNextSegmentId;
+        for (const DesignObject* child = o->firstChild; child; child = child->next)
+            ExpectElementConsistent(child, label);
+    }
+
+    void ExpectConsistent(const char* label)
+    {
+        if (gNextObjectId < 1 || gNextSegmentId < 1)
+            ADD_FAILURE() << label << ": a counter wrapped to " << gNextObjectId << ", "
+                          << gNextSegmentId;
+        for (FloorLayer* f = design_->firstLayer; f; f = f->next)
+            for (DesignObject* o = f->firstObject; o; o = o->next) ExpectElementConsistent(o, label);
+    }
+
     // Merges the bytes into fresh floors, then frees everything again.
     PlugInReturnResult ReadReturn(const std::vector<uint8_t>& bytes, const char* label)
     {
@@ -263,6 +293,7 @@ protected:
         watchdog_.End();
         if (result < 0 && !(ShapeOf(design_) == before))
             ADD_FAILURE() << label << ": a refused file changed the design";
+        if (result == kReturnMerged) ExpectConsistent(label);
         FreeSheet();
         return result;
     }
