@@ -42,13 +42,19 @@ bool ScrollByBar(HWND bar, HWND plan, int direction, int16_t distance)
     int newPosition = oldPosition + distance;
     if (newPosition < minimum) newPosition = minimum;
     if (newPosition > maximum) newPosition = maximum;
+    // The bar's position is the window origin of the plan's own context
+    // (the class keeps one per window): the origin moves with the pixels,
+    // so that what is painted next lands where the scrolled picture went.
     if (HDC dc = GetDC(plan)) {
+        const int moved = newPosition - oldPosition;
         if (direction == 0) {
-            ScrollWindow(plan, oldPosition - newPosition, 0, nullptr, nullptr);
-            gViewScrollX += (float)(newPosition - oldPosition);
+            ScrollWindow(plan, -moved, 0, nullptr, nullptr);
+            OffsetWindowOrgEx(dc, moved, 0, nullptr);
+            gViewScrollX += (float)moved;
         } else {
-            ScrollWindow(plan, 0, oldPosition - newPosition, nullptr, nullptr);
-            gViewScrollY += (float)(newPosition - oldPosition);
+            ScrollWindow(plan, 0, -moved, nullptr, nullptr);
+            OffsetWindowOrgEx(dc, 0, moved, nullptr);
+            gViewScrollY += (float)moved;
         }
         ReleaseDC(plan, dc);
     }

@@ -345,6 +345,36 @@ void RepaintPlanView(const RECT* rect, DrawMode mode)
     if (gCurrentDesign) DrawSelectionHandles(gCurrentDesign->firstLayer);
 }
 
+namespace {
+
+// Room kept around the sheet when it is scrolled to an end, in page units
+// before the zoom: the margin the printed page keeps around the sheet.
+const float kScrollMargin = 72.0f;
+
+// One axis of the scroll bars: the sheet's zoomed extent from `low` to
+// `high` (logical units) with the margin on both sides, seen through a
+// window `extent` wide whose origin is `*origin`. The range covers the
+// whole sheet and no more, so that either end of the bar shows that edge
+// of the sheet; a sheet that fits is centred. The origin is kept within
+// the range; the result is the bar's range, and `*position` its position.
+int ScrollAxis(float low, float high, float margin, int extent, int* origin, int* position)
+{
+    const int first = (int)std::lround(low - margin);
+    const int last = (int)std::lround(high + margin);
+    const int range = last - first - extent;
+    if (range <= 0) {
+        *origin = (int)std::lround((low + high - (float)extent) / 2.0f);
+        *position = 0;
+        return 0;
+    }
+    if (*origin < first) *origin = first;
+    if (*origin > first + range) *origin = first + range;
+    *position = *origin - first;
+    return range;
+}
+
+}  // namespace
+
 void UpdatePlanScrollBars(HWND horizontal, HWND vertical)
 {
     if (!horizontal || !vertical || !gPlanWindow || !HaveSettings()) return;
@@ -353,30 +383,19 @@ void UpdatePlanScrollBars(HWND horizontal, HWND vertical)
     if (!dc) return;
     POINT origin = { 0, 0 };
     GetWindowOrgEx(dc, &origin);
-    RECT window = { 0, 0, 0, 0 };
-    GetWindowRect(gPlanWindow, &window);
-    int width = window.right - window.left - 2;
-    int height = window.bottom - window.top - 2;
+    RECT client = { 0, 0, 0, 0 };
+    GetClientRect(gPlanWindow, &client);
 
-    int lotWidth = (RoundToDevice(ZoomFloat(lot[kBoxRight])) - RoundToDevice(ZoomFloat(lot[kBoxLeft]))) * 2;
-    int lotHeight = (RoundToDevice(ZoomFloat(lot[kBoxBottom])) - RoundToDevice(ZoomFloat(lot[kBoxTop]))) * 2;
-    int rangeX = lotWidth - width > 0 ? lotWidth - width : 0;
-    int rangeY = lotHeight - height > 0 ? lotHeight - height : 0;
-
-    // A lot that fits is centred on the origin.
-    RECT converted = { 0, 0, window.right - window.left, window.bottom - window.top };
-    DPtoLP(dc, (POINT*)&converted, 2);
-    if (lotWidth < converted.right && lotWidth < converted.right - converted.left - 2)
-        origin.x = (converted.left - converted.right) / 2;
-    if (lotHeight < converted.bottom && lotHeight < converted.bottom - converted.top - 2)
-        origin.y = (converted.top - converted.bottom) / 2;
-
-    float positionX = rangeX != 0 ? origin.x - ZoomFloat(2.0f * lot[kBoxLeft]) : 0.0f;
-    float positionY = rangeY != 0 ? origin.y - ZoomFloat(2.0f * lot[kBoxTop]) : 0.0f;
+    const float margin = ZoomFloat(kScrollMargin);
+    int x = origin.x, y = origin.y, positionX = 0, positionY = 0;
+    const int rangeX = ScrollAxis(ZoomFloat(lot[kBoxLeft]), ZoomFloat(lot[kBoxRight]), margin,
+                                  client.right - client.left, &x, &positionX);
+    const int rangeY = ScrollAxis(ZoomFloat(lot[kBoxTop]), ZoomFloat(lot[kBoxBottom]), margin,
+                                  client.bottom - client.top, &y, &positionY);
     SetScrollRange(horizontal, SB_CTL, 0, rangeX, FALSE);
-    SetScrollPos(horizontal, SB_CTL, RoundToDevice(positionX), TRUE);
+    SetScrollPos(horizontal, SB_CTL, positionX, TRUE);
     SetScrollRange(vertical, SB_CTL, 0, rangeY, FALSE);
-    SetScrollPos(vertical, SB_CTL, RoundToDevice(positionY), TRUE);
-    SetViewOrigin(dc, origin.x, origin.y);
+    SetScrollPos(vertical, SB_CTL, positionY, TRUE);
+    SetViewOrigin(dc, x, y);
     ReleaseDC(gPlanWindow, dc);
 }

@@ -244,19 +244,20 @@ TEST_F(PlanWindowTest, ScrollPlanToCentresAndClampsToTheZoomedLot)
         { 0, 0, 1, 0, 0 },              // the point 0, 0 is never centred
         { 1000, 400, 1, 300, 50 },      // 500 - 200, 200 - 150
         { 1000, 400, 0, 500, 200 },
-        { 10000, -10000, 0, 1200, -1199 },  // held in the lot: -1199.5 .. 1200.5
-        { -10000, 10000, 1, -1199, 1200 },
+        // Held in the lot (-1199.5 .. 1200.5), and where the 400 x 300
+        // window still shows the lot's far edge with the margin of 36:
+        // 1236 - 400 across and 1236 - 300 down.
+        { 10000, -10000, 0, 836, -1199 },
+        { -10000, 10000, 1, -1199, 936 },
     };
     for (const auto& c : cases) {
         ScrollPlanTo(window_, settings_, c.x, c.y, c.centre);
         POINT origin = Origin();
         EXPECT_EQ(c.originX, origin.x) << c.x << ", " << c.y;
         EXPECT_EQ(c.originY, origin.y) << c.x << ", " << c.y;
-        // The bars count from the left and top of the doubled zoomed lot.
-        EXPECT_EQ(c.originX - ZoomFloat(2.0f * settings_->lotRect[1]),
-                  GetScrollPos(document_->hScrollBar, SB_CTL));
-        EXPECT_EQ(c.originY - ZoomFloat(2.0f * settings_->lotRect[0]),
-                  GetScrollPos(document_->vScrollBar, SB_CTL));
+        // The bars count from the lot's left and top less the margin.
+        EXPECT_EQ(c.originX + 1236, GetScrollPos(document_->hScrollBar, SB_CTL));
+        EXPECT_EQ(c.originY + 1236, GetScrollPos(document_->vScrollBar, SB_CTL));
     }
 
     // A lot beyond the 16-bit range: the origin is held at 32767.
@@ -319,9 +320,10 @@ TEST_F(PlanWindowTest, ResetPlanViewZoomsOutAndCentres)
 TEST_F(PlanWindowTest, FitPlanToWindowFitsTheLot)
 {
     FitPlanToWindow(window_, settings_);
-    // The lot grown by 5 on every side is 4810 square; 300 high is the limit.
+    // The lot grown by 5 on every side is 4810 square; 300 high is the
+    // limit. The lot fits across and is centred.
     EXPECT_FLOAT_EQ(300.0f / 4810.0f, settings_->viewZoom);
-    EXPECT_EQ(-149, Origin().x);
+    EXPECT_EQ(-200, Origin().x);
     EXPECT_EQ(-149, Origin().y);
 
     // An empty window would give a zoom of 0; it is held at the smallest.

@@ -190,41 +190,71 @@ TEST_F(PaintingTest, TheSheetsObjectsArePaintedUnderTheSheetsPlan)
     EXPECT_EQ(settings_->workingPlans, kPlanLayoutSheet);
 }
 
-TEST_F(PaintingTest, ScrollBarsFollowTheZoomedLotAndALotThatFitsIsCentred)
+TEST_F(PaintingTest, ScrollBarsCoverTheWholeZoomedSheetAndALotThatFitsIsCentred)
 {
     HWND horizontal = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | SBS_HORZ, 0, 0, 100, 10,
                                       surface_, nullptr, nullptr, nullptr);
     HWND vertical = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | SBS_VERT, 0, 0, 10, 100,
                                     surface_, nullptr, nullptr, nullptr);
     ASSERT_TRUE(horizontal && vertical);
-    HDC dc = GetDC(surface_);
-    SetWindowOrgEx(dc, 0, 0, nullptr);
-    ReleaseDC(surface_, dc);
+    auto setOrigin = [&](int x, int y) {
+        HDC dc = GetDC(surface_);
+        SetWindowOrgEx(dc, x, y, nullptr);
+        ReleaseDC(surface_, dc);
+    };
+    auto origin = [&] {
+        POINT o{};
+        HDC dc = GetDC(surface_);
+        GetWindowOrgEx(dc, &o);
+        ReleaseDC(surface_, dc);
+        return o;
+    };
+    auto high = [](HWND bar) {
+        int low = -1, top = -1;
+        GetScrollRange(bar, SB_CTL, &low, &top);
+        EXPECT_EQ(low, 0);
+        return top;
+    };
 
-    // 300 x 200 at zoom 0.5 doubles to 300 x 200: narrower than the window.
+    // At zoom 0.5 the lot (150 x 100) with its margin of 36 on every side
+    // fits the 400 x 300 window: no range, and the lot is centred.
     settings_->viewZoom = 0.5f;
+    setOrigin(37, 12);
     UpdatePlanScrollBars(horizontal, vertical);
-    int low = -1, high = -1;
-    GetScrollRange(horizontal, SB_CTL, &low, &high);
-    EXPECT_EQ(high, 0);
+    EXPECT_EQ(high(horizontal), 0);
+    EXPECT_EQ(high(vertical), 0);
     EXPECT_EQ(GetScrollPos(horizontal, SB_CTL), 0);
-    POINT origin{};
-    dc = GetDC(surface_);
-    GetWindowOrgEx(dc, &origin);
-    ReleaseDC(surface_, dc);
-    EXPECT_EQ(origin.x, -200);
-    EXPECT_EQ(origin.y, -150);
+    EXPECT_EQ(origin().x, -200);
+    EXPECT_EQ(origin().y, -150);
 
-    // At zoom 1 the doubled lot is 598 x 398 (-150 rounds to -149): the
-    // ranges are that less the window less 2.
+    // At zoom 1 the sheet runs from -222 to 222 across (-150 to 150 and the
+    // margin of 72) and from -172 to 172 down: the ranges are that less the
+    // window. Either end of a bar shows that edge
+    // of the lot inside the window; an origin beyond an end is brought back.
     settings_->viewZoom = 1.0f;
-    UpdatePlanScrollBars(horizontal, vertical);
-    GetScrollRange(horizontal, SB_CTL, &low, &high);
-    EXPECT_EQ(high, 598 - 398);
-    GetScrollRange(vertical, SB_CTL, &low, &high);
-    EXPECT_EQ(high, 398 - 298);
-    EXPECT_EQ(GetScrollPos(horizontal, SB_CTL), -200 + 300);
-    EXPECT_EQ(GetScrollPos(vertical, SB_CTL), -150 + 200);
+    const struct {
+        int x, y;                   // the origin before
+        int positionX, positionY;
+    } cases[] = {
+        { -200, -150, 22, 22 },
+        { -5000, -5000, 0, 0 },
+        { 5000, 5000, 44, 44 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        setOrigin(c.x, c.y);
+        UpdatePlanScrollBars(horizontal, vertical);
+        EXPECT_EQ(high(horizontal), 444 - 400);
+        EXPECT_EQ(high(vertical), 344 - 300);
+        EXPECT_EQ(GetScrollPos(horizontal, SB_CTL), c.positionX);
+        EXPECT_EQ(GetScrollPos(vertical, SB_CTL), c.positionY);
+        const POINT o = origin();
+        EXPECT_EQ(o.x, -222 + c.positionX);
+        EXPECT_EQ(o.y, -172 + c.positionY);
+        // The lot's four edges in device units, all within the window.
+        for (int edge : { -150 - o.x, 150 - o.x }) EXPECT_TRUE(edge > 0 && edge < 400) << edge;
+        for (int edge : { -100 - o.y, 100 - o.y }) EXPECT_TRUE(edge > 0 && edge < 300) << edge;
+    }
 }
 
 // A polyline's points gathered segment by segment: each segment adds its
