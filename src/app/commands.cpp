@@ -505,10 +505,9 @@ void ReadExchangeFile(const CommandContext& c)
         free(design->name);
         design->name = name;
     }
-    // The window shows the design's name: an empty title left a restored
-    // design window without a caption text.
-    if (HWND designWindow = DesignWindowOfPlan())
-        SetWindowTextA(designWindow, design->name ? design->name : "");
+    // The window shows the name the design goes by (an empty title left a
+    // restored design window without a caption text).
+    UpdateDesignWindowTitle(design->settings);
     ShowWaitCursor();
     int read = ReadHostExchangeFile(gExchangeFilePath);
     TraceStartStep("exchange file: design read");

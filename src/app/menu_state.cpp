@@ -199,9 +199,14 @@ void UpdateDesignWindowTitle(DesignSettings* settings)
     if (!settings || !gPlanWindow || !design) return;
     HWND designWindow = GetParent(gPlanWindow);
     if (!designWindow) return;
-    const char* name = design->name && design->name[0]
-            && strnlen(design->name, kLongestShownName + 1) <= kLongestShownName
-        ? design->name : TranslateText("Untitled");
+    // A design read from the host's exchange file carries the program's
+    // own caption as its name, so that closing writes the sheet back; the
+    // host hands over no name of its own, so the window shows the design as
+    // untitled rather than repeating the program's name after the frame's.
+    const bool named = design->name && design->name[0]
+        && strnlen(design->name, kLongestShownName + 1) <= kLongestShownName
+        && !(gCaption && strcmp(design->name, gCaption) == 0);
+    const char* name = named ? design->name : TranslateText("Untitled");
     char title[kMenuTextSize];
     switch (settings->titleMode) {
     case kTitleName:

@@ -401,8 +401,9 @@ TEST_F(FrameTest, WriteBackRunsOnlyForADesignWithANameFromAHost)
     gExchangeVersion = 0;
 }
 
-// Without an exchange file the program shows an empty sheet in a design
-// window titled with the design's name, makes the folders it writes into,
+// Without an exchange file the program shows an empty sheet in an untitled
+// design window (the frame's caption does not name the program twice),
+// makes the folders it writes into,
 // and takes the empty sheet as where undo starts: nothing counts as changed.
 TEST_F(FrameTest, ReadingAMissingExchangeFileLeavesAnUnchangedEmptySheet)
 {
@@ -417,7 +418,8 @@ TEST_F(FrameTest, ReadingAMissingExchangeFileLeavesAnUnchangedEmptySheet)
     ASSERT_EQ(1u, answerer.Boxes().size());
     EXPECT_EQ("The Plug-In Exchange file could not be opened, so an empty layout sheet is shown.",
               answerer.Boxes()[0].text);
-    EXPECT_EQ(std::string(gCaption), testing_support::WindowText(design));
+    EXPECT_EQ("Untitled", testing_support::WindowText(design));
+    EXPECT_STREQ(gCaption, gCurrentDesign->name);
     EXPECT_TRUE(FileExists(Path("\\Plugins\\Sheetwright\\Data\\LayoutData1.dat")));
     EXPECT_EQ(1, gUndoHistory.oldest);
     EXPECT_EQ(1, gUndoHistory.current);

@@ -115,9 +115,12 @@ TEST(EndToEnd, SheetwrightStartsWithTheExchangeFileAndExitsCleanly)
     ASSERT_TRUE(listener.WaitFor(open, kStartTimeout)) << "no open message";
     HWND frame = sheetwright.Find("FrameClass");
     ASSERT_NE(nullptr, frame);
-    // The title of a maximised design window may follow the frame's own.
-    EXPECT_EQ(0u, testing_support::WindowText(frame).find(kCaption))
-        << testing_support::WindowText(frame);
+    // The title of a maximised design window follows the frame's own: the
+    // host named no design, so it is untitled, and the program's name
+    // shows once.
+    const std::string caption = testing_support::WindowText(frame);
+    EXPECT_TRUE(caption == kCaption || caption == std::string(kCaption) + " - [Untitled]")
+        << caption;
     // The help control (and the OLE it brings) waits for the first request.
     EXPECT_FALSE(sheetwright.HasLoaded("hhctrl.ocx"));
     EXPECT_TRUE(sheetwright.HasLoaded("user32.dll"));

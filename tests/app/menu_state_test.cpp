@@ -437,8 +437,9 @@ TEST_F(MenuStateTest, DesignKeysDeleteNudgeAndCycleTheSnapMode)
     gCurrentDesign = design_;
 }
 
-// The design window's title by the title mode; a missing or overlong name
-// shows as "Untitled", an unknown mode changes nothing.
+// The design window's title by the title mode; a missing or overlong name,
+// and the program's own caption that a design read from the host's file is
+// named by, show as "Untitled"; an unknown mode changes nothing.
 TEST_F(MenuStateTest, DesignWindowTitleFollowsTheTitleMode)
 {
     HWND designWindow = GetParent(plan_);
@@ -446,6 +447,7 @@ TEST_F(MenuStateTest, DesignWindowTitleFollowsTheTitleMode)
     std::string name = "Cottage";
     const std::string longName(245, 'n');
     const std::string justShort(244, 's');
+    const std::string program = gCaption;
     struct Case {
         int16_t mode;
         const std::string* name;
@@ -458,6 +460,8 @@ TEST_F(MenuStateTest, DesignWindowTitleFollowsTheTitleMode)
         { 5100, &longName, "Untitled" },
         { 5100, &justShort, justShort },
         { 5101, nullptr, "Untitled (X-Y)" },
+        { 5100, &program, "Untitled" },
+        { 5101, &program, "Untitled (X-Y)" },
         { 5104, &name, "Untitled (X-Y)" },   // no change
     };
     for (const Case& c : cases) {
