@@ -116,7 +116,7 @@ void ToOtherFloor(const CommandContext& c, int command)
                          "bottom floor to copy the selected objects."
                        : "You are currently on the bottom floor.  There are no floors below the "
                          "bottom floor to move the selected objects.");
-        MessageBoxA(nullptr, text, gCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        ShowMessageBox(text, gCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
         return;
     }
     ApplyCommandToFloorSelection(floor, command, (intptr_t)c.settings);
@@ -382,10 +382,9 @@ void FloatAboveTopography(const CommandContext& c)
     gCannotFloat = 0;
     ApplyCommandToSelection(c.firstFloor, kCmdFloatAboveTopography, (intptr_t)c.settings);
     if (gCannotFloat)
-        MessageBoxA(nullptr,
-                    "Walls and Cabinets cannot float above the topography.  The elevation of "
-                    "these objects will not be changed.",
-                    gCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        ShowMessageBox("Walls and Cabinets cannot float above the topography.  The elevation "
+                       "of these objects will not be changed.",
+                       gCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
 void SetObjectElevation(const CommandContext& c)
@@ -475,7 +474,7 @@ LibraryEntry* LibraryPaneEntry(int32_t position)
 void DeleteTextureFile(const char* path, const char* text, const char* caption)
 {
     if (path && path[0] && DeleteFileA(path)) return;
-    MessageBoxA(nullptr, text, caption, MB_OK);
+    ShowMessageBox(text, caption, MB_OK);
 }
 
 // The selected custom texture's info and preview files, after the user
@@ -485,10 +484,9 @@ void DeleteCustomTexture()
     if (!gLibraryPane || !gAppDirectory || gLibrarySelection <= 0
         || gLibraryMode != kLibraryModeCustomTextures)
         return;
-    if (MessageBoxA(nullptr,
-                    "Deleting a custom texture cannot be undone.  Are you sure you want to "
-                    "permanently delete the selected custom texture?",
-                    gCaption, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) != IDYES)
+    if (ShowMessageBox("Deleting a custom texture cannot be undone.  Are you sure you want to "
+                       "permanently delete the selected custom texture?",
+                       gCaption, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) != IDYES)
         return;
     // The entries' paths may be relative to the program folder.
     SetCurrentDirectoryA(gAppDirectory);

@@ -225,11 +225,11 @@ void ToggleSpaceview(const CommandContext& c)
         return;
     }
     if (gPlanWindow && !gColorWarningGiven && PlanColorDepth() <= 8) {
-        MessageBoxA(nullptr,
-                    TranslateText("The Talvo! Spaceview appears best when using 65000 or more "
-                                  "colors.  For optimal performance, change your Display "
-                                  "settings to use 16-bit color resolution (65000 colors)."),
-                    gCaption, MB_OK | MB_TASKMODAL);
+        ShowMessageBox(TranslateText("The Talvo! Spaceview appears best when using 65000 or "
+                                     "more colors.  For optimal performance, change your "
+                                     "Display settings to use 16-bit color resolution (65000 "
+                                     "colors)."),
+                       gCaption, MB_OK | MB_TASKMODAL);
         gColorWarningGiven = 1;
     }
     gSpaceviewShown = 1;

@@ -122,7 +122,7 @@ void TellStartFailed(const PlugInDescriptor* descriptor)
         + "\n\nPlease make sure this Plug-In was properly installed and enough memory is "
           "available.";
     const std::string caption = name + " Cannot Open";
-    MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK);
+    ShowMessageBox(text.c_str(), caption.c_str(), MB_OK);
 }
 
 void PaintEntry(HWND entry)

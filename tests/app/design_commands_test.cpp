@@ -61,6 +61,8 @@ TEST_F(DesignCommandTest, MovingOrCopyingBeyondTheTopOrBottomFloorOnlyTells)
         EXPECT_EQ(1, Send(c.command));
         ASSERT_EQ(1u, answerer.Count());
         EXPECT_NE(std::string::npos, answerer.Texts()[0].find(c.text));
+        // Owned by the frame, which has the focus back once it is answered.
+        EXPECT_EQ(frame_, answerer.Boxes()[0].owner);
         EXPECT_TRUE(OnFloor(line, c.working));
         EXPECT_EQ(steps, UndoSteps());
     }
@@ -426,7 +428,8 @@ TEST_F(DesignCommandTest, DeletingACustomTextureRemovesItsFilesAfterAskingAndRep
     {
         BoxAnswerer answerer(IDNO);
         Send(kCmdDeleteCustomTexture);
-        EXPECT_EQ(1u, answerer.Count());
+        ASSERT_EQ(1u, answerer.Count());
+        EXPECT_EQ(frame_, answerer.Boxes()[0].owner);
     }
     EXPECT_TRUE(testing_support::FileExists(info));
     {
@@ -434,6 +437,7 @@ TEST_F(DesignCommandTest, DeletingACustomTextureRemovesItsFilesAfterAskingAndRep
         Send(kCmdDeleteCustomTexture);
         ASSERT_EQ(2u, answerer.Count());
         EXPECT_EQ("Error Deleting TPV File", answerer.Boxes()[1].caption);
+        for (const auto& box : answerer.Boxes()) EXPECT_EQ(frame_, box.owner);
     }
     EXPECT_FALSE(testing_support::FileExists(info));
     EXPECT_TRUE(testing_support::FileExists(otherInfo));

@@ -284,8 +284,14 @@ TEST_F(PlugInListTest, OnlyARegisteredPlugInWithDataIsStartedAndAFailureIsTold)
         LaunchPlugIn(descriptor, entry);
         EXPECT_EQ(0u, answerer.Count());
         descriptor->developerId = 0;
+        // The box belongs to the window the user works in.
+        ShowWindow(parent_, SW_SHOW);
+        SetForegroundWindow(parent_);
+        testing_support::Pump();
+        ASSERT_EQ(parent_, GetActiveWindow());
         LaunchPlugIn(descriptor, entry);
         ASSERT_EQ(1u, answerer.Count());
+        EXPECT_EQ(parent_, answerer.Boxes()[0].owner);
         EXPECT_EQ("Sketcher Cannot Open", answerer.Boxes()[0].caption);
         EXPECT_EQ("An error was detected while opening the Plug-In:  Sketcher\n\nPlease make sure "
                   "this Plug-In was properly installed and enough memory is available.",

@@ -114,6 +114,7 @@ void BoxAnswerer::Run()
             ShownBox shown;
             shown.caption = WindowText(box);
             shown.text = WindowText(GetDlgItem(box, 0xFFFF));
+            shown.owner = GetWindow(box, GW_OWNER);
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 boxes_.push_back(shown);

@@ -47,6 +47,7 @@ HWND FindMessageBox(const char* caption, DWORD process = GetCurrentProcessId());
 struct ShownBox {
     std::string caption;
     std::string text;
+    HWND owner = nullptr;   // the window the box belongs to; null for none
 };
 
 // While it lives, a second thread answers every message box of one process
