@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <commdlg.h>
+#include <dlgs.h>
 
 #include <atomic>
 #include <functional>
@@ -216,8 +217,9 @@ TEST(OpenImagePreview, PicturesKeepTheirRatioInTheSquare)
 }
 
 // The real dialog, driven from a second thread: it is found by its title,
-// a picture in the list is selected (the hook converts it into the preview
-// file and shows its size), and OK is posted.
+// over the window that owns it, with the picture formats in its list of
+// file types; a picture in the list is selected (the hook converts it into
+// the preview file and shows its size), and OK is posted.
 class OpenImageDialog : public testing_support::DesignFixture {
 protected:
     void SetUp() override
@@ -253,8 +255,13 @@ TEST_F(OpenImageDialog, ASelectedPictureIsPreviewedAndChosen)
     // With no folder of its own the dialog opens in the current folder.
     ASSERT_TRUE(SetCurrentDirectoryA(pictures.path().c_str()));
 
+    HWND frame = CreateWindowExA(0, "STATIC", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50,
+                                 600, 400, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(frame, nullptr);
     std::atomic<bool> selected{ false }, previewed{ false }, posted{ false };
+    std::atomic<HWND> owner{ nullptr };
     std::string widthText, heightText;
+    std::vector<std::string> types;
     std::thread user([&] {
         auto waitFor = [](const std::function<bool()>& done) {
             const DWORD start = GetTickCount();
@@ -283,6 +290,15 @@ TEST_F(OpenImageDialog, ASelectedPictureIsPreviewedAndChosen)
                    SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) >= 1;
         });
         if (found) {
+            owner = GetWindow(dialog, GW_OWNER);
+            HWND typeList = GetDlgItem(dialog, cmb1);
+            const int count = typeList ? (int)SendMessageA(typeList, CB_GETCOUNT, 0, 0) : 0;
+            for (int i = 0; i < count; i++) {
+                char text[128] = "";
+                if (SendMessageA(typeList, CB_GETLBTEXTLEN, i, 0) < (LRESULT)sizeof text)
+                    SendMessageA(typeList, CB_GETLBTEXT, i, (LPARAM)text);
+                types.push_back(text);
+            }
             LVITEMA item = {};
             item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
             SendMessageA(list, LVM_SETITEMSTATE, 0, (LPARAM)&item);
@@ -297,10 +313,18 @@ TEST_F(OpenImageDialog, ASelectedPictureIsPreviewedAndChosen)
     });
 
     char path[260] = "", title[512] = "";
-    ShowOpenImageDialog(nullptr);
-    int chosen = ChooseImageFile(nullptr, path, title);
+    ShowOpenImageDialog(frame);
+    int chosen = ChooseImageFile(frame, path, title);
     user.join();
+    DestroyWindow(frame);
     ASSERT_TRUE(posted) << "the dialog was not found";
+    EXPECT_EQ(owner.load(), frame);
+    EXPECT_EQ(types, (std::vector<std::string>{
+                         "All Files (*.*)", "Windows Bitmap (*.bmp)", "JPEG (*.jpg)",
+                         "Photoshop (*.psd)", "Portable Network Graphics (*.png)",
+                         "Truevision Targa (*.tga)", "Windows Meta File (*.wmf)",
+                         "Windows Enhanced Meta File (*.emf)", "Wireless Bitmap (*.wbmp)",
+                         "Talvo! Texture (*.ttx)" }));
     EXPECT_TRUE(selected);
     EXPECT_TRUE(previewed);
     EXPECT_EQ(widthText, "400");
