@@ -249,7 +249,9 @@ int32_t PrintLayoutWithSetup(HINSTANCE instance)
 {
     DesignSettings* settings = CurrentDesignSettings();
     if (!settings) return 1;
-    const ChosenPrinter chosen = ChoosePrinter(instance, nullptr, true, settings);
+    // Over the program, and the program's windows wait for it: the frame
+    // owns the dialog.
+    const ChosenPrinter chosen = ChoosePrinter(instance, gFrameWindow, true, settings);
     if (!chosen.dc) return 1;
     HDC dc = chosen.dc;
     const int copies = chosen.copies, width = chosen.width, height = chosen.height;

@@ -28,6 +28,11 @@ const char* SkipProgramToken(const char* commandLine);
 // when a job may run (a path of one character or more), else 0.
 int TakePrintArguments(const char* arguments);
 
+// Moves the hidden frame where `caller`, the window in front when the job
+// began, lies, when that is a frame of Sheetwright ("FrameClass"), so that
+// the dialogs the frame owns open over the program the user works in.
+void PlaceOverCallersFrame(HWND frame, HWND caller);
+
 // Command 5307 of the print manager: the design takes the program's caption
 // as its name and an empty window title; for the print job the hand-over
 // file is loaded and the sheet made ready to print. Needs a current design

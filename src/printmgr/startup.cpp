@@ -45,6 +45,20 @@ void RunJob()
 
 }  // namespace
 
+void PlaceOverCallersFrame(HWND frame, HWND caller)
+{
+    if (!frame || !caller || caller == frame) return;
+    char name[32] = "";
+    if (!GetClassNameA(caller, name, sizeof name) || strcmp(name, "FrameClass") != 0) return;
+    RECT place;
+    if (!GetWindowRect(caller, &place)) return;
+    // Made maximised, the frame would keep the screen's place.
+    const LONG_PTR style = GetWindowLongPtrA(frame, GWL_STYLE);
+    SetWindowLongPtrA(frame, GWL_STYLE, style & ~(LONG_PTR)WS_MAXIMIZE);
+    SetWindowPos(frame, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 const char* SkipProgramToken(const char* commandLine)
 {
     if (!commandLine) return "";
@@ -87,9 +101,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int)
     // hidden frame keeps Sheetwright's title.
     gCaption = TranslateText("Talvo! Sheetpress");
 
-    // The frame is never shown.
+    // The frame is never shown. Its dialogs (print, printer set-up) and
+    // message boxes open over it, so it lies where Sheetwright's frame,
+    // which started this job and is still in front, lies.
+    HWND caller = GetForegroundWindow();
     gFrameWindow = CreateFrameWindow(instance);
     if (!gFrameWindow) return EndWithoutFrame();
+    PlaceOverCallersFrame(gFrameWindow, caller);
     SendFrameCommand(kCmdNewDesign);
     LoadSymbolLibrary2D();
     LoadSymbolLibrary3D();

@@ -13,6 +13,7 @@
 #include "support/linux_tools.h"
 #include "support/pdf_printer.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -240,14 +241,32 @@ TEST_F(PrintingOnTestPrinter, TheSheetPrintsOnePagePerCopyFittedToThePage)
     for (int i = 0; i < 3; i++) LinkPoint(title, -1500.0f, 0.0f, -5000.0f);
     gPrintInColor = 0;
 
+    // The print dialog belongs to the frame and opens over it.
+    HWND frame = CreateWindowExA(0, "STATIC", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200,
+                                 700, 600, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(frame, nullptr);
+    HWND savedFrame = gFrameWindow;
+    gFrameWindow = frame;
     {
         DialogDriver dialog("Print");
-        dialog.SetText(kCopiesField, "3").Ok();
+        std::atomic<HWND> owner{ nullptr };
+        dialog.Do([&](HWND d) { owner = GetWindow(d, GW_OWNER); return true; }, "owner")
+            .Look()
+            .SetText(kCopiesField, "3")
+            .Ok();
         testing_support::BoxAnswerer boxes(IDOK, gCaption);
         EXPECT_TRUE(dialog.Run([] { EXPECT_EQ(PrintLayoutWithSetup(GetModuleHandleA(nullptr)), 0); }))
             << dialog.failure();
         EXPECT_EQ(boxes.Count(), 0u);
+        EXPECT_EQ(owner.load(), frame);
+        RECT framePlace;
+        GetWindowRect(frame, &framePlace);
+        const RECT place = dialog.Seen().window;
+        const POINT corner = { place.left, place.top };
+        EXPECT_TRUE(PtInRect(&framePlace, corner)) << corner.x << "," << corner.y;
     }
+    gFrameWindow = savedFrame;
+    DestroyWindow(frame);
     EXPECT_EQ(gPrintSetup.hDC, nullptr);
 
     const testing_support::PdfInfo info = testing_support::ReadPdfInfo(pdf);

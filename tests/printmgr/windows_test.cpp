@@ -88,4 +88,46 @@ TEST(PrintManagerWindows, TheHiddenFrameEndsTheProgramOnce)
     gAppDirectory = savedDirectory;
 }
 
+// The hidden frame owns the print manager's dialogs, which open over their
+// owner: it takes the place of Sheetwright's frame, the window in front
+// when the job began, and stays hidden; a window of another kind in front
+// leaves it where it was made.
+TEST(PrintManagerWindows, TheHiddenFrameLiesOverTheFrameThatStartedTheJob)
+{
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    testing_support::UnregisterProgramClasses();
+    ASSERT_EQ(RegisterWindowClasses(instance), 1);
+    HWND frame = CreateFrameWindow(instance);
+    ASSERT_NE(frame, nullptr);
+    HWND caller = CreateWindowExA(0, "FrameClass", "Talvo! Sheetwright",
+                                  WS_OVERLAPPEDWINDOW | WS_VISIBLE, 150, 120, 700, 500, nullptr,
+                                  nullptr, instance, nullptr);
+    ASSERT_NE(caller, nullptr);
+    HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 20, 30, 200, 100,
+                                 nullptr, nullptr, instance, nullptr);
+    ASSERT_NE(other, nullptr);
+    RECT made = {}, placed = {}, wanted = {};
+    GetWindowRect(frame, &made);
+
+    PlaceOverCallersFrame(frame, other);
+    GetWindowRect(frame, &placed);
+    EXPECT_TRUE(EqualRect(&made, &placed));
+
+    PlaceOverCallersFrame(frame, caller);
+    GetWindowRect(frame, &placed);
+    GetWindowRect(caller, &wanted);
+    EXPECT_TRUE(EqualRect(&placed, &wanted))
+        << placed.left << "," << placed.top << " " << placed.right << "," << placed.bottom;
+    EXPECT_FALSE(IsWindowVisible(frame));
+    EXPECT_FALSE(IsZoomed(frame));
+
+    DestroyWindow(other);
+    DestroyWindow(caller);
+    DestroyWindow(frame);
+    testing_support::Pump();
+    testing_support::TakeQuitMessage();
+    testing_support::UnregisterProgramClasses();
+    gFrameWindow = nullptr;
+}
+
 }  // namespace
