@@ -430,6 +430,17 @@ void TellDamagedFile()
 
 // Started without a host's file (not by the host, or its file gone), the
 // program shows an empty sheet and says why.
+// The file names the sheet that this program wrote back when the user last
+// closed it: only the host reads it back into its design.
+void TellWrittenBackFile()
+{
+    ShowMessageBox(TranslateText("This file is a layout sheet that Talvo! Sheetwright wrote back "
+                                 "for Talvo! Domicad, not a design handed over by Talvo! Domicad. "
+                                 "Open the design in Talvo! Domicad and start Talvo! Sheetwright "
+                                 "from there."),
+                   gCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
 void TellNoExchangeFile()
 {
     ShowMessageBox(TranslateText("The Plug-In Exchange file could not be opened, so an empty "
@@ -586,6 +597,7 @@ int ReadHostExchangeFile(const char* path)
     }
     HostExchangeResult result = ReadOpenHostExchange();
     if (result == kExchangeDamaged || result == kExchangeUnknownVersion) TellDamagedFile();
+    if (result == kExchangeWrittenBack) TellWrittenBackFile();
     return result == kExchangeRead ? 1 : 0;
 }
 
@@ -601,6 +613,10 @@ HostExchangeResult ReadOpenHostExchange()
 
     HostExchangeHeader header;
     ReadHostExchangeHeader(&header);
+    if (header.writtenBack) {
+        CloseExchangeReading();
+        return kExchangeWrittenBack;
+    }
     if (!header.complete || !IsExchangeVersion(header.version)) {
         free(header.hostDirectory);
         CloseExchangeReading();

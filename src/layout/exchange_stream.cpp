@@ -374,6 +374,15 @@ void ReadHostExchangeHeader(HostExchangeHeader* header)
     ReadShortLE(&header->headerWord);
     int32_t n = 0;
     ReadLongLE(&n);
+    // A write-back has no texts: the floors section's end and the objects
+    // section's start follow its header word, and read as a length they
+    // name far more bytes than such a file holds.
+    const int32_t writeBackTags = (int32_t)((uint32_t)kExchangeTagObjects << 16
+                                            | (uint16_t)kExchangeTagFloorsEnd);
+    if (header->number == kExchangeWriteBackMark && n == writeBackTags && n > ExchangeBytesLeft()) {
+        header->writtenBack = true;
+        return;
+    }
     if (n > 0 && ExchangeFits(n, 1)) {
         char* directory = (char*)calloc((size_t)n + 5, 1);
         if (!directory) {

@@ -162,6 +162,11 @@ struct HostExchangeHeader {
     int16_t headerWord;       // written back unchanged
     char* hostDirectory;      // heap text; null when the file named none
     bool complete;            // every value up to the host's folder was there
+    // The file is the sheet this program wrote back for the host (its
+    // header's mark, then the end of an empty floors section and the start
+    // of the objects section where the host's folder would be): a file for
+    // the host to read, not a hand-over to this program.
+    bool writtenBack;
 };
 // Reads the header at the stream position. The host's folder is taken only
 // when it fits (at most 400 bytes) and names an existing folder by an
@@ -185,6 +190,7 @@ int ReadHostExchangeFile(const char* path);
 // ReadHostExchangeFile tells the user of a damaged file or an unknown
 // version.
 enum HostExchangeResult : int {
+    kExchangeWrittenBack = -3,     // a write-back of this program; nothing changed
     kExchangeUnknownVersion = -2,  // nothing changed
     kExchangeDamaged = -1,         // the header taken, the design kept
     kExchangeIncomplete = 0,       // read, but a floor of the three is missing

@@ -3,6 +3,7 @@
 // close, and the sheet written back when the user keeps a change.
 #include "support/gui.h"
 #include "support/stand_in_host.h"
+#include "support/started_program.h"
 #include "support/testing.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,42 @@ TEST_F(ExchangeEndToEnd, ChangeKeptWithYesIsWrittenBack)
         EXPECT_EQ(box.kind, 10);
         for (int i = 0; i < 4; i++) EXPECT_EQ(box.rect[i], sample_exchange::kPlanBoxRect[i]);
     }
+}
+
+// Started again on the file it wrote back, the program tells the user that
+// the file is its own write-back for the host (not a damaged hand-over),
+// shows an empty sheet and ends when asked, leaving the file as it was.
+TEST_F(ExchangeEndToEnd, StartedOnItsOwnWriteBackItSaysWhatTheFileIs)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    {
+        BoxAnswerer answerer(IDYES, kCaption, host_.processId());
+        PostMessageA(frame_, WM_COMMAND, kSelectAll, 0);
+        PostMessageA(frame_, WM_COMMAND, kClear, 0);
+        PostMessageA(frame_, WM_COMMAND, kExit, 0);
+        ASSERT_TRUE(host_.WaitForEnd(kEndTimeout)) << "Sheetwright did not end after Exit";
+        ASSERT_TRUE(host_.WaitFor(HostMessageKind::kClosingUpdate));
+    }
+    const std::vector<uint8_t> writtenBack = host_.ExchangeFileBytes();
+    ASSERT_TRUE(host_.ReadWriteBack().complete);
+
+    testing_support::StartedProgram again;
+    ASSERT_TRUE(again.Start(testing_support::ProgramPath("Sheetwright.exe"),
+                            "\"" + host_.exchangePath() + "\"", root_.path()));
+    again.AnswerBoxes(IDOK);
+    ASSERT_TRUE(again.Answerer().WaitForBoxes(1, kStartTimeout)) << "no message";
+    const std::vector<testing_support::ShownBox> boxes = again.Answerer().Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << Describe(boxes);
+    EXPECT_EQ(boxes[0].caption, kCaption);
+    EXPECT_NE(boxes[0].text.find("wrote back for Talvo! Domicad"), std::string::npos)
+        << boxes[0].text;
+    HWND frame = nullptr;
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return (frame = again.Find("FrameClass")); },
+                                           kStartTimeout));
+    PostMessageA(frame, WM_COMMAND, kExit, 0);
+    ASSERT_TRUE(again.WaitForEnd(kEndTimeout));
+    EXPECT_EQ(again.Answerer().Count(), 1u) << Describe(again.Answerer().Boxes());
+    EXPECT_EQ(host_.ExchangeFileBytes(), writtenBack);
 }
 
 }  // namespace

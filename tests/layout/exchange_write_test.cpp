@@ -9,6 +9,7 @@
 namespace {
 
 using exchange_testing::ExchangeFixture;
+using testing_support::BoxAnswerer;
 using namespace sample_exchange;
 
 class ExchangeWriteTest : public ExchangeFixture {
@@ -176,6 +177,48 @@ TEST_F(ExchangeWriteTest, WriteBackReadsBackEqual)
     EXPECT_EQ(texts, 1);
     ASSERT_NE(gLayoutBoxes, nullptr);
     for (int i = 0; i < 4; i++) EXPECT_EQ(gLayoutBoxes->rect[i], kPlanBoxRect[i]);
+}
+
+// Started on its own write-back (the host's file written over from its
+// start, the host's longer tail left after it), the program says what the
+// file is and keeps what it holds: a write-back is for the host to read,
+// not a hand-over. A file with the write-back's mark that goes on as no
+// write-back does is damaged, as before.
+TEST_F(ExchangeWriteTest, AWriteBackReadAsAHandOverIsNamedForWhatItIs)
+{
+    ASSERT_NO_FATAL_FAILURE(ReadSample());
+    const std::vector<uint8_t> back = WriteBackBytes();
+    std::vector<uint8_t> file = testing_support::ReadFileBytes(path_);
+    ASSERT_GT(file.size(), back.size());
+    std::copy(back.begin(), back.end(), file.begin());
+    ASSERT_TRUE(testing_support::WriteFileBytes(path_, file));
+    const LayoutBox* boxes = gLayoutBoxes;
+    const FloorLayer* floors = design_->firstLayer;
+    const DesignSettings* settings = design_->settings;
+    {
+        BoxAnswerer answerer(IDOK);
+        EXPECT_EQ(ReadHostExchangeFile(path_.c_str()), 0);
+        ASSERT_EQ(answerer.Count(), 1u);
+        EXPECT_EQ(answerer.Boxes()[0].caption, gCaption);
+        EXPECT_EQ(answerer.Texts()[0],
+                  "This file is a layout sheet that Talvo! Sheetwright wrote back for Talvo! "
+                  "Domicad, not a design handed over by Talvo! Domicad. Open the design in Talvo! "
+                  "Domicad and start Talvo! Sheetwright from there.");
+    }
+    EXPECT_EQ(gLayoutBoxes, boxes);
+    EXPECT_EQ(design_->firstLayer, floors);
+    EXPECT_EQ(design_->settings, settings);
+
+    // The objects section's tag changed: the mark alone names no write-back.
+    file[12] = 0x59;
+    ASSERT_TRUE(testing_support::WriteFileBytes(path_, file));
+    {
+        BoxAnswerer answerer(IDOK);
+        EXPECT_EQ(ReadHostExchangeFile(path_.c_str()), 0);
+        ASSERT_EQ(answerer.Count(), 1u);
+        EXPECT_EQ(answerer.Boxes()[0].caption, "File Error - Unrecognized Format");
+    }
+    EXPECT_EQ(gLayoutBoxes, boxes);
 }
 
 // Without a host file read there is nothing to write back to; a write that
