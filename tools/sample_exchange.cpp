@@ -754,7 +754,10 @@ void SampleWriter::Floors()
     dimension.points = { { 0, 0, -60 }, { kHouseWidth, 0, -60 } };
     TopElement(dimension);
 
-    Element label = OnePoint(144, 400, 360);
+    // A text as the host's text tool leaves it: the four corners of its box
+    // around the point it was placed at.
+    Element label = Rectangle(144, 360, 340, 440, 380);
+    label.closed = 0;
     label.kindData = [this](Bytes& b) {
         b.Text(kRoomText);
         LogFont(24, "Arial");
@@ -963,11 +966,15 @@ void SampleWriter::Objects()
     b_.I16(603);
     b_.Raw(layer, sizeof layer);
     Bytes title;
-    ObjectImage(title, 144, 1, 0);
+    ObjectImage(title, 144, 4, 0);
     b_.Raw(title.data.data(), title.data.size());
     b_.Text(kTitleText);
     LogFont(300, "Arial");
-    SegmentImage({ -1500, 0, -5000 }, 9003, true);
+    // The four corners of its box, around (-1500, -5000).
+    SegmentImage({ -1700, 0, -5020 }, 9003, true);
+    SegmentImage({ -1300, 0, -5020 }, 9004, false);
+    SegmentImage({ -1300, 0, -4980 }, 9005, false);
+    SegmentImage({ -1700, 0, -4980 }, 9006, false);
 
     // One plan view box.
     b_.I16(604);

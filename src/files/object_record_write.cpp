@@ -29,7 +29,8 @@ void WriteMaterialSlot(MaterialCode code, bool streamForm)
     else WriteLongBE(code);
 }
 
-void WriteRecord(DesignObject* object, bool always);
+void WriteRecord(DesignObject* object, bool always, const int32_t* plans = nullptr);
+void WriteHeader(DesignObject* object, int32_t planMask);
 
 // A dimension's kind data does not travel; the record marks it with its
 // kind as subkind, which tells the reader that nothing follows.
@@ -126,8 +127,9 @@ void WriteTextBoxData(DesignObject* object)
 
 // Writes the object with its children. Objects written as part of another
 // record (embedded objects, custom parts, trim objects) always go out, with
-// their children, whatever their selection.
-void WriteRecord(DesignObject* object, bool always)
+// their children, whatever their selection. `plans`, when given, is the plan
+// mask the record carries in place of the object's own.
+void WriteRecord(DesignObject* object, bool always, const int32_t* plans)
 {
     if (!object) return;
     if (gDesignStream.memoryMode && !always && !IsAnySegmentSelected(object)) return;
@@ -136,7 +138,8 @@ void WriteRecord(DesignObject* object, bool always)
     // whether dimension data follows.
     NormalizeDimension(object);
     WriteShortBE(kRecordTagObject);
-    WriteObjectHeader(object);
+    const int32_t written = plans ? *plans : object->planMask;
+    WriteHeader(object, written);
     WriteObjectSegments(object);
     WriteObjectKindData(object);
     if (HasAttachments(object->kind) || !object->firstChild) return;
@@ -155,8 +158,13 @@ void WriteRecord(DesignObject* object, bool always)
     } else if (bracket) {
         WriteShortBE(kRecordTagGroupOpen);
     }
+    // Children outside a group's bracket come back as objects of the floor
+    // (or of an enclosing group), drawn in the plans their own masks name;
+    // here they were drawn only with their owner (a roof's openings under
+    // the roof's plans), so they carry the owner's plans, and a sheet
+    // printed from the hand-over file shows what the screen shows.
     for (DesignObject* child = object->firstChild; child; child = child->next)
-        WriteRecord(child, always);
+        WriteRecord(child, always, bracket ? nullptr : &written);
     if (cabinet) WriteShortBE(kRecordTagCabinetGroupClose);
     else if (bracket) WriteShortBE(kRecordTagGroupClose);
 }
@@ -262,7 +270,13 @@ void WriteObjectRecord(DesignObject* object)
 
 void WriteObjectHeader(DesignObject* object)
 {
-    if (!object) return;
+    if (object) WriteHeader(object, object->planMask);
+}
+
+namespace {
+
+void WriteHeader(DesignObject* object, int32_t planMask)
+{
     int32_t version = WriteVersion();
     WriteShortBE(object->kind);
     if (version >= kDesignVersion10700 && object->kind == kKindGroup)
@@ -292,7 +306,7 @@ void WriteObjectHeader(DesignObject* object)
         PutColor(object->color5);
         for (int16_t p : object->percent) WriteShortBE(p);
     }
-    if (version >= kDesignVersion10400) WriteLongBE(object->planMask);
+    if (version >= kDesignVersion10400) WriteLongBE(planMask);
     WriteFloatBE(object->rotation);
     int dims = version >= kDesignVersion10400 ? 4 : 3;
     for (int i = 0; i < dims; i++) WriteFloatBE(object->dims[i]);
@@ -303,6 +317,8 @@ void WriteObjectHeader(DesignObject* object)
     if (version >= kDesignVersion10800) WriteLengthText(object->name);
     if (version >= kDesignVersion10500) WriteLongBE(object->identifier);
 }
+
+}  // namespace
 
 void WriteObjectSegments(DesignObject* object)
 {

@@ -363,8 +363,10 @@ void DrawDimensionText(HDC dc, float l1x, float l1y, float l2x, float l2y, float
         TextMetrics16 metrics;
         GetTextMetricsOfDC(measure, &metrics);
         int width = TextWidthPlus2(measure, text) + 4;
-        if (gRecordingMetafile) width *= 2;
-        float hw = (float)(width / 2), hh = (float)(metrics.ascent / 2);
+        // The blank box and the anchor are laid out in view units and scaled
+        // to the printer while recording, like the line under them.
+        float hw = MeasuredToView((float)(width / 2), true);
+        float hh = MeasuredToView((float)(metrics.ascent / 2), false);
         // The text box turns with the line as drawn, not as read.
         ViewPoint h = Offset({ 0.0f, 0.0f }, theta + kHalfPi, hh);
         ViewPoint e = Offset({ 0.0f, 0.0f }, theta, hw);

@@ -207,7 +207,7 @@ void DrawOpeningSizeLabel(HDC dc, const DoorWindowType* record, float ax, float 
         snprintf(text + used, sizeof text - used, "%s", TranslateText(suffix));
     }
 
-    PolarOffset(theta + kHalfPi, (float)(label.Ascent() / 2), &dx, &dy);
+    PolarOffset(theta + kHalfPi, MeasuredToView((float)(label.Ascent() / 2), false), &dx, &dy);
     if (flipped) label.TextAt(text, qx + dx, qy + dy, TA_BASELINE | TA_CENTER);
     else label.TextAt(text, qx - dx, qy - dy, TA_BASELINE | TA_CENTER);
 }

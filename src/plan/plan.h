@@ -321,6 +321,11 @@ HFONT CreatePlanFont(const LOGFONTA* font, LONG height, int escapement);
 // A label height: Z(height) (times the horizontal metafile scale while
 // recording) minus 0.5, truncated; 0 becomes -1.
 LONG ZoomedFontHeight(float height);
+// A length measured with a label's font (its width or ascent) in the view
+// units the label is placed in: while recording the font is made at the
+// printer's size, so the length is divided by the metafile scale of its
+// axis (`across` for x, else y) before the placement is scaled again.
+float MeasuredToView(float length, bool across);
 // The reading direction of a text along a view direction (radians):
 // degrees, turned by 180 (and `flipped` set) when above 90 and up to 270;
 // with `printAdjust`, while recording, 0.1 more at an exact multiple of 90.

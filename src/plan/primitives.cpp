@@ -112,6 +112,13 @@ LONG ZoomedFontHeight(float height)
     return truncated == 0 ? -1 : truncated;
 }
 
+float MeasuredToView(float length, bool across)
+{
+    if (!gRecordingMetafile) return length;
+    const float scale = across ? gMetafileScaleX : gMetafileScaleY;
+    return scale > 0.0f ? length / scale : length;
+}
+
 float PrintAdjustedDegrees(float degrees)
 {
     if (!gRecordingMetafile) return degrees;

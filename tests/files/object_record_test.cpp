@@ -1030,6 +1030,44 @@ TEST_F(ObjectRecordTest, GroupsBracketTheirMembers)
     for (DesignObject* o : { plain, outer, led, cabinet }) FreeDesignObject(o);
 }
 
+// A child written without a group's bracket comes back as an object of its
+// own: a roof's skylight, which was shown only under the roof's plans, goes
+// out with the roof's plans, so that it shows in the same plans when read
+// back (a printed sheet shows what the screen showed). Members of a
+// bracketed group keep their own plans.
+TEST_F(ObjectRecordTest, ChildrenWrittenOutsideABracketCarryTheirOwnersPlans)
+{
+    DesignObject* roof = MakeSample(kKindRoof, 2);
+    roof->planMask = kPlanRoofing;
+    DesignObject* skylight = MakeSample(kKindSkylight, 4);
+    skylight->planMask = kPlanFloor;
+    AppendChildForTest(roof, skylight);
+    const Bytes written = WrittenRecord(10800, roof);
+    EXPECT_EQ(skylight->planMask, kPlanFloor);
+    DesignObject* roofRead = Read(10800, Body(written));
+    ASSERT_NE(roofRead, nullptr);
+    EXPECT_EQ(roofRead->planMask, kPlanRoofing);
+    EXPECT_EQ(ReadRecordTag(), 200);
+    DesignObject* skylightRead = ReadObjectRecord(floor, 1);
+    ASSERT_NE(skylightRead, nullptr);
+    EXPECT_EQ(skylightRead->kind, kKindSkylight);
+    EXPECT_EQ(skylightRead->owner, nullptr);
+    EXPECT_EQ(skylightRead->planMask, kPlanRoofing);
+
+    DesignObject* group = MakeSample(kKindGroup, 0);
+    group->planMask = kPlanFloor;
+    DesignObject* member = MakeSample(kKindRectangle, 1);
+    member->planMask = kPlanElectrical;
+    AppendChildForTest(group, member);
+    const Bytes groupBytes = WrittenRecord(10800, group);
+    const Bytes memberBytes = WrittenRecord(10800, member);
+    EXPECT_NE(std::search(groupBytes.begin(), groupBytes.end(), memberBytes.begin(),
+                          memberBytes.end()),
+              groupBytes.end());
+    FreeDesignObject(roof);
+    FreeDesignObject(group);
+}
+
 TEST_F(ObjectRecordTest, CabinetImportTurnsPartsIntoCabinetPartsAndStaysInStep)
 {
     design->settings->workingPlans = kPlanHvac;

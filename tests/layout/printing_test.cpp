@@ -233,12 +233,6 @@ TEST_F(PrintingOnTestPrinter, TheSheetPrintsOnePagePerCopyFittedToThePage)
     settings_->planDisplayFlag = 1;
     settings_->gridStyle = 1;
     settings_->gridSpacingX = settings_->gridSpacingZ = 2000.0f * 48.0f / 72.0f;
-    // The sample's title, with the four corners that a drawn text has.
-    DesignObject* title = ObjectAt(Floor(kFirstFloorName), 0);
-    while (title && (title->kind != kKindText || title->identifier != kLayoutSheetIdentifier))
-        title = title->next;
-    ASSERT_NE(title, nullptr);
-    for (int i = 0; i < 3; i++) LinkPoint(title, -1500.0f, 0.0f, -5000.0f);
     gPrintInColor = 0;
 
     // The print dialog belongs to the frame and opens over it.

@@ -8,15 +8,19 @@
 #include "files/files.h"
 #include "layout/layout.h"
 #include "model/model.h"
+#include "plan/plan.h"
+#include "sample_exchange.h"
 #include "support/design_fixture.h"
 #include "support/gui.h"
 #include "support/pdf_printer.h"
 #include "support/started_program.h"
 #include "support/testing.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -411,6 +415,244 @@ TEST_F(SheetpressWithTestPrinter, ACancelledPrintStillDeletesTheHandOverFile)
     ASSERT_NO_FATAL_FAILURE(FinishQuietly());
     EXPECT_FALSE(testing_support::FileExists(handOver_));
     EXPECT_FALSE(testing_support::FileExists(pdf));
+}
+
+
+// The sheet as the screen paints it and as the print manager prints it,
+// compared at the same scale. The screen's picture is painted into a bitmap
+// the size of the page at the printed scale; the paper's is the PDF page
+// rendered at the same resolution.
+class ScreenAndPaperOnTestPrinter : public SheetpressWithTestPrinter {
+protected:
+    static const int kDpi = 144;
+
+    // Ink: the strokes and texts of the drawing, against the sheet's light
+    // background (on screen) or the paper (printed).
+    static bool Ink(COLORREF c)
+    {
+        return c != CLR_INVALID && GetRValue(c) + GetGValue(c) + GetBValue(c) < 540;
+    }
+
+    struct Picture {
+        int width = 0, height = 0;
+        std::vector<uint8_t> ink;
+        bool At(int x, int y) const
+        {
+            return x >= 0 && y >= 0 && x < width && y < height && ink[(size_t)y * width + x];
+        }
+        // Ink within `reach` pixels of (x, y).
+        bool Near(int x, int y, int reach) const
+        {
+            for (int dy = -reach; dy <= reach; dy++)
+                for (int dx = -reach; dx <= reach; dx++)
+                    if (At(x + dx, y + dy)) return true;
+            return false;
+        }
+    };
+
+    // The sheet painted as the plan window paints it, at the printed scale.
+    Picture PaintScreen(const testing_support::SheetOnPaper& on)
+    {
+        Picture picture;
+        picture.width = width_;
+        picture.height = height_;
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, width_, height_);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        const double k = kDpi / 72.0;
+        const float zoom = settings_->viewZoom;
+        settings_->viewZoom = (float)(on.pointsPerUnitX * k);
+        SetWindowOrgEx(dc, -(int)(on.left * k + 0.5), -(int)(on.top * k + 0.5), nullptr);
+        RECT area = { 0, 0, width_, height_ };
+        DPtoLP(dc, (POINT*)&area, 2);
+        PaintPlanView(dc, &area, 1);
+        settings_->viewZoom = zoom;
+        picture.ink.resize((size_t)width_ * height_);
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width_;
+        info.bmiHeader.biHeight = -height_;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        std::vector<uint32_t> pixels((size_t)width_ * height_);
+        SelectObject(dc, old);
+        GetDIBits(dc, bitmap, 0, height_, pixels.data(), &info, DIB_RGB_COLORS);
+        for (size_t i = 0; i < pixels.size(); i++) {
+            const uint32_t v = pixels[i];
+            picture.ink[i] = Ink(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF)) ? 1 : 0;
+        }
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        return picture;
+    }
+
+    // Every object of the design, children after their owner.
+    static void Collect(DesignObject* object, std::vector<DesignObject*>* all)
+    {
+        for (; object; object = object->next) {
+            all->push_back(object);
+            Collect(object->firstChild, all);
+        }
+    }
+
+    int width_ = 0, height_ = 0;
+};
+
+// The sample house read as the host hands it over and printed through the
+// hand-over file: object by object, what the screen draws of an object the
+// paper shows at the same place, and the paper shows nothing the screen
+// does not (the roof's skylight, which the plan box's floor plan does not
+// show, stays off the paper); the room label and the title are drawn on
+// both, and the texts of the dimensions have the same size on both.
+TEST_F(ScreenAndPaperOnTestPrinter, ThePrintedSheetShowsWhatTheScreenShows)
+{
+    const std::string pdf = root_.file("sheet.pdf");
+    PdfPrinter printer(pdf);
+    ASSERT_TRUE(printer.Installed());
+    ASSERT_NO_FATAL_FAILURE(MakeDesign(true));
+    ASSERT_NO_FATAL_FAILURE(MakePlanWindow());
+    // What the reading and the painting change of the program-wide state,
+    // put back however the test ends.
+    struct Restore {
+        LOGFONTA fonts[2] = { gFirstDefaultFont, gTextFontDefault };
+        char* directory = gAppDirectory;
+        float pitch = gViewPitch, heading = gViewHeading, eye[3] = { gViewEye[0], gViewEye[1],
+                                                                       gViewEye[2] };
+        ~Restore()
+        {
+            FreeLayoutBoxes(gLayoutBoxes);
+            gLayoutBoxes = nullptr;
+            free(gAppDirectory);
+            gAppDirectory = directory;
+            gFirstDefaultFont = fonts[0];
+            gTextFontDefault = fonts[1];
+            gViewPitch = pitch;
+            gViewHeading = heading;
+            memcpy(gViewEye, eye, sizeof eye);
+        }
+    } restore;
+    SetDefaultFonts();
+    gAppDirectory = _strdup(folder_.c_str());
+    sample_exchange::Options options;
+    options.version = 10000;
+    options.hostDirectory = folder_;
+    const std::string exchange = root_.file("Data.TXF");
+    ASSERT_TRUE(testing_support::WriteFileBytes(exchange, sample_exchange::SampleHouse(options)));
+    ASSERT_EQ(ReadHostExchangeFile(exchange.c_str()), 1);
+    settings_ = design_->settings;
+    for (LayoutBox* box = gLayoutBoxes; box; box = box->next) box->selected = 0;
+    gPrintFileMode = 1;
+    ASSERT_EQ(SavePrintFile(handOver_.c_str()), 1);
+    gPrintFileMode = 0;
+
+    // Printed as Sheetwright prints: the print manager on the hand-over file.
+    ASSERT_TRUE(StartJob(kPrintJobPrint));
+    HWND dialog = WaitForDialog("Print", kCopiesField);
+    ASSERT_NE(dialog, nullptr);
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_NO_FATAL_FAILURE(Finish());
+
+    // The screen at the paper's scale: the whole sheet, then each object
+    // alone (the others hidden), less what shows with every object hidden.
+    const testing_support::PdfInfo paper = testing_support::ReadPdfInfo(pdf);
+    ASSERT_EQ(paper.pages, 1);
+    const testing_support::SheetOnPaper on =
+        testing_support::FitSheetOnPaper(printer.DefaultPage(), paper, sample_exchange::kLotRect);
+    width_ = (int)(paper.width * kDpi / 72.0 + 0.5);
+    height_ = (int)(paper.height * kDpi / 72.0 + 0.5);
+    gViewPitch = 90.0f;
+    gViewHeading = 0.0f;
+    gViewPerspective = 0;
+    memset(gViewEye, 0, sizeof gViewEye);
+    const Picture screen = PaintScreen(on);
+    std::vector<DesignObject*> objects;
+    for (FloorLayer* floor = design_->firstLayer; floor; floor = floor->next)
+        Collect(floor->firstObject, &objects);
+    ASSERT_GT(objects.size(), 10u);
+    std::vector<uint8_t> shown;
+    for (DesignObject* o : objects) {
+        shown.push_back(o->shown);
+        o->shown = 0;
+    }
+    const Picture bare = PaintScreen(on);
+    std::vector<Picture> alone;
+    for (DesignObject* o : objects) {
+        o->shown = 1;
+        alone.push_back(PaintScreen(on));
+        o->shown = 0;
+    }
+    for (size_t i = 0; i < objects.size(); i++) objects[i]->shown = shown[i];
+
+    const testing_support::PdfPage page = testing_support::RenderPdfPage(pdf, 1, kDpi);
+    ASSERT_EQ(page.width, width_);
+    ASSERT_EQ(page.height, height_);
+    Picture printed;
+    printed.width = width_;
+    printed.height = height_;
+    printed.ink.resize((size_t)width_ * height_);
+    for (int y = 0; y < height_; y++)
+        for (int x = 0; x < width_; x++) printed.ink[(size_t)y * width_ + x] = Ink(page.At(x, y));
+
+    // The sheet itself: the lot, without the screen's grey surround.
+    const double k = kDpi / 72.0;
+    const float* lot = sample_exchange::kLotRect;
+    const POINT topLeft = on.At(lot[1], lot[0]), bottomRight = on.At(lot[3], lot[2]);
+    const RECT sheet = { (LONG)(topLeft.x * k) + 2, (LONG)(topLeft.y * k) + 2,
+                         (LONG)(bottomRight.x * k) - 2, (LONG)(bottomRight.y * k) - 2 };
+
+    // Object by object: the strokes the screen draws of it are on paper.
+    const int reach = 2;
+    int drawnTexts = 0;
+    for (size_t i = 0; i < objects.size(); i++) {
+        int strokes = 0, onPaper = 0;
+        for (int y = sheet.top; y < sheet.bottom; y++) {
+            for (int x = sheet.left; x < sheet.right; x++) {
+                if (!alone[i].At(x, y) || bare.Near(x, y, 1)) continue;
+                strokes++;
+                if (printed.Near(x, y, reach)) onPaper++;
+            }
+        }
+        const DesignObject* o = objects[i];
+        if ((o->kind == kKindText || o->kind == kKindText145) && strokes > 0) drawnTexts++;
+        EXPECT_GE(onPaper * 10, strokes * 9)
+            << "object of kind " << o->kind << ": " << onPaper << " of its " << strokes
+            << " pixels on paper";
+    }
+    // The room label, the garden note and the title.
+    EXPECT_EQ(drawnTexts, 3);
+
+    // Nothing on paper that the screen does not show, and the reverse (a
+    // dimension's text with the line running through it on paper shows
+    // here): the few pixels left are edges of strokes and glyphs drawn a
+    // pixel apart.
+    int paperOnly = 0, screenOnly = 0, paperInk = 0, screenInk = 0;
+    RECT paperOnlyBox = { width_, height_, -1, -1 };
+    for (int y = sheet.top; y < sheet.bottom; y++) {
+        for (int x = sheet.left; x < sheet.right; x++) {
+            if (printed.At(x, y)) {
+                paperInk++;
+                if (!screen.Near(x, y, reach)) {
+                    paperOnly++;
+                    paperOnlyBox.left = std::min(paperOnlyBox.left, (LONG)x);
+                    paperOnlyBox.top = std::min(paperOnlyBox.top, (LONG)y);
+                    paperOnlyBox.right = std::max(paperOnlyBox.right, (LONG)x);
+                    paperOnlyBox.bottom = std::max(paperOnlyBox.bottom, (LONG)y);
+                }
+            }
+            if (screen.At(x, y)) {
+                screenInk++;
+                if (!printed.Near(x, y, reach)) screenOnly++;
+            }
+        }
+    }
+    EXPECT_GT(paperInk, 5000);
+    EXPECT_LT(paperOnly, paperInk / 400)
+        << paperOnly << " pixels of " << paperInk << " only on paper, within " << paperOnlyBox.left
+        << "," << paperOnlyBox.top << " - " << paperOnlyBox.right << "," << paperOnlyBox.bottom;
+    EXPECT_LT(screenOnly, screenInk / 400) << screenOnly << " pixels of " << screenInk
+                                          << " only on screen";
 }
 
 }  // namespace

@@ -224,13 +224,14 @@ std::string ReadPdfText(const std::string& pdfPath)
     return run.exitCode == 0 ? run.output : std::string();
 }
 
-PdfPage RenderPdfPage(const std::string& pdfPath, int page)
+PdfPage RenderPdfPage(const std::string& pdfPath, int page, int dpi)
 {
     PdfPage rendered;
     const std::string image = pdfPath + ".page" + std::to_string(page) + ".ppm";
     const std::string number = std::to_string(page);
     LinuxRun run = RunLinuxProgram({ "sh", "-c",
-                                     "pdftoppm -r 72 -f " + number + " -l " + number + " "
+                                     "pdftoppm -r " + std::to_string(dpi) + " -f " + number
+                                         + " -l " + number + " "
                                          + ShellWord(LinuxPath(pdfPath)) + " > "
                                          + ShellWord(LinuxPath(image)) });
     if (run.exitCode != 0) return rendered;

@@ -76,9 +76,9 @@ struct PdfInfo {
 PdfInfo ReadPdfInfo(const std::string& pdfPath);
 // The text of the file (pdftotext).
 std::string ReadPdfText(const std::string& pdfPath);
-// The page (1-based) rendered by pdftoppm at 72 dots per inch; an empty page
-// when it cannot be rendered.
-PdfPage RenderPdfPage(const std::string& pdfPath, int page);
+// The page (1-based) rendered by pdftoppm at 72 dots per inch (or `dpi`);
+// an empty page when it cannot be rendered.
+PdfPage RenderPdfPage(const std::string& pdfPath, int page, int dpi = 72);
 
 }  // namespace testing_support
 
