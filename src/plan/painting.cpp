@@ -363,7 +363,8 @@ int ScrollAxis(float low, float high, float margin, int extent, int* origin, int
     const int last = (int)std::lround(high + margin);
     const int range = last - first - extent;
     if (range <= 0) {
-        *origin = (int)std::lround((low + high - (float)extent) / 2.0f);
+        // Truncated, as the plan's other centrings are.
+        *origin = (int)((low + high - (float)extent) / 2.0f);
         *position = 0;
         return 0;
     }

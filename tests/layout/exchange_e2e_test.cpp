@@ -49,6 +49,18 @@ protected:
         ASSERT_NE(frame_, nullptr);
     }
 
+    // Everything selected and cleared, then Exit with "Update Current
+    // Design?" answered Yes: the program writes the sheet back and ends.
+    void ClearAndKeepIt(std::vector<testing_support::ShownBox>* boxes)
+    {
+        BoxAnswerer answerer(IDYES, kCaption, host_.processId());
+        PostMessageA(frame_, WM_COMMAND, kSelectAll, 0);
+        PostMessageA(frame_, WM_COMMAND, kClear, 0);
+        PostMessageA(frame_, WM_COMMAND, kExit, 0);
+        ASSERT_TRUE(host_.WaitForEnd(kEndTimeout)) << "Sheetwright did not end after Exit";
+        *boxes = answerer.Boxes();
+    }
+
     TempDir root_;
     StandInHost host_{ root_.path() };
     HWND frame_ = nullptr;
@@ -80,13 +92,9 @@ TEST_F(ExchangeEndToEnd, HostRequestCloseEndsWithNoUpdate)
 TEST_F(ExchangeEndToEnd, ChangeKeptWithYesIsWrittenBack)
 {
     ASSERT_NO_FATAL_FAILURE(StartOnSample());
-    BoxAnswerer answerer(IDYES, kCaption, host_.processId());
-    PostMessageA(frame_, WM_COMMAND, kSelectAll, 0);
-    PostMessageA(frame_, WM_COMMAND, kClear, 0);
-    PostMessageA(frame_, WM_COMMAND, kExit, 0);
-    ASSERT_TRUE(host_.WaitForEnd(kEndTimeout)) << "Sheetwright did not end after Exit";
+    std::vector<testing_support::ShownBox> boxes;
+    ASSERT_NO_FATAL_FAILURE(ClearAndKeepIt(&boxes));
     EXPECT_EQ(host_.ExitCode(), 0u);
-    std::vector<testing_support::ShownBox> boxes = answerer.Boxes();
     ASSERT_EQ(boxes.size(), 1u) << Describe(boxes);
     EXPECT_EQ(boxes[0].text, "Update Current Design?");
     EXPECT_TRUE(host_.WaitFor(HostMessageKind::kClosingUpdate));
@@ -110,14 +118,9 @@ TEST_F(ExchangeEndToEnd, ChangeKeptWithYesIsWrittenBack)
 TEST_F(ExchangeEndToEnd, StartedOnItsOwnWriteBackItSaysWhatTheFileIs)
 {
     ASSERT_NO_FATAL_FAILURE(StartOnSample());
-    {
-        BoxAnswerer answerer(IDYES, kCaption, host_.processId());
-        PostMessageA(frame_, WM_COMMAND, kSelectAll, 0);
-        PostMessageA(frame_, WM_COMMAND, kClear, 0);
-        PostMessageA(frame_, WM_COMMAND, kExit, 0);
-        ASSERT_TRUE(host_.WaitForEnd(kEndTimeout)) << "Sheetwright did not end after Exit";
-        ASSERT_TRUE(host_.WaitFor(HostMessageKind::kClosingUpdate));
-    }
+    std::vector<testing_support::ShownBox> boxes;
+    ASSERT_NO_FATAL_FAILURE(ClearAndKeepIt(&boxes));
+    ASSERT_TRUE(host_.WaitFor(HostMessageKind::kClosingUpdate));
     const std::vector<uint8_t> writtenBack = host_.ExchangeFileBytes();
     ASSERT_TRUE(host_.ReadWriteBack().complete);
 
@@ -126,7 +129,7 @@ TEST_F(ExchangeEndToEnd, StartedOnItsOwnWriteBackItSaysWhatTheFileIs)
                             "\"" + host_.exchangePath() + "\"", root_.path()));
     again.AnswerBoxes(IDOK);
     ASSERT_TRUE(again.Answerer().WaitForBoxes(1, kStartTimeout)) << "no message";
-    const std::vector<testing_support::ShownBox> boxes = again.Answerer().Boxes();
+    boxes = again.Answerer().Boxes();
     ASSERT_EQ(boxes.size(), 1u) << Describe(boxes);
     EXPECT_EQ(boxes[0].caption, kCaption);
     EXPECT_NE(boxes[0].text.find("wrote back for Talvo! Domicad"), std::string::npos)
