@@ -130,8 +130,9 @@ TEST_F(PlugInReturnTest, TheObjectsSectionAddsTheSheetObjectsAndLayoutBoxes)
     for (DesignObject* e = first_->firstObject; e; e = e->next)
         if (e->identifier == kLayoutSheetIdentifier) sheetObjects++;
     EXPECT_EQ(2, sheetObjects);
-    // The sheet's segments carry their own ids (up to 9003).
-    EXPECT_EQ(9004, gNextSegmentId);
+    // The sheet's segments carry their own ids (up to 9006: the title's
+    // four corners end at 9006).
+    EXPECT_EQ(9007, gNextSegmentId);
 }
 
 // The groups of a return file have no segments, and every contour count
