@@ -60,16 +60,6 @@ void DrawQuarter(HDC dc, const Quarter& q, float fixed)
                          nullptr, nullptr, 1, &count, 0, kQuarterStep);
 }
 
-bool SameInputPoint(const float* a, const float* b)
-{
-    for (int i = 0; i < 3; i++) {
-        const float u = a[i] + 0.5f, v = b[i] + 0.5f;
-        if (!(u > -32768.0f && u < 32768.0f && v > -32768.0f && v < 32768.0f)) return false;
-        if ((int16_t)(int32_t)u != (int16_t)(int32_t)v) return false;
-    }
-    return true;
-}
-
 // The staircase defaults of the design and the fields the tool sets.
 void SetStairFields(DesignObject* stair, const DesignSettings* settings, bool deck,
                     const FloorLayer* floor)

@@ -50,6 +50,12 @@ constexpr ToolDispatchEntry Preset(int16_t first, int16_t last, ToolPreset prese
     return { first, last, preset, value, handler, kSame };
 }
 
+// The oval tool answers its oval to the fill tool; the gesture drops it.
+void CircleToolGesture(int windowX, int windowY, float x, float y, float z, int16_t phase)
+{
+    CircleToolHandler(windowX, windowY, x, y, z, phase);
+}
+
 const ToolPreset kStair = ToolPreset::StairVariant;
 const ToolPreset kRailing = ToolPreset::RailingVariant;
 const ToolPreset kStyle = ToolPreset::ToolStyle;
@@ -124,7 +130,7 @@ const ToolDispatchEntry kToolTable[] = {
     Row(7513, 7513, Long(ExcavateToolHandler)),
     Row(7600, 7601, Long(DeckToolHandler)),
     Row(7700, 7700, Long(RectangleToolHandler)),
-    Row(7701, 7701, Long(CircleToolHandler)),
+    Row(7701, 7701, Long(CircleToolGesture)),
     Row(7702, 7702, Long(LineToolHandler)),
     Row(7703, 7703, Long(PolygonCurveToolHandler)),
     Row(7707, 7707, Long(PolygonCurveToolHandler)),

@@ -418,14 +418,31 @@ void DragCameraMarker(HDC dc, HWND plan, int x, int y, int16_t part);
 
 // ---- tools of the later steps (interim forms in input/interim.cpp) -------------
 
-// The CAD tools' variant flags: squares, circles and arcs of equal radii
-// (the tool-variant list sets them).
+// The CAD tools' variant flags: squares, rectangles from their centre,
+// circles, ovals from their centre and arcs of equal radii (the
+// tool-variant list sets them).
 extern uint8_t gRectangleSquare;
+extern uint8_t gRectangleFromCentre;
 extern uint8_t gOvalCircle;
+extern uint8_t gOvalFromCentre;
 extern uint8_t gArcEqualRadii;
 
+// The CAD rectangle and oval tools: drag from corner to corner (from the
+// centre with the variants). The oval tool answers the oval it created at
+// the release.
 void RectangleToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
-void CircleToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+DesignObject* CircleToolHandler(int windowX, int windowY, float x, float y, float z,
+                                int16_t phase);
+// Whether two input points round to the same 16-bit point (each coordinate
+// + 0.5 truncated): a gesture between them makes nothing.
+bool SameInputPoint(const float* a, const float* b);
+// A CAD shape of the subkind on the working floor from `count` points and
+// their tangents (closed polygon or open polyline, kind 29, line width -1,
+// left out of automatic dimensioning, an object of the sheet), kept as the
+// gesture's created object with its area invalidated; the gesture ends
+// (capture released) whether or not anything was made.
+DesignObject* FinishCadShape(int32_t subkind, const float* points, const float* inTangents,
+                             const float* outTangents, int32_t count, bool closed);
 void LineToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void PolygonCurveToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void ArcToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase,
@@ -455,6 +472,12 @@ void ShapeToPolygonPoints(HDC dc, const ShapeRect* shape, float startAngle, floa
                           int16_t plane, float fixed, float* points, float* inTangents,
                           float* outTangents, uint8_t draw, int32_t* count, uint8_t closed,
                           float step);
+// The same without the near-zero sweep made 1 degree: a sweep of 0 gives
+// no points.
+void ShapeToPointArrays(HDC dc, const ShapeRect* shape, float startAngle, float sweep,
+                        int16_t plane, float fixed, float* points, float* inTangents,
+                        float* outTangents, uint8_t draw, int32_t* count, uint8_t closed,
+                        float step);
 // The rectangle of two dragged corners (x1, y1) and (x2, y2), ordered, and
 // its window form (each value + 0.5 truncated); with `zoom` the corners are
 // zoomed first, with `centred` the rectangle is centred on the first

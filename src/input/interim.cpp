@@ -11,10 +11,6 @@
 #include <cmath>
 #include <cstring>
 
-uint8_t gRectangleSquare = 0;
-uint8_t gOvalCircle = 0;
-uint8_t gArcEqualRadii = 0;
-
 namespace {
 
 // The tools of the later steps take no part in a gesture yet: each lets the
@@ -25,16 +21,6 @@ void EndAtRelease(int16_t phase)
 }
 
 }  // namespace
-
-void RectangleToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void CircleToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
 
 void LineToolHandler(int, int, float, float, float, int16_t phase)
 {
@@ -84,34 +70,6 @@ void DiameterDimensionToolHandler(float, float, float, int16_t phase)
 void UnlabelledDimensionToolHandler(float, float, float, int16_t phase)
 {
     EndAtRelease(phase);
-}
-
-// The sampler without the CAD tools around it: the free arc of the model
-// walked point by point.
-void ShapeToPolygonPoints(HDC dc, const ShapeRect* shape, float startAngle, float sweep,
-                          int16_t plane, float fixed, float* points, float* inTangents,
-                          float* outTangents, uint8_t draw, int32_t* count, uint8_t closed,
-                          float step)
-{
-    if (!dc || !shape || !count) return;
-    if (sweep > -0.00001f && sweep < 0.00001f) sweep = 1.0f;
-    *count = 0;
-    DesignObject* arc = CreateFreeArc(shape->left, shape->top, shape->right, shape->bottom,
-                                      startAngle, sweep, fixed, plane, step);
-    if (!arc) return;
-    int32_t n = 0;
-    for (ObjectSegment* s = arc->firstSegment; s; s = s->next) n++;
-    *count = closed ? (n > 0 ? n - 1 : 0) : n;
-    int32_t slot = 0;
-    for (ObjectSegment* s = arc->firstSegment; s; s = s->next) {
-        if (!s->next && closed) break;
-        if (points) memcpy(points + 3 * slot, s->point, sizeof s->point);
-        if (inTangents) memcpy(inTangents + 3 * slot, s->inTangent, sizeof s->inTangent);
-        if (outTangents) memcpy(outTangents + 3 * slot, s->outTangent, sizeof s->outTangent);
-        slot++;
-        if (draw && s->next) DrawOutlineSegment(dc, arc, s, s->next, kDrawAll, nullptr);
-    }
-    FreeDesignObject(arc);
 }
 
 namespace {

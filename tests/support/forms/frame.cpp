@@ -30,6 +30,10 @@ void ShowAngleReadout(float)
 {
 }
 
+void ShowDiameterReadout(float)
+{
+}
+
 void ShowSizeReadout(float, float, float)
 {
 }
