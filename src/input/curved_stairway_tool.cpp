@@ -39,16 +39,7 @@ struct Quarter {
 Quarter QuarterTowards(const float* s, const float* p, int16_t modifiers)
 {
     Quarter q = {};
-    RECT window;
-    ConstrainEqualExtent(modifiers, s[0], s[2], p[0], p[2], &q.rect, &window, 0, 0);
-    ShapeRect& r = q.rect;
-    const bool right = p[0] >= s[0];
-    const bool below = p[2] >= s[2];
-    if (right) r.right = 2.0f * r.right - r.left;
-    else r.left = 2.0f * r.left - r.right;
-    if (below) r.top = 2.0f * r.top - r.bottom;
-    else r.bottom = 2.0f * r.bottom - r.top;
-    q.start = right ? (below ? -90.0f : -180.0f) : (below ? 0.0f : 90.0f);
+    QuarterArcTowards(s[0], s[2], p[0], p[2], modifiers, &q.rect, &q.start);
     return q;
 }
 

@@ -426,6 +426,11 @@ extern uint8_t gRectangleFromCentre;
 extern uint8_t gOvalCircle;
 extern uint8_t gOvalFromCentre;
 extern uint8_t gArcEqualRadii;
+// The line from its middle; polygons and curves always closed (both start
+// set).
+extern uint8_t gLineFromCentre;
+extern uint8_t gPolygonClosed;
+extern uint8_t gCurveClosed;
 
 // The CAD rectangle and oval tools: drag from corner to corner (from the
 // centre with the variants). The oval tool answers the oval it created at
@@ -468,6 +473,18 @@ struct ShapeRect {
 // out when `closed`), their number to `count`; with `draw` every span is
 // drawn with DrawOutlineSegment in the context's pen. Nothing without the
 // context, the rectangle and the count.
+// The quarter of an ellipse from (su, sv) to (pu, pv) in the view plane:
+// the rectangle of the two corners (of equal extents when the modifiers
+// hold Shift) widened so that its centre is (pu, sv), and the start angle
+// by the pointer's quadrant; the sweep is -90 degrees.
+void QuarterArcTowards(float su, float sv, float pu, float pv, int16_t modifiers, ShapeRect* rect,
+                       float* start);
+// The swept arc about the centre from the start point towards the pointer
+// (view-plane units), inverted, with its radii and angle label; answers the
+// sweep in degrees (0 to 360 counter-clockwise, Shift the other way round).
+// Drawn twice with the same arguments it leaves the plan as it was.
+float DrawArcRubberBand(int centreU, int centreV, int startU, int startV, int pointerU,
+                        int pointerV, float startAngle, float radius, int16_t tool);
 void ShapeToPolygonPoints(HDC dc, const ShapeRect* shape, float startAngle, float sweep,
                           int16_t plane, float fixed, float* points, float* inTangents,
                           float* outTangents, uint8_t draw, int32_t* count, uint8_t closed,

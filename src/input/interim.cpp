@@ -22,22 +22,7 @@ void EndAtRelease(int16_t phase)
 
 }  // namespace
 
-void LineToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
 void PolygonCurveToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void ArcToolHandler(int, int, float, float, float, int16_t phase, int16_t)
-{
-    EndAtRelease(phase);
-}
-
-void MultigonToolHandler(int, int, float, float, float, int16_t phase)
 {
     EndAtRelease(phase);
 }

@@ -1,0 +1,210 @@
+// The CAD line, multigon and arc tools by real input on the plan window,
+// checked in the model: the line's ends (from the middle with its variant),
+// the multigon's corners with one at the pointer, the quarter arc between
+// the press and the release, and the circular arc whose sweep the pointer
+// picks after the release (Shift the other way round).
+#include "tool_drag_fixture.h"
+
+#include "model/model.h"
+#include "model/settings.h"
+#include "support/injected_input.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using input_testing::DragPoint;
+using input_testing::ToolDragTest;
+using testing_support::InputScript;
+
+class CadLineArcDesktop : public ToolDragTest {
+protected:
+    void TearDown() override
+    {
+        gLineFromCentre = 0;
+        ToolDragTest::TearDown();
+    }
+
+    std::vector<DesignObject*> ObjectsOfKind(int16_t kind) const
+    {
+        std::vector<DesignObject*> out;
+        for (DesignObject* o = design_->workingFloor->firstObject; o; o = o->next)
+            if (o->kind == kind) out.push_back(o);
+        return out;
+    }
+
+    // The shape one gesture made, with the fields every CAD shape has.
+    DesignObject* NewShape(size_t before, int32_t subkind, uint8_t closed, const char* label)
+    {
+        std::vector<DesignObject*> shapes = ObjectsOfKind(kKindCadShape);
+        EXPECT_EQ(before + 1, shapes.size());
+        if (shapes.size() != before + 1) return nullptr;
+        DesignObject* o = shapes.back();
+        EXPECT_EQ(subkind, o->subkind);
+        EXPECT_EQ(closed, o->closed);
+        EXPECT_EQ(-1.0f, o->lineWidth);
+        EXPECT_EQ(1, o->alignment & 1);
+        EXPECT_EQ(-1, o->identifier);
+        EXPECT_EQ(label, LastUndoLabel());
+        EXPECT_EQ(0, gPlanCaptured);
+        EXPECT_EQ(nullptr, GetCapture());
+        return o;
+    }
+
+    static std::vector<std::array<float, 2>> PlanPoints(const DesignObject* o)
+    {
+        std::vector<std::array<float, 2>> out;
+        for (const ObjectSegment* s = o->firstSegment; s; s = s->next)
+            out.push_back({ s->point[0], s->point[2] });
+        return out;
+    }
+};
+
+TEST_F(CadLineArcDesktop, TheLineToolJoinsThePressAndTheRelease)
+{
+    gCurrentTool = 7702;
+    struct Case {
+        DragPoint from, to;
+        uint8_t fromCentre;
+        float start[2], end[2];
+    } cases[] = {
+        { { 100, 100 }, { 160, 100 }, 0, { 100, 100 }, { 160, 100 } },
+        // Shift lifts the angle steps: the slope is the pointer's.
+        { { 100, 120, VK_SHIFT }, { 160, 150 }, 0, { 100, 120 }, { 160, 150 } },
+        // From the middle: twice the dragged length about the press point.
+        { { 120, 200 }, { 160, 200 }, 1, { 80, 200 }, { 160, 200 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y);
+        gLineFromCentre = c.fromCentre;
+        const size_t before = ObjectsOfKind(kKindCadShape).size();
+        DragPoint middle = { (c.from.x + c.to.x) / 2, (c.from.y + c.to.y) / 2 };
+        ASSERT_TRUE(Drag({ c.from, middle, c.to }));
+        DesignObject* line = NewShape(before, 6, 0, "Line CAD Tool");
+        ASSERT_NE(nullptr, line);
+        EXPECT_EQ(0, line->fillPattern);
+        auto points = PlanPoints(line);
+        ASSERT_EQ(2u, points.size());
+        EXPECT_NEAR(c.start[0], points[0][0], 0.01f);
+        EXPECT_NEAR(c.start[1], points[0][1], 0.01f);
+        EXPECT_NEAR(c.end[0], points[1][0], 0.01f);
+        EXPECT_NEAR(c.end[1], points[1][1], 0.01f);
+    }
+    // Let go where it was pressed: no line.
+    const size_t before = ObjectsOfKind(kKindCadShape).size();
+    ASSERT_TRUE(Drag({ { 210, 210 }, { 240, 230 }, { 210, 210 } }));
+    EXPECT_EQ(before, ObjectsOfKind(kKindCadShape).size());
+    EXPECT_EQ(nullptr, GetCapture());
+}
+
+TEST_F(CadLineArcDesktop, TheMultigonHasItsSideCountOfCornersOneAtThePointer)
+{
+    gCurrentTool = 7706;
+    for (int16_t sides : { 5, 3, 8 }) {
+        SCOPED_TRACE(sides);
+        settings_->multigonSides = sides;
+        const size_t before = ObjectsOfKind(kKindCadShape).size();
+        // Presses on even points, where the snap grid leaves them.
+        const int cx = 150 + 2 * sides, cz = 150;
+        ASSERT_TRUE(Drag({ { cx, cz }, { cx + 20, cz }, { cx + 40, cz } }));
+        DesignObject* o = NewShape(before, 4, 1, "Multigon CAD Tool");
+        ASSERT_NE(nullptr, o);
+        auto points = PlanPoints(o);
+        ASSERT_EQ((size_t)sides, points.size());
+        for (const auto& p : points)
+            EXPECT_NEAR(40.0f, std::hypot(p[0] - cx, p[1] - cz), 0.01f);
+        EXPECT_NEAR(cx + 40.0f, points.back()[0], 0.01f);
+        EXPECT_NEAR((float)cz, points.back()[1], 0.01f);
+        // Equal sides.
+        for (size_t i = 0; i < points.size(); i++) {
+            const auto& a = points[i];
+            const auto& b = points[(i + 1) % points.size()];
+            EXPECT_NEAR(2.0f * 40.0f * std::sin(3.14159265f / sides),
+                        std::hypot(a[0] - b[0], a[1] - b[1]), 0.01f);
+        }
+    }
+    // The model's multigon the points were taken from is not left behind.
+    EXPECT_TRUE(ObjectsOfKind(kKindMultigon).empty());
+}
+
+TEST_F(CadLineArcDesktop, TheQuarterArcJoinsThePressAndTheRelease)
+{
+    gCurrentTool = 7704;
+    struct Case {
+        POINT from, to;
+    } cases[] = { { { 100, 100 }, { 160, 140 } }, { { 260, 200 }, { 200, 120 } } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from.x);
+        const size_t before = ObjectsOfKind(kKindCadShape).size();
+        ASSERT_TRUE(Drag({ { c.from.x, c.from.y }, { (c.from.x + c.to.x) / 2, c.from.y + 5 },
+                           { c.to.x, c.to.y } }));
+        DesignObject* arc = NewShape(before, 5, 0, "Arc CAD Tool");
+        ASSERT_NE(nullptr, arc);
+        EXPECT_EQ(0, arc->fillPattern);
+        auto points = PlanPoints(arc);
+        ASSERT_EQ(2u, points.size());
+        EXPECT_NEAR(c.from.x, points[0][0], 0.01f);
+        EXPECT_NEAR(c.from.y, points[0][1], 0.01f);
+        EXPECT_NEAR(c.to.x, points[1][0], 0.01f);
+        EXPECT_NEAR(c.to.y, points[1][1], 0.01f);
+        // The quarter's ends: no tangent outside, a bent span inside, which
+        // leaves the press along the line to the release's depth.
+        const ObjectSegment* first = arc->firstSegment;
+        const ObjectSegment* last = first->next;
+        for (int k = 0; k < 3; k++) {
+            EXPECT_EQ(0.0f, first->inTangent[k]);
+            EXPECT_EQ(0.0f, last->outTangent[k]);
+        }
+        EXPECT_NEAR(0.0f, first->outTangent[0], 0.01f);
+        EXPECT_GT(std::fabs(first->outTangent[2]), 1.0f);
+        EXPECT_NEAR(0.0f, last->inTangent[2], 0.01f);
+    }
+}
+
+// The circular arc: the drag fixes the radius and the start direction, the
+// pointer then picks the sweep and a click takes it.
+TEST_F(CadLineArcDesktop, TheCircularArcSweepsFromTheReleaseToTheClick)
+{
+    gCurrentTool = 7705;
+    struct Case {
+        bool shift;
+        std::vector<std::array<float, 2>> points;
+    } cases[] = {
+        // A quarter counter-clockwise: from the end (up) back to the start.
+        { false, { { 150, 110 }, { 190, 150 } } },
+        // Shift: the other way round, three quarters.
+        { true, { { 150, 110 }, { 110, 150 }, { 150, 190 }, { 190, 150 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shift);
+        const size_t before = ObjectsOfKind(kKindCadShape).size();
+        InputScript script;
+        script.SetFocusWindow(frame_);
+        script.MoveTo(plan_, 150, 150)
+            .LeftDown()
+            .WaitForCapture(plan_)
+            .MoveTo(plan_, 170, 150)
+            .WaitForLoopTurns()
+            .MoveTo(plan_, 190, 150)
+            .WaitForLoopTurns()
+            .LeftUp()
+            .MoveTo(plan_, 180, 125)
+            .MoveTo(plan_, 150, 110);
+        if (c.shift) script.KeyDown(VK_SHIFT);
+        script.LeftDown().LeftUp().WaitForNoCapture();
+        if (c.shift) script.KeyUp(VK_SHIFT);
+        ASSERT_TRUE(script.Run()) << script.failure();
+        DesignObject* arc = NewShape(before, 5, 0, "Circular Arc CAD Tool");
+        ASSERT_NE(nullptr, arc);
+        auto points = PlanPoints(arc);
+        ASSERT_EQ(c.points.size(), points.size());
+        for (size_t i = 0; i < points.size(); i++) {
+            EXPECT_NEAR(c.points[i][0], points[i][0], 0.01f) << i;
+            EXPECT_NEAR(c.points[i][1], points[i][1], 0.01f) << i;
+        }
+    }
+}
+
+}  // namespace
