@@ -99,6 +99,24 @@ TEST_F(CadLineArcDesktop, TheLineToolJoinsThePressAndTheRelease)
     EXPECT_EQ(nullptr, GetCapture());
 }
 
+// A press snapped perpendicular onto a straight line: the start slides
+// along the line so that the new line stays square to it.
+TEST_F(CadLineArcDesktop, APerpendicularStartSlidesAlongTheSnappedEdge)
+{
+    AddOutline(kKindLine, 0, { { 100, 300 }, { 400, 300 } });
+    gCurrentTool = 7702;
+    gSnapMode = kSnapPerpendicular;
+    const size_t before = ObjectsOfKind(kKindCadShape).size();
+    ASSERT_TRUE(Drag({ { 150, 300 }, { 180, 270 }, { 220, 240 } }));
+    DesignObject* line = NewShape(before, 6, 0, "Line CAD Tool");
+    ASSERT_NE(nullptr, line);
+    auto points = PlanPoints(line);
+    ASSERT_EQ(2u, points.size());
+    EXPECT_NEAR(300.0f, points[0][1], 0.5f);
+    EXPECT_NEAR(points[1][0], points[0][0], 0.5f);
+    EXPECT_LT(points[1][1], 290.0f);
+}
+
 TEST_F(CadLineArcDesktop, TheMultigonHasItsSideCountOfCornersOneAtThePointer)
 {
     gCurrentTool = 7706;
