@@ -63,6 +63,39 @@ private:
     char label_[128] = "";
 };
 
+// What a design must hold after a read the reader accepted, whatever the
+// file said: each element's contours between one and its points and, when
+// `counters` (a merged return file), the counters above every identifier and
+// segment id in use, so a new element takes a free one.
+void ExpectElementSound(const DesignObject* o, const char* label, bool counters)
+{
+    const int32_t points = std::max<int32_t>(o->segmentCount, 1);
+    if (o->contourCount < 1 || o->contourCount > points)
+        ADD_FAILURE() << label << ": element " << o->identifier << " has " << o->contourCount
+                      << " contours for " << o->segmentCount << " points";
+    if (counters) {
+        if (o->identifier >= gNextObjectId)
+            ADD_FAILURE() << label << ": identifier " << o->identifier
+                          << " is not below the counter " << gNextObjectId;
+        for (const ObjectSegment* s = o->firstSegment; s; s = s->next)
+            if (s->id >= gNextSegmentId)
+                ADD_FAILURE() << label << ": segment id " << s->id
+                              << " is not below the counter " << gNextSegmentId;
+    }
+    for (const DesignObject* child = o->firstChild; child; child = child->next)
+        ExpectElementSound(child, label, counters);
+}
+
+void ExpectSound(const DesignDocument* design, const char* label, bool counters)
+{
+    if (counters && (gNextObjectId < 1 || gNextSegmentId < 1))
+        ADD_FAILURE() << label << ": a counter wrapped to " << gNextObjectId << ", "
+                      << gNextSegmentId;
+    for (const FloorLayer* f = design->firstLayer; f; f = f->next)
+        for (const DesignObject* o = f->firstObject; o; o = o->next)
+            ExpectElementSound(o, label, counters);
+}
+
 class ExchangeFuzzTest : public ExchangeFixture {
 protected:
     // Reads the bytes as the exchange file; the design read (if any) is
@@ -73,6 +106,7 @@ protected:
         watchdog_.Begin(label);
         HostExchangeResult result = ReadOpenHostExchange();
         watchdog_.End();
+        if (result >= 0) ExpectSound(design_, label, false);
         FreeSheet();
         return result;
     }
@@ -253,35 +287,6 @@ protected:
         design_->workingFloor = design_->firstLayer;
     }
 
-    // What a merged design must hold whatever the file said: each element's
-    // contours between one and its points, and the counters above every
-    // identifier and segment id in use, so a new element takes a free one.
-    static void ExpectElementConsistent(const DesignObject* o, const char* label)
-    {
-        const int32_t points = std::max<int32_t>(o->segmentCount, 1);
-        if (o->contourCount < 1 || o->contourCount > points)
-            ADD_FAILURE() << label << ": element " << o->identifier << " has "
-                          << o->contourCount << " contours for " << o->segmentCount << " points";
-        if (o->identifier >= gNextObjectId)
-            ADD_FAILURE() << label << ": identifier " << o->identifier
-                          << " is not below the counter " << gNextObjectId;
-        for (const ObjectSegment* s = o->firstSegment; s; s = s->next)
-            if (s->id >= gNextSegmentId)
-                ADD_FAILURE() << label << ": segment id " << s->id
-                              << " is not below the counter " << gNextSegmentId;
-        for (const DesignObject* child = o->firstChild; child; child = child->next)
-            ExpectElementConsistent(child, label);
-    }
-
-    void ExpectConsistent(const char* label)
-    {
-        if (gNextObjectId < 1 || gNextSegmentId < 1)
-            ADD_FAILURE() << label << ": a counter wrapped to " << gNextObjectId << ", "
-                          << gNextSegmentId;
-        for (FloorLayer* f = design_->firstLayer; f; f = f->next)
-            for (DesignObject* o = f->firstObject; o; o = o->next) ExpectElementConsistent(o, label);
-    }
-
     // Merges the bytes into fresh floors, then frees everything again.
     PlugInReturnResult ReadReturn(const std::vector<uint8_t>& bytes, const char* label)
     {
@@ -293,7 +298,7 @@ protected:
         watchdog_.End();
         if (result < 0 && !(ShapeOf(design_) == before))
             ADD_FAILURE() << label << ": a refused file changed the design";
-        if (result == kReturnMerged) ExpectConsistent(label);
+        if (result == kReturnMerged) ExpectSound(design_, label, true);
         FreeSheet();
         return result;
     }
