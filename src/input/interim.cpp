@@ -22,11 +22,6 @@ void EndAtRelease(int16_t phase)
 
 }  // namespace
 
-void PolygonCurveToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
 void TextToolHandler(float, float, float, int16_t phase)
 {
     EndAtRelease(phase);
