@@ -458,6 +458,13 @@ void LeaderDimensionToolHandler(float x, float y, float z, int16_t phase);
 void OffsetDimensionToolHandler(float x, float y, float z, int16_t phase);
 void DimensionToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void DiameterDimensionToolHandler(float x, float y, float z, int16_t phase);
+// The dimension tools' inverted bands, in view coordinates (drawn twice
+// they leave the plan as it was): the leader's second leg from the elbow
+// (with Shift only along the larger offset), the horizontal or vertical
+// dimension of S-E at the pointer (true for vertical) and the aligned one.
+void DrawLeaderSecondLeg(HDC dc, const float* elbow, const float* pointer);
+bool DrawOrthogonalDimensionBand(HDC dc, const float* s, const float* e, const float* pointer);
+void DrawAlignedDimensionBand(HDC dc, const float* s, const float* e, const float* pointer);
 void UnlabelledDimensionToolHandler(float x, float y, float z, int16_t phase);
 
 // A figure's rectangle in its view plane: v and u of one corner, then of

@@ -27,21 +27,6 @@ void TextToolHandler(float, float, float, int16_t phase)
     EndAtRelease(phase);
 }
 
-void LeaderDimensionToolHandler(float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void OffsetDimensionToolHandler(float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void DimensionToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
 void DiameterDimensionToolHandler(float, float, float, int16_t phase)
 {
     EndAtRelease(phase);

@@ -1,0 +1,283 @@
+// The dimension tools that measure a dragged line: the leader (its second
+// leg clicked after the drag), the offset and length dimensions (their
+// offset clicked after the drag) and the plain dimension line. Feedback is
+// drawn inverted in view coordinates; the objects are built from plan x and
+// z.
+#include "input/input.h"
+#include "app/app.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "model/settings.h"
+#include "plan/plan.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+const int16_t kLengthDimensionTool = 7805;
+const float kDegree = 0.017453292f;
+const float kHalfPi = 1.5707964f;
+
+bool HaveDesign()
+{
+    return gCurrentDesign && gCurrentDesign->settings;
+}
+
+bool ShiftDown()
+{
+    return (gToolInput.modifierFlags & kModifierShift) != 0;
+}
+
+// The point moved onto the nearest 15-degree direction from S in the plan.
+void FifteenDegreeSteps(const float* s, float* p)
+{
+    float length = 0.0f;
+    const float a = DistanceAndAngle(s[0], s[2], p[0], p[2], &length);
+    const int k = (int)(a / kDegree / 15.0f + 0.5f);
+    float du = 0.0f, dv = 0.0f;
+    PolarOffset((float)k * 15.0f * kDegree, length, &du, &dv);
+    p[0] = s[0] + du;
+    p[2] = s[2] + dv;
+}
+
+struct ViewPt {
+    float x, y;
+};
+
+ViewPt ToView(const float* p)
+{
+    ViewPt v = { 0.0f, 0.0f };
+    PlanPointToView(p[0], p[2], &v.x, &v.y, true);
+    return v;
+}
+
+void Line(HDC dc, ViewPt a, ViewPt b)
+{
+    MoveToEx(dc, (int)floorf(a.x + 0.5f), (int)floorf(a.y + 0.5f), nullptr);
+    LineTo(dc, (int)floorf(b.x + 0.5f), (int)floorf(b.y + 0.5f));
+}
+
+// A pointer point Q tracked without a button held until a left click, the
+// band for it drawn inverted (drawn again to erase). Q starts as `start`.
+// False when the input was given up (Escape, the program closing).
+bool TrackPointer(float* q, bool watchModifiers,
+                  const std::function<void(HDC, const float*)>& band)
+{
+    HDC dc = gPlanWindow ? GetDC(gPlanWindow) : nullptr;
+    if (!dc) return true;
+    band(dc, q);
+    POINT last = { INT_MIN, INT_MIN };
+    bool force = false, scrolled = false, given = true;
+    for (;;) {
+        MSG message = {};
+        const bool reported = IsClickOrKeyPending(&message);
+        if (reported && message.message == WM_LBUTTONDOWN) break;
+        if ((reported && message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE)
+            || message.message == WM_QUIT) {
+            given = false;
+            break;
+        }
+        if (reported && message.message == WM_KEYDOWN && message.wParam == VK_TAB) {
+            CycleSnapMode();
+            force = true;
+        }
+        POINT cursor = { 0, 0 };
+        CursorInPlanUnits(&cursor);
+        const bool changed = watchModifiers && ModifierKeysChanged();
+        if (cursor.x == last.x && cursor.y == last.y && !changed && !force && !scrolled) {
+            if (!message.message) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            continue;
+        }
+        last = cursor;
+        force = false;
+        float next[3] = { 0.0f, 0.0f, 0.0f };
+        ComputeInputPoint(cursor.x, cursor.y, &next[0], &next[1], &next[2], 1, nullptr, 1);
+        band(dc, q);
+        const int oldMode = SetROP2(dc, R2_COPYPEN);
+        const bool scrolls = AutoScrollPlanView(gPlanWindow, cursor.x, cursor.y) != 0;
+        SetROP2(dc, oldMode);
+        if (scrolled && !scrolls)
+            RedrawWindow(gPlanWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        scrolled = scrolls;
+        if (watchModifiers) ReadModifierKeys();
+        memcpy(q, next, 3 * sizeof(float));
+        band(dc, q);
+    }
+    band(dc, q);
+    ReleaseDC(gPlanWindow, dc);
+    return given;
+}
+
+void DrawMeasuredLine(const float* s, const float* p)
+{
+    HDC dc = gPlanWindow ? GetDC(gPlanWindow) : nullptr;
+    if (!dc) return;
+    Line(dc, ToView(s), ToView(p));
+    ReleaseDC(gPlanWindow, dc);
+}
+
+// The leader's second leg from the elbow; with Shift only along the larger
+// of the two offsets.
+void ConstrainSecondLeg(const float* e, float* q)
+{
+    if (std::fabs(q[0] - e[0]) > std::fabs(q[2] - e[2])) q[2] = e[2];
+    else q[0] = e[0];
+}
+
+void ReleaseIfCaptured()
+{
+    if (gPlanCaptured) EndPlanGesture();
+}
+
+void PlaceOnSheet(DesignObject* dimension)
+{
+    if (!dimension) return;
+    dimension->identifier = -1;
+    gToolInput.pendingObject = dimension;
+    gToolInput.pendingObjectFlag = 1;
+    InvalidatePlanView();
+}
+
+}  // namespace
+
+void DrawLeaderSecondLeg(HDC dc, const float* elbow, const float* pointer)
+{
+    float q[3] = { pointer[0], pointer[1], pointer[2] };
+    if (ShiftDown()) ConstrainSecondLeg(elbow, q);
+    Line(dc, ToView(elbow), ToView(q));
+}
+
+bool DrawOrthogonalDimensionBand(HDC dc, const float* s, const float* e, const float* pointer)
+{
+    const ViewPt sv = ToView(s), ev = ToView(e), q = ToView(pointer);
+    const float dx = q.x - (sv.x + ev.x) / 2.0f, dy = q.y - (sv.y + ev.y) / 2.0f;
+    const bool vertical = sv.x == ev.x || (sv.y != ev.y && std::fabs(dy) < std::fabs(dx));
+    const float inner = ZoomFloat(5.0f), beyond = ZoomFloat(7.0f);
+    auto sign = [](float v) { return v < 0.0f ? -1.0f : 1.0f; };
+    if (vertical) {
+        for (const ViewPt& m : { ev, sv }) {
+            const float k = sign(q.x - m.x);
+            Line(dc, { m.x + k * inner, m.y }, { q.x + k * beyond, m.y });
+        }
+        Line(dc, { q.x, ev.y }, { q.x, sv.y });
+    } else {
+        for (const ViewPt& m : { ev, sv }) {
+            const float k = sign(q.y - m.y);
+            Line(dc, { m.x, m.y + k * inner }, { m.x, q.y + k * beyond });
+        }
+        Line(dc, { ev.x, q.y }, { sv.x, q.y });
+    }
+    return vertical;
+}
+
+void DrawAlignedDimensionBand(HDC dc, const float* s, const float* e, const float* pointer)
+{
+    const ViewPt sv = ToView(s), ev = ToView(e), q = ToView(pointer);
+    float length = 0.0f;
+    const float d = DistanceAndAngle(sv.x, sv.y, ev.x, ev.y, &length);
+    float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
+    PolarOffset(d + kHalfPi, 100.0f, &ax, &ay);
+    PolarOffset(d - kHalfPi, 100.0f, &bx, &by);
+    const float side = Distance2D(q.x, q.y, sv.x + ax, sv.y + ay)
+                               >= Distance2D(q.x, q.y, sv.x + bx, sv.y + by)
+                           ? d - kHalfPi
+                           : d + kHalfPi;
+    float fx = 0.0f, fy = 0.0f;
+    ProjectPointOnLineRounded(sv.x, sv.y, ev.x, ev.y, q.x, q.y, &fx, &fy);
+    const float r = Distance2D(q.x, q.y, fx, fy);
+    float ox = 0.0f, oy = 0.0f;
+    PolarOffset(side, r, &ox, &oy);
+    Line(dc, { sv.x + ox, sv.y + oy }, { ev.x + ox, ev.y + oy });
+    float nx = 0.0f, ny = 0.0f, fx2 = 0.0f, fy2 = 0.0f;
+    PolarOffset(side, 5.0f, &nx, &ny);
+    PolarOffset(side, r + 7.0f, &fx2, &fy2);
+    for (const ViewPt& m : { sv, ev }) Line(dc, { m.x + nx, m.y + ny }, { m.x + fx2, m.y + fy2 });
+}
+
+void LeaderDimensionToolHandler(float x, float y, float z, int16_t phase)
+{
+    if (!HaveDesign()) return;
+    float p[3] = { x, y, z };
+    const float* s = gAnchorPoint;
+    if (ShiftDown()) FifteenDegreeSteps(s, p);
+    if (phase != 3) {
+        DrawMeasuredLine(s, p);
+        return;
+    }
+    gReleasePoint[0] = p[0];
+    gReleasePoint[2] = p[2];
+    const float* e = gReleasePoint;
+    FloorLayer* floor = gCurrentDesign->workingFloor;
+    // A leader without a first leg is nothing: no elbow is asked for.
+    if (!SameInputPoint(s, e) && floor) {
+        float q[3] = { e[0], e[1], e[2] };
+        const bool given = TrackPointer(q, true, [&](HDC dc, const float* pointer) {
+            DrawLeaderSecondLeg(dc, e, pointer);
+        });
+        if (given) {
+            if (ShiftDown()) ConstrainSecondLeg(e, q);
+            PlaceOnSheet(CreateLeaderDimension(s[0], s[2], e[0], e[2], q[0], q[2], floor));
+        }
+    }
+    ReleaseIfCaptured();
+}
+
+void OffsetDimensionToolHandler(float x, float y, float z, int16_t phase)
+{
+    if (!HaveDesign()) return;
+    float p[3] = { x, y, z };
+    const float* s = gAnchorPoint;
+    if (ShiftDown()) FifteenDegreeSteps(s, p);
+    DrawMeasuredLine(s, p);
+    if (phase != 3) return;
+    gReleasePoint[0] = p[0];
+    gReleasePoint[2] = p[2];
+    const float* e = gReleasePoint;
+    FloorLayer* floor = gCurrentDesign->workingFloor;
+    if (!SameInputPoint(s, e) && floor) {
+        const bool aligned = gCurrentTool == kLengthDimensionTool;
+        float q[3] = { e[0], e[1], e[2] };
+        bool vertical = false;
+        const bool given = TrackPointer(q, false, [&](HDC dc, const float* pointer) {
+            if (aligned) DrawAlignedDimensionBand(dc, s, e, pointer);
+            else vertical = DrawOrthogonalDimensionBand(dc, s, e, pointer);
+        });
+        if (given) {
+            PlaceOnSheet(aligned ? CreateOffsetDimension(s[0], s[2], e[0], e[2], q[0], q[2], floor)
+                                 : CreateLengthDimension(s[0], s[2], e[0], e[2], q[0], q[2],
+                                                         floor, vertical ? 1 : 0));
+        }
+    }
+    ReleaseIfCaptured();
+}
+
+void DimensionToolHandler(int, int, float x, float y, float z, int16_t phase)
+{
+    if (!HaveDesign()) return;
+    float p[3] = { x, y, z };
+    const float* s = gAnchorPoint;
+    if (!ShiftDown()) FifteenDegreeSteps(s, p);
+    HDC dc = gPlanWindow ? GetDC(gPlanWindow) : nullptr;
+    if (dc) {
+        DrawDimensionLineAlt(dc, s[0], s[2], p[0], p[2], s[0], s[2], p[0], p[2], 1, 0.0f, 1, 0,
+                             0.0f, 0, nullptr);
+        ReleaseDC(gPlanWindow, dc);
+    }
+    if (phase != 3) return;
+    FloorLayer* floor = gCurrentDesign->workingFloor;
+    if (!SameInputPoint(s, gReleasePoint) && floor) {
+        const float points[6] = { s[0], s[1], s[2], p[0], s[1], p[2] };
+        const float none[6] = {};
+        DesignObject* line =
+            CreateOpenPolyline(points, nullptr, none, none, nullptr, nullptr, 2, floor, 1);
+        if (line) {
+            line->kind = kKindDimension137;
+            line->planMask = gCurrentDesign->settings->workingPlans;
+            PlaceOnSheet(line);
+        }
+    }
+    EndPlanGesture();
+}

@@ -1,0 +1,171 @@
+// The dimension tools by real input on the plan window, checked in the
+// model: the leader's legs (15-degree first leg and a level second leg with
+// Shift), the offset dimension horizontal or vertical by where the offset
+// click lies, the length dimension's offset, and the plain dimension line
+// in 15-degree steps unless Shift is held.
+#include "tool_drag_fixture.h"
+
+#include "model/model.h"
+#include "support/injected_input.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using input_testing::ToolDragTest;
+using testing_support::InputScript;
+
+const float kDegree = 0.0174532925f;
+const int16_t kAlignedDimension = 143;
+
+class DimensionToolsDesktop : public ToolDragTest {
+protected:
+    std::vector<DesignObject*> ObjectsOfKind(int16_t kind) const
+    {
+        std::vector<DesignObject*> out;
+        for (DesignObject* o = design_->workingFloor->firstObject; o; o = o->next)
+            if (o->kind == kind) out.push_back(o);
+        return out;
+    }
+
+    // A drag from `from` to `to`, then a click at `offset` (client points),
+    // Shift held throughout when asked.
+    bool DragThenClick(POINT from, POINT to, POINT offset, bool shift)
+    {
+        InputScript script;
+        script.SetFocusWindow(frame_);
+        auto hold = [&] {
+            if (shift) script.KeyDown(VK_SHIFT);
+        };
+        script.MoveTo(plan_, from.x, from.y);
+        hold();
+        script.LeftDown().WaitForCapture(plan_);
+        script.MoveTo(plan_, (from.x + to.x) / 2, (from.y + to.y) / 2);
+        hold();
+        script.WaitForLoopTurns().MoveTo(plan_, to.x, to.y);
+        hold();
+        script.WaitForLoopTurns().LeftUp();
+        script.MoveTo(plan_, (to.x + offset.x) / 2, (to.y + offset.y) / 2)
+            .MoveTo(plan_, offset.x, offset.y);
+        hold();
+        script.LeftDown().LeftUp().WaitForNoCapture();
+        if (shift) script.KeyUp(VK_SHIFT);
+        const bool ran = script.Run();
+        if (!ran) ADD_FAILURE() << script.failure();
+        return ran;
+    }
+
+    DesignObject* OneNew(int16_t kind, size_t before, const char* label)
+    {
+        std::vector<DesignObject*> found = ObjectsOfKind(kind);
+        EXPECT_EQ(before + 1, found.size());
+        if (found.size() != before + 1) return nullptr;
+        DesignObject* o = found.back();
+        EXPECT_EQ(-1, o->identifier);
+        EXPECT_EQ(label, LastUndoLabel());
+        EXPECT_EQ(0, gPlanCaptured);
+        EXPECT_EQ(nullptr, GetCapture());
+        return o;
+    }
+
+    static void ExpectPoints(const DesignObject* o, std::vector<std::array<float, 2>> expected)
+    {
+        std::vector<std::array<float, 2>> points;
+        for (const ObjectSegment* s = o->firstSegment; s; s = s->next)
+            points.push_back({ s->point[0], s->point[2] });
+        ASSERT_EQ(expected.size(), points.size());
+        for (size_t i = 0; i < points.size(); i++) {
+            EXPECT_NEAR(expected[i][0], points[i][0], 0.05f) << i;
+            EXPECT_NEAR(expected[i][1], points[i][1], 0.05f) << i;
+        }
+    }
+};
+
+TEST_F(DimensionToolsDesktop, TheLeaderWithShiftTakesFifteenDegreeAndLevelLegs)
+{
+    gCurrentTool = 7802;
+    const size_t before = ObjectsOfKind(kKindDimension108).size();
+    ASSERT_TRUE(DragThenClick({ 100, 100 }, { 160, 128 }, { 220, 140 }, true));
+    DesignObject* leader = OneNew(kKindDimension108, before, "Leader Dimension Tool");
+    ASSERT_NE(nullptr, leader);
+    // 25 degrees below the horizontal becomes 30; the second leg keeps the
+    // elbow's depth (its x offset is the larger).
+    const float length = std::hypot(60.0f, 28.0f);
+    const float ex = 100.0f + length * std::cos(30 * kDegree);
+    const float ez = 100.0f + length * std::sin(30 * kDegree);
+    ExpectPoints(leader, { { 100, 100 }, { ex, ez }, { 220, ez } });
+}
+
+TEST_F(DimensionToolsDesktop, TheOffsetDimensionIsHorizontalOrVerticalByTheOffsetClick)
+{
+    gCurrentTool = 7804;
+    struct Case {
+        POINT s, e, q;
+        int16_t kind;
+        std::vector<std::array<float, 2>> points;
+    } cases[] = {
+        // Above the middle of a level line: horizontal.
+        { { 100, 200 }, { 200, 200 }, { 150, 150 }, 142,
+          { { 200, 200 }, { 200, 150 }, { 100, 150 }, { 100, 200 } } },
+        // Right of the middle of a sloped line: vertical.
+        { { 100, 240 }, { 200, 280 }, { 300, 262 }, 141,
+          { { 200, 280 }, { 300, 280 }, { 300, 240 }, { 100, 240 } } },
+        // A vertical line is always measured vertically.
+        { { 360, 100 }, { 360, 200 }, { 340, 90 }, 141,
+          { { 360, 200 }, { 340, 200 }, { 340, 100 }, { 360, 100 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.s.y);
+        const size_t before = ObjectsOfKind(c.kind).size();
+        ASSERT_TRUE(DragThenClick(c.s, c.e, c.q, false));
+        DesignObject* o = OneNew(c.kind, before, "Offset Dimension Tool");
+        ASSERT_NE(nullptr, o);
+        ExpectPoints(o, c.points);
+    }
+}
+
+TEST_F(DimensionToolsDesktop, TheLengthDimensionIsOffsetByTheClicksDistance)
+{
+    gCurrentTool = 7805;
+    struct Case {
+        POINT s, e, q;
+        std::vector<std::array<float, 2>> points;
+    } cases[] = {
+        { { 100, 200 }, { 200, 200 }, { 150, 230 },
+          { { 200, 200 }, { 200, 230 }, { 100, 230 }, { 100, 200 } } },
+        // On the measured line: no offset.
+        { { 240, 120 }, { 340, 120 }, { 300, 120 },
+          { { 340, 120 }, { 340, 120 }, { 240, 120 }, { 240, 120 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.s.x);
+        const size_t before = ObjectsOfKind(kAlignedDimension).size();
+        ASSERT_TRUE(DragThenClick(c.s, c.e, c.q, false));
+        DesignObject* o = OneNew(kAlignedDimension, before, "Length Dimension Tool");
+        ASSERT_NE(nullptr, o);
+        ExpectPoints(o, c.points);
+    }
+}
+
+TEST_F(DimensionToolsDesktop, TheDimensionLineTakesFifteenDegreeStepsUnlessShiftIsHeld)
+{
+    gCurrentTool = 7806;
+    for (bool shift : { false, true }) {
+        SCOPED_TRACE(shift);
+        const size_t before = ObjectsOfKind(kKindDimension137).size();
+        const WORD key = shift ? VK_SHIFT : 0;
+        const int sx = shift ? 120 : 100;
+        ASSERT_TRUE(Drag({ { sx, 100, key }, { sx + 32, 62 }, { sx + 64, 24 } }));
+        DesignObject* o = OneNew(kKindDimension137, before, "Dimension Tool");
+        ASSERT_NE(nullptr, o);
+        // 50 degrees up the screen: 45 with the dragged length, or as dragged.
+        const float length = std::hypot(64.0f, 76.0f);
+        const float ex = shift ? sx + 64.0f : sx + length * std::cos(45 * kDegree);
+        const float ez = shift ? 24.0f : 100.0f - length * std::sin(45 * kDegree);
+        ExpectPoints(o, { { (float)sx, 100 }, { ex, ez } });
+    }
+}
+
+}  // namespace
