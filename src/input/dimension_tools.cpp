@@ -281,3 +281,83 @@ void DimensionToolHandler(int, int, float x, float y, float z, int16_t phase)
     }
     EndPlanGesture();
 }
+
+namespace {
+
+const int32_t kOvalSubkind = 2;
+
+// The line of the circle's diameter through its centre towards the pointer.
+void DrawDiameterLine(HDC dc, const float* centre, float diameter, const float* pointer)
+{
+    float length = 0.0f;
+    const float a = DistanceAndAngle(centre[0], centre[2], pointer[0], pointer[2], &length);
+    float du = 0.0f, dv = 0.0f;
+    PolarOffset(a, diameter / 2.0f, &du, &dv);
+    const float a1[3] = { centre[0] + du, 0.0f, centre[2] + dv };
+    const float a2[3] = { centre[0] - du, 0.0f, centre[2] - dv };
+    Line(dc, ToView(a1), ToView(a2));
+}
+
+}  // namespace
+
+bool DrawDiameterBand(HDC dc, const float* centre, float diameter, const float* pointer)
+{
+    if (dc) DrawDiameterLine(dc, centre, diameter, pointer);
+    return Distance2D(centre[0], centre[2], pointer[0], pointer[2]) > diameter / 2.0f;
+}
+
+void DiameterDimensionToolHandler(float, float, float, int16_t phase)
+{
+    if (!HaveDesign() || phase != 1) return;
+    const float* s = gAnchorPoint;
+    HitRecord hit = {};
+    const ViewPt press = ToView(s);
+    hit.x = (int32_t)floorf(press.x + 0.5f);
+    hit.y = (int32_t)floorf(press.y + 0.5f);
+    HitTestIntoRecord(&hit);
+    DesignObject* oval = hit.hit ? hit.object : nullptr;
+    const ObjectSegment* p[4] = {};
+    if (oval && oval->subkind == kOvalSubkind) {
+        const ObjectSegment* c = oval->firstSegment;
+        for (int i = 0; i < 4 && c; i++, c = c->next) p[i] = c;
+    }
+    FloorLayer* floor = gCurrentDesign->workingFloor;
+    if (p[3] && floor) {
+        const float d1 = Distance2D(p[0]->point[0], p[0]->point[2], p[2]->point[0], p[2]->point[2]);
+        const float d2 = Distance2D(p[1]->point[0], p[1]->point[2], p[3]->point[0], p[3]->point[2]);
+        // Only a circle has one diameter.
+        if ((int)(d1 + 0.5f) == (int)(d2 + 0.5f)) {
+            const float centre[3] = { (p[0]->point[0] + p[2]->point[0]) / 2.0f, 0.0f,
+                                      (p[0]->point[2] + p[2]->point[2]) / 2.0f };
+            float pointer[3] = { s[0], s[1], s[2] };
+            HDC dc = gPlanWindow ? GetDC(gPlanWindow) : nullptr;
+            if (dc) DrawDiameterBand(dc, centre, d1, pointer);
+            POINT last = { INT_MIN, INT_MIN };
+            while (MouseButtonsDown()) {
+                POINT cursor = { 0, 0 };
+                CursorInPlanUnits(&cursor);
+                if (cursor.x == last.x && cursor.y == last.y) {
+                    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+                    continue;
+                }
+                last = cursor;
+                float next[3] = { 0.0f, 0.0f, 0.0f };
+                ComputeInputPoint(cursor.x, cursor.y, &next[0], &next[1], &next[2], 1, nullptr, 1);
+                if (dc) DrawDiameterBand(dc, centre, d1, pointer);
+                memcpy(pointer, next, sizeof pointer);
+                if (dc) DrawDiameterBand(dc, centre, d1, pointer);
+            }
+            if (dc) {
+                DrawDiameterBand(dc, centre, d1, pointer);
+                ReleaseDC(gPlanWindow, dc);
+            }
+            float length = 0.0f;
+            const float a = DistanceAndAngle(centre[0], centre[2], pointer[0], pointer[2], &length);
+            float du = 0.0f, dv = 0.0f;
+            PolarOffset(a, d1 / 2.0f, &du, &dv);
+            PlaceOnSheet(CreateDiameterDimension(centre[0] + du, centre[2] + dv, centre[0] - du,
+                                                 centre[2] - dv, floor));
+        }
+    }
+    ReleaseIfCaptured();
+}

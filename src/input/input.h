@@ -465,6 +465,9 @@ void DiameterDimensionToolHandler(float x, float y, float z, int16_t phase);
 void DrawLeaderSecondLeg(HDC dc, const float* elbow, const float* pointer);
 bool DrawOrthogonalDimensionBand(HDC dc, const float* s, const float* e, const float* pointer);
 void DrawAlignedDimensionBand(HDC dc, const float* s, const float* e, const float* pointer);
+// The diameter of the circle about `centre` towards the pointer; answers
+// whether the pointer lies outside the circle.
+bool DrawDiameterBand(HDC dc, const float* centre, float diameter, const float* pointer);
 void UnlabelledDimensionToolHandler(float x, float y, float z, int16_t phase);
 
 // A figure's rectangle in its view plane: v and u of one corner, then of

@@ -27,11 +27,6 @@ void TextToolHandler(float, float, float, int16_t phase)
     EndAtRelease(phase);
 }
 
-void DiameterDimensionToolHandler(float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
 void UnlabelledDimensionToolHandler(float, float, float, int16_t phase)
 {
     EndAtRelease(phase);

@@ -3,7 +3,7 @@
 // the multigon's corners with one at the pointer, the quarter arc between
 // the press and the release, and the circular arc whose sweep the pointer
 // picks after the release (Shift the other way round).
-#include "tool_drag_fixture.h"
+#include "cad_shape_fixture.h"
 
 #include "model/model.h"
 #include "model/settings.h"
@@ -16,49 +16,14 @@
 namespace {
 
 using input_testing::DragPoint;
-using input_testing::ToolDragTest;
 using testing_support::InputScript;
 
-class CadLineArcDesktop : public ToolDragTest {
+class CadLineArcDesktop : public input_testing::CadShapeTest {
 protected:
     void TearDown() override
     {
         gLineFromCentre = 0;
-        ToolDragTest::TearDown();
-    }
-
-    std::vector<DesignObject*> ObjectsOfKind(int16_t kind) const
-    {
-        std::vector<DesignObject*> out;
-        for (DesignObject* o = design_->workingFloor->firstObject; o; o = o->next)
-            if (o->kind == kind) out.push_back(o);
-        return out;
-    }
-
-    // The shape one gesture made, with the fields every CAD shape has.
-    DesignObject* NewShape(size_t before, int32_t subkind, uint8_t closed, const char* label)
-    {
-        std::vector<DesignObject*> shapes = ObjectsOfKind(kKindCadShape);
-        EXPECT_EQ(before + 1, shapes.size());
-        if (shapes.size() != before + 1) return nullptr;
-        DesignObject* o = shapes.back();
-        EXPECT_EQ(subkind, o->subkind);
-        EXPECT_EQ(closed, o->closed);
-        EXPECT_EQ(-1.0f, o->lineWidth);
-        EXPECT_EQ(1, o->alignment & 1);
-        EXPECT_EQ(-1, o->identifier);
-        EXPECT_EQ(label, LastUndoLabel());
-        EXPECT_EQ(0, gPlanCaptured);
-        EXPECT_EQ(nullptr, GetCapture());
-        return o;
-    }
-
-    static std::vector<std::array<float, 2>> PlanPoints(const DesignObject* o)
-    {
-        std::vector<std::array<float, 2>> out;
-        for (const ObjectSegment* s = o->firstSegment; s; s = s->next)
-            out.push_back({ s->point[0], s->point[2] });
-        return out;
+        CadShapeTest::TearDown();
     }
 };
 
@@ -85,12 +50,7 @@ TEST_F(CadLineArcDesktop, TheLineToolJoinsThePressAndTheRelease)
         DesignObject* line = NewShape(before, 6, 0, "Line CAD Tool");
         ASSERT_NE(nullptr, line);
         EXPECT_EQ(0, line->fillPattern);
-        auto points = PlanPoints(line);
-        ASSERT_EQ(2u, points.size());
-        EXPECT_NEAR(c.start[0], points[0][0], 0.01f);
-        EXPECT_NEAR(c.start[1], points[0][1], 0.01f);
-        EXPECT_NEAR(c.end[0], points[1][0], 0.01f);
-        EXPECT_NEAR(c.end[1], points[1][1], 0.01f);
+        ExpectPlanPoints(line, { { c.start[0], c.start[1] }, { c.end[0], c.end[1] } });
     }
     // Let go where it was pressed: no line.
     const size_t before = ObjectsOfKind(kKindCadShape).size();
@@ -161,12 +121,8 @@ TEST_F(CadLineArcDesktop, TheQuarterArcJoinsThePressAndTheRelease)
         DesignObject* arc = NewShape(before, 5, 0, "Arc CAD Tool");
         ASSERT_NE(nullptr, arc);
         EXPECT_EQ(0, arc->fillPattern);
-        auto points = PlanPoints(arc);
-        ASSERT_EQ(2u, points.size());
-        EXPECT_NEAR(c.from.x, points[0][0], 0.01f);
-        EXPECT_NEAR(c.from.y, points[0][1], 0.01f);
-        EXPECT_NEAR(c.to.x, points[1][0], 0.01f);
-        EXPECT_NEAR(c.to.y, points[1][1], 0.01f);
+        ExpectPlanPoints(arc, { { (float)c.from.x, (float)c.from.y },
+                                { (float)c.to.x, (float)c.to.y } });
         // The quarter's ends: no tangent outside, a bent span inside, which
         // leaves the press along the line to the release's depth.
         const ObjectSegment* first = arc->firstSegment;
@@ -216,12 +172,7 @@ TEST_F(CadLineArcDesktop, TheCircularArcSweepsFromTheReleaseToTheClick)
         ASSERT_TRUE(script.Run()) << script.failure();
         DesignObject* arc = NewShape(before, 5, 0, "Circular Arc CAD Tool");
         ASSERT_NE(nullptr, arc);
-        auto points = PlanPoints(arc);
-        ASSERT_EQ(c.points.size(), points.size());
-        for (size_t i = 0; i < points.size(); i++) {
-            EXPECT_NEAR(c.points[i][0], points[i][0], 0.01f) << i;
-            EXPECT_NEAR(c.points[i][1], points[i][1], 0.01f) << i;
-        }
+        ExpectPlanPoints(arc, c.points);
     }
 }
 

@@ -3,7 +3,7 @@
 // a right click or a double click ends it; the always-closed variants, the
 // close near the first point and the curve smoothed as a closed outline,
 // checked in the model.
-#include "tool_drag_fixture.h"
+#include "cad_shape_fixture.h"
 
 #include "model/model.h"
 #include "support/injected_input.h"
@@ -14,23 +14,14 @@
 
 namespace {
 
-using input_testing::ToolDragTest;
 using testing_support::InputScript;
 
-class CadPolygonDesktop : public ToolDragTest {
+class CadPolygonDesktop : public input_testing::CadShapeTest {
 protected:
     void TearDown() override
     {
         gPolygonClosed = gCurveClosed = 1;
-        ToolDragTest::TearDown();
-    }
-
-    std::vector<DesignObject*> ObjectsOfKind(int16_t kind) const
-    {
-        std::vector<DesignObject*> out;
-        for (DesignObject* o = design_->workingFloor->firstObject; o; o = o->next)
-            if (o->kind == kind) out.push_back(o);
-        return out;
+        CadShapeTest::TearDown();
     }
 
     // A click at the first point starts the outline; then each step.
@@ -64,42 +55,13 @@ protected:
         return ran;
     }
 
-    DesignObject* NewShape(size_t before, int32_t subkind, uint8_t closed, const char* label)
+    // The shape made, with the working outline gone.
+    DesignObject* NewOutlineShape(size_t before, int32_t subkind, uint8_t closed,
+                                  const char* label)
     {
-        std::vector<DesignObject*> shapes = ObjectsOfKind(kKindCadShape);
-        EXPECT_EQ(before + 1, shapes.size());
-        if (shapes.size() != before + 1) return nullptr;
-        DesignObject* o = shapes.back();
-        EXPECT_EQ(subkind, o->subkind);
-        EXPECT_EQ(closed, o->closed);
-        EXPECT_EQ(-1.0f, o->lineWidth);
-        EXPECT_EQ(1, o->alignment & 1);
-        EXPECT_EQ(-1, o->identifier);
-        EXPECT_EQ(label, LastUndoLabel());
-        EXPECT_EQ(0, gPlanCaptured);
-        EXPECT_EQ(nullptr, GetCapture());
-        // The working outline is gone.
         EXPECT_TRUE(ObjectsOfKind(kKindOpenPolyline).empty());
         EXPECT_TRUE(ObjectsOfKind(kKindClosedPolygon).empty());
-        return o;
-    }
-
-    static std::vector<std::array<float, 2>> PlanPoints(const DesignObject* o)
-    {
-        std::vector<std::array<float, 2>> out;
-        for (const ObjectSegment* s = o->firstSegment; s; s = s->next)
-            out.push_back({ s->point[0], s->point[2] });
-        return out;
-    }
-
-    static void ExpectPoints(const DesignObject* o, std::vector<std::array<float, 2>> expected)
-    {
-        auto points = PlanPoints(o);
-        ASSERT_EQ(expected.size(), points.size());
-        for (size_t i = 0; i < points.size(); i++) {
-            EXPECT_NEAR(expected[i][0], points[i][0], 0.01f) << i;
-            EXPECT_NEAR(expected[i][1], points[i][1], 0.01f) << i;
-        }
+        return NewShape(before, subkind, closed, label);
     }
 };
 
@@ -113,9 +75,9 @@ TEST_F(CadPolygonDesktop, ClickedPointsMakeAPolygonOpenOrAlwaysClosed)
         // The right click on the last point only ends the input.
         ASSERT_TRUE(Input({ { kLeft, 100, 100 }, { kLeft, 200, 100 }, { kLeft, 100, 200 },
                             { kRight, 100, 200 } }));
-        DesignObject* o = NewShape(before, 3, alwaysClosed, "Polygon CAD Tool");
+        DesignObject* o = NewOutlineShape(before, 3, alwaysClosed, "Polygon CAD Tool");
         ASSERT_NE(nullptr, o);
-        ExpectPoints(o, { { 100, 100 }, { 200, 100 }, { 100, 200 } });
+        ExpectPlanPoints(o, { { 100, 100 }, { 200, 100 }, { 100, 200 } });
     }
 }
 
@@ -126,9 +88,9 @@ TEST_F(CadPolygonDesktop, ARightClickOnTheFirstPointAloneAddsAPoint)
     const size_t before = ObjectsOfKind(kKindCadShape).size();
     ASSERT_TRUE(Input({ { kLeft, 100, 120 }, { kRight, 220, 120 }, { kLeft, 100, 220 },
                         { kRight, 100, 220 } }));
-    DesignObject* o = NewShape(before, 3, 0, "Polygon CAD Tool");
+    DesignObject* o = NewOutlineShape(before, 3, 0, "Polygon CAD Tool");
     ASSERT_NE(nullptr, o);
-    ExpectPoints(o, { { 100, 120 }, { 220, 120 }, { 100, 220 } });
+    ExpectPlanPoints(o, { { 100, 120 }, { 220, 120 }, { 100, 220 } });
 }
 
 TEST_F(CadPolygonDesktop, ADoubleClickOnTheFirstPointClosesThePolygon)
@@ -138,9 +100,9 @@ TEST_F(CadPolygonDesktop, ADoubleClickOnTheFirstPointClosesThePolygon)
     const size_t before = ObjectsOfKind(kKindCadShape).size();
     ASSERT_TRUE(Input({ { kLeft, 100, 100 }, { kLeft, 200, 100 }, { kLeft, 100, 200 },
                         { kDouble, 104, 102 } }));
-    DesignObject* o = NewShape(before, 3, 1, "Polygon CAD Tool");
+    DesignObject* o = NewOutlineShape(before, 3, 1, "Polygon CAD Tool");
     ASSERT_NE(nullptr, o);
-    ExpectPoints(o, { { 100, 100 }, { 200, 100 }, { 100, 200 } });
+    ExpectPlanPoints(o, { { 100, 100 }, { 200, 100 }, { 100, 200 } });
 }
 
 TEST_F(CadPolygonDesktop, TheClosedCurveIsSmoothedRoundItsOutline)
@@ -149,9 +111,9 @@ TEST_F(CadPolygonDesktop, TheClosedCurveIsSmoothedRoundItsOutline)
     const size_t before = ObjectsOfKind(kKindCadShape).size();
     ASSERT_TRUE(Input({ { kLeft, 100, 100 }, { kLeft, 200, 100 }, { kLeft, 100, 200 },
                         { kRight, 100, 200 } }));
-    DesignObject* o = NewShape(before, 7, 1, "Curve CAD Tool");
+    DesignObject* o = NewOutlineShape(before, 7, 1, "Curve CAD Tool");
     ASSERT_NE(nullptr, o);
-    ExpectPoints(o, { { 100, 100 }, { 200, 100 }, { 100, 200 } });
+    ExpectPlanPoints(o, { { 100, 100 }, { 200, 100 }, { 100, 200 } });
     // Smoothed as a closed outline: the first point's tangent runs along
     // the last point to the second (x up, z down alike), not along the
     // first edge alone.

@@ -3,7 +3,7 @@
 // square, circle and from-centre variants, a drag that ends where it began),
 // and the shape sampler against the cubic Hermite tangents of circular
 // spans scaled onto the ellipse.
-#include "tool_drag_fixture.h"
+#include "cad_shape_fixture.h"
 
 #include "model/model.h"
 #include "model/settings.h"
@@ -15,32 +15,15 @@
 namespace {
 
 using input_testing::DragPoint;
-using input_testing::ToolDragTest;
 
 const float kPi = 3.14159265358979f;
 
-class CadShapeDesktop : public ToolDragTest {
+class CadShapeDesktop : public input_testing::CadShapeTest {
 protected:
     void TearDown() override
     {
         gRectangleSquare = gRectangleFromCentre = gOvalCircle = gOvalFromCentre = 0;
-        ToolDragTest::TearDown();
-    }
-
-    std::vector<DesignObject*> Shapes() const
-    {
-        std::vector<DesignObject*> out;
-        for (DesignObject* o = design_->workingFloor->firstObject; o; o = o->next)
-            if (o->kind == kKindCadShape) out.push_back(o);
-        return out;
-    }
-
-    static std::vector<std::array<float, 3>> Points(const DesignObject* o)
-    {
-        std::vector<std::array<float, 3>> out;
-        for (const ObjectSegment* s = o->firstSegment; s; s = s->next)
-            out.push_back({ s->point[0], s->point[1], s->point[2] });
-        return out;
+        CadShapeTest::TearDown();
     }
 
     // The one shape a drag made, with the fields every CAD shape tool sets.
@@ -48,25 +31,11 @@ protected:
                                const char* label)
     {
         gCurrentTool = tool;
-        const size_t before = Shapes().size();
+        const size_t before = ObjectsOfKind(kKindCadShape).size();
         if (!Drag({ { from.x, from.y }, { (from.x + to.x) / 2, (from.y + to.y) / 2 },
                     { to.x, to.y } }))
             return nullptr;
-        std::vector<DesignObject*> shapes = Shapes();
-        EXPECT_EQ(before + 1, shapes.size());
-        if (shapes.size() != before + 1) return nullptr;
-        DesignObject* o = shapes.back();
-        EXPECT_EQ(subkind, o->subkind);
-        EXPECT_EQ(-1.0f, o->lineWidth);
-        EXPECT_EQ(1, o->alignment & 1);
-        EXPECT_EQ(0, o->auxValue);
-        EXPECT_EQ(-1, o->identifier);
-        EXPECT_EQ(settings_->workingPlans, o->planMask);
-        EXPECT_TRUE(o->closed);
-        EXPECT_EQ(label, LastUndoLabel());
-        EXPECT_EQ(0, gPlanCaptured);
-        EXPECT_EQ(nullptr, GetCapture());
-        return o;
+        return NewShape(before, subkind, 1, label);
     }
 };
 
@@ -90,12 +59,10 @@ TEST_F(CadShapeDesktop, TheRectangleToolStoresTheDraggedCornersInOrder)
         gRectangleFromCentre = c.fromCentre;
         DesignObject* o = DragOneShape(7700, 1, c.from, c.to, "Rectangle CAD Tool");
         ASSERT_NE(nullptr, o);
-        auto points = Points(o);
-        ASSERT_EQ(4u, points.size());
-        for (int i = 0; i < 4; i++) {
-            EXPECT_NEAR(c.corners[i][0], points[i][0], 0.01f) << i;
-            EXPECT_NEAR(c.corners[i][1], points[i][2], 0.01f) << i;
-        }
+        ExpectPlanPoints(o, { { c.corners[0][0], c.corners[0][1] },
+                              { c.corners[1][0], c.corners[1][1] },
+                              { c.corners[2][0], c.corners[2][1] },
+                              { c.corners[3][0], c.corners[3][1] } });
         for (const ObjectSegment* p = o->firstSegment; p; p = p->next)
             for (int k = 0; k < 3; k++) {
                 EXPECT_EQ(0.0f, p->inTangent[k]);
@@ -106,9 +73,9 @@ TEST_F(CadShapeDesktop, TheRectangleToolStoresTheDraggedCornersInOrder)
     gRectangleSquare = 1;
     DesignObject* square = DragOneShape(7700, 1, { 100, 100 }, { 160, 130 }, "Rectangle CAD Tool");
     ASSERT_NE(nullptr, square);
-    auto points = Points(square);
+    auto points = PlanPoints(square);
     ASSERT_EQ(4u, points.size());
-    EXPECT_NEAR(std::fabs(points[0][0] - points[2][0]), std::fabs(points[0][2] - points[2][2]),
+    EXPECT_NEAR(std::fabs(points[0][0] - points[2][0]), std::fabs(points[0][1] - points[2][1]),
                 0.01f);
 }
 
@@ -132,14 +99,14 @@ TEST_F(CadShapeDesktop, TheOvalToolStoresFourPointsOnTheInscribedEllipse)
         gOvalFromCentre = c.fromCentre;
         DesignObject* o = DragOneShape(7701, 2, c.from, c.to, "Circle/Oval CAD Tool");
         ASSERT_NE(nullptr, o);
-        auto points = Points(o);
+        auto points = PlanPoints(o);
         ASSERT_EQ(4u, points.size());
         const float cx = (c.left + c.right) / 2, cz = (c.top + c.bottom) / 2;
         const float rx = (c.right - c.left) / 2, rz = (c.bottom - c.top) / 2;
         // The four ends of the axes, one of them rightmost, each once.
         int right = 0, ends = 0;
         for (const auto& p : points) {
-            const float u = (p[0] - cx) / rx, v = (p[2] - cz) / rz;
+            const float u = (p[0] - cx) / rx, v = (p[1] - cz) / rz;
             EXPECT_NEAR(1.0f, u * u + v * v, 1e-3f);
             if (std::fabs(std::fabs(u) - 1.0f) < 1e-3f || std::fabs(std::fabs(v) - 1.0f) < 1e-3f)
                 ends++;
@@ -149,7 +116,7 @@ TEST_F(CadShapeDesktop, TheOvalToolStoresFourPointsOnTheInscribedEllipse)
         EXPECT_EQ(1, right);
         if (c.from.x < c.to.x) {
             EXPECT_NEAR(c.right, points[0][0], 1e-2f);
-            EXPECT_NEAR(cz, points[0][2], 1e-2f);
+            EXPECT_NEAR(cz, points[0][1], 1e-2f);
         }
         // Curved spans: the tangents are not zero.
         const ObjectSegment* first = o->firstSegment;
@@ -162,9 +129,9 @@ TEST_F(CadShapeDesktop, ADragEndingWhereItBeganMakesNothingAndLetsGo)
     for (int16_t tool : { 7700, 7701 }) {
         SCOPED_TRACE(tool);
         gCurrentTool = tool;
-        const size_t before = Shapes().size();
+        const size_t before = ObjectsOfKind(kKindCadShape).size();
         ASSERT_TRUE(Drag({ { 150 + tool % 2 * 7, 150 }, { 190, 170 }, { 150 + tool % 2 * 7, 150 } }));
-        EXPECT_EQ(before, Shapes().size());
+        EXPECT_EQ(before, ObjectsOfKind(kKindCadShape).size());
         EXPECT_EQ(0, gPlanCaptured);
         EXPECT_EQ(nullptr, GetCapture());
     }

@@ -3,33 +3,25 @@
 // Shift), the offset dimension horizontal or vertical by where the offset
 // click lies, the length dimension's offset, and the plain dimension line
 // in 15-degree steps unless Shift is held.
-#include "tool_drag_fixture.h"
+#include "cad_shape_fixture.h"
 
 #include "model/model.h"
 #include "support/injected_input.h"
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
 
-using input_testing::ToolDragTest;
 using testing_support::InputScript;
 
 const float kDegree = 0.0174532925f;
 const int16_t kAlignedDimension = 143;
 
-class DimensionToolsDesktop : public ToolDragTest {
+class DimensionToolsDesktop : public input_testing::CadShapeTest {
 protected:
-    std::vector<DesignObject*> ObjectsOfKind(int16_t kind) const
-    {
-        std::vector<DesignObject*> out;
-        for (DesignObject* o = design_->workingFloor->firstObject; o; o = o->next)
-            if (o->kind == kind) out.push_back(o);
-        return out;
-    }
-
     // A drag from `from` to `to`, then a click at `offset` (client points),
     // Shift held throughout when asked.
     bool DragThenClick(POINT from, POINT to, POINT offset, bool shift)
@@ -70,17 +62,6 @@ protected:
         return o;
     }
 
-    static void ExpectPoints(const DesignObject* o, std::vector<std::array<float, 2>> expected)
-    {
-        std::vector<std::array<float, 2>> points;
-        for (const ObjectSegment* s = o->firstSegment; s; s = s->next)
-            points.push_back({ s->point[0], s->point[2] });
-        ASSERT_EQ(expected.size(), points.size());
-        for (size_t i = 0; i < points.size(); i++) {
-            EXPECT_NEAR(expected[i][0], points[i][0], 0.05f) << i;
-            EXPECT_NEAR(expected[i][1], points[i][1], 0.05f) << i;
-        }
-    }
 };
 
 TEST_F(DimensionToolsDesktop, TheLeaderWithShiftTakesFifteenDegreeAndLevelLegs)
@@ -95,7 +76,7 @@ TEST_F(DimensionToolsDesktop, TheLeaderWithShiftTakesFifteenDegreeAndLevelLegs)
     const float length = std::hypot(60.0f, 28.0f);
     const float ex = 100.0f + length * std::cos(30 * kDegree);
     const float ez = 100.0f + length * std::sin(30 * kDegree);
-    ExpectPoints(leader, { { 100, 100 }, { ex, ez }, { 220, ez } });
+    ExpectPlanPoints(leader, { { 100, 100 }, { ex, ez }, { 220, ez } }, 0.05f);
 }
 
 TEST_F(DimensionToolsDesktop, TheOffsetDimensionIsHorizontalOrVerticalByTheOffsetClick)
@@ -122,7 +103,7 @@ TEST_F(DimensionToolsDesktop, TheOffsetDimensionIsHorizontalOrVerticalByTheOffse
         ASSERT_TRUE(DragThenClick(c.s, c.e, c.q, false));
         DesignObject* o = OneNew(c.kind, before, "Offset Dimension Tool");
         ASSERT_NE(nullptr, o);
-        ExpectPoints(o, c.points);
+        ExpectPlanPoints(o, c.points, 0.05f);
     }
 }
 
@@ -145,7 +126,7 @@ TEST_F(DimensionToolsDesktop, TheLengthDimensionIsOffsetByTheClicksDistance)
         ASSERT_TRUE(DragThenClick(c.s, c.e, c.q, false));
         DesignObject* o = OneNew(kAlignedDimension, before, "Length Dimension Tool");
         ASSERT_NE(nullptr, o);
-        ExpectPoints(o, c.points);
+        ExpectPlanPoints(o, c.points, 0.05f);
     }
 }
 
@@ -164,7 +145,41 @@ TEST_F(DimensionToolsDesktop, TheDimensionLineTakesFifteenDegreeStepsUnlessShift
         const float length = std::hypot(64.0f, 76.0f);
         const float ex = shift ? sx + 64.0f : sx + length * std::cos(45 * kDegree);
         const float ez = shift ? 24.0f : 100.0f - length * std::sin(45 * kDegree);
-        ExpectPoints(o, { { (float)sx, 100 }, { ex, ez } });
+        ExpectPlanPoints(o, { { (float)sx, 100 }, { ex, ez } }, 0.05f);
+    }
+}
+
+// The diameter tool pressed on a circle: the diameter through its centre
+// towards the release; on an ellipse nothing.
+TEST_F(DimensionToolsDesktop, TheDiameterToolMeasuresCirclesOnly)
+{
+    struct Case {
+        float right, bottom;   // the oval's rectangle from (150, 150)
+        size_t made;
+    } cases[] = { { 250, 250, 1 }, { 250, 230, 0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bottom);
+        // An oval made by the oval tool between the two corners.
+        const float s[3] = { 150, 0, 150 }, e[3] = { c.right, 0, c.bottom };
+        memcpy(gAnchorPoint, s, sizeof s);
+        memcpy(gReleasePoint, e, sizeof e);
+        DesignObject* oval = CircleToolHandler(0, 0, e[0], e[1], e[2], 3);
+        ASSERT_NE(nullptr, oval);
+        const int cz = (int)((150 + c.bottom) / 2);
+
+        gCurrentTool = 7807;
+        const size_t before = ObjectsOfKind(kKindDimension104).size();
+        // On anything but a circle the press lets go of the mouse at once.
+        if (c.made) ASSERT_TRUE(Drag({ { 250, cz }, { 230, cz + 40 }, { 200, cz + 90 } }));
+        else Click(250, cz);
+        EXPECT_EQ(before + c.made, ObjectsOfKind(kKindDimension104).size());
+        EXPECT_EQ(nullptr, GetCapture());
+        if (c.made) {
+            DesignObject* d = ObjectsOfKind(kKindDimension104).back();
+            EXPECT_EQ(-1, d->identifier);
+            ExpectPlanPoints(d, { { 200, 250 }, { 200, 150 } }, 0.05f);
+        }
+        FreeDesignObject(oval);
     }
 }
 
