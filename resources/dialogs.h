@@ -122,4 +122,16 @@
 #define IDC_FREE_SCALE_DESIGN_UNIT 10
 #define IDC_FREE_SCALE_RESCALE 12
 
+// ---- floor height, working floor, unit of measure ---------------------------------
+#define IDD_FLOOR_HEIGHT 1025
+#define IDC_FLOOR_HEIGHT_FIELD 7
+#define IDC_FLOOR_HEIGHT_LABEL 101
+#define IDD_WORKING_FLOOR 1024          // no template
+#define IDC_SHOWN_FLOOR_FIRST 18        // 18..20: first, second, third floor shown
+#define IDC_WORKING_FLOOR_FIRST 21      // 21..23: the working floor
+#define IDD_UNIT_OF_MEASURE 1026
+#define IDD_UNIT_ILLUSTRATED 1054       // no template
+#define IDC_UNIT_ENGLISH 3
+#define IDC_UNIT_METRIC 4
+
 #endif

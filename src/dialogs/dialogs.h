@@ -19,6 +19,7 @@
 
 struct DesignSettings;
 struct DesignObject;
+struct FloorLayer;
 
 // ---- value fields ------------------------------------------------------------------
 
@@ -220,9 +221,6 @@ int ShowWalkThroughElevationDialog(DesignSettings* settings);
 int ShowFlyAroundAltitudeDialog(DesignSettings* settings);
 int ShowLightingDialog(DesignSettings* settings);
 int ShowElevationZoomDialog(DesignSettings* settings);
-int ShowFloorHeightDialog(DesignSettings* settings, int floor);
-int ShowWorkingFloorDialog(DesignSettings* settings);
-int ShowUnitOfMeasureDialog(DesignSettings* settings);
 int ShowGridPropertiesSheet(DesignSettings* settings);
 int ShowLineWeightDialog(DesignSettings* settings);
 int ShowPathwayDialog(DesignSettings* settings);
@@ -356,5 +354,24 @@ void UpdatePlanScaleRatio(DesignSettings* settings);
 // and left selected.
 void RescaleDesignObjects(float from, float to);
 void RescaleObjectTree(DesignObject* object, float factor, float x, float y);
+
+// ---- floor height, working floor and unit of measure ------------------------------
+
+// The floor (1..3) whose ceiling height the dialog edits, and that floor
+// (null when the design has none of that name).
+extern int16_t gFloorHeightTarget;
+extern FloorLayer* gFloorHeightLayer;
+// The elevation pane's arrow (22 at rest); a unit change sets the working
+// elevation from it.
+extern int32_t gElevationArrowPosition;
+// Each is 1 only when the dialog ended with OK. The working floor dialog
+// has no template in the resources, so it opens nothing and changes nothing.
+int ShowFloorHeightDialog(DesignSettings* settings, int floor);
+int ShowWorkingFloorDialog(DesignSettings* settings);
+// After OK: the readout merged afresh, the select tool and the length panes.
+int ShowUnitOfMeasureDialog(DesignSettings* settings);
+INT_PTR CALLBACK FloorHeightDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK WorkingFloorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK UnitOfMeasureDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 #endif

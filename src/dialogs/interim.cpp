@@ -130,9 +130,6 @@ int ShowWalkThroughElevationDialog(DesignSettings*) { return ConfirmUnchanged("W
 int ShowFlyAroundAltitudeDialog(DesignSettings*) { return ConfirmUnchanged("Fly-Around Altitude"); }
 int ShowLightingDialog(DesignSettings*) { return ConfirmUnchanged("3D Lighting"); }
 int ShowElevationZoomDialog(DesignSettings*) { return ConfirmUnchanged("Elevation Zoom"); }
-int ShowFloorHeightDialog(DesignSettings*, int) { return ConfirmUnchanged("Ceiling Height"); }
-int ShowWorkingFloorDialog(DesignSettings*) { return ConfirmUnchanged("Working Floor"); }
-int ShowUnitOfMeasureDialog(DesignSettings*) { return ConfirmUnchanged("Unit of Measure"); }
 int ShowGridPropertiesSheet(DesignSettings*) { return ConfirmUnchanged("Grid Properties"); }
 int ShowLineWeightDialog(DesignSettings*) { return ConfirmUnchanged("Line Weight"); }
 int ShowPathwayDialog(DesignSettings*) { return ConfirmUnchanged("Pathway Properties"); }

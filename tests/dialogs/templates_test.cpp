@@ -96,6 +96,8 @@ std::vector<TemplateCase> Cases()
                       { 7, "Roof Color" } }) },
         { 1023, "Dimension Properties", withButtons(Join(Range(8, 14), { 6, 15, 16 })), {},
           { 3, 7 }, { { 6, "Style" }, { 16, "Font..." }, { 7, "Dimension Color" } } },
+        { 1025, "First Floor", withButtons({ 7, 101 }), {}, {}, { { 101, "Ceiling Height:" } } },
+        { 1026, "Unit of Measure", withButtons({ 3, 4 }), {}, {}, { { 3, "English" }, { 4, "Metric" } } },
         { 1027, "Lot Size", withButtons({ 8, 9, 20 }), {}, {}, {} },
         { 1031, "Set Plan View Zoom", withButtons({ 6, 120, 100 }), {}, {},
           { { 120, "Zoom:" }, { 100, "%" } } },
@@ -219,8 +221,10 @@ TEST_F(AbsentTemplateTest, AbsentTemplatesOpenNothingAndChangeNothing)
     EXPECT_EQ(-1, ShowColourSwatchDialog(settings_));
     EXPECT_EQ(-1, ShowColourPaletteDialog(settings_, nullptr, nullptr));
     EXPECT_FALSE(ShowFreePlanScaleDialog(1));
+    EXPECT_EQ(0, ShowWorkingFloorDialog(settings_));
     gIllustratedDialogs = 1;
     EXPECT_FALSE(ShowLotSizeDialog(1));
+    EXPECT_EQ(0, ShowUnitOfMeasureDialog(settings_));
     gIllustratedDialogs = 0;
     EXPECT_EQ(0, memcmp(before.data(), settings_, before.size()));
 }
