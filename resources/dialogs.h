@@ -134,4 +134,51 @@
 #define IDC_UNIT_ENGLISH 3
 #define IDC_UNIT_METRIC 4
 
+// ---- 3D lighting, Snapview properties, line weight ----------------------------------
+#define IDD_LINE_WEIGHT 1001
+#define IDC_LINE_WEIGHT_FIELD 6
+#define IDC_LINE_WEIGHT_LABEL 101
+#define IDC_LINE_WEIGHT_ARROWS 7
+#define IDD_LIGHTING 1051
+#define IDC_LIGHT_DIRECTION_GROUP 3
+#define IDC_LIGHT_DIRECTION_FIRST 50    // 50..57: bottom, then round through the left
+#define IDC_LIGHT_DIRECTION_LAST 57
+#define IDC_LIGHT_COMPASS_FIRST 200     // 200..208: the compass's marks, 208 its middle
+#define IDC_LIGHT_BRIGHTNESS_GROUP 100
+#define IDC_LIGHT_BRIGHTNESS 15
+#define IDC_LIGHT_DIM 25
+#define IDC_LIGHT_BRIGHT 26
+#define IDC_LIGHT_DIM_ICON 23
+#define IDC_LIGHT_BRIGHT_ICON 22
+#define IDC_LIGHT_INTENSITY_GROUP 115
+#define IDC_LIGHT_INTENSITY 31
+#define IDC_LIGHT_LOW 34
+#define IDC_LIGHT_HIGH 42
+#define IDC_LIGHT_LOW_ICON 33
+#define IDC_LIGHT_HIGH_ICON 32
+#define IDD_SNAPVIEW 1086
+#define IDC_SNAPVIEW_WIDTH 5
+#define IDC_SNAPVIEW_HEIGHT 6
+#define IDC_SNAPVIEW_FLIP 10
+
+// ---- move and rotate ---------------------------------------------------------------
+#define IDD_MOVE 500
+#define IDD_MOVE_PLAN 1089
+#define IDC_MOVE_CARTESIAN 9
+#define IDC_MOVE_POLAR 10
+#define IDC_MOVE_FIRST 5                // x offset, or the angle
+#define IDC_MOVE_SECOND 6               // y offset, or the distance
+#define IDC_MOVE_FIRST_LABEL 7
+#define IDC_MOVE_SECOND_LABEL 8
+#define IDD_ROTATE 505
+#define IDD_ROTATE_PLAN 1090
+#define IDC_ROTATE_DEGREES 6
+#define IDC_ROTATE_RADIANS 7
+#define IDC_ROTATE_LABEL 100
+#define IDC_ROTATE_ANGLE 3
+// The rotate dialogs open here, in dialog units from the frame's client
+// area, rather than centred.
+#define ROTATE_TEMPLATE_LEFT 60
+#define ROTATE_TEMPLATE_TOP 40
+
 #endif

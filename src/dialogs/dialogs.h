@@ -374,4 +374,24 @@ INT_PTR CALLBACK FloorHeightDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
 INT_PTR CALLBACK WorkingFloorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK UnitOfMeasureDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+// ---- 3D lighting, Snapview properties and line weight -------------------------------
+
+// The sizes (inches) and the mirroring that the Snapview wrapper and its
+// dialog hand each other.
+extern float gSnapviewWidth;
+extern float gSnapviewHeight;
+extern int16_t gSnapviewFlip;
+// Each is 1 only when the dialog ended with OK.
+int ShowSnapviewPropertiesDialog(DesignSettings* settings);
+INT_PTR CALLBACK LightingDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK SnapviewPropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK LineWeightDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- move and rotate ------------------------------------------------------------------
+
+INT_PTR CALLBACK MoveDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK MovePlanDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK RotateDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK RotatePlanDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
 #endif

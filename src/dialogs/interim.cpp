@@ -24,14 +24,6 @@ int ShowSaveLayoutTemplateDialog(DesignSettings*)
     return 0;
 }
 
-void ShowMoveDialog(int16_t)
-{
-}
-
-void ShowRotateDialog(int16_t)
-{
-}
-
 void ShowSnapOffsetDialog()
 {
 }
@@ -62,7 +54,6 @@ void EditPathwayProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("P
 void EditFenceProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Fence Properties"); }
 void EditDeckHeight(DesignObject*, DesignSettings*) { ConfirmUnchanged("Deck Height"); }
 void EditDeckStepProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Deck Step Properties"); }
-void EditSnapviewProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Snapview Properties"); }
 void EditObjectElevation(DesignObject*) { ConfirmUnchanged("Elevation"); }
 void EditTextStyle(DesignObject*) { ConfirmUnchanged("Text Style"); }
 void EditTextObject(DesignObject*) { ConfirmUnchanged("Edit Text"); }
@@ -128,10 +119,8 @@ int ShowPlantDetailsDialog(DesignSettings*, DesignObject* plant)
 int ShowPlanScaleDialog(DesignSettings*) { return ConfirmUnchanged("Plan Scale"); }
 int ShowWalkThroughElevationDialog(DesignSettings*) { return ConfirmUnchanged("Walk-Through Elevation"); }
 int ShowFlyAroundAltitudeDialog(DesignSettings*) { return ConfirmUnchanged("Fly-Around Altitude"); }
-int ShowLightingDialog(DesignSettings*) { return ConfirmUnchanged("3D Lighting"); }
 int ShowElevationZoomDialog(DesignSettings*) { return ConfirmUnchanged("Elevation Zoom"); }
 int ShowGridPropertiesSheet(DesignSettings*) { return ConfirmUnchanged("Grid Properties"); }
-int ShowLineWeightDialog(DesignSettings*) { return ConfirmUnchanged("Line Weight"); }
 int ShowPathwayDialog(DesignSettings*) { return ConfirmUnchanged("Pathway Properties"); }
 int ShowFenceDialog(DesignSettings*) { return ConfirmUnchanged("Fence Properties"); }
 int ShowGateDialog(DesignSettings*) { return ConfirmUnchanged("Gate Properties"); }
@@ -144,8 +133,6 @@ int ShowElevateRoofDialog(DesignSettings*) { return ConfirmUnchanged("Roof Eleva
 int ShowDeckHeightDialog(int, DesignSettings*) { return ConfirmUnchanged("Deck Height"); }
 int ShowRoofElevationDialog(DesignSettings*) { return ConfirmUnchanged("Freehand Roof Elevation"); }
 int ShowWorkingElevationDialog(DesignSettings*) { return ConfirmUnchanged("Set Working Elevation"); }
-int ShowMovePlanDialog(DesignSettings*) { return ConfirmUnchanged("Move Entire Plan"); }
-int ShowRotatePlanDialog(DesignSettings*) { return ConfirmUnchanged("Rotate Entire Plan"); }
 int ShowResizeTraceImageDialog(DesignSettings*) { return ConfirmUnchanged("Resize Floorplan Trace Image"); }
 int ShowToolTipsDialog(DesignSettings*) { return ConfirmUnchanged("Tool Tips"); }
 

@@ -365,7 +365,7 @@ TEST_F(DesignCommandTest, PropertiesDialogsRecordTheirStepsOnlyOnOk)
         { 5299, "Roof Elevation" }, { 5310, "Deck Elevation" },
         { 5323, "Freehand Roof Elevation" }, { 5327, "Working Elevation" },
         { 5156, "First Floor Ceiling Height" }, { 5158, "Third Floor Ceiling Height" },
-        { 5178, "Working Floor" }, { 5011, "Unit of Measure" },
+        { 5011, "Unit of Measure" },
     };
     for (const auto& c : cases) ExpectStepOnlyOnOk(c.command, c.label);
 }

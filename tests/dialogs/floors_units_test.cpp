@@ -85,8 +85,12 @@ TEST_F(FloorsUnitsTest, MissingFloorAndCancelChangeNoHeight)
     EXPECT_FLOAT_EQ(100.0f, third->height);
     EXPECT_FLOAT_EQ(120.0f, first_->height);
 
+    // The working floor dialog has no template: its command opens nothing
+    // and stores no step.
     ClearUndoHistory();
     const std::vector<uint8_t> before = SettingsBytes();
+    EXPECT_EQ(1, Send(kCmdWorkingFloorDialog));
+    EXPECT_EQ(0, UndoSteps());
     DialogDriver cancel(kFirstFloorName);
     cancel.SetText(IDC_FLOOR_HEIGHT_FIELD, "300").Cancel();
     ASSERT_TRUE(cancel.Run([&] { Send(kCmdFloorHeightFirst); })) << cancel.failure();
