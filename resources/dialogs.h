@@ -181,4 +181,44 @@
 #define ROTATE_TEMPLATE_LEFT 60
 #define ROTATE_TEMPLATE_TOP 40
 
+// ---- elevation zoom, plan scale, cameras, nudge, trace image --------------------------
+#define IDD_ELEVATION_ZOOM 1084
+#define IDC_ELEVATION_ZOOM_FIELD 6
+#define IDC_ELEVATION_ZOOM_LABEL 120
+#define IDC_ELEVATION_ZOOM_SIGN 100
+#define IDD_PLAN_SCALE 1032
+#define IDC_PLAN_SCALE_EIGHTH 8         // 8..11: 1/8, 1/4, 1/3, 1/2 inch to the foot
+#define IDC_PLAN_SCALE_QUARTER 9
+#define IDC_PLAN_SCALE_THIRD 10
+#define IDC_PLAN_SCALE_HALF 11
+#define IDD_WALK_THROUGH_ELEVATION 1047
+#define IDD_FLY_AROUND_ALTITUDE 1048
+#define IDC_CAMERA_HEIGHT_FIELD 5
+#define IDC_CAMERA_HEIGHT_LABEL 101
+#define IDD_NUDGE_DISTANCE 1007
+#define IDC_NUDGE_FIELD 6
+#define IDC_NUDGE_LABEL 101
+#define IDD_RESIZE_TRACE_IMAGE 1061
+#define IDC_TRACE_HORIZONTAL 5
+#define IDC_TRACE_VERTICAL 6
+#define IDC_TRACE_HORIZONTAL_LABEL 7
+#define IDC_TRACE_VERTICAL_LABEL 8
+#define IDC_TRACE_PERCENT_LABEL 100
+#define IDC_TRACE_HORIZONTAL_SIGN 101
+#define IDC_TRACE_VERTICAL_SIGN 109
+#define IDC_TRACE_ORIGINAL 3
+
+// ---- grid properties sheet --------------------------------------------------------------
+#define IDD_GRID_SPACING 1004
+#define IDC_GRID_SPACING_X 7
+#define IDC_GRID_SPACING_Z 8
+#define IDC_SNAP_SPACING_X 9
+#define IDC_SNAP_SPACING_Z 10
+#define IDC_GRID_SPACING_GROUP 103
+#define IDC_SNAP_SPACING_GROUP 108
+#define IDD_GRID_STYLE 1060
+#define IDC_GRID_STYLE_DOTS 3000
+#define IDC_GRID_STYLE_LINES 3001
+#define IDC_GRID_STYLE_SAMPLE 3002      // owner-drawn
+
 #endif

@@ -221,7 +221,6 @@ int ShowWalkThroughElevationDialog(DesignSettings* settings);
 int ShowFlyAroundAltitudeDialog(DesignSettings* settings);
 int ShowLightingDialog(DesignSettings* settings);
 int ShowElevationZoomDialog(DesignSettings* settings);
-int ShowGridPropertiesSheet(DesignSettings* settings);
 int ShowLineWeightDialog(DesignSettings* settings);
 int ShowPathwayDialog(DesignSettings* settings);
 int ShowFenceDialog(DesignSettings* settings);
@@ -393,5 +392,23 @@ INT_PTR CALLBACK MoveDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 INT_PTR CALLBACK MovePlanDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK RotateDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK RotatePlanDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- elevation zoom, plan scale, cameras, nudge and trace image --------------------------
+
+INT_PTR CALLBACK ElevationZoomDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK PlanScaleDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK WalkThroughElevationDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK FlyAroundAltitudeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK NudgeDistanceDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK ResizeTraceImageDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- grid properties sheet ------------------------------------------------------------------
+
+// The grid style shown on the sheet's style page.
+extern int16_t gGridStyleChoice;
+// 1 when the sheet ended with OK.
+int ShowGridPropertiesSheet(DesignSettings* settings);
+INT_PTR CALLBACK GridSpacingDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK GridStyleDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 
 #endif

@@ -9,11 +9,6 @@
 float gSnapSegmentOffset = 12.0f;
 
 // The dialogs are not built yet: each is answered as if cancelled.
-int ShowNudgeDistanceDialog(DesignSettings*)
-{
-    return 0;
-}
-
 int ShowUndoPreferencesDialog(DesignSettings*)
 {
     return 0;
@@ -116,11 +111,6 @@ int ShowPlantDetailsDialog(DesignSettings*, DesignObject* plant)
 
 // Until these dialogs are built, each is the same box under its title: OK
 // counts as confirming the values as they are, Cancel as cancelling.
-int ShowPlanScaleDialog(DesignSettings*) { return ConfirmUnchanged("Plan Scale"); }
-int ShowWalkThroughElevationDialog(DesignSettings*) { return ConfirmUnchanged("Walk-Through Elevation"); }
-int ShowFlyAroundAltitudeDialog(DesignSettings*) { return ConfirmUnchanged("Fly-Around Altitude"); }
-int ShowElevationZoomDialog(DesignSettings*) { return ConfirmUnchanged("Elevation Zoom"); }
-int ShowGridPropertiesSheet(DesignSettings*) { return ConfirmUnchanged("Grid Properties"); }
 int ShowPathwayDialog(DesignSettings*) { return ConfirmUnchanged("Pathway Properties"); }
 int ShowFenceDialog(DesignSettings*) { return ConfirmUnchanged("Fence Properties"); }
 int ShowGateDialog(DesignSettings*) { return ConfirmUnchanged("Gate Properties"); }
@@ -133,7 +123,6 @@ int ShowElevateRoofDialog(DesignSettings*) { return ConfirmUnchanged("Roof Eleva
 int ShowDeckHeightDialog(int, DesignSettings*) { return ConfirmUnchanged("Deck Height"); }
 int ShowRoofElevationDialog(DesignSettings*) { return ConfirmUnchanged("Freehand Roof Elevation"); }
 int ShowWorkingElevationDialog(DesignSettings*) { return ConfirmUnchanged("Set Working Elevation"); }
-int ShowResizeTraceImageDialog(DesignSettings*) { return ConfirmUnchanged("Resize Floorplan Trace Image"); }
 int ShowToolTipsDialog(DesignSettings*) { return ConfirmUnchanged("Tool Tips"); }
 
 int ShowSetElevationDialog(DesignSettings*, float*, uint8_t* floatAbove)

@@ -337,7 +337,7 @@ TEST_F(ViewCommandTest, ElevationsAlwaysEndInTheElevationZoomDialog)
         EXPECT_EQ(c.view, settings_->elevationView);
         EXPECT_TRUE(IsWindowVisible(gSpaceviewWindow));
         ASSERT_EQ(1u, answerer.Count());
-        EXPECT_EQ("Elevation Zoom", answerer.Boxes()[0].caption);
+        EXPECT_EQ("Set Elevation Zoom", answerer.Boxes()[0].caption);
     }
 }
 
