@@ -67,15 +67,6 @@ struct CentredAnchor {
     }
 };
 
-void DrawProjectedLine(HDC dc, const float* a, const float* b)
-{
-    float p[3] = { a[0], a[1], a[2] };
-    float q[3] = { b[0], b[1], b[2] };
-    ProjectSegmentToView(&p[0], &p[1], &p[2], &q[0], &q[1], &q[2], gViewPerspective);
-    MoveToEx(dc, (int)floorf(p[0] + 0.5f), (int)floorf(p[1] + 0.5f), nullptr);
-    LineTo(dc, (int)floorf(q[0] + 0.5f), (int)floorf(q[1] + 0.5f));
-}
-
 // The live width of a plan figure between the anchor and the pointer.
 void DrawLiveWidth(HDC dc, const float* s, const float* p)
 {
@@ -119,6 +110,15 @@ ShapeRect OvalRect(int16_t plane, const float* s, const float* p, float* fixed)
 }
 
 }  // namespace
+
+void DrawProjectedLine(HDC dc, const float* a, const float* b)
+{
+    float p[3] = { a[0], a[1], a[2] };
+    float q[3] = { b[0], b[1], b[2] };
+    ProjectSegmentToView(&p[0], &p[1], &p[2], &q[0], &q[1], &q[2], gViewPerspective);
+    MoveToEx(dc, (int)floorf(p[0] + 0.5f), (int)floorf(p[1] + 0.5f), nullptr);
+    LineTo(dc, (int)floorf(q[0] + 0.5f), (int)floorf(q[1] + 0.5f));
+}
 
 void ShapeToPolygonPoints(HDC dc, const ShapeRect* shape, float startAngle, float sweep,
                           int16_t plane, float fixed, float* points, float* inTangents,

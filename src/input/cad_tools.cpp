@@ -52,15 +52,6 @@ void FromPlane(int16_t plane, float u, float v, float fixed, float* out)
     out[3 - a - b] = fixed;
 }
 
-void DrawWorldLine(HDC dc, const float* a, const float* b)
-{
-    float p[3] = { a[0], a[1], a[2] };
-    float q[3] = { b[0], b[1], b[2] };
-    ProjectSegmentToView(&p[0], &p[1], &p[2], &q[0], &q[1], &q[2], gViewPerspective);
-    MoveToEx(dc, (int)floorf(p[0] + 0.5f), (int)floorf(p[1] + 0.5f), nullptr);
-    LineTo(dc, (int)floorf(q[0] + 0.5f), (int)floorf(q[1] + 0.5f));
-}
-
 // A press snapped perpendicular onto a straight edge: the start slides
 // along the edge to the foot of the perpendicular through the pointer.
 void SlidePerpendicularStart(const float* p)
@@ -147,7 +138,7 @@ void LineToolHandler(int, int, float x, float y, float z, int16_t phase)
 
     HDC dc = gPlanWindow ? GetDC(gPlanWindow) : nullptr;
     if (dc) {
-        DrawWorldLine(dc, ends[0], ends[1]);
+        DrawProjectedLine(dc, ends[0], ends[1]);
         DrawDimensionLine(dc, su, sv, pu, pv, su, sv, pu, pv, 1, 5.0f, 1, 0, 0.0f, 0, nullptr);
         ReleaseDC(gPlanWindow, dc);
     }
@@ -175,7 +166,7 @@ void MultigonToolHandler(int, int, float x, float y, float z, int16_t phase)
     if (dc) {
         const auto corners = MultigonCorners(plane, s, p, sides);
         for (int i = 0; i < sides; i++)
-            DrawWorldLine(dc, corners[i].data(), corners[(i + 1) % sides].data());
+            DrawProjectedLine(dc, corners[i].data(), corners[(i + 1) % sides].data());
         ReleaseDC(gPlanWindow, dc);
     }
     if (phase != 3) return;
@@ -240,8 +231,8 @@ float DrawArcRubberBand(int centreU, int centreV, int startU, int startV, int po
     FromPlane(plane, cu, cv, fixed, centre);
     FromPlane(plane, onCircle[0], onCircle[1], fixed, circle);
     FromPlane(plane, (float)startU, (float)startV, fixed, start);
-    DrawWorldLine(dc, centre, circle);
-    DrawWorldLine(dc, centre, start);
+    DrawProjectedLine(dc, centre, circle);
+    DrawProjectedLine(dc, centre, start);
     ReleaseDC(gPlanWindow, dc);
     return sweep;
 }
@@ -266,7 +257,7 @@ void DrawCircleAbout(HDC dc, int16_t plane, const float* s, const float* p)
                          nullptr, 1, &count, 1, 90.0f);
     float end[3];
     FromPlane(plane, pu, pv, FixedOf(plane, s), end);
-    DrawWorldLine(dc, s, end);
+    DrawProjectedLine(dc, s, end);
 }
 
 // The sweep picked by the pointer after the release that fixed the radius:

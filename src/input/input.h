@@ -441,6 +441,9 @@ DesignObject* CircleToolHandler(int windowX, int windowY, float x, float y, floa
 // Whether two input points round to the same 16-bit point (each coordinate
 // + 0.5 truncated): a gesture between them makes nothing.
 bool SameInputPoint(const float* a, const float* b);
+// The world segment a-b projected into the view and drawn in the context's
+// pen, its ends rounded.
+void DrawProjectedLine(HDC dc, const float* a, const float* b);
 // A CAD shape of the subkind on the working floor from `count` points and
 // their tangents (closed polygon or open polyline, kind 29, line width -1,
 // left out of automatic dimensioning, an object of the sheet), kept as the
