@@ -63,10 +63,14 @@ LinuxRun RunLinuxProgram(const std::vector<std::string>& argv, DWORD timeout)
     const std::string unixCode = LinuxPath(code);
     if (unixScript.empty() || unixOutput.empty() || unixCode.empty()) return run;
 
-    std::string command;
+    // The program is ended when the caller stops waiting for it, and the
+    // shell lets go of the output it inherited from the test executable (a
+    // pipe that ctest reads to its end): neither outlives the test.
+    std::string command = "timeout -k 5 " + std::to_string((timeout + 999) / 1000) + " ";
     for (const std::string& arg : argv) command += ShellQuoted(arg) + " ";
     // The exit code arrives by a rename, so it is never seen half written.
-    std::string text = command + "</dev/null >" + ShellQuoted(unixOutput) + " 2>&1\n" +
+    std::string text = "exec </dev/null >/dev/null 2>&1\n" + command + ">" +
+                       ShellQuoted(unixOutput) + " 2>&1\n" +
                        "echo $? >" + ShellQuoted(unixCode + ".tmp") + "\n" +
                        "mv " + ShellQuoted(unixCode + ".tmp") + " " + ShellQuoted(unixCode) + "\n";
     if (!WriteFileBytes(script, std::vector<uint8_t>(text.begin(), text.end()))) return run;

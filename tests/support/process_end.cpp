@@ -11,13 +11,19 @@
 // of the process (a message box nobody answers is the usual cause) printed
 // first, rather than waiting for ctest's timeout, which kills the process
 // with its buffered output unseen.
+//
+// Whatever way the executable ends (its summary, a timeout, a crash), the
+// Windows programs it started end with it: they are in a job that is closed
+// with the executable's last handle. A program left running would otherwise
+// hold ctest's output pipe, which it inherited, and ctest would wait for it
+// until its own timeout.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <cstring>
 
 namespace {
 
@@ -30,8 +36,9 @@ DWORD TestTimeLimit()
     return (DWORD)(seconds > 0 ? seconds : 300) * 1000;
 }
 
+// The watcher allocates nothing: tests count the heap around what they run.
 CRITICAL_SECTION gLock;
-std::string gRunning;  // "Suite.Name" of the test under way, empty between tests
+char gRunning[512];  // "Suite.Name" of the test under way, empty between tests
 DWORD gStarted = 0;
 
 BOOL CALLBACK PrintChildText(HWND window, LPARAM)
@@ -41,15 +48,18 @@ BOOL CALLBACK PrintChildText(HWND window, LPARAM)
     return TRUE;
 }
 
-BOOL CALLBACK PrintOwnWindow(HWND window, LPARAM)
+// Every visible top-level window, of this process and of the programs it
+// started, with the texts of its controls.
+BOOL CALLBACK PrintVisibleWindow(HWND window, LPARAM)
 {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+    if (!IsWindowVisible(window)) return TRUE;
     char className[64] = "", caption[256] = "";
     GetClassNameA(window, className, sizeof className);
     GetWindowTextA(window, caption, sizeof caption);
-    fprintf(stderr, "    window %s \"%s\"\n", className, caption);
+    fprintf(stderr, "    window %s \"%s\" of process %lu%s\n", className, caption,
+            (unsigned long)process, process == GetCurrentProcessId() ? " (this one)" : "");
     EnumChildWindows(window, PrintChildText, 0);
     return TRUE;
 }
@@ -60,14 +70,15 @@ DWORD WINAPI Watch(void*)
     for (;;) {
         Sleep(1000);
         EnterCriticalSection(&gLock);
-        const bool overdue = !gRunning.empty() && GetTickCount() - gStarted > limit;
-        const std::string name = gRunning;
+        const bool overdue = gRunning[0] && GetTickCount() - gStarted > limit;
+        char name[sizeof gRunning];
+        memcpy(name, gRunning, sizeof name);
         LeaveCriticalSection(&gLock);
         if (!overdue) continue;
         fflush(stdout);
         fprintf(stderr, "\n[ TIMEOUT  ] %s did not end within %lu s; visible windows:\n",
-                name.c_str(), (unsigned long)(limit / 1000));
-        EnumWindows(PrintOwnWindow, 0);
+                name, (unsigned long)(limit / 1000));
+        EnumWindows(PrintVisibleWindow, 0);
         fflush(stderr);
         TerminateProcess(GetCurrentProcess(), 3);
     }
@@ -77,7 +88,7 @@ class EndAfterResults : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo& test) override
     {
         EnterCriticalSection(&gLock);
-        gRunning = std::string(test.test_suite_name()) + "." + test.name();
+        snprintf(gRunning, sizeof gRunning, "%s.%s", test.test_suite_name(), test.name());
         gStarted = GetTickCount();
         LeaveCriticalSection(&gLock);
         // Seen at once, so that a test that ends the process is named.
@@ -86,7 +97,7 @@ class EndAfterResults : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         EnterCriticalSection(&gLock);
-        gRunning.clear();
+        gRunning[0] = 0;
         LeaveCriticalSection(&gLock);
     }
     void OnTestProgramEnd(const ::testing::UnitTest& unitTest) override
@@ -101,6 +112,15 @@ class EndAfterResults : public ::testing::EmptyTestEventListener {
 // listeners in reverse order, so this one comes after the printers.
 const bool kEndAfterResults = [] {
     InitializeCriticalSection(&gLock);
+    if (HANDLE job = CreateJobObjectA(nullptr, nullptr)) {
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        // Left open on purpose: the system closes it as the process ends.
+        if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits,
+                                     sizeof limits) ||
+            !AssignProcessToJobObject(job, GetCurrentProcess()))
+            CloseHandle(job);
+    }
     ::testing::UnitTest::GetInstance()->listeners().Append(new EndAfterResults);
     HANDLE watcher = CreateThread(nullptr, 0, Watch, nullptr, 0, nullptr);
     if (watcher) CloseHandle(watcher);
