@@ -501,6 +501,13 @@ protected:
         const FolderContents before = ReadFolders(folders);
         ASSERT_TRUE(before.count(host_.exchangePath()));
         ASSERT_TRUE(before.count(snapshots_ + "\\LayoutData1.dat"));
+        // The snapshot that fails is the one after the last one stored
+        // before the fault.
+        int stored = 1;
+        while (before.count(snapshots_ + "\\LayoutData" + std::to_string(stored + 1) + ".dat"))
+            stored++;
+        const std::string nextSnapshot =
+            snapshots_ + "\\LayoutData" + std::to_string(stored + 1) + ".dat";
         ASSERT_TRUE(fault()) << "the fault could not be made";
         Boxes boxes(host_.processId());
 
@@ -511,7 +518,7 @@ protected:
             ASSERT_TRUE(Command(kCmdPaste));
             ExpectToldOf(boxes.New(), kCaption,
                          "An error was encountered while attempting to store the Undo state.",
-                         snapshots_ + "\\LayoutData2.dat", error);
+                         nextSnapshot, error);
             EXPECT_EQ(ReadFolders(folders), before);
         }
         {

@@ -33,7 +33,7 @@ DWORD TestTimeLimit()
 {
     const char* text = getenv("SHEET_TEST_LIMIT_SECONDS");
     long seconds = text ? strtol(text, nullptr, 10) : 0;
-    return (DWORD)(seconds > 0 ? seconds : 300) * 1000;
+    return (DWORD)(seconds > 0 ? seconds : 180) * 1000;
 }
 
 // The watcher allocates nothing: tests count the heap around what they run.
