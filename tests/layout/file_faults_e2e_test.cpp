@@ -240,7 +240,10 @@ bool SaveUnderName(DWORD process, const char* caption, const std::string& path)
 
 // ---- the program ---------------------------------------------------------------------
 
-class FileFaultsEndToEnd : public ::testing::Test {
+// These tests run alone, as the desktop ones do: they stop, end and starve
+// the program of its disk, and beside the other test executables they have
+// been seen to wait on the program for minutes.
+class FileFaultsDesktop : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -363,7 +366,7 @@ protected:
 // Ended while it writes the sheet back: the host's file is as the host wrote
 // it, and the next start reads it (its write-back hands the host's sheet
 // back whole) and clears away the temporary file left behind.
-TEST_F(FileFaultsEndToEnd, EndedWhileWritingBackTheNextStartReadsTheHostsFile)
+TEST_F(FileFaultsDesktop, EndedWhileWritingBackTheNextStartReadsTheHostsFile)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(GrowSheet());
@@ -393,7 +396,7 @@ TEST_F(FileFaultsEndToEnd, EndedWhileWritingBackTheNextStartReadsTheHostsFile)
 // Ended while it saves a layout over a template: the earlier template stays
 // whole; the temporary file left behind is no template and goes with the
 // next save into the folder.
-TEST_F(FileFaultsEndToEnd, EndedWhileSavingATemplateKeepsTheEarlierOne)
+TEST_F(FileFaultsDesktop, EndedWhileSavingATemplateKeepsTheEarlierOne)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     const std::string path = plugIn_ + "\\Sheet.TLD";
@@ -482,7 +485,7 @@ const EarlierFile kEarlierFiles[] = {
     { "View.BMP", "BM an earlier picture" },
 };
 
-class FileFaultsOnAFolder : public FileFaultsEndToEnd {
+class FileFaultsOnAFolderDesktop : public FileFaultsDesktop {
 protected:
     // Every writer on the folder once `fault` has made it unwritable, one
     // after the other in one run of the program, ending with Exit and Yes.
@@ -583,7 +586,7 @@ protected:
     }
 };
 
-TEST_F(FileFaultsOnAFolder, FullDiskKeepsEveryEarlierFile)
+TEST_F(FileFaultsOnAFolderDesktop, FullDiskKeepsEveryEarlierFile)
 {
     FaultFolder folder;
     std::string why;
@@ -593,7 +596,7 @@ TEST_F(FileFaultsOnAFolder, FullDiskKeepsEveryEarlierFile)
     RunWriters([&] { return folder.Fill(8); }, ERROR_DISK_FULL, [&] { return folder.Fill(0); });
 }
 
-TEST_F(FileFaultsOnAFolder, ReadOnlyFolderKeepsEveryEarlierFile)
+TEST_F(FileFaultsOnAFolderDesktop, ReadOnlyFolderKeepsEveryEarlierFile)
 {
     FaultFolder folder;
     std::string why;
