@@ -41,10 +41,22 @@ CRITICAL_SECTION gLock;
 char gRunning[512];  // "Suite.Name" of the test under way, empty between tests
 DWORD gStarted = 0;
 
+// A window's text as the system keeps it: GetWindowText would send the
+// window a message, and the window's thread may be the one that hangs.
+void KeptText(HWND window, char* text, int size)
+{
+    wchar_t wide[256] = L"";
+    text[0] = 0;
+    if (InternalGetWindowText(window, wide, 256) > 0)
+        WideCharToMultiByte(CP_UTF8, 0, wide, -1, text, size, nullptr, nullptr);
+    text[size - 1] = 0;
+}
+
 BOOL CALLBACK PrintChildText(HWND window, LPARAM)
 {
-    char text[256] = "";
-    if (GetWindowTextA(window, text, sizeof text) > 0) fprintf(stderr, "      \"%s\"\n", text);
+    char text[256];
+    KeptText(window, text, sizeof text);
+    if (text[0]) fprintf(stderr, "      \"%s\"\n", text);
     return TRUE;
 }
 
@@ -55,9 +67,9 @@ BOOL CALLBACK PrintVisibleWindow(HWND window, LPARAM)
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     if (!IsWindowVisible(window)) return TRUE;
-    char className[64] = "", caption[256] = "";
+    char className[64] = "", caption[256];
     GetClassNameA(window, className, sizeof className);
-    GetWindowTextA(window, caption, sizeof caption);
+    KeptText(window, caption, sizeof caption);
     fprintf(stderr, "    window %s \"%s\" of process %lu%s\n", className, caption,
             (unsigned long)process, process == GetCurrentProcessId() ? " (this one)" : "");
     EnumChildWindows(window, PrintChildText, 0);
