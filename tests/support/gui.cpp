@@ -1,5 +1,6 @@
 #include "support/gui.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -79,10 +80,68 @@ HWND FindMessageBox(const char* caption, DWORD process)
 
 // ---- message boxes ----------------------------------------------------------------
 
+// The answerers made on this thread for boxes of this process, the latest
+// last, and the hook that answers the boxes this thread shows.
+thread_local std::vector<BoxAnswerer*> tThreadAnswerers;
+thread_local HHOOK tThreadAnswererHook = nullptr;
+
+LRESULT CALLBACK BoxAnswerer::AnswerOnThisThread(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE) {
+        HWND box = (HWND)wParam;
+        char cls[16] = "";
+        GetClassNameA(box, cls, sizeof cls);
+        if (strcmp(cls, "#32770") == 0) {
+            const std::string caption = WindowText(box);
+            for (auto it = tThreadAnswerers.rbegin(); it != tThreadAnswerers.rend(); ++it) {
+                if ((*it)->Take(box, caption)) break;
+            }
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+bool BoxAnswerer::Record(HWND box, const std::string& caption)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (std::find(answered_.begin(), answered_.end(), box) != answered_.end()) return false;
+    ShownBox shown;
+    shown.caption = caption;
+    shown.text = WindowText(GetDlgItem(box, 0xFFFF));
+    shown.owner = GetWindow(box, GW_OWNER);
+    boxes_.push_back(shown);
+    answered_.push_back(box);
+    return true;
+}
+
+void BoxAnswerer::Answer(HWND box) const
+{
+    int button = GetDlgItem(box, button_) ? button_ : IDOK;
+    PostMessageA(box, WM_COMMAND, (WPARAM)button, 0);
+}
+
+bool BoxAnswerer::Take(HWND box, const std::string& caption)
+{
+    if (!anyCaption_ && caption != caption_) return false;
+    Record(box, caption);
+    // Posted by the box's own thread as the box comes up, so the box's loop
+    // finds it without waiting to be woken by another thread's message (a
+    // wake-up that has been seen never to come on a busy machine).
+    Answer(box);
+    return true;
+}
+
 BoxAnswerer::BoxAnswerer(int button, const char* caption, DWORD process)
     : button_(button), caption_(caption ? caption : ""), anyCaption_(caption == nullptr),
       process_(process)
 {
+    if (process_ == GetCurrentProcessId()) {
+        if (tThreadAnswerers.empty())
+            tThreadAnswererHook =
+                SetWindowsHookExA(WH_CBT, AnswerOnThisThread, nullptr, GetCurrentThreadId());
+        tThreadAnswerers.push_back(this);
+        madeOnThisThread_ = GetCurrentThreadId();
+    }
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -90,6 +149,15 @@ BoxAnswerer::~BoxAnswerer()
 {
     stop_ = true;
     thread_.join();
+    if (madeOnThisThread_ && madeOnThisThread_ == GetCurrentThreadId()) {
+        tThreadAnswerers.erase(
+            std::remove(tThreadAnswerers.begin(), tThreadAnswerers.end(), this),
+            tThreadAnswerers.end());
+        if (tThreadAnswerers.empty() && tThreadAnswererHook) {
+            UnhookWindowsHookEx(tThreadAnswererHook);
+            tThreadAnswererHook = nullptr;
+        }
+    }
 }
 
 void BoxAnswerer::Run()
@@ -97,8 +165,7 @@ void BoxAnswerer::Run()
     HWND last = nullptr;
     DWORD answeredAt = 0;
     auto answer = [&](HWND box) {
-        int button = GetDlgItem(box, button_) ? button_ : IDOK;
-        PostMessageA(box, WM_COMMAND, (WPARAM)button, 0);
+        Answer(box);
         answeredAt = GetTickCount();
     };
     while (!stop_) {
@@ -111,15 +178,9 @@ void BoxAnswerer::Run()
             // time limit. It is answered again, and recorded once.
             answer(box);
         } else if (box && box != last) {
-            ShownBox shown;
-            shown.caption = WindowText(box);
-            shown.text = WindowText(GetDlgItem(box, 0xFFFF));
-            shown.owner = GetWindow(box, GW_OWNER);
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                boxes_.push_back(shown);
-                answered_.push_back(box);
-            }
+            // Recorded once, whether here or by the hook of the thread that
+            // shows it.
+            Record(box, WindowText(box));
             last = box;
             answer(box);
         }

@@ -55,8 +55,10 @@ struct ShownBox {
 // when null) by pressing `button`, or OK when the box has no such button,
 // and records each box's caption and text.
 //
-// A box shown by a call on this thread is answered before that call
-// returns, so after the call Boxes() holds every box it showed: a test
+// A box that the thread which made the answerer shows is answered by that
+// thread itself as the box comes up (a hook); other threads' and processes'
+// boxes by the second thread. A box shown by a call on this thread is
+// answered before that call returns, so after the call Boxes() holds every box it showed: a test
 // proves that no box came by the call having returned with none recorded.
 class BoxAnswerer {
 public:
@@ -76,7 +78,15 @@ public:
 
 private:
     void Run();
+    static LRESULT CALLBACK AnswerOnThisThread(int code, WPARAM wParam, LPARAM lParam);
+    // True when `box` matches this answerer's caption; it is then recorded
+    // (once) and answered.
+    bool Take(HWND box, const std::string& caption);
+    // Adds the box to the record unless it is there; false when it was.
+    bool Record(HWND box, const std::string& caption);
+    void Answer(HWND box) const;
 
+    DWORD madeOnThisThread_ = 0;  // the thread whose boxes the hook answers
     int button_;
     std::string caption_;
     bool anyCaption_;
