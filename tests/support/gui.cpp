@@ -81,21 +81,48 @@ HWND FindMessageBox(const char* caption, DWORD process)
 // ---- message boxes ----------------------------------------------------------------
 
 // The answerers made on this thread for boxes of this process, the latest
-// last, and the hook that answers the boxes this thread shows.
+// last, and the hooks that answer the boxes this thread shows.
 thread_local std::vector<BoxAnswerer*> tThreadAnswerers;
-thread_local HHOOK tThreadAnswererHook = nullptr;
+thread_local HHOOK tBoxComingUpHook = nullptr;
+thread_local HHOOK tBoxMessageHook = nullptr;
 
-LRESULT CALLBACK BoxAnswerer::AnswerOnThisThread(int code, WPARAM wParam, LPARAM lParam)
+// Posted by a box's own thread as the box comes up: the box's loop finds it
+// at once, without waiting to be woken by another thread's message (a
+// wake-up that has been seen never to come on a busy machine).
+UINT AnswerBoxMessage()
+{
+    static const UINT message = RegisterWindowMessageA("Sheet test: answer this box");
+    return message;
+}
+
+LRESULT CALLBACK BoxAnswerer::BoxComingUp(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HCBT_ACTIVATE) {
         HWND box = (HWND)wParam;
         char cls[16] = "";
         GetClassNameA(box, cls, sizeof cls);
-        if (strcmp(cls, "#32770") == 0) {
-            const std::string caption = WindowText(box);
-            for (auto it = tThreadAnswerers.rbegin(); it != tThreadAnswerers.rend(); ++it) {
-                if ((*it)->Take(box, caption)) break;
-            }
+        if (strcmp(cls, "#32770") == 0) PostMessageA(box, AnswerBoxMessage(), 0, 0);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The box's loop takes the message once the box is whole (its text set): the
+// box is recorded by the answerer of its caption and the message becomes
+// that answerer's button press.
+LRESULT CALLBACK BoxAnswerer::BoxMessageTaken(int code, WPARAM wParam, LPARAM lParam)
+{
+    MSG* msg = (MSG*)lParam;
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == AnswerBoxMessage()) {
+        const std::string caption = WindowText(msg->hwnd);
+        for (auto it = tThreadAnswerers.rbegin(); it != tThreadAnswerers.rend(); ++it) {
+            BoxAnswerer* answerer = *it;
+            if (!answerer->anyCaption_ && caption != answerer->caption_) continue;
+            answerer->Record(msg->hwnd, caption);
+            msg->message = WM_COMMAND;
+            msg->wParam = (WPARAM)(GetDlgItem(msg->hwnd, answerer->button_) ? answerer->button_
+                                                                            : IDOK);
+            msg->lParam = 0;
+            break;
         }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -120,25 +147,17 @@ void BoxAnswerer::Answer(HWND box) const
     PostMessageA(box, WM_COMMAND, (WPARAM)button, 0);
 }
 
-bool BoxAnswerer::Take(HWND box, const std::string& caption)
-{
-    if (!anyCaption_ && caption != caption_) return false;
-    Record(box, caption);
-    // Posted by the box's own thread as the box comes up, so the box's loop
-    // finds it without waiting to be woken by another thread's message (a
-    // wake-up that has been seen never to come on a busy machine).
-    Answer(box);
-    return true;
-}
-
 BoxAnswerer::BoxAnswerer(int button, const char* caption, DWORD process)
     : button_(button), caption_(caption ? caption : ""), anyCaption_(caption == nullptr),
       process_(process)
 {
     if (process_ == GetCurrentProcessId()) {
-        if (tThreadAnswerers.empty())
-            tThreadAnswererHook =
-                SetWindowsHookExA(WH_CBT, AnswerOnThisThread, nullptr, GetCurrentThreadId());
+        if (tThreadAnswerers.empty()) {
+            tBoxComingUpHook =
+                SetWindowsHookExA(WH_CBT, BoxComingUp, nullptr, GetCurrentThreadId());
+            tBoxMessageHook =
+                SetWindowsHookExA(WH_GETMESSAGE, BoxMessageTaken, nullptr, GetCurrentThreadId());
+        }
         tThreadAnswerers.push_back(this);
         madeOnThisThread_ = GetCurrentThreadId();
     }
@@ -153,9 +172,10 @@ BoxAnswerer::~BoxAnswerer()
         tThreadAnswerers.erase(
             std::remove(tThreadAnswerers.begin(), tThreadAnswerers.end(), this),
             tThreadAnswerers.end());
-        if (tThreadAnswerers.empty() && tThreadAnswererHook) {
-            UnhookWindowsHookEx(tThreadAnswererHook);
-            tThreadAnswererHook = nullptr;
+        if (tThreadAnswerers.empty()) {
+            if (tBoxComingUpHook) UnhookWindowsHookEx(tBoxComingUpHook);
+            if (tBoxMessageHook) UnhookWindowsHookEx(tBoxMessageHook);
+            tBoxComingUpHook = tBoxMessageHook = nullptr;
         }
     }
 }

@@ -56,7 +56,7 @@ struct ShownBox {
 // and records each box's caption and text.
 //
 // A box that the thread which made the answerer shows is answered by that
-// thread itself as the box comes up (a hook); other threads' and processes'
+// thread itself (hooks on it); other threads' and processes'
 // boxes by the second thread. A box shown by a call on this thread is
 // answered before that call returns, so after the call Boxes() holds every box it showed: a test
 // proves that no box came by the call having returned with none recorded.
@@ -78,10 +78,8 @@ public:
 
 private:
     void Run();
-    static LRESULT CALLBACK AnswerOnThisThread(int code, WPARAM wParam, LPARAM lParam);
-    // True when `box` matches this answerer's caption; it is then recorded
-    // (once) and answered.
-    bool Take(HWND box, const std::string& caption);
+    static LRESULT CALLBACK BoxComingUp(int code, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK BoxMessageTaken(int code, WPARAM wParam, LPARAM lParam);
     // Adds the box to the record unless it is there; false when it was.
     bool Record(HWND box, const std::string& caption);
     void Answer(HWND box) const;
