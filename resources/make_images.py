@@ -1035,6 +1035,107 @@ PLACEHOLDERS = [
 ]
 
 
+# ---- textures ------------------------------------------------------------------
+
+# Library textures of our own for the sample house's materials, in the
+# program's texture folder layout ("TEXTURES\\BRICK\\BRICK1.TTX" is library
+# texture 850), each with its info file giving the piece of material it
+# shows in inches. They are light grey pictures: the 3D view modulates a
+# texture by the surface's colour, so the colour gives the hue and the
+# picture only the pattern. The wall's custom texture "Brick.bmp" is the
+# brick picture again, in the custom texture folder.
+
+TEXTURE_SIDE = 128
+
+
+def noise(x, y, seed):
+    """A repeatable value 0..1 for a texel."""
+    n = (x * 374761393 + y * 668265263 + seed * 2147483647) & 0xFFFFFFFF
+    n = ((n ^ (n >> 13)) * 1274126177) & 0xFFFFFFFF
+    return ((n ^ (n >> 16)) & 0xFFFF) / 65535.0
+
+
+def grey(level):
+    level = max(0, min(255, int(level)))
+    return (level, level, level)
+
+
+def brick_texture():
+    """Running bond: bricks 32 x 16 texels between 2-texel mortar joints."""
+    c = Canvas(TEXTURE_SIDE, TEXTURE_SIDE, WHITE)
+    for y in range(TEXTURE_SIDE):
+        course = y // 16
+        for x in range(TEXTURE_SIDE):
+            shifted = (x + (16 if course % 2 else 0)) % TEXTURE_SIDE
+            brick = shifted // 32
+            if y % 16 < 2 or shifted % 32 < 2:
+                continue
+            tone = 200 + 30 * noise(brick, course, 1) + 14 * noise(x, y, 2)
+            c.put(x, y, grey(tone))
+    return c
+
+
+def grass_texture():
+    """Blades and patches of a lawn."""
+    c = Canvas(TEXTURE_SIDE, TEXTURE_SIDE)
+    for y in range(TEXTURE_SIDE):
+        for x in range(TEXTURE_SIDE):
+            patch = noise(x // 8, y // 8, 3)
+            c.put(x, y, grey(190 + 30 * patch + 35 * noise(x, y, 4)))
+    return c
+
+
+def sky_texture():
+    """A clear sky with a few soft clouds, lighter towards the horizon."""
+    c = Canvas(TEXTURE_SIDE, TEXTURE_SIDE)
+    clouds = [(24, 30, 22, 7), (80, 18, 28, 8), (108, 52, 18, 5), (50, 64, 24, 6)]
+    for y in range(TEXTURE_SIDE):
+        for x in range(TEXTURE_SIDE):
+            level = 205 + 20 * y / TEXTURE_SIDE
+            for cx, cy, rx, ry in clouds:
+                for dx in (-TEXTURE_SIDE, 0, TEXTURE_SIDE):
+                    d = ((x - cx + dx) / rx) ** 2 + ((y - cy) / ry) ** 2
+                    if d < 1.0:
+                        level = max(level, 255 - 25 * d)
+            c.put(x, y, grey(level))
+    return c
+
+
+def wood_texture():
+    """Straight grain along the rows."""
+    c = Canvas(TEXTURE_SIDE, TEXTURE_SIDE)
+    for y in range(TEXTURE_SIDE):
+        ring = 0.5 + 0.5 * math.sin(y * 0.7 + 3.0 * noise(0, y // 4, 5))
+        for x in range(TEXTURE_SIDE):
+            c.put(x, y, grey(215 + 25 * ring + 10 * noise(x // 6, y, 6)))
+    return c
+
+
+# Path below the program folder, picture and size in inches (none for a
+# custom texture, whose size is its own business). The program names the
+# folder "TEXTURES" for library textures and "Textures" for custom ones:
+# one folder on disk, since Windows does not tell the two apart.
+TEXTURES = [
+    ("TEXTURES/BRICK/BRICK1", brick_texture(), (32, 24)),
+    ("TEXTURES/GROUND/GROUND1", grass_texture(), (48, 48)),
+    ("TEXTURES/SKY/SKY1", sky_texture(), None),
+    ("TEXTURES/WOOD/WOOD1", wood_texture(), (24, 24)),
+    ("TEXTURES/CustomTextures/Brick", brick_texture(), None),
+]
+
+
+def write_texture(path, canvas, size):
+    """The picture as an 8-bit BMP (".TTX" for a library texture, ".bmp"
+    for a custom one) and a library texture's info file beside it."""
+    folder = os.path.join(OUT, os.path.dirname(path))
+    os.makedirs(folder, exist_ok=True)
+    custom = "/CustomTextures/" in path
+    write_bitmap(path, canvas, ".bmp" if custom else ".TTX")
+    if size:
+        text = "[Size]\r\nWidth=%d\r\nHeight=%d\r\n" % size
+        save(path + ".TTI", text.encode("ascii"))
+
+
 # ---- icon ---------------------------------------------------------------------
 
 def program_icon(size):
@@ -1059,6 +1160,8 @@ def main():
         write_bitmap(name, canvas)
     for name, canvas in PLACEHOLDERS:
         write_bitmap(name, canvas, ".tph")
+    for path, canvas, size in TEXTURES:
+        write_texture(path, canvas, size)
     write_icon("sheetwright", [program_icon(32), program_icon(16)])
 
 

@@ -86,16 +86,26 @@ struct Element {
     int16_t contours = 1;
     std::vector<Point> points;
     int32_t pointMaterial = 0;      // side A material of every segment
-    // The second to fifth materials (a staircase's railing and treads, ...)
-    // and their colours in the host's 16-bit channels.
+    // The second to fifth materials (a staircase's railing and treads, a
+    // floor's covering and underside, ...) and their colours in the host's
+    // 16-bit channels.
     std::array<int32_t, 4> finishMaterials = { 0, 0, 0, 0 };
-    std::array<std::array<uint16_t, 3>, 4> finishColours = {};
+    std::array<std::array<uint16_t, 3>, 4> finishColours = {
+        { { 0xC0C0, 0xC0C0, 0xC0C0 }, { 0xC0C0, 0xC0C0, 0xC0C0 },
+          { 0xC0C0, 0xC0C0, 0xC0C0 }, { 0xC0C0, 0xC0C0, 0xC0C0 } }
+    };
     float plantAge = 18.0f;         // staircases: closed steps (1.0)
     int32_t aux = 0x1234;           // member 266: staircases, the right handrail
     // Per point, when given: the in- and out-tangents (x, y, z) and the
     // flags (railings: 32 a post).
     std::vector<Point> inTangents, outTangents;
     std::vector<int32_t> pointFlags;
+    // A wall's points: the colours of their two sides (-1 for none) and
+    // the base height of the spans, with the pitches and heights the wall
+    // tool gives a new point.
+    std::array<int16_t, 3> sideColourA = { -1, -1, -1 };
+    std::array<int16_t, 3> sideColourB = { -1, -1, -1 };
+    float baseHeight = 0.0f;
     // Side data of a wall segment; index of the segment whose side A holds
     // an attached element, -1 for none.
     int attachedOnSegment = -1;
@@ -226,12 +236,12 @@ void SampleWriter::Settings()
     b_.F32(480.0f);
     b_.F32(1200.0f);
     b_.F32(66.0f);                  // eye height
-    for (int i = 0; i < 3; i++) b_.I16(0xA0A0);
-    Material(1550);                 // sky
+    for (int c : kSkyColour) b_.I16(c * 257);
+    Material(kSkyTexture);          // sky
     b_.I16(100);
     b_.I16(100);
-    for (int i = 0; i < 3; i++) b_.I16(-1);
-    Material(1150);                 // ground
+    for (int c : kGroundColour) b_.I16(c * 257);
+    Material(kGroundTexture);       // ground
     b_.I16(100);
     b_.I16(100);
     b_.I16(2);                      // fly-around (read as walk-through)
@@ -485,11 +495,11 @@ void SampleWriter::Segments(const Element& e)
         Material(e.pointMaterial);
         b_.I16(100);
         b_.I16(100);
-        for (int k = 0; k < 3; k++) b_.I16(-1);
+        for (int16_t c : e.sideColourA) b_.I16(c);
         Material(0);
         b_.I16(100);
         b_.I16(100);
-        for (int k = 0; k < 3; k++) b_.I16(-1);
+        for (int16_t c : e.sideColourB) b_.I16(c);
         b_.F32(0.0f);
         b_.F32(0.0f);
         b_.F32(1.0f);
@@ -497,7 +507,10 @@ void SampleWriter::Segments(const Element& e)
         b_.F32(0.0f);               // base elevation
         b_.I16(0);
         b_.I16(0);
-        for (int k = 0; k < 5; k++) b_.F32(0.0f);
+        // Base height, pitches A and B, heights C and D.
+        const float h = e.baseHeight;
+        for (float f : { h, h > 0.0f ? 10.0f : 0.0f, h > 0.0f ? 10.0f : 0.0f, 1.25f * h, 1.75f * h })
+            b_.F32(f);
         b_.I32(i < e.pointFlags.size() ? e.pointFlags[i] : 0);   // flags
         if (e.kind == 12) {
             if (o_.version >= 8000) {
@@ -584,15 +597,20 @@ void SampleWriter::DoorWindow(const Opening& o, float spanLength)
     b_.I16(o.verticalBars);
     b_.I16(o.horizontalBars);
     b_.F32(o.trimWidth);
-    // Trim A present without a profile object, trim B absent.
+    // Trim A present without a profile object, trim B absent; both in the
+    // trim's finish.
     b_.U8(1);
-    Material(1250);
-    for (int i = 0; i < 5; i++) b_.I16(100 + i);
+    Material(kTrimTexture);
+    b_.I16(100);
+    b_.I16(100);
+    for (int c : kTrimColour) b_.I16(c * 257);
     b_.I16(0);
     b_.I16(211);
     b_.U8(0);
-    Material(0);
-    for (int i = 0; i < 5; i++) b_.I16(0);
+    Material(kTrimTexture);
+    b_.I16(100);
+    b_.I16(100);
+    for (int c : kTrimColour) b_.I16(c * 257);
 }
 
 // An opening as the host's door and window tools leave it in its wall: an
@@ -628,6 +646,14 @@ Element SampleWriter::Wall()
     wall.lineWidth = kWallThickness;
     wall.fill = { 0x8080, 0x8080, 0x8080 };
     wall.customTexture = "Brick.bmp";
+    // Brick outside (the first side of this clockwise wall), plaster
+    // inside, as high as the floor.
+    wall.pointMaterial = kWallOutsideTexture;
+    for (int i = 0; i < 3; i++) {
+        wall.sideColourA[i] = (int16_t)(kWallOutsideColour[i] * 257);
+        wall.sideColourB[i] = (int16_t)(kWallInsideColour[i] * 257);
+    }
+    wall.baseHeight = kWallHeight;
     wall.points = { { 0, 0, 0 }, { kHouseWidth, 0, 0 }, { kHouseWidth, 0, kHouseDepth },
                     { 0, 0, kHouseDepth } };
     wall.attachedOnSegment = 2;
@@ -686,6 +712,9 @@ void SampleWriter::Floors()
 
     Element slab = Rectangle(13, 6, 6, kHouseWidth - 6, kHouseDepth - 6);
     slab.fill = { 0xE0E0, 0xD0D0, 0xB0B0 };
+    // A wooden floor over a concrete underside.
+    slab.finishColours[0] = { 0xC8C8, 0x9696, 0x6464 };
+    slab.finishColours[1] = { 0xA0A0, 0xA0A0, 0xA0A0 };
     TopElement(slab);
 
     Element roof = Rectangle(14, -24, -24, kHouseWidth + 24, kHouseDepth + 24);
@@ -1062,7 +1091,7 @@ void SampleWriter::SpaceviewBox()
     box.PutF(538, 1.0f);
     box.Put16(542, 6);
     for (int i = 0; i < 4; i++) box.PutF(544 + 4 * i, kSpaceviewBoxRect[i]);
-    box.PutF(576, 0.0f);            // heading
+    box.PutF(576, kSpaceviewHeading);
     box.PutF(580, kSpaceviewEye[0]);
     box.PutF(584, kSpaceviewEye[1]);
     box.PutF(594, 20.0f);           // fly-around pitch and heading
@@ -1077,7 +1106,7 @@ void SampleWriter::SpaceviewBox()
     box.Put32(640, 5318);           // field of view
     box.PutF(644, 1.2f);            // brightness
     box.PutF(648, 1.0f);
-    box.PutF(652, 96.0f);           // eye height
+    box.PutF(652, kSpaceviewEyeHeight);
     box.PutF(656, 2000.0f);         // fly-around distance
     b_.Raw(box.data.data(), box.data.size());
     b_.Zero(512);

@@ -95,9 +95,26 @@ const char kTitleText[] = "Sample House";
 const char kRoomText[] = "Living";
 const float kPlanBoxRect[4] = { -4000.0f, -3800.0f, 2500.0f, 3800.0f };   // top, left, bottom, right
 const float kSpaceviewBoxRect[4] = { 2800.0f, -2400.0f, 5800.0f, 2400.0f };
-// The view the 3D view box keeps: the walk-through eye in front of the
-// house looking at it (heading 0 looks towards smaller z).
-const float kSpaceviewEye[2] = { 480.0f, 1600.0f };   // x, z
+// The view the 3D view box keeps: the walk-through eye off the corner of
+// the door's and the window's walls, looking at the house's middle
+// (heading 0 looks towards smaller z, 90 towards smaller x).
+const float kSpaceviewEye[2] = { 1280.0f, -560.0f };   // x, z
+const float kSpaceviewHeading = 135.0f;
+const float kSpaceviewEyeHeight = 96.0f;      // page units above the ground
+// The walls: brick outside, plaster inside, 96 inches high; the 3D
+// colours are 8-bit channels, written as the host's 16-bit ones.
+const float kWallHeight = 96.0f;
+const int kWallOutsideColour[3] = { 178, 84, 60 };
+const int kWallInsideColour[3] = { 236, 226, 200 };
+const int kSkyColour[3] = { 120, 170, 225 };
+const int kGroundColour[3] = { 92, 140, 64 };
+const int kTrimColour[3] = { 240, 236, 224 };
+// The library textures the sample names (the program's TEXTURES folder
+// holds pictures of them).
+const int32_t kWallOutsideTexture = 850;
+const int32_t kSkyTexture = 1550;
+const int32_t kGroundTexture = 1150;
+const int32_t kTrimTexture = 1500;
 const float kLotRect[4] = { -6000.0f, -4356.0f, 6000.0f, 4356.0f };
 const float kPaperWidth = 363.0f;
 const float kPaperHeight = 500.0f;

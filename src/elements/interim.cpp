@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "files/files.h"
 #include "input/input.h"
+#include "openings/openings.h"
 #include "plan/plan.h"
 
 #include <cmath>
@@ -160,9 +161,14 @@ void RebuildWall(DesignObject* wall)
     wall->kindData = outline;
 }
 
-// Until attachments can be fitted they stay where they were placed.
-void FitWallAttachments(DesignObject*)
+// Until attachments can be fitted they stay where they were placed; their
+// derived models (the cut through the wall, frames, leaves and glass) are
+// built again from their records, so that the wall shows them in 3D.
+void FitWallAttachments(DesignObject* wall)
 {
+    if (!wall || wall->kind != kKindWall || !gCurrentDesign || !gCurrentDesign->settings) return;
+    for (DesignObject* child = wall->firstChild; child; child = child->next)
+        RebuildDoorWindowModel(child);
 }
 
 // Until the element builders exist no object has derived pieces to free or

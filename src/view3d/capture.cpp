@@ -152,16 +152,22 @@ uint8_t* ReadBufferPixels(GLenum buffer, BITMAPINFO** header)
 // Renders one frame of the current view and reads it before its swap; the
 // passes and the quality hold for this frame only, and no mouse press stops
 // it. Without a rendering context the back buffer is read as it is.
+// `whole` (when given) tells whether the frame filled the window: false when
+// the window's drawable never took the window's size.
 uint8_t* RenderForCapture(DesignSettings* s, int32_t passes, uint8_t finalQuality,
-                          BITMAPINFO** header)
+                          BITMAPINFO** header, bool* whole = nullptr)
 {
     *header = nullptr;
+    if (whole) *whole = true;
     if (!EnsureRenderContext()) return ReadBackBufferPixels(header);
     const int32_t saved = s->renderPasses;
     s->renderPasses = passes;
     gCapturingImage = 1;
     gFinalQuality = finalQuality;
     CapturedImage capture = {};
+    // The window may just have been sized for this picture.
+    const bool settled = SettleRenderDrawable();
+    if (whole) *whole = settled;
     gFrameCapture = &capture;
     RenderSpaceviewFrame();
     gFrameCapture = nullptr;
@@ -338,16 +344,18 @@ void RenderForLayoutBox(LayoutBox* box)
         gFinalQuality = 0;
         if (gRecordingMetafile) PrepareBoxForPrinting(box, s);
         BITMAPINFO* header = nullptr;
-        uint8_t* rows = RenderForCapture(s, s->renderPasses, gFinalQuality, &header);
-        FreeCapture(box->imageBits, box->imageInfo);
-        box->imageBits = nullptr;
-        box->imageInfo = nullptr;
-        if (!rows) {
-            ShowCaptureMessage(kSaveMemoryText);
+        bool whole = true;
+        uint8_t* rows = RenderForCapture(s, s->renderPasses, gFinalQuality, &header, &whole);
+        if (rows && !whole && LayoutImagePaintable(box)) {
+            // A frame that could not fill the window would leave the box
+            // black in part: the picture the box holds stays.
+            FreeCapture(rows, header);
         } else {
+            FreeCapture(box->imageBits, box->imageInfo);
             box->imageBits = rows;
             box->imageInfo = header;
-            ShowCursorShape(IDC_ARROW);
+            if (rows) ShowCursorShape(IDC_ARROW);
+            else ShowCaptureMessage(kSaveMemoryText);
         }
         s->renderPasses = passes;
     }

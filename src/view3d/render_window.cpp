@@ -10,6 +10,8 @@
 
 #include <GL/gl.h>
 
+#include <cstring>
+
 HWND gRenderWindow = nullptr;
 HGLRC gRenderContext = nullptr;
 uint8_t gNavigating3D = 0;
@@ -20,6 +22,8 @@ namespace {
 const BYTE kMinimumDepthBits = 24;
 const BYTE kMinimumStencilBits = 8;
 const DWORD kRequiredFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+// How long a capture waits for the drawable to take the window's new size.
+const DWORD kDrawableSettleMilliseconds = 2000;
 
 // Set once the current render window has tried to make its context.
 bool gContextTried = false;
@@ -181,6 +185,45 @@ void SwapSpaceview()
     if (!dc) return;
     SwapBuffers(dc);
     ReleaseDC(gRenderWindow, dc);
+}
+
+bool SettleRenderDrawable()
+{
+    if (!gRenderWindow || !gRenderContext) return false;
+    RECT client = {};
+    GetClientRect(gRenderWindow, &client);
+    if (client.right <= 0 || client.bottom <= 0) return false;
+    HDC dc = GetDC(gRenderWindow);
+    if (!dc) return false;
+    // The drawable covers the client area when a pixel cleared in its far
+    // corner reads back as cleared; outside the drawable nothing is kept.
+    const uint8_t probe[3] = { 255, 0, 255 };
+    bool fits = false;
+    const DWORD start = GetTickCount();
+    for (;;) {
+        wglMakeCurrent(dc, gRenderContext);
+        glViewport(0, 0, client.right, client.bottom);
+        glDisable(GL_SCISSOR_TEST);
+        glDrawBuffer(GL_BACK);
+        glReadBuffer(GL_BACK);
+        glClearColor(probe[0] / 255.0f, probe[1] / 255.0f, probe[2] / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFinish();
+        uint8_t corner[3] = {};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(client.right - 1, client.bottom - 1, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, corner);
+        fits = memcmp(corner, probe, sizeof probe) == 0;
+        if (fits || GetTickCount() - start > kDrawableSettleMilliseconds) break;
+        // A swap makes OpenGL ask for the drawable's size again; the window
+        // system's events are taken in meanwhile (none of the queue's
+        // messages is dispatched).
+        SwapBuffers(dc);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+        Sleep(5);
+    }
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    ReleaseDC(gRenderWindow, dc);
+    return fits;
 }
 
 void NotifyViewChanged(float, float, float)

@@ -108,8 +108,10 @@ void DrawSky(uint8_t jitter, int32_t pass)
     QuadHalfExtents(&x, &y);
     int32_t texture = 0;
     if (!IsPlainMode(s->renderMode) && !(s->categoryFilter & kHideMaterials)) texture = SkyTexture(s);
+    if (texture) LoadMissingTexture(texture);
+    // A sky picture that could not be read leaves the sky in its colour.
+    if (texture && !TextureHasImage(texture)) texture = 0;
     if (texture) {
-        LoadMissingTexture(texture);
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, (GLuint)texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -310,6 +310,13 @@ void LoadMissingTexture(int32_t number)
 void BindDrawingTexture(int32_t number, int filter, int environment, float alphaReference)
 {
     if (number == 0) return;
+    // A texture whose picture could not be read leaves the surface in its
+    // colour: an object without an image would sample as black or white
+    // depending on the OpenGL at hand.
+    if (!TextureHasImage(number)) {
+        glDisable(GL_TEXTURE_2D);
+        return;
+    }
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, (GLuint)number);
     if (number >= 20000) {

@@ -217,6 +217,13 @@ int RedrawSpaceview();
 // Shows the frame drawn in the back buffer; nothing without the render
 // window or after an interrupted frame.
 void SwapSpaceview();
+// Waits (up to two seconds) until the render window's OpenGL drawable has
+// the window's client size, clearing its back buffer. Some systems size
+// the drawable only when the thread takes in its window system events, so
+// a frame drawn right after the window was sized would land in the old
+// size and leave the rest black. False when it never fits (or there is no
+// render window or context).
+bool SettleRenderDrawable();
 // Told of changed view values; nothing depends on it.
 void NotifyViewChanged(float a, float b, float c);
 // The pixel format the render window asks for: double-buffered RGBA with
@@ -352,8 +359,9 @@ void LoadMissingTexture(int32_t number);
 // Texturing on with the number bound, its filters (GL_LINEAR or GL_NEAREST)
 // and environment (GL_MODULATE or GL_REPLACE); custom textures (20000 and
 // up) are cut out where their alpha is not above the reference and take
-// GL_NEAREST. Nothing for 0; the unbinding turns off what the binding
-// turned on.
+// GL_NEAREST. Nothing for 0, and texturing off for a number that holds no
+// picture (the surface keeps its colour); the unbinding turns off what the
+// binding turned on.
 void BindDrawingTexture(int32_t number, int filter, int environment, float alphaReference);
 void UnbindDrawingTexture(int32_t number);
 // Texturing on with the number bound, its filters and environment, and the

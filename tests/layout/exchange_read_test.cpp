@@ -75,7 +75,10 @@ TEST_F(ExchangeReadTest, SampleHouseOfEveryVersionIsReadWhole)
         EXPECT_EQ(d->width, kDoorWidth);
         EXPECT_EQ(d->height, kDoorHeight);
         EXPECT_EQ(d->trimWidth, 3.5f);
-        EXPECT_EQ(d->model, nullptr);
+        // The host's links are dropped; the door's model is built again
+        // from its record when the wall's attachments are fitted.
+        EXPECT_NE(d->model, nullptr);
+        EXPECT_NE(w->model, nullptr);
         EXPECT_EQ(w->style, 600);
         EXPECT_EQ(w->startSegment, wall->firstSegment->next);
         EXPECT_EQ(w->elevation, kWindowElevation);
@@ -117,7 +120,8 @@ TEST_F(ExchangeReadTest, SampleHouseOfEveryVersionIsReadWhole)
         ObjectSegment* third = wall->firstSegment->next->next;
         if (version >= 8000) {
             EXPECT_EQ(d->trimAPresent, 1);
-            EXPECT_EQ(d->trimAValues[4], 104);
+            EXPECT_EQ(d->trimAMaterial, kTrimTexture);
+            EXPECT_EQ((uint16_t)d->trimAValues[4], kTrimColour[2] * 257);
             // The base trim profile on the third span's first side.
             ASSERT_NE(third->sideA, nullptr);
             EXPECT_EQ(third->sideA->referenceA, kExchangeAttachedElement);
@@ -253,9 +257,10 @@ TEST_F(ExchangeReadTest, SettingsRecordLandsOnItsMembers)
         EXPECT_EQ(s->cameraMode, 1);             // always walk-through
         EXPECT_EQ(s->cameraHeading, 45.0f);
         EXPECT_EQ(s->view1728, 66.0f);
-        EXPECT_EQ(s->paintAtPointValue, 1550);
-        EXPECT_EQ(s->groundValue, 1150);
-        EXPECT_EQ(s->layoutColor[1], 0xFFFF);
+        EXPECT_EQ(s->paintAtPointValue, kSkyTexture);
+        EXPECT_EQ(s->groundValue, kGroundTexture);
+        EXPECT_EQ(s->previewColor[2], kSkyColour[2] * 257);
+        EXPECT_EQ(s->layoutColor[1], kGroundColour[1] * 257);
         // Only the low byte of each channel counts.
         EXPECT_EQ(s->palette[0], 0u);
         EXPECT_EQ(s->palette[71], 71u | (142u << 8) | (213u << 16));

@@ -36,6 +36,9 @@ std::vector<std::string> FilesIn(const std::string& folder);
 // The system's description of an error code (FormatMessage), without the
 // line break it ends in.
 std::string SystemErrorText(DWORD error);
+// Copies a folder with everything below it into `to` (made when missing);
+// false when something could not be copied.
+bool CopyFolder(const std::string& from, const std::string& to);
 
 #ifdef SHEET_BINARY_DIR
 // A program of the build folder as a Windows path (Wine maps the Unix root
@@ -46,6 +49,13 @@ inline std::string ProgramPath(const char* name)
     for (char& c : path)
         if (c == '/') c = '\\';
     return path[0] == '\\' ? "Z:" + path : path;
+}
+
+// The build's textures (the "TEXTURES" folder of a program folder) put into
+// the program folder given, as a host installation holds them.
+inline bool InstallTextures(const std::string& programFolder)
+{
+    return CopyFolder(ProgramPath("TEXTURES"), programFolder + "\\TEXTURES");
 }
 #endif
 

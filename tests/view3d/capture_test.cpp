@@ -315,6 +315,12 @@ TEST_F(CaptureTest, ALayoutBoxGetsThePictureOfTheViewOrForPrintingItsOwnViewAtIt
         EXPECT_EQ(box->imageInfo->bmiHeader.biWidth, c.w);
         EXPECT_EQ(box->imageInfo->bmiHeader.biHeight, c.h);
         EXPECT_TRUE(LayoutImagePaintable(box));
+        // The window grown for the picture is drawn to its far corner: the
+        // sky there, not the black of a drawable left at the old size.
+        const uint32_t stride = ((uint32_t)c.w * 3 + 3) & ~3u;
+        const uint8_t* corner = box->imageBits + stride * (c.h - 1) + 3 * (c.w - 1);
+        EXPECT_GT(corner[0] + corner[1] + corner[2], 60)
+            << (int)corner[2] << ", " << (int)corner[1] << ", " << (int)corner[0];
         EXPECT_FALSE(IsWindowVisible(gRenderWindow));
         EXPECT_FALSE(IsWindowVisible(gSpaceviewWindow));
         EXPECT_EQ(settings_->cameraX, 12.0f);

@@ -1,0 +1,301 @@
+// The host's house in a 3D view box, end to end: the real Sheetwright,
+// started by a stand-in host whose folder holds the textures and the
+// placeholder pictures a host installation has, shows the sample's 3D view
+// box with its placeholder, opens the box's view on a press into it and
+// captures the picture into the box when the view closes; the box keeps the
+// picture through dialogs and repaints, and the sheet printed through the
+// print manager onto a PDF printer holds the same picture in the box's
+// place.
+//
+// The render window draws off screen under Wine (X sees none of it), so
+// the 3D picture is read where the program draws it itself with GDI: the
+// box on the sheet, read from the screen, and the printed page.
+#include "support/gui.h"
+#include "support/house_view.h"
+#include "support/injected_input.h"
+#include "support/pdf_printer.h"
+#include "support/screen_image.h"
+#include "support/stand_in_host.h"
+#include "support/testing.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::HostMessageKind;
+using testing_support::RgbPicture;
+using testing_support::ShowsSampleHouse;
+using testing_support::StandInHost;
+using testing_support::TempDir;
+
+const DWORD kStartTimeout = 60000;
+const DWORD kPaintTimeout = 60000;
+// The layout box strip's third button (tool 8002), by its child id.
+const int kSpaceviewBoxToolButton = 8008;
+const int kCmdPrint = 9;
+
+// A visible child window of the class with the child id, at any depth.
+HWND FindVisibleChild(HWND parent, const char* className, int id)
+{
+    struct Search {
+        const char* className;
+        int id;
+        HWND found;
+    } search = { className, id, nullptr };
+    EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM lParam) -> BOOL {
+            Search* s = (Search*)lParam;
+            char name[64] = "";
+            GetClassNameA(window, name, sizeof name);
+            if (strcmp(name, s->className) != 0 || GetDlgCtrlID(window) != s->id
+                || !IsWindowVisible(window))
+                return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        (LPARAM)&search);
+    return search.found;
+}
+
+// A visible dialog titled `title` of any process but `except`.
+HWND FindOtherDialog(const char* title, DWORD except)
+{
+    struct Search {
+        const char* title;
+        DWORD except;
+        HWND found;
+    } search = { title, except, nullptr };
+    EnumWindows(
+        [](HWND window, LPARAM lParam) -> BOOL {
+            Search* s = (Search*)lParam;
+            char name[16] = "", text[64] = "";
+            GetClassNameA(window, name, sizeof name);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (strcmp(name, "#32770") != 0 || process == s->except || !IsWindowVisible(window))
+                return TRUE;
+            GetWindowTextA(window, text, sizeof text);
+            if (strcmp(text, s->title) != 0) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        (LPARAM)&search);
+    return search.found;
+}
+
+RgbPicture ScreenPicture(const testing_support::ScreenImage& image)
+{
+    RgbPicture p;
+    p.width = image.width();
+    p.height = image.height();
+    for (int y = 0; y < p.height; y++)
+        for (int x = 0; x < p.width; x++) {
+            const COLORREF c = image.Colour(x, y);
+            p.pixels.push_back((uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8
+                               | GetBValue(c));
+        }
+    return p;
+}
+
+// The share of a picture's pixels that are nearly black.
+double BlackShare(const RgbPicture& p)
+{
+    if (p.pixels.empty()) return 1.0;
+    size_t n = 0;
+    for (uint32_t v : p.pixels)
+        n += ((v >> 16) & 0xFF) < 24 && ((v >> 8) & 0xFF) < 24 && (v & 0xFF) < 24;
+    return (double)n / p.pixels.size();
+}
+
+// The sample house on the sheet of the real program, with its 3D view box
+// found on the screen.
+class HouseViewEndToEndDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(root_.path().empty());
+        host_.reset(new StandInHost(root_.path()));
+        const std::string plugIn = host_->hostFolder() + "\\Plugins\\Sheetwright";
+        ASSERT_TRUE(testing_support::InstallTextures(host_->hostFolder()));
+        ASSERT_TRUE(testing_support::CopyFolder(
+            testing_support::ProgramPath("PlugIns/Sheetwright/Private"), plugIn + "\\Private"));
+        ASSERT_TRUE(CopyFileA(testing_support::ProgramPath("PlugIns/Sheetwright/Sheetpress.exe").c_str(),
+                              (plugIn + "\\Sheetpress.EXE").c_str(), FALSE));
+        sample_exchange::Options options;
+        options.version = 9000;
+        options.spaceviewBox = true;
+        ASSERT_TRUE(host_->WriteExchangeFile(options));
+        ASSERT_TRUE(host_->Start(testing_support::ProgramPath("Sheetwright.exe")));
+        ASSERT_TRUE(host_->WaitFor(HostMessageKind::kOpen, kStartTimeout)) << "no open message";
+        frame_ = host_->FindProgramWindow("FrameClass");
+        plan_ = host_->FindProgramChild("MainClass");
+        ASSERT_NE(frame_, nullptr);
+        ASSERT_NE(plan_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(FindBoxes());
+    }
+
+    void TearDown() override
+    {
+        if (host_) {
+            host_->RequestClose();
+            host_->WaitForEnd(30000);
+        }
+    }
+
+    // The plan box, the largest black frame, of its own proportions, gives
+    // the sheet's scale on the screen, and with it the 3D view box.
+    void FindBoxes()
+    {
+        const float* planBox = sample_exchange::kPlanBoxRect;   // top, left, bottom, right
+        const float* viewBox = sample_exchange::kSpaceviewBoxRect;
+        const float planRatio = (planBox[3] - planBox[1]) / (planBox[2] - planBox[0]);
+        testing_support::ScreenImage image;
+        RECT frame = {};
+        ASSERT_TRUE(testing_support::PumpUntil(
+            [&] {
+                if (!image.Capture(plan_) || !testing_support::FindBlackFrame(image, &frame))
+                    return false;
+                const float ratio = (float)(frame.right - frame.left) / (frame.bottom - frame.top);
+                return frame.right - frame.left > 100 && ratio > planRatio * 0.95f
+                    && ratio < planRatio * 1.05f;
+            },
+            kPaintTimeout))
+            << "no plan box on the sheet";
+        planFrame_ = frame;
+        const float sx = (frame.right - frame.left) / (planBox[3] - planBox[1]);
+        const float sy = (frame.bottom - frame.top) / (planBox[2] - planBox[0]);
+        auto x = [&](float v) { return frame.left + (int)((v - planBox[1]) * sx); };
+        auto y = [&](float v) { return frame.top + (int)((v - planBox[0]) * sy); };
+        box_ = RECT{ x(viewBox[1]), y(viewBox[0]), x(viewBox[3]), y(viewBox[2]) };
+        ASSERT_LT(box_.bottom, image.height()) << "the 3D view box lies below the window";
+        beside_ = POINT{ x(viewBox[1] - 900.0f), (box_.top + box_.bottom) / 2 };
+    }
+
+    // What the screen shows inside the 3D view box's frame.
+    RgbPicture BoxPicture()
+    {
+        testing_support::ScreenImage image;
+        if (!image.Capture(plan_)) return RgbPicture();
+        const int inset = 4;
+        return ScreenPicture(image).Cut(RECT{ box_.left + inset, box_.top + inset,
+                                              box_.right - inset, box_.bottom - inset });
+    }
+
+    // The box's view opened with the 3D view box tool and a press into the
+    // box, then closed by a press beside it, which captures the picture.
+    void OpenAndCloseTheView()
+    {
+        HWND tool = FindVisibleChild(frame_, "ToolPaneClass", kSpaceviewBoxToolButton);
+        ASSERT_NE(tool, nullptr) << "no 3D view box tool button";
+        const POINT centre = { (box_.left + box_.right) / 2, (box_.top + box_.bottom) / 2 };
+        testing_support::InputScript open;
+        open.LeftClick(tool, 6, 6).LeftClick(plan_, centre.x, centre.y);
+        ASSERT_TRUE(open.Run()) << open.failure();
+        ASSERT_TRUE(testing_support::PumpUntil(
+            [&] { return host_->FindProgramChild("RenderClass") != nullptr; }, kPaintTimeout))
+            << "the box's view does not open";
+        testing_support::InputScript close;
+        close.LeftClick(plan_, beside_.x, beside_.y);
+        ASSERT_TRUE(close.Run()) << close.failure();
+        ASSERT_TRUE(testing_support::PumpUntil(
+            [&] { return host_->FindProgramChild("RenderClass") == nullptr; }, kPaintTimeout))
+            << "the render window stays";
+    }
+
+    // Waits until the box shows the house; the last picture is kept.
+    ::testing::AssertionResult BoxShowsTheHouse()
+    {
+        RgbPicture picture;
+        testing_support::PumpUntil(
+            [&] {
+                picture = BoxPicture();
+                return (bool)ShowsSampleHouse(picture);
+            },
+            kPaintTimeout);
+        last_ = picture;
+        return ShowsSampleHouse(picture);
+    }
+
+    TempDir root_;
+    std::unique_ptr<StandInHost> host_;
+    HWND frame_ = nullptr;
+    HWND plan_ = nullptr;
+    RECT planFrame_ = {};
+    RECT box_ = {};
+    POINT beside_ = {};
+    RgbPicture last_;
+};
+
+TEST_F(HouseViewEndToEndDesktop, TheCapturedHouseStaysInTheBoxAndPrintsAsShown)
+{
+    // Never rendered: the placeholder, not black.
+    RgbPicture before;
+    ASSERT_TRUE(testing_support::PumpUntil(
+        [&] {
+            before = BoxPicture();
+            return !before.pixels.empty() && BlackShare(before) < 0.1;
+        },
+        kPaintTimeout))
+        << "the box before its view was opened: " << BlackShare(before) << " black";
+    EXPECT_FALSE(ShowsSampleHouse(before));
+
+    ASSERT_NO_FATAL_FAILURE(OpenAndCloseTheView());
+    ASSERT_TRUE(BoxShowsTheHouse()) << "after its view was opened and closed";
+
+    // A dialog of the program over the sheet, answered: the box keeps it.
+    {
+        testing_support::BoxAnswerer cancel(IDCANCEL, nullptr, host_->processId());
+        ASSERT_TRUE(PostMessageA(frame_, WM_COMMAND, 6, 0));   // Save Layout As
+        ASSERT_TRUE(cancel.WaitForBoxes(1)) << "no file dialog";
+    }
+    InvalidateRect(plan_, nullptr, TRUE);
+    EXPECT_TRUE(BoxShowsTheHouse()) << "after a file dialog";
+
+    // Printed through the print manager onto the PDF printer.
+    const std::string pdf = root_.file("sheet.pdf");
+    testing_support::PdfPrinter printer(pdf);
+    ASSERT_TRUE(printer.Installed());
+    ASSERT_TRUE(PostMessageA(frame_, WM_COMMAND, kCmdPrint, 0));
+    HWND print = nullptr;
+    ASSERT_TRUE(testing_support::PumpUntil(
+        [&] { return (print = FindOtherDialog("Print", host_->processId())) != nullptr; },
+        kStartTimeout))
+        << "no print dialog of the print manager";
+    PostMessageA(print, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(testing_support::PumpUntil(
+        [&] { return testing_support::ReadPdfInfo(pdf).pages == 1; }, kStartTimeout))
+        << "nothing printed";
+    EXPECT_TRUE(BoxShowsTheHouse()) << "on the screen after printing";
+
+    const testing_support::PdfInfo info = testing_support::ReadPdfInfo(pdf);
+    const testing_support::SheetOnPaper on =
+        testing_support::FitSheetOnPaper(printer.DefaultPage(), info, sample_exchange::kLotRect);
+    const testing_support::PdfPage page = testing_support::RenderPdfPage(pdf, 1);
+    ASSERT_GT(page.width, 0);
+    const float* r = sample_exchange::kSpaceviewBoxRect;
+    const POINT topLeft = on.At(r[1], r[0]), bottomRight = on.At(r[3], r[2]);
+    RgbPicture paper;
+    paper.width = page.width;
+    paper.height = page.height;
+    for (int y = 0; y < page.height; y++)
+        for (int x = 0; x < page.width; x++) {
+            const COLORREF c = page.At(x, y);
+            paper.pixels.push_back((uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8
+                                   | GetBValue(c));
+        }
+    const int inset = 3;
+    const RgbPicture printed = paper.Cut(RECT{ topLeft.x + inset, topLeft.y + inset,
+                                               bottomRight.x - inset, bottomRight.y - inset });
+    EXPECT_LT(BlackShare(printed), 0.1);
+    EXPECT_TRUE(ShowsSampleHouse(printed)) << "on paper";
+}
+
+}  // namespace
