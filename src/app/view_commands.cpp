@@ -237,6 +237,9 @@ void ToggleSpaceview(const CommandContext& c)
     else ShowSpaceview();
 }
 
+// The reset that follows a layout box taking its view back (sent with the
+// render window as the command's window) stores no undo step: nothing the
+// user changed is undone by it.
 void Reset3DView(const CommandContext& c)
 {
     DesignSettings* s = c.settings;
@@ -263,7 +266,8 @@ void Reset3DView(const CommandContext& c)
     s->spaceviewSetting = kDefaultSpaceviewSetting;
     s->categoryFilter = 0;
     InvalidatePlanView();
-    PushUndoStep(TranslateText("Reset 3D View"));
+    const bool handedBack = gRenderWindow && (HWND)c.lParam == gRenderWindow;
+    if (!handedBack) PushUndoStep(TranslateText("Reset 3D View"));
 }
 
 void RenderFinalQuality(const CommandContext& c)

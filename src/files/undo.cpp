@@ -102,6 +102,46 @@ int32_t PreviousSlot(int32_t slot)
     return slot <= 1 ? RingSize() : slot - 1;
 }
 
+// The view snapshot a 3D image box keeps, field by field.
+bool SameBoxView(const LayoutBox* a, const LayoutBox* b)
+{
+    return a->viewHeading == b->viewHeading && a->viewCameraX == b->viewCameraX
+        && a->viewCameraZ == b->viewCameraZ && a->viewCutAwayPosition == b->viewCutAwayPosition
+        && a->viewCutAwayDirection == b->viewCutAwayDirection && a->viewPitch == b->viewPitch
+        && a->viewOrbitHeading == b->viewOrbitHeading && a->viewLightMode == b->viewLightMode
+        && a->viewRenderPasses == b->viewRenderPasses
+        && a->viewFinalQuality == b->viewFinalQuality && a->viewRenderMode == b->viewRenderMode
+        && a->viewShadows == b->viewShadows && a->viewSeeThrough == b->viewSeeThrough
+        && a->viewLightValue == b->viewLightValue
+        && a->viewShadowQuality == b->viewShadowQuality && a->viewAlpha == b->viewAlpha
+        && a->viewMoveSpeed == b->viewMoveSpeed
+        && a->viewCategoryFilter == b->viewCategoryFilter
+        && a->viewCameraMode == b->viewCameraMode
+        && a->viewNavigationSpeed == b->viewNavigationSpeed
+        && a->viewBrightness == b->viewBrightness && a->viewOtherZoom == b->viewOtherZoom
+        && a->viewEyeHeight == b->viewEyeHeight && a->viewOrbitDistance == b->viewOrbitDistance;
+}
+
+// Snapshots carry no captured pictures: a restored 3D image box takes the
+// picture of a box of the former sheet that keeps the same view, so that
+// undo and redo do not cost the sheet its pictures.
+void KeepCapturedPictures(LayoutBox* former, LayoutBox* restored)
+{
+    for (LayoutBox* to = restored; to; to = to->next) {
+        if (to->kind != kLayoutBoxSpaceview || to->imageBits || to->imageInfo) continue;
+        for (LayoutBox* from = former; from; from = from->next) {
+            if (from->kind != kLayoutBoxSpaceview || !from->imageBits || !from->imageInfo
+                || !SameBoxView(from, to))
+                continue;
+            to->imageBits = from->imageBits;
+            to->imageInfo = from->imageInfo;
+            from->imageBits = nullptr;
+            from->imageInfo = nullptr;
+            break;
+        }
+    }
+}
+
 bool HasLabel(int32_t slot)
 {
     return slot >= 0 && slot < kUndoLabelCount;
@@ -397,6 +437,7 @@ uint8_t ReadUndoSnapshot(const char* path)
     DesignSettings* settings = design->settings;
     LayoutBox* restoredBoxes = gLayoutBoxes;
     gLayoutBoxes = formerBoxes;
+    KeepCapturedPictures(formerBoxes, restoredBoxes);
     ApplyLayoutBoxCommand(kLayoutBoxesClearAll, settings);
     if (restoredBoxes) {
         LayoutBox* last = gLayoutBoxes;

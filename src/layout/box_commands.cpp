@@ -25,7 +25,10 @@ void CloseOpenView(LayoutBox* box, DesignSettings* settings)
         if (shown) ShowWindow(gSpaceviewWindow, SW_SHOW);
     }
     if (gRenderWindow) ShowWindow(gRenderWindow, SW_HIDE);
-    if (gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, IDM_RESET_3D_VIEW, 0);
+    // Sent on the render window's behalf: the view handed back to its box
+    // is no change of the user's to undo.
+    if (gFrameWindow)
+        SendMessageA(gFrameWindow, WM_COMMAND, IDM_RESET_3D_VIEW, (LPARAM)gRenderWindow);
 }
 
 // The nudge step: the snap spacing in page units while the snap grid is on

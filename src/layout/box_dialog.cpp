@@ -177,6 +177,18 @@ int16_t ShowLayoutBoxDialog(DesignSettings* settings)
     return result == IDOK ? 1 : 0;
 }
 
+bool LayoutBoxPropertiesDiffer(const LayoutBox* before, const LayoutBox* after)
+{
+    if (!before || !after) return false;
+    return before->kind != after->kind || before->showFirstFloor != after->showFirstFloor
+        || before->showSecondFloor != after->showSecondFloor
+        || before->showThirdFloor != after->showThirdFloor
+        || before->activeFloor != after->activeFloor
+        || before->visiblePlans != after->visiblePlans
+        || before->stretchToFit != after->stretchToFit || before->hasImage != after->hasImage
+        || strncmp(before->imagePath, after->imagePath, sizeof before->imagePath) != 0;
+}
+
 void ShowLayoutBoxProperties(LayoutBox* box, DesignSettings* settings)
 {
     if (!box || !settings) return;

@@ -113,9 +113,34 @@ bool DrawCapturedImage(HDC dc, const LayoutBox* box, int l, int t, int r, int b)
     return true;
 }
 
+// The box's picture, or its placeholder, drawn at once on the plan window
+// in device units. The sheet is painted off screen and copied to the
+// window at the end of its paint, by which time the render window stands
+// over the box: where the system draws the render window off the screen,
+// this is what stays in sight in its place (not what the box was before).
+void ShowBoxBeforeItsView(LayoutBox* box, int l, int t, int r, int b)
+{
+    HDC dc = gPlanWindow ? GetDC(gPlanWindow) : nullptr;
+    if (!dc) return;
+    const int saved = SaveDC(dc);
+    SetMapMode(dc, MM_TEXT);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+    SelectClipRgn(dc, nullptr);
+    SetStretchBltMode(dc, HALFTONE);
+    if (!DrawCapturedImage(dc, box, l, t, r, b))
+        DrawBitmapLayoutBox(dc, gPrivate3DPicturePath, box, l, t, r, b);
+    RestoreDC(dc, saved);
+    ReleaseDC(gPlanWindow, dc);
+    // The window system takes in what was drawn before the render window
+    // covers it (no message of the queue is dispatched).
+    GdiFlush();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+}
+
 // The render window placed over the box whose 3D view is open, with the
 // camera's cursor.
-void PlaceRenderWindow(HDC dc, int l, int t, int r, int b)
+void PlaceRenderWindow(HDC dc, LayoutBox* box, int l, int t, int r, int b)
 {
     SetCursor(LoadCursor(nullptr, IDC_WAIT));
     POINT corners[2] = { { l, t }, { r, b } };
@@ -124,6 +149,7 @@ void PlaceRenderWindow(HDC dc, int l, int t, int r, int b)
     t = corners[0].y;
     r = corners[1].x;
     b = corners[1].y;
+    if (!IsWindowVisible(gRenderWindow)) ShowBoxBeforeItsView(box, l, t, r, b);
     MoveWindow(gRenderWindow, l + 3, t + 3, r - l - 1, b - t - 1, FALSE);
     SetWindowPos(gRenderWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ShowWindow(gRenderWindow, SW_SHOW);
@@ -143,7 +169,7 @@ void DrawSpaceviewContent(HDC dc, LayoutBox* box, int l, int t, int r, int b)
         return;
     }
     if (gSpaceviewWindow && IsWindowVisible(gSpaceviewWindow)) {
-        if (box->spaceviewOpen && gRenderWindow) PlaceRenderWindow(dc, l, t, r, b);
+        if (box->spaceviewOpen && gRenderWindow) PlaceRenderWindow(dc, box, l, t, r, b);
         else if (!DrawCapturedImage(dc, box, l, t, r, b))
             DrawBitmapLayoutBox(dc, gPrivate3DPicturePath, box, l, t, r, b);
         return;

@@ -439,7 +439,12 @@ void ShowLayoutBoxMenu(HitRecord* hit, UINT message, DesignSettings* settings)
     const bool known = box->kind == kLayoutBoxPlanView || box->kind == kLayoutBoxSpaceview
         || box->kind == kLayoutBoxBitmap;
     if (message == WM_LBUTTONDBLCLK) {
-        if (known) ShowLayoutBoxProperties(box, settings);
+        if (!known) return;
+        // A change made here can be undone like one made from the menu.
+        const LayoutBox before = *box;
+        ShowLayoutBoxProperties(box, settings);
+        if (LayoutBoxPropertiesDiffer(&before, box))
+            PushUndoStep(TranslateText("Layout Properties"));
         return;
     }
     if (message != WM_RBUTTONDOWN) return;

@@ -728,6 +728,10 @@ void ReleasePlanCapture();
 // box. A new bitmap box asks for its image (cancelled: the box keeps its
 // kind); a new 3D image box opens its view. Nothing when either is null.
 void ShowLayoutBoxProperties(LayoutBox* box, DesignSettings* settings);
+// Whether the properties that dialog edits (kind, floors and their working
+// floor, plans, the fit and the image of a bitmap box) differ between two
+// states of a box.
+bool LayoutBoxPropertiesDiffer(const LayoutBox* before, const LayoutBox* after);
 // Runs the dialog over the frame on the values of LayoutBoxDialogValues;
 // non-zero for OK, 0 when cancelled or without settings.
 int16_t ShowLayoutBoxDialog(DesignSettings* settings);

@@ -28,6 +28,19 @@ ElevationSide SideOf(int16_t view, const float* box)
     }
 }
 
+// The design's 3D box without the objects of the layout sheet itself (its
+// title, lines and notes share the first floor): they are no part of the
+// house the elevation frames.
+void MeasureDesignObjects3D(float* box)
+{
+    for (FloorLayer* floor = gCurrentDesign->firstLayer; floor; floor = floor->next) {
+        if (!floor->shown) continue;
+        for (DesignObject* object = floor->firstObject; object; object = object->next)
+            if (object->identifier != kLayoutSheetIdentifier)
+                MeasureObject3DDerived(object, 0, box, 1);
+    }
+}
+
 }  // namespace
 
 void ApplySpaceviewCamera(const DesignSettings* s)
@@ -53,7 +66,7 @@ void LoadElevationCamera(DesignSettings* s, double fieldOfView, double aspect, d
     if (!(s->elevationZoom > 0.0f)) s->elevationZoom = 1.0f;
     float box[6];
     SetEmptyBox3D(box);
-    MeasureAllLayers3DDerived(gCurrentDesign->firstLayer, 0, box, 1);
+    MeasureDesignObjects3D(box);
     if (box[kWorldMinX] > box[kWorldMaxX]) {
         // No objects: the lot (top, left, bottom, right) at the ground.
         box[kWorldMinY] = box[kWorldMaxY] = 0.0f;

@@ -432,7 +432,10 @@ void CloseSpaceview(HWND window)
         }
         box->spaceviewOpen = 0;
         if (gRenderWindow) ShowWindow(gRenderWindow, SW_HIDE);
-        if (gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, kCmdReset3DView, 0);
+        // Sent on the render window's behalf: the view handed back to its
+        // box is no change of the user's to undo.
+        if (gFrameWindow)
+            SendMessageA(gFrameWindow, WM_COMMAND, kCmdReset3DView, (LPARAM)gRenderWindow);
     }
     ShowWindow(window, SW_HIDE);
     ApplyToolCursor(1);

@@ -213,6 +213,16 @@ TEST_F(ViewCommandTest, Reset3DViewKeepsTheCameraModeAndResetsItsValues)
     EXPECT_FLOAT_EQ(0.0f, settings_->cameraX);
     EXPECT_FLOAT_EQ(settings_->lotRect[2] - 125.0f, settings_->cameraZ);
     EXPECT_FLOAT_EQ(20.0f, settings_->flyPitch);
+
+    // Sent on the render window's behalf, after a layout box took its view
+    // back, it resets all the same but stores no undo step.
+    const int32_t steps = UndoSteps();
+    settings_->cameraX = 70.0f;
+    Send(kCmdReset3DView, (LPARAM)gRenderWindow);
+    EXPECT_FLOAT_EQ(0.0f, settings_->cameraX);
+    EXPECT_EQ(steps, UndoSteps());
+    Send(kCmdReset3DView);
+    EXPECT_EQ(steps + 1, UndoSteps());
 }
 
 TEST_F(ViewCommandTest, AFinalQualityChoiceRendersAtOnceAndKeepsThePreviewOption)

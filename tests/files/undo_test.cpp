@@ -272,6 +272,44 @@ TEST_F(UndoTest, UndoAndRedoRestoreTheSheet)
     EXPECT_EQ(design->settings->lotWidth, 222.0f);
 }
 
+// Snapshots hold no captured pictures: the 3D image boxes that come back
+// take the pictures of the boxes they replace, matched by their views.
+TEST_F(UndoTest, UndoAndRedoKeepTheCapturedPicturesOfThreeDImageBoxes)
+{
+    LayoutBox* kept = CreateLayoutBox(kLayoutBoxSpaceview, 1.0f, 6, nullptr);
+    LayoutBox* turned = CreateLayoutBox(kLayoutBoxSpaceview, 1.0f, 6, nullptr);
+    ASSERT_TRUE(kept && turned);
+    kept->viewHeading = 10.0f;
+    turned->viewHeading = 20.0f;
+    auto give = [](LayoutBox* box, uint8_t shade) {
+        box->imageInfo = (BITMAPINFO*)calloc(1, sizeof(BITMAPINFO));
+        box->imageBits = (uint8_t*)malloc(12);
+        memset(box->imageBits, shade, 12);
+    };
+    give(kept, 0x11);
+    give(turned, 0x22);
+    ClearUndoHistory();
+    // The second box turns: its view changes (as a new capture would come
+    // with it); a picture of that view is no picture of the old one.
+    turned->viewHeading = 30.0f;
+    ASSERT_EQ(PushUndoStep("Turn"), 1);
+
+    for (bool undo : { true, false }) {
+        SCOPED_TRACE(undo ? "undo" : "redo");
+        if (undo) UndoStep();
+        else RedoStep();
+        ASSERT_EQ(CountBoxes(), 2);
+        LayoutBox* first = gLayoutBoxes;
+        LayoutBox* second = first->next;
+        ASSERT_NE(first->imageBits, nullptr);
+        EXPECT_EQ(first->imageBits[0], 0x11);
+        EXPECT_NE(first->imageInfo, nullptr);
+        // Undone, the turned box has the view of no picture; redone, it
+        // finds its picture again only if one was kept: none was.
+        EXPECT_EQ(second->imageBits, nullptr);
+    }
+}
+
 TEST_F(UndoTest, SnapshotReadBackWritesTheSameBytes)
 {
     AddSheetShape(0.0f);

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -40,6 +41,7 @@ const DWORD kPaintTimeout = 60000;
 // The layout box strip's third button (tool 8002), by its child id.
 const int kSpaceviewBoxToolButton = 8008;
 const int kCmdPrint = 9;
+const int kCmdUndo = 5367;
 
 // A visible child window of the class with the child id, at any depth.
 HWND FindVisibleChild(HWND parent, const char* className, int id)
@@ -296,6 +298,118 @@ TEST_F(HouseViewEndToEndDesktop, TheCapturedHouseStaysInTheBoxAndPrintsAsShown)
                                                bottomRight.x - inset, bottomRight.y - inset });
     EXPECT_LT(BlackShare(printed), 0.1);
     EXPECT_TRUE(ShowsSampleHouse(printed)) << "on paper";
+}
+
+// The plan box turned into a 3D view box in its properties dialog shows as
+// one at once (its placeholder under the view that opens, never the plan
+// it was), takes its picture when its view closes, and a single undo
+// brings the plan box back with the 3D box's picture kept.
+TEST_F(HouseViewEndToEndDesktop, APlanBoxTurnedIntoAThreeDBoxShowsAsOneAndComesBackOnUndo)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenAndCloseTheView());
+    ASSERT_TRUE(BoxShowsTheHouse()) << "the 3D view box before";
+    const RECT inner = { planFrame_.left + 4, planFrame_.top + 4, planFrame_.right - 4,
+                         planFrame_.bottom - 4 };
+    // The plan's blue walls.
+    auto planInk = [&] {
+        testing_support::ScreenImage image;
+        if (!image.Capture(plan_)) return 0.0;
+        const RgbPicture p = ScreenPicture(image).Cut(inner);
+        size_t n = 0;
+        for (uint32_t v : p.pixels) n += (v & 0xFF) > 100 && ((v >> 16) & 0xFF) < 60;
+        return p.pixels.empty() ? 0.0 : (double)n / p.pixels.size();
+    };
+    ASSERT_GT(planInk(), 0.02) << "no plan in the plan box";
+
+    // Double-click into the plan box, choose "Spaceview", OK.
+    std::thread answer([&] {
+        HWND dialog = nullptr;
+        for (int i = 0; i < 2000 && !dialog; i++) {
+            dialog = testing_support::FindMessageBox("Layout Box Properties", host_->processId());
+            if (!dialog) Sleep(10);
+        }
+        if (!dialog) return;
+        SendMessageA(GetDlgItem(dialog, 11), BM_CLICK, 0, 0);
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    });
+    testing_support::InputScript twice;
+    twice.DoubleClick(plan_, (inner.left + inner.right) / 2, inner.top + 20);
+    const bool ran = twice.Run();
+    answer.join();
+    ASSERT_TRUE(ran) << twice.failure();
+    ASSERT_TRUE(testing_support::PumpUntil(
+        [&] { return host_->FindProgramChild("RenderClass") != nullptr; }, kPaintTimeout))
+        << "the turned box's view does not open";
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return planInk() < 0.005; }, kPaintTimeout))
+        << "the box still shows the plan: " << planInk();
+
+    testing_support::InputScript close;
+    close.LeftClick(plan_, planFrame_.left - 8, (planFrame_.top + planFrame_.bottom) / 2);
+    ASSERT_TRUE(close.Run()) << close.failure();
+    ASSERT_TRUE(testing_support::PumpUntil(
+        [&] { return host_->FindProgramChild("RenderClass") == nullptr; }, kPaintTimeout));
+
+    // One undo: the plan box is back (no step of the view's reset stands
+    // before the box's change), and the other box keeps its picture.
+    ASSERT_TRUE(PostMessageA(frame_, WM_COMMAND, kCmdUndo, 0));
+    EXPECT_TRUE(testing_support::PumpUntil([&] { return planInk() > 0.02; }, kPaintTimeout))
+        << "the plan box does not come back: " << planInk();
+    EXPECT_TRUE(BoxShowsTheHouse()) << "the 3D view box after the undo";
+}
+
+// The Spaceview window's elevation arrows move the open view's camera: the
+// bottom arrow gives the front elevation, which the box then keeps, a
+// picture of its own (the house's face square on between sky and ground,
+// no corner of it).
+TEST_F(HouseViewEndToEndDesktop, TheSpaceviewArrowsTurnTheOpenViewIntoAnElevation)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenAndCloseTheView());
+    ASSERT_TRUE(BoxShowsTheHouse());
+    const RgbPicture walkThrough = last_;
+
+    HWND tool = FindVisibleChild(frame_, "ToolPaneClass", kSpaceviewBoxToolButton);
+    ASSERT_NE(tool, nullptr);
+    const POINT centre = { (box_.left + box_.right) / 2, (box_.top + box_.bottom) / 2 };
+    testing_support::InputScript open;
+    open.LeftClick(tool, 6, 6).LeftClick(plan_, centre.x, centre.y);
+    ASSERT_TRUE(open.Run()) << open.failure();
+    ASSERT_TRUE(testing_support::PumpUntil(
+        [&] { return host_->FindProgramChild("RenderClass") != nullptr; }, kPaintTimeout));
+    HWND spaceview = host_->FindProgramChild("SpaceviewClass");
+    ASSERT_NE(spaceview, nullptr);
+    RECT client = {};
+    GetClientRect(spaceview, &client);
+    {
+        // The elevation zoom is asked for; the answer keeps it.
+        testing_support::BoxAnswerer zoom(IDOK, nullptr, host_->processId());
+        testing_support::InputScript arrow;
+        arrow.LeftClick(spaceview, client.left + 42, client.bottom - 104);
+        ASSERT_TRUE(arrow.Run()) << arrow.failure();
+        ASSERT_TRUE(zoom.WaitForBoxes(1)) << "no elevation zoom question";
+    }
+    testing_support::InputScript close;
+    close.LeftClick(plan_, beside_.x, beside_.y);
+    ASSERT_TRUE(close.Run()) << close.failure();
+    ASSERT_TRUE(testing_support::PumpUntil(
+        [&] { return host_->FindProgramChild("RenderClass") == nullptr; }, kPaintTimeout));
+
+    RgbPicture elevation;
+    ASSERT_TRUE(testing_support::PumpUntil(
+        [&] {
+            elevation = BoxPicture();
+            return elevation.pixels.size() == walkThrough.pixels.size()
+                && !ShowsSampleHouse(elevation);
+        },
+        kPaintTimeout))
+        << "the box keeps the walk-through picture";
+    EXPECT_LT(BlackShare(elevation), 0.1);
+    size_t brick = 0;
+    for (uint32_t v : elevation.pixels)
+        brick += testing_support::HasHueOf(v, sample_exchange::kWallOutsideColour);
+    // The front elevation is as wide as the house (the sheet's own title and
+    // lines are no part of it), its wall a band of about a quarter of the
+    // picture's height.
+    EXPECT_GT((double)brick / elevation.pixels.size(), 0.12) << "no wall across the elevation";
 }
 
 }  // namespace
