@@ -55,6 +55,7 @@ protected:
                                         0, 0, kWidth, kHeight, parent_, (HMENU)(INT_PTR)3, instance,
                                         nullptr);
         ASSERT_NE(gRenderWindow, nullptr);
+        ASSERT_EQ(EnsureRenderContext(), 1);
         ASSERT_NE(gRenderContext, nullptr);
         testing_support::Pump();
     }
