@@ -393,23 +393,28 @@ TEST_F(HouseViewEndToEndDesktop, TheSpaceviewArrowsTurnTheOpenViewIntoAnElevatio
     ASSERT_TRUE(testing_support::PumpUntil(
         [&] { return host_->FindProgramChild("RenderClass") == nullptr; }, kPaintTimeout));
 
+    // The front elevation is as wide as the house (the sheet's own title and
+    // lines are no part of it), its wall a band of about a quarter of the
+    // picture's height. Waited for whole: the screen can be read while the
+    // box is being painted.
     RgbPicture elevation;
-    ASSERT_TRUE(testing_support::PumpUntil(
+    auto brickShare = [](const RgbPicture& p) {
+        size_t brick = 0;
+        for (uint32_t v : p.pixels)
+            brick += testing_support::HasHueOf(v, sample_exchange::kWallOutsideColour);
+        return p.pixels.empty() ? 0.0 : (double)brick / p.pixels.size();
+    };
+    EXPECT_TRUE(testing_support::PumpUntil(
         [&] {
             elevation = BoxPicture();
             return elevation.pixels.size() == walkThrough.pixels.size()
-                && !ShowsSampleHouse(elevation);
+                && !ShowsSampleHouse(elevation) && BlackShare(elevation) < 0.1
+                && brickShare(elevation) > 0.12;
         },
         kPaintTimeout))
-        << "the box keeps the walk-through picture";
-    EXPECT_LT(BlackShare(elevation), 0.1);
-    size_t brick = 0;
-    for (uint32_t v : elevation.pixels)
-        brick += testing_support::HasHueOf(v, sample_exchange::kWallOutsideColour);
-    // The front elevation is as wide as the house (the sheet's own title and
-    // lines are no part of it), its wall a band of about a quarter of the
-    // picture's height.
-    EXPECT_GT((double)brick / elevation.pixels.size(), 0.12) << "no wall across the elevation";
+        << "the box shows no front elevation: the walk-through picture "
+        << (bool)ShowsSampleHouse(elevation) << ", black " << BlackShare(elevation)
+        << ", wall " << brickShare(elevation);
 }
 
 }  // namespace
