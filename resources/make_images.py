@@ -25,6 +25,12 @@ LIGHT = (223, 223, 223)       # becomes the 3D light colour
 BLUE = (0, 64, 160)
 GREEN = (0, 128, 0)
 PAPER = (250, 250, 240)
+WOOD = (176, 124, 30)
+GLASS = (200, 225, 245)
+WALL = (225, 220, 205)
+SKY = (200, 225, 245)
+GRASS = (120, 180, 100)
+SUN = (240, 200, 40)
 INVERT = "invert"             # cursors only: inverts the screen
 
 
@@ -789,15 +795,399 @@ SNAP_BITMAPS = (
 BITMAPS += SNAP_BITMAPS
 
 
+# ---- the tool strips' faces ------------------------------------------------------
+
+# Each face is copied at (1, 1) into its button: 19 x 21 for the select,
+# text and floor strips (21 x 23 buttons), 32 x 25 for the 34 x 27 buttons
+# of the shape, layout box, pattern and 3D strips, 18 x 21 for the 3D
+# show/hide toggles (20 x 23). A figure in black on the button face; the
+# face of the current tool (ToolId + 2000) shows the same figure on white,
+# as a pressed-in button. A show/hide toggle whose part is hidden (ToolId +
+# 20) shows its figure in grey, struck through in red; the Shadows and
+# see-through buttons have a face for each state (11050 to 11053).
+
+RED_STRIKE = (200, 0, 0)
+SHADE = (96, 96, 96)
+
+
+def tool_face(width, height, draw, current=False):
+    c = Canvas(width, height, WHITE if current else FACE)
+    draw(c)
+    return c
+
+
+def hidden_face(width, height, draw):
+    """The figure in grey, struck through from corner to corner."""
+    c = Canvas(width, height, FACE)
+    draw(c)
+    for y in range(height):
+        for x in range(width):
+            if c.pixels[y][x] not in (FACE,):
+                c.pixels[y][x] = SHADOW
+    c.line(2, height - 3, width - 3, 2, RED_STRIKE)
+    c.line(3, height - 3, width - 2, 2, RED_STRIKE)
+    return c
+
+
+# Select strip (19 x 21).
+
+def f_select(c):
+    body = [(6, 3), (6, 16), (9, 13), (12, 18), (14, 17), (11, 12), (15, 12)]
+    c.fill_polygon(body, WHITE)
+    c.polyline(body, BLACK, closed=True)
+
+
+def f_resize_segment(c):
+    c.line(2, 15, 16, 15)
+    c.fill_rect(1, 14, 3, 16, BLUE)
+    c.fill_rect(15, 14, 17, 16, BLUE)
+    c.line(4, 9, 14, 9)
+    arrow(c, 3, 7, 5, 11, "left")
+    arrow(c, 13, 7, 15, 11, "right")
+    c.text(8, 2, "K")
+
+
+def f_rotate(c):
+    c.ellipse(9, 11, 6, 6, start=120, sweep=270)
+    c.ellipse(9, 11, 5, 5, start=120, sweep=270)
+    # the arrowhead at the arc's end, pointing on round the circle
+    c.fill_polygon([(12, 4), (17, 7), (12, 10)], BLACK)
+    c.fill_rect(8, 10, 10, 12, BLUE)
+
+
+def f_pan(c):
+    palm = [(4, 10), (15, 10), (15, 16), (12, 19), (7, 19), (4, 16)]
+    c.fill_polygon(palm, WHITE)
+    c.polyline(palm, BLACK, closed=True)
+    for x in (4, 7, 10, 13):
+        top = 3 if x in (7, 10) else 5
+        c.fill_rect(x, top, x + 2, 10, WHITE)
+        c.rect(x, top, x + 2, 10, BLACK)
+
+
+def f_zoom(c):
+    c.ellipse(8, 8, 5, 5)
+    c.fill_ellipse(8, 8, 4, 4, WHITE)
+    c.ellipse(8, 8, 5, 5)
+    for d in (0, 1):
+        c.line(12 + d, 12, 16 + d, 16 + d)
+    c.line(6, 8, 10, 8, BLUE)
+    c.line(8, 6, 8, 10, BLUE)
+
+
+# CAD shape strip (32 x 25).
+
+def f_cad_rect(c):
+    c.rect(7, 5, 24, 19)
+
+
+def f_cad_oval(c):
+    c.ellipse(15.5, 12, 9, 7)
+
+
+def f_cad_line(c):
+    c.line(7, 19, 24, 5)
+    c.fill_rect(6, 18, 8, 20, BLUE)
+    c.fill_rect(23, 4, 25, 6, BLUE)
+
+
+def f_cad_polygon(c):
+    c.polyline([(6, 18), (10, 5), (22, 7), (25, 15), (15, 20)], closed=True)
+
+
+def f_cad_arc(c):
+    c.ellipse(15.5, 20, 10, 13, start=15, sweep=150)
+
+
+def f_cad_circular_arc(c):
+    c.ellipse(15.5, 18, 9, 9, start=0, sweep=180)
+    c.line(6, 18, 25, 18, SHADOW)
+
+
+def f_cad_multigon(c):
+    pts = [(15.5 + 8.5 * math.cos(math.radians(90 + 60 * k)),
+            12 - 8.5 * math.sin(math.radians(90 + 60 * k))) for k in range(6)]
+    c.polyline(pts, closed=True)
+
+
+def f_cad_curve(c):
+    pts = [(5 + k, 12 - 6 * math.sin(k / 22.0 * 2 * math.pi)) for k in range(23)]
+    c.polyline(pts)
+
+
+# Text strip (19 x 21).
+
+def f_text(c):
+    c.text(3, 3, "A")
+    for y in (10, 13, 16):
+        c.line(3, y, 15, y)
+
+
+def f_rotated_text(c):
+    """A capital A and its baseline, turned by 40 degrees."""
+    a = math.radians(30)
+    turn = lambda x, y: (9 + (x - 9) * math.cos(a) + (y - 10) * math.sin(a),
+                         10 - (x - 9) * math.sin(a) + (y - 10) * math.cos(a))
+    for (x0, y0), (x1, y1) in (((6, 13), (9, 4)), ((9, 4), (12, 13)), ((7, 10), (11, 10)),
+                               ((3, 15), (15, 15))):
+        p, q = turn(x0, y0), turn(x1, y1)
+        c.line(p[0], p[1], q[0], q[1], BLUE if y0 == 15 else BLACK)
+
+
+def f_leader(c):
+    c.line(4, 16, 12, 6)
+    c.fill_polygon([(3, 18), (4, 13), (7, 16)], BLACK)
+    c.line(12, 6, 17, 6)
+    c.line(13, 3, 17, 3, SHADOW)
+
+
+# Layout box strip (32 x 25).
+
+def box_frame(c):
+    c.rect(4, 3, 27, 21)
+
+
+def f_plan_box(c):
+    box_frame(c)
+    c.rect(8, 6, 23, 18, BLUE)
+    c.line(16, 6, 16, 18, BLUE)
+    c.line(8, 12, 16, 12, BLUE)
+
+
+def f_image_box(c):
+    box_frame(c)
+    c.fill_rect(5, 4, 26, 20, SKY)
+    c.fill_ellipse(21, 8, 2.5, 2.5, SUN)
+    c.fill_polygon([(5, 20), (12, 10), (17, 16), (20, 13), (26, 20)], GREEN)
+    box_frame(c)
+
+
+def small_house(c, x, y, colour):
+    """A house seen from a corner, 15 x 14, top-left at (x, y)."""
+    front = [(x, y + 6), (x + 7, y + 8), (x + 7, y + 14), (x, y + 12)]
+    side = [(x + 7, y + 8), (x + 15, y + 6), (x + 15, y + 12), (x + 7, y + 14)]
+    c.fill_polygon(front, WHITE)
+    c.fill_polygon(side, LIGHT)
+    c.polyline(front, colour, closed=True)
+    c.polyline(side, colour, closed=True)
+    c.polyline([(x, y + 6), (x + 3, y + 1), (x + 7, y + 8)], colour)
+    c.polyline([(x + 3, y + 1), (x + 11, y - 1), (x + 15, y + 6)], colour)
+
+
+def f_spaceview_box(c):
+    box_frame(c)
+    c.fill_rect(5, 4, 26, 20, SKY)
+    small_house(c, 8, 6, BLACK)
+    box_frame(c)
+
+
+def f_spaceview_tools(c):
+    small_house(c, 3, 7, BLACK)
+    c.text(20, 3, "3D")
+    c.line(20, 12, 28, 12, BLUE)
+    c.line(20, 15, 28, 15, BLUE)
+    c.line(20, 18, 28, 18, BLUE)
+
+
+# Pattern strip (32 x 25 for the two popup buttons; the fill samples are
+# drawn live over a plain face of 30 x 23).
+
+def f_line_weight(c):
+    c.line(3, 6, 20, 6)
+    c.fill_rect(3, 10, 20, 11, BLACK)
+    c.fill_rect(3, 15, 20, 18, BLACK)
+    arrow(c, 23, 10, 28, 13, "down")
+
+
+def f_line_style(c):
+    for x in range(3, 21, 6):
+        c.line(x, 6, x + 3, 6)
+    for x in range(3, 21, 4):
+        c.line(x, 11, x + 1, 11)
+    c.line(3, 16, 10, 16)
+    c.line(13, 16, 14, 16)
+    c.line(17, 16, 20, 16)
+    arrow(c, 23, 10, 28, 13, "down")
+
+
+def f_plain(c):
+    pass
+
+
+# Floor button (19 x 21), hidden in this program.
+
+def f_floors(c):
+    for k, y in enumerate((4, 9, 14)):
+        c.fill_rect(3 + k, y, 15 - k, y + 3, WHITE)
+        c.rect(3 + k, y, 15 - k, y + 3, BLACK)
+
+
+# 3D window: walk-through and fly-around (32 x 25).
+
+def f_walk(c):
+    for cx, cy in ((11, 15), (20, 10)):
+        c.fill_ellipse(cx, cy, 2.5, 5, BLACK)
+        for dx in (-2, 0, 2):
+            c.put(cx + dx, cy - 7, BLACK)
+
+
+def f_fly(c):
+    c.fill_ellipse(13, 14, 6, 4, BLACK)
+    c.fill_ellipse(12, 13, 2.5, 1.5, SKY)
+    c.line(18, 13, 27, 11)
+    c.line(18, 14, 27, 12)
+    c.line(26, 9, 27, 15)
+    c.line(13, 10, 13, 7)
+    c.line(4, 6, 23, 6)
+    c.line(8, 19, 18, 19)
+
+
+# 3D window: lighting, shadows, see-through, final render (32 x 25).
+
+def f_lighting(c):
+    c.fill_ellipse(15.5, 11, 5, 5, SUN)
+    c.ellipse(15.5, 11, 5, 5, BLACK)
+    for k in range(8):
+        a = math.radians(45 * k)
+        c.line(15.5 + 7 * math.cos(a), 11 - 7 * math.sin(a),
+               15.5 + 9 * math.cos(a), 11 - 9 * math.sin(a))
+
+
+def f_shadows(on):
+    def draw(c):
+        if on:
+            c.fill_polygon([(9, 19), (16, 19), (27, 22), (20, 22)], SHADE)
+        c.fill_rect(9, 9, 16, 19, WHITE)
+        c.rect(9, 9, 16, 19, BLACK)
+        c.fill_ellipse(25, 5, 2.5, 2.5, SUN if on else SHADOW)
+    return draw
+
+
+def f_glassview(on):
+    def draw(c):
+        if on:
+            c.fill_rect(6, 6, 25, 20, GLASS)
+            c.rect(6, 6, 25, 20, BLUE)
+            c.rect(11, 10, 17, 16, BLACK)
+        else:
+            c.fill_rect(6, 6, 25, 20, WALL)
+            c.rect(6, 6, 25, 20, BLACK)
+    return draw
+
+
+def f_final_render(c):
+    c.fill_rect(5, 6, 22, 19, SKY)
+    small_house(c, 6, 6, BLACK)
+    c.rect(4, 4, 23, 20)
+    for x, y in ((27, 5), (26, 13)):
+        c.line(x - 2, y, x + 2, y, SUN)
+        c.line(x, y - 2, x, y + 2, SUN)
+
+
+# 3D show/hide toggles (18 x 21).
+
+def g3_doors(c):
+    c.fill_rect(5, 3, 12, 18, WOOD)
+    c.rect(5, 3, 12, 18)
+    c.put(10, 11)
+
+
+def g3_objects(c):
+    c.fill_rect(3, 9, 14, 13, WOOD)
+    c.rect(3, 9, 14, 13)
+    c.line(4, 13, 4, 18)
+    c.line(13, 13, 13, 18)
+
+
+def g3_plants(c):
+    c.fill_ellipse(8.5, 7, 5, 5, GREEN)
+    c.fill_rect(8, 12, 9, 18, WOOD)
+
+
+def g3_roofs(c):
+    c.fill_polygon([(2, 13), (8.5, 4), (15, 13)], (180, 60, 40))
+    c.polyline([(2, 13), (8.5, 4), (15, 13)], BLACK, closed=True)
+    c.rect(4, 13, 13, 18)
+
+
+def g3_materials(c):
+    for y in range(4, 18, 4):
+        for x in range(3, 15, 4):
+            colour = WOOD if (x // 4 + y // 4) % 2 else (180, 60, 40)
+            c.fill_rect(x, y, x + 2, y + 2, colour)
+
+
+def g3_topography(c):
+    c.ellipse(8.5, 11, 6.5, 5)
+    c.ellipse(8.5, 11, 3.5, 2.5)
+    c.put(8, 11)
+
+
+def g3_background(c):
+    c.fill_rect(2, 3, 15, 11, SKY)
+    c.fill_rect(2, 12, 15, 17, GRASS)
+    c.fill_ellipse(12, 6, 1.5, 1.5, SUN)
+    c.rect(2, 3, 15, 17)
+
+
+def g3_electrical(c):
+    c.polyline([(10, 2), (5, 11), (9, 11), (7, 19), (13, 8), (9, 8), (11, 2)], SUN, closed=True)
+    c.fill_polygon([(10, 2), (5, 11), (9, 11), (7, 19), (13, 8), (9, 8), (11, 2)], SUN)
+    c.polyline([(10, 2), (5, 11), (9, 11), (7, 19), (13, 8), (9, 8), (11, 2)], BLACK, closed=True)
+
+
+def g3_plumbing(c):
+    c.fill_polygon([(8.5, 3), (13, 12), (4, 12)], (60, 120, 220))
+    c.fill_ellipse(8.5, 13, 4.5, 4.5, (60, 120, 220))
+
+
+def g3_hvac(c):
+    c.rect(3, 5, 14, 16)
+    for y in (8, 11, 14):
+        c.line(5, y, 12, y, SHADOW)
+
+
+SHOW_HIDE = [g3_doors, g3_objects, g3_plants, g3_roofs, g3_materials, g3_topography,
+             g3_background, g3_electrical, g3_plumbing, g3_hvac]
+
+# (id, width, height, figure, has a current face at id + 2000)
+TOOL_FACES = (
+    [(200 + k, 19, 21, f, True) for k, f in
+     enumerate([f_select, f_resize_segment, f_rotate, f_pan, f_zoom])]
+    + [(7700 + k, 32, 25, f, True) for k, f in
+       enumerate([f_cad_rect, f_cad_oval, f_cad_line, f_cad_polygon, f_cad_arc,
+                  f_cad_circular_arc, f_cad_multigon, f_cad_curve])]
+    + [(7800 + k, 19, 21, f, True) for k, f in enumerate([f_text, f_rotated_text, f_leader])]
+    + [(8000 + k, 32, 25, f, True) for k, f in
+       enumerate([f_plan_box, f_image_box, f_spaceview_box, f_spaceview_tools])]
+    + [(900, 32, 25, f_line_weight, False), (901, 32, 25, f_line_style, False)]
+    + [(902 + k, 30, 23, f_plain, False) for k in range(9)]
+    + [(3300, 19, 21, f_floors, True)]
+    + [(400, 32, 25, f_walk, True), (401, 32, 25, f_fly, True)]
+    + [(3430, 32, 25, f_lighting, False), (3431, 32, 25, f_shadows(False), False),
+       (3432, 32, 25, f_glassview(False), False), (3433, 32, 25, f_final_render, False)]
+    + [(3450 + k, 18, 21, f, False) for k, f in enumerate(SHOW_HIDE)]
+)
+
+TOOL_BITMAPS = []
+for ident, w, h, figure, current in TOOL_FACES:
+    TOOL_BITMAPS.append(("tool_%d" % ident, tool_face(w, h, figure)))
+    if current:
+        TOOL_BITMAPS.append(("tool_%d" % (ident + 2000), tool_face(w, h, figure, True)))
+TOOL_BITMAPS += [("tool_%d" % (3470 + k), hidden_face(18, 21, f))
+                 for k, f in enumerate(SHOW_HIDE)]
+TOOL_BITMAPS += [("tool_11050", tool_face(32, 25, f_shadows(False))),
+                 ("tool_11051", tool_face(32, 25, f_shadows(True))),
+                 ("tool_11052", tool_face(32, 25, f_glassview(False))),
+                 ("tool_11053", tool_face(32, 25, f_glassview(True)))]
+
+
 # ---- dialog pictures ----------------------------------------------------------
 
 # The icons beside the style radios of the door and window dialogs: each
 # style seen from the front, in its wall; and the seven end marks of the
 # dimension dialog.
 
-WOOD = (176, 124, 30)
-GLASS = (200, 225, 245)
-WALL = (225, 220, 205)
 
 
 def outline(c, points, colour=BLACK, closed=True):
@@ -953,6 +1343,7 @@ def end_marks():
 BITMAPS += [("door_" + name, door_icon(name)) for name in DOOR_ICONS]
 BITMAPS += [("window_" + name, window_icon(name)) for name in WINDOW_ICONS]
 BITMAPS += [("arrows", end_marks())]
+BITMAPS += TOOL_BITMAPS
 
 
 # ---- placeholder pictures ----------------------------------------------------
@@ -963,9 +1354,6 @@ BITMAPS += [("arrows", end_marks())]
 # bitmap boxes in a layout template's thumbnail.
 
 GREY = (150, 150, 150)
-SKY = (200, 225, 245)
-GRASS = (120, 180, 100)
-SUN = (240, 200, 40)
 
 
 def framed(width, height, fill=PAPER):
