@@ -52,6 +52,7 @@ enum CommandId : int {
     kCmdReadExchange = 5307,              // read the host exchange file
     kCmdWritePrintFile = 5308,            // write the print hand-over file
     kCmdWorkshopNewObject = 5231,         // start the workshop for a new object
+    kCmdScaleModel = 5272,                // the 3D print program (no handler here)
     kCmdEstimator = 5303,                 // start or update the estimator
     kCmdUndo = IDM_UNDO,
     kCmdRedo = IDM_REDO,

@@ -222,6 +222,11 @@ int ShowFlyAroundAltitudeDialog(DesignSettings* settings);
 int ShowLightingDialog(DesignSettings* settings);
 int ShowElevationZoomDialog(DesignSettings* settings);
 int ShowLineWeightDialog(DesignSettings* settings);
+// The options of the curved wall tool and of the two freehand roof tools
+// that assist with walls, asked when the tool is chosen.
+int ShowCurvedWallToolDialog(DesignSettings* settings);
+int ShowFourPointRoofToolDialog(DesignSettings* settings);
+int ShowThreePointRoofToolDialog(DesignSettings* settings);
 int ShowPathwayDialog(DesignSettings* settings);
 int ShowFenceDialog(DesignSettings* settings);
 int ShowGateDialog(DesignSettings* settings);

@@ -111,6 +111,9 @@ int ShowPlantDetailsDialog(DesignSettings*, DesignObject* plant)
 
 // Until these dialogs are built, each is the same box under its title: OK
 // counts as confirming the values as they are, Cancel as cancelling.
+int ShowCurvedWallToolDialog(DesignSettings*) { return ConfirmUnchanged("Curved Wall Options"); }
+int ShowFourPointRoofToolDialog(DesignSettings*) { return ConfirmUnchanged("Four-Point Roof Options"); }
+int ShowThreePointRoofToolDialog(DesignSettings*) { return ConfirmUnchanged("Three-Point Roof Options"); }
 int ShowPathwayDialog(DesignSettings*) { return ConfirmUnchanged("Pathway Properties"); }
 int ShowFenceDialog(DesignSettings*) { return ConfirmUnchanged("Fence Properties"); }
 int ShowGateDialog(DesignSettings*) { return ConfirmUnchanged("Gate Properties"); }

@@ -337,7 +337,7 @@ void ReadDxfBinaryRecords(int32_t total)
     while (tag != kTagEnd && !StreamReadFailed()
            && StreamFilePosition(gDesignStream.fileHandle) < length) {
         if (tag == kTagEntity) {
-            DrawBuildProgress(++done, total);
+            DrawProgressBar(++done, total);
             ReadDxfBinaryObject(gCurrentDesign->workingFloor, true);
             GetLongLE();
         }

@@ -75,7 +75,7 @@ LRESULT CALLBACK SnapPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         return 0;
     }
     case WM_LBUTTONDBLCLK:
-        ShowToolProperties(ButtonRecord(window), window, message, wParam);
+        ShowToolProperties(ButtonRecord(window), window);
         return 0;
     case WM_MOUSEMOVE:
         if (gHoverEnabled && gPlanWindow && gHoverButton != window) {

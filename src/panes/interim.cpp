@@ -262,16 +262,6 @@ void BuildTextureInfoPath(int32_t number, char* path, size_t size)
     if (n < 0 || (size_t)n >= size) path[0] = 0;
 }
 
-// The status bar shows no text yet, so the busy text has nowhere to go.
-void ShowBusyText(const char*)
-{
-}
-
-// Nor a progress bar.
-void DrawBuildProgress(int32_t, int32_t)
-{
-}
-
 void BuildTextureImageName(int32_t number, char* name, size_t size)
 {
     if (!name || !size) return;
@@ -378,8 +368,6 @@ void ComputePlantSizeAtAge(DesignObject* plant, float* width, float* height, uin
     SetSegmentsSelected(plant, 0);
 }
 
-int16_t gCurrentFillPattern = 1;
-
 // The program never creates the elevation pane, so there is nothing to lay out.
 void LayOutElevationPane(const MergedElevation*)
 {
@@ -388,7 +376,6 @@ void LayOutElevationPane(const MergedElevation*)
 // ---- tool strips, panes and hover state ------------------------------------
 
 int16_t gCurrentToolGroup = 1;
-uint8_t gSkipStatusHint = 0;
 
 void ActivateToolGroupPlan()
 {
@@ -398,72 +385,10 @@ void ActivateToolGroupPlan()
     settings->workingPlans = 1 << gCurrentToolGroup;
 }
 
-// No tool button or tool-variant entry exists yet: only the frame's own
-// controls are ever highlighted.
-void ClearHoverHighlight()
-{
-    if (!gHoverButton) return;
-    HWND window = gHoverButton;
-    RECT rect = gHoverRect;
-    gHoverButton = nullptr;
-    SetRectEmpty(&gHoverRect);
-    gCaptionHot = 0;
-    gPlantGrowthHot = 0;
-    InflateRect(&rect, 1, 1);
-    if (IsWindow(window))
-        RedrawWindow(window, &rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-}
-
 // No tool strip exists yet to switch; the group just becomes current.
 void SelectToolGroup(int16_t group)
 {
     gCurrentToolGroup = group;
-}
-
-// The status bar shows no busy animation yet.
-void ResetStatusBar()
-{
-}
-
-// Until the status bar is built the text it shows is also kept as its
-// window text.
-void ClearStatusBar()
-{
-    if (!gStatusBar) return;
-    RECT area;
-    GetClientRect(gStatusBar, &area);
-    if (HDC dc = GetDC(gStatusBar)) {
-        FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-        ReleaseDC(gStatusBar, dc);
-    }
-    SetWindowTextA(gStatusBar, "");
-}
-
-void DrawStatusBarText(const char* text)
-{
-    if (!gStatusBar || !text) return;
-    if (HDC dc = GetDC(gStatusBar)) {
-        SetBkMode(dc, TRANSPARENT);
-        TextOutA(dc, 5, 10, text, (int)strlen(text));
-        ReleaseDC(gStatusBar, dc);
-    }
-    SetWindowTextA(gStatusBar, text);
-}
-
-void BlitBitmapAt(HDC dc, HBITMAP bitmap, int x, int y)
-{
-    if (!dc || !bitmap) return;
-    BITMAP info;
-    if (!GetObjectA(bitmap, sizeof(info), &info)) return;
-    HDC source = CreateCompatibleDC(dc);
-    if (!source) return;
-    HGDIOBJ old = SelectObject(source, bitmap);
-    POINT corners[2] = { { 0, 0 }, { info.bmWidth, info.bmHeight } };
-    DPtoLP(dc, corners, 2);
-    BitBlt(dc, x, y, corners[1].x - corners[0].x, corners[1].y - corners[0].y, source, 0, 0,
-           SRCCOPY);
-    SelectObject(source, old);
-    DeleteDC(source);
 }
 
 // The tool strips, panes and library windows are not built yet: their
@@ -483,105 +408,6 @@ LRESULT CALLBACK SymEntryWndProc(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-// The strip and its buttons free the records they own.
-LRESULT CALLBACK ToolWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCDESTROY) {
-        free((void*)GetWindowLongPtrA(window, 0));
-        SetWindowLongPtrA(window, 0, 0);
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// A press on a tool button makes its tool the current one; the boxes are
-// deselected first, an open box view stored.
-void SelectTool(HWND button)
-{
-    const ToolButton* record = button ? (const ToolButton*)GetWindowLongPtrA(button, 0) : nullptr;
-    if (!record) return;
-    if (gCurrentDesign && gCurrentDesign->settings)
-        ApplyLayoutBoxCommand(kLayoutBoxesDeselect, gCurrentDesign->settings);
-    gCurrentTool = record->toolId;
-    gCurrentToolButton = button;
-    if (gPlanWindow) InvalidateRect(gPlanWindow, nullptr, FALSE);
-}
-
-// Until the tool properties dialogs are built, a double click only keeps
-// a snap mode.
-void ShowToolProperties(ToolButton* button, HWND window, UINT, WPARAM)
-{
-    if (!button || button->toolId < kSnapNone || button->toolId > kSnapOnSegment) return;
-    gSnapModeSticky = 1;
-    MakeSnapModeCurrent(button->toolId, window);
-}
-
-LRESULT CALLBACK ToolPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_LBUTTONDOWN) SelectTool(window);
-    if (message == WM_NCDESTROY) {
-        ToolButton* button = (ToolButton*)GetWindowLongPtrA(window, 0);
-        if (button) {
-            if (button->bitmap) DeleteObject(button->bitmap);
-            free(button);
-        }
-        SetWindowLongPtrA(window, 0, 0);
-        if (gCurrentToolButton == window) gCurrentToolButton = nullptr;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-HWND gCurrentToolButton = nullptr;
-
-// The buttons are plain windows in the strip's layout (vertical strips one
-// above the other, horizontal ones side by side); their faces, tooltips and
-// clicks come with the tool strips.
-void CreateToolButtons(HWND strip, HINSTANCE instance, const ToolStripSpec* spec)
-{
-    if (!strip || !spec) return;
-    bool vertical = false;
-    int width = 34, height = 27, x = 1, y = 0;
-    switch (spec->paneKind) {
-    case 1: case 30: vertical = true; width = 21; height = 23; x = 0; break;
-    case 3: case 32: vertical = true; break;
-    case 4: case 19: vertical = true; width = 21; height = 23; x = 0; y = 2; break;
-    case 34: vertical = true; width = 20; height = 23; break;
-    case 7: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18:
-    case 31: case 33: case 80: break;
-    case 35: width = 43; break;
-    default: return;
-    }
-    const char* className = spec->paneKind == 4 ? "SnapPaneClass"
-        : spec->paneKind == 7 ? "PatternPaneClass" : "ToolPaneClass";
-    for (int j = 0; j < spec->count; j++) {
-        HWND button = CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE, x, y, width, height,
-                                      strip, (HMENU)(INT_PTR)(spec->firstTool + 4 * j), instance,
-                                      nullptr);
-        if (!button) continue;
-        if (spec->paneKind == 1 && j == 0) {
-            gCurrentToolButton = button;
-            gCurrentTool = 200;
-        }
-        ToolButton* record = spec->paneKind == 7 ? nullptr
-                                                 : (ToolButton*)calloc(1, sizeof(ToolButton));
-        if (record) {
-            record->toolId = (int16_t)(spec->firstTool + j);
-            if (spec->paneKind == 4)
-                record->bitmap = (HBITMAP)LoadImageA(gResourceInstance ? gResourceInstance
-                                                                       : instance,
-                                                     MAKEINTRESOURCEA(record->toolId),
-                                                     IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS);
-            SetWindowLongPtrA(button, 0, (LONG_PTR)record);
-        }
-        if (spec->paneKind == 4 && j == 0) {
-            gSnapModeSticky = 0;
-            gSnapMode = kSnapNone;
-            gCurrentSnapButton = button;
-        }
-        if (vertical) y += height - 1;
-        else x += 33;
-    }
-}
-
 // The library pane lists no plants yet.
 void ShowPlantInLibrary(DesignObject*)
 {
@@ -597,17 +423,7 @@ LRESULT CALLBACK ReadoutPaneWndProc(HWND window, UINT message, WPARAM wParam, LP
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK PatternPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 LRESULT CALLBACK ToolTabWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK StatusBarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -639,6 +455,15 @@ int16_t gLibraryCommand = 0;
 int32_t gLibrarySelection = 0;
 int32_t gToolVariantScroll = 0;
 int32_t gLibraryScroll = 0;
+int32_t gHoveredLibraryItem = -1;
+int16_t gTextureFirst = 0;
+
+// The library pane keeps no selection per mode yet: every mode starts with
+// none.
+int32_t RememberedLibrarySelection(int16_t)
+{
+    return 0;
+}
 
 // The libraries are not built yet: the pane stays empty and there is no
 // template to delete.
@@ -666,51 +491,19 @@ void LayOutToolVariants(HWND)
 {
 }
 
+// The floor popup comes with the floor and tool group popups; the floor
+// button that opens it is hidden in this program.
+void ShowFloorMenu(HWND)
+{
+}
+
 // The caption, its popups, the colour ramp and the plant-growth bar come
 // with the library pane.
 void DrawLibraryCaption(HDC, int)
 {
 }
 
-void DrawPlantGrowthBar(HDC, int)
-{
-}
-
-void DrawRaisedEdge(HWND, HDC dc, const RECT* rect)
-{
-    if (!dc || !rect) return;
-    RECT edge = *rect;
-    DrawEdge(dc, &edge, BDR_RAISEDINNER, BF_RECT);
-}
-
-void DrawSunkenEdge(HWND, HDC dc, const RECT* rect)
-{
-    if (!dc || !rect) return;
-    RECT edge = *rect;
-    DrawEdge(dc, &edge, BDR_SUNKENOUTER, BF_RECT);
-}
-
-void DrawStripBottomLine(HWND, HDC dc, const RECT* rect)
-{
-    if (!dc || !rect) return;
-    HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-    HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-    HGDIOBJ old = SelectObject(dc, shadow);
-    MoveToEx(dc, rect->left + 1, rect->bottom - 1, nullptr);
-    LineTo(dc, rect->right + 1, rect->bottom - 1);
-    SelectObject(dc, light);
-    MoveToEx(dc, rect->left + 1, rect->bottom, nullptr);
-    LineTo(dc, rect->right + 1, rect->bottom);
-    SelectObject(dc, old);
-    DeleteObject(shadow);
-    DeleteObject(light);
-}
-
 void StepColorRampHue(const RECT*, int)
-{
-}
-
-void ShowStainPaintMenu(const RECT*)
 {
 }
 

@@ -64,11 +64,6 @@ void ResolveContentPath(char* path, size_t size);
 // for a number in no catalogue range; the buffer untouched for a number
 // outside 1..14999 or without a program folder.
 void BuildTextureInfoPath(int32_t number, char* path, size_t size);
-// Shows the text with 0 to 5 dots in the status bar, one step at most every
-// 100 ms.
-void ShowBusyText(const char* text);
-// Draws a progress bar of done out of total in the status bar.
-void DrawBuildProgress(int32_t done, int32_t total);
 // The image file name of a library texture relative to the TEXTURES folder
 // (category folder, backslash, name ending in ".TTX"); empty for a number
 // in no catalogue range or when it does not fit the buffer.
@@ -101,8 +96,9 @@ void ComputePlantSizeAtAge(DesignObject* plant, float* width, float* height, uin
 
 struct MergedElevation;
 
-// The fill pattern that new shapes drawn in the current style receive (1 at
-// start; the pattern strip's fill-pattern buttons set it).
+// The fill pattern 0 to 8 that new shapes drawn in the current style
+// receive (the frame sets 0 when it starts; the pattern strip's fill
+// buttons set it).
 extern int16_t gCurrentFillPattern;
 
 // Places the elevation pane's arrow at the merged elevation of the
@@ -113,28 +109,17 @@ void LayOutElevationPane(const MergedElevation* record);
 
 // The current tool group (0 to 8; 7 landscape).
 extern int16_t gCurrentToolGroup;
-// While set, the next status-bar hint update is skipped and the flag
-// cleared; the design window sets it on every activation change.
+// While set, the next status-bar hint of a hovered tool button is skipped
+// and the flag cleared; the design window sets it on every activation
+// change.
 extern uint8_t gSkipStatusHint;
 
 // Sets the current design's shown plans from the current tool group's saved
 // plan mask and its working plans to the group's plan; group 8 changes
 // nothing.
 void ActivateToolGroupPlan();
-// Removes the hover highlight of the hovered tool button or tool-variant
-// entry and of the frame's controls.
-void ClearHoverHighlight();
 // Makes the group current, switching the tool strips when it changes.
 void SelectToolGroup(int16_t group);
-// Clears the status bar text and restarts its busy-text animation.
-void ResetStatusBar();
-// Fills the status bar with the button face; draws a text in it at (5, 10).
-// Nothing without a status bar (or text).
-void ClearStatusBar();
-void DrawStatusBarText(const char* text);
-// Copies the whole bitmap to (x, y) of the context, its size converted
-// through the context's mapping mode.
-void BlitBitmapAt(HDC dc, HBITMAP bitmap, int x, int y);
 
 // The window procedures of the tool strips, panes and library windows.
 LRESULT CALLBACK ToolbarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -151,28 +136,185 @@ LRESULT CALLBACK PopEntryWndProc(HWND window, UINT message, WPARAM wParam, LPARA
 LRESULT CALLBACK ElevationPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ElevationArrowWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// A tool button's record, kept in window value 0 of its "ToolPaneClass"
-// window, which owns it.
+// ---- tool strips and tool buttons -------------------------------------------
+
+// A tool, snap or pattern button's record, kept in window value 0 of its
+// button window, which owns it and its face bitmap.
 struct ToolButton {
     int16_t toolId;
     HBITMAP bitmap;
 };
 
+// A tool strip: its PaneKind, its first ToolId and the number of its tools.
+struct ToolStripSpec {
+    int16_t paneKind;
+    int16_t firstTool;
+    int16_t count;
+};
+static_assert(sizeof(ToolStripSpec) == 6, "ToolStripSpec is three int16 values");
+
 // The button of the current tool; null until the select strip is made.
 extern HWND gCurrentToolButton;
-// A press on a tool button: its tool becomes current.
-void SelectTool(HWND button);
-// A double click on a tool button: a snap button's mode becomes current
-// and kept (not only for one gesture).
-void ShowToolProperties(ToolButton* button, HWND window, UINT message, WPARAM wParam);
 
-struct ToolStripSpec;
-// Makes the buttons of a strip from its description copy: button j carries the
-// tool first + j and the control id first + 4 j. The first button of the
-// select strip (kind 1) becomes the current tool (200) and its button; the
-// snap strip's buttons (kind 4) show bitmaps 500 + j, and its first button
-// makes no snap (500) the current mode.
+// Makes the buttons of a strip from its description copy (window value 0
+// of the strip): button j carries the tool and the face first + j, the
+// control id first + 4 j, its tooltip and its place by the strip's kind.
+// Making the select strip (kind 1) makes Select Objects (200) current with
+// its first button, the snap strip (kind 4) no snap (500). Nothing for a
+// null argument or a kind without buttons.
 void CreateToolButtons(HWND strip, HINSTANCE instance, const ToolStripSpec* spec);
+// Registers the tooltip of a button (the tool's name) with gToolTips;
+// nothing for a tool without a name, a null window or no tooltip control.
+void AddToolTip(HWND strip, HWND button, int16_t tool);
+// The name of a tool as its tooltip shows it (translated for this
+// program's own tools); null for a tool without one.
+const char* ToolTipName(int16_t tool);
+// Paints a button's face at (1, 1): the Shadows, see-through and show/hide
+// buttons by the design's 3D settings, the current tool's face (ToolId +
+// 2000), else the button's own bitmap. Nothing unless the button's strip
+// carries its description.
+void DrawToolButtonBitmap(HDC dc, const ToolButton* button, HWND window);
+
+// Copies the whole bitmap to (x, y) of the context, its size converted
+// through the context's mapping mode.
+void BlitBitmapAt(HDC dc, HBITMAP bitmap, int x, int y);
+// One-pixel 3D frames on the rectangle (left, top, right, bottom): the top
+// and left lines in the first colour, the right and bottom ones in the
+// second; raised is highlight over shadow, sunken the reverse. Erase draws
+// the four lines in the button face. Nothing for a null argument.
+void DrawRaisedEdge(HWND window, HDC dc, const RECT* rect);
+void DrawSunkenEdge(HWND window, HDC dc, const RECT* rect);
+void EraseButtonEdge(HWND window, HDC dc, const RECT* rect);
+// A vertical shadow-over-highlight pair of lines at the rectangle's right
+// edge, between strips of one row.
+void DrawStripSeparator(HWND window, HDC dc, const RECT* rect);
+// A button-shadow line over a highlight line along the rectangle's bottom.
+void DrawStripBottomLine(HWND window, HDC dc, const RECT* rect);
+// The black corner of the snap strip (kind 4) and the text strip (kind 19).
+void DrawStripCornerLine(HWND window, HDC dc, const RECT* rect, int16_t paneKind);
+// Nothing in the program calls these: the edges of a button with a
+// drop-down part (its body, its 9-pixel arrow), a strip's caption and close
+// buttons across its top or down its side, the frame's corner bitmap (104
+// when `which` is 1, else 103).
+void DrawSplitButtonRaisedEdge(HWND window, HDC dc, const RECT* rect);
+void DrawSplitButtonSunkenEdge(HWND window, HDC dc, const RECT* rect);
+void DrawSplitArrowRaisedEdge(HWND window, HDC dc, const RECT* rect);
+void DrawSplitArrowSunkenEdge(HWND window, HDC dc, const RECT* rect);
+void CreateStripTitleChildren(HWND strip, HINSTANCE instance, int width);
+void CreateStripTitleChildrenVertical(HWND strip, HINSTANCE instance, int height);
+void DrawFrameCornerBitmap(HDC dc, int which);
+
+// ---- tool selection, cursors and properties ----------------------------------
+
+// A press on a tool button (WM_LBUTTONDOWN; any other message changes
+// nothing): the tool becomes current with its button, the plan its cursor;
+// the layout box tools switch the library to the layout templates, a tool
+// that does not work in the 3D window puts the window and its box view
+// away, and the push buttons act on a release inside them and return to
+// Select Objects. Without a design it offers to make one.
+void SelectTool(ToolButton* button, HWND window, UINT message, POINT position);
+// The class cursor of the plan surface for a tool with a cursor of its own;
+// other tools leave it.
+void SetToolCursor(int16_t tool);
+// A double click on a tool or snap button: the properties dialog of the
+// tool's family, or a snap mode kept for every gesture.
+void ShowToolProperties(ToolButton* button, HWND window);
+// Removes the hover highlight of the hovered button or control, repainting
+// it at once.
+void ClearHoverHighlight();
+// Presses the button of a tool of the select or CAD shape strip from code,
+// as a click on it would; the door and window defaults that a click sets
+// are kept.
+void SyncToolButtons(int16_t tool);
+// The finish popup (Stain, Paint) of the door and window tools at the right
+// end of the library caption; nothing unless a door or window tool's
+// variants are listed.
+void ShowStainPaintMenu(const RECT* caption);
+// The finish of the door tools and of the window tool (1 stain, 2 paint)
+// and the material they give new doors and windows (2218 stain, 0 paint).
+extern int16_t gDoorFinish;
+extern int16_t gWindowFinish;
+extern int32_t gDoorFinishMaterial;
+extern int32_t gWindowFinishMaterial;
+
+// ---- status bar ------------------------------------------------------------------
+
+// The busy text's step (0 to 5) and the tick count of its last step; the
+// tick count of the progress bar last drawn, and whether one was drawn
+// since the bar was cleared.
+extern int32_t gBusyStep;
+extern uint32_t gBusyLastTick;
+extern uint32_t gProgressLastTick;
+extern uint8_t gProgressDrawn;
+// A busy step is due more than 100 ms after the last, a progress step 50 ms.
+const uint32_t kBusyTextInterval = 100;
+const uint32_t kProgressInterval = 50;
+
+// Every writer draws into the status bar at once; nothing without it.
+// Clear fills it with the button face; the text goes at (5, 10) over what
+// is there (not while a metafile is recorded). The status bar also keeps
+// the text last drawn as its window text.
+void ClearStatusBar();
+void DrawStatusBarText(const char* text);
+// Clears the status bar and restarts the busy text's animation.
+void ResetStatusBar();
+// A bar of done out of total (0 or less counts as 1) from the left of the
+// status bar, over what is there; nothing without a current design.
+void DrawProgressBar(int32_t done, int32_t total);
+// The same for the final-quality render: the total doubled with shadows
+// on and, in the render's drawing pass, multiplied by the passes less one
+// (3, 14 or 23 for 4, 15 or 24 passes, else 7). A bar is drawn at most
+// every 50 ms (at once after the bar was cleared).
+void DrawBuildProgress(int32_t done, int32_t total);
+// The text followed by 0 to 5 dots, one step per call and at most one
+// step every 101 ms.
+void ShowBusyText(const char* text);
+// What the two above draw when a step is due.
+void ShowBuildProgressStep(int32_t done, int32_t total, uint32_t now);
+void ShowBusyStep(const char* text, uint32_t now);
+
+// Long operations call these for every element they handle: a call that
+// draws nothing only reads the tick count.
+inline void DrawBuildProgress(int32_t done, int32_t total)
+{
+    const uint32_t now = GetTickCount();
+    if (!gProgressDrawn || now - gProgressLastTick >= kProgressInterval)
+        ShowBuildProgressStep(done, total, now);
+}
+
+inline void ShowBusyText(const char* text)
+{
+    if (!text) return;
+    const uint32_t now = GetTickCount();
+    if (now - gBusyLastTick > kBusyTextInterval) ShowBusyStep(text, now);
+}
+// A word whose capital letter walks forward and back, one position per
+// step, with the busy text's timing; nothing calls them.
+void ShowOpeningFileText();
+void ShowRenderingText();
+void ShowPreparingText();
+// The plant-growth bar of the frame's growth control at a step (1 to the
+// growth step count), with its age in the readout while the control is
+// hot or the growth is animated.
+void DrawPlantGrowthBar(HDC dc, int step);
+
+// ---- pattern strip ---------------------------------------------------------------
+
+// Set while the line weight or line style popup is open.
+extern uint8_t gPatternPopupOpen;
+// Paints a pattern button: its face, a fill sample in the design's colours
+// (buttons 902 to 910) and the frame of the chosen fill pattern; 1 when the
+// button is the chosen pattern.
+int DrawPatternButton(HDC dc, const ToolButton* button, HWND window);
+// A click on a pattern button: the weight or style popup, or the fill
+// pattern given to the selection and to new shapes; the plan and the strip
+// are repainted.
+void HandlePatternButtonClick(HDC dc, const ToolButton* button, HWND window, int x, int y);
+void ForwardPatternClick(HDC dc, const ToolButton* button, HWND window, int x, int y);
+// Nothing in the program calls these: the frame of cell n of a grid of
+// 15-pixel cells, and a style sample in the current style's colours.
+void DrawPaletteCellFrame(HWND window, int cell);
+void DrawStyleSample(HWND window, int bitmap);
 
 // Switches the library pane to the plant's category and shows its entry.
 void ShowPlantInLibrary(DesignObject* plant);
@@ -183,14 +325,6 @@ void ChooseSnapviewImageFile(DesignObject* image);
 DesignObject* CreateSnapviewImageObject();
 
 // ---- library pane, tool-variant list and the frame's controls -------------
-
-// A tool strip: its PaneKind, its first ToolId and the number of its tools.
-struct ToolStripSpec {
-    int16_t paneKind;
-    int16_t firstTool;
-    int16_t count;
-};
-static_assert(sizeof(ToolStripSpec) == 6, "ToolStripSpec is three int16 values");
 
 // The record behind each entry window of the library pane and of the
 // tool-variant list, kept in the window's first window long; a zero-filled
@@ -219,6 +353,14 @@ extern int32_t gLibrarySelection;
 extern int32_t gToolVariantScroll;
 extern int32_t gLibraryScroll;
 
+// The entry under the mouse in the library pane or the variant list (-1
+// none); the category the texture library opened on (1 the custom
+// textures); the selection each library mode had last (the objects and the
+// layout templates share one).
+extern int32_t gHoveredLibraryItem;
+extern int16_t gTextureFirst;
+int32_t RememberedLibrarySelection(int16_t mode);
+
 // Fill the library pane for the current library mode.
 void RefillLibraryPane();
 void ListLibraryObjects();
@@ -228,18 +370,15 @@ void ListLayoutTemplates();
 void DeleteLayoutTemplate();
 // Lays out the variants of the current tool in the list.
 void LayOutToolVariants(HWND list);
+// The floor popup of a window (the floor button): the working floor and the
+// floors shown.
+void ShowFloorMenu(HWND window);
 
 // The frame's own controls: the library caption (state 0 normal, 1 hot,
 // 2 pressed) with its popups, the colour-ramp arrows (0 left, 1 right) and
 // the plant-growth bar at a growth step.
 void DrawLibraryCaption(HDC dc, int state);
-void DrawPlantGrowthBar(HDC dc, int step);
-void DrawRaisedEdge(HWND window, HDC dc, const RECT* rect);
-void DrawSunkenEdge(HWND window, HDC dc, const RECT* rect);
-// A button-shadow line over a highlight line along the rectangle's bottom.
-void DrawStripBottomLine(HWND window, HDC dc, const RECT* rect);
 void StepColorRampHue(const RECT* arrow, int direction);
-void ShowStainPaintMenu(const RECT* caption);
 void ShowLibraryCategoryMenu(const RECT* caption);
 
 #endif

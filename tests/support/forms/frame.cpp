@@ -2,7 +2,8 @@
 // engines reach (layout sheets, tool strips and panes), linked into the
 // model's tests with the services' forms: no menu bar, readout strip, status
 // bar or highlighted control, no cross-hair and no cursors loaded; no tool
-// current, no plan to scroll and no gesture's selection measured.
+// current, no plan to scroll and no gesture's selection measured; no tool
+// strips, no plant-growth control, no custom colours and no font chosen.
 #include "app/app.h"
 
 int16_t gCurrentTool = -1;
@@ -17,6 +18,14 @@ HWND gToolbar = nullptr;
 float gGestureStartViewBox[4] = {};
 float gGestureStartWorldBox[6] = {};
 float gSelectionSize[3] = {};
+uint8_t gLibraryCaptionPressed = 0;
+HWND gSelectToolStrip = nullptr;
+HWND gShapeStrip = nullptr;
+HWND gToolVariantList = nullptr;
+RECT gPlantGrowthBarRect = { 0, 0, 0, 0 };
+RECT gPlantGrowthMinusRect = { 0, 0, 0, 0 };
+RECT gPlantGrowthPlusRect = { 0, 0, 0, 0 };
+COLORREF gCustomColors[16] = {};
 
 void ShowAreaReadout(float, float)
 {
@@ -57,4 +66,18 @@ void DrawTrackedPointMarker()
 
 void EmptyCommandStub()
 {
+}
+
+void ShowReadoutText(const char*)
+{
+}
+
+HWND FindToolButton(HWND, int16_t)
+{
+    return nullptr;
+}
+
+int ChooseTextFont(HWND)
+{
+    return 0;
 }

@@ -1,0 +1,692 @@
+// The tool strips ("ToolClass") and their buttons ("ToolPaneClass"; the snap
+// and pattern strips' buttons are made here too): each button's place, face,
+// control id and tooltip by its strip's description, the button painted
+// plain, hovered (raised) or current (sunken, with its current face), and
+// the small edge and bitmap painters that every strip, pane and caption of
+// the program uses.
+#include "panes/panes.h"
+
+#include "app/app.h"
+#include "input/input.h"
+#include "model/records.h"
+#include "model/settings.h"
+
+#include <commctrl.h>
+
+#include <cstdlib>
+
+HWND gCurrentToolButton = nullptr;
+uint8_t gSkipStatusHint = 0;
+
+namespace {
+
+// The face of the current tool: its ToolId plus this.
+const int kCurrentFace = 2000;
+// The faces of the Shadows and see-through buttons, off and on.
+const int kShadowsOffFace = 11050;
+const int kShadowsOnFace = 11051;
+const int kGlassviewOffFace = 11052;
+const int kGlassviewOnFace = 11053;
+// A show/hide toggle whose part is hidden shows its ToolId plus this.
+const int kHiddenPartFace = 20;
+
+const int16_t kToolShadows = 3431;
+const int16_t kToolGlassview = 3432;
+const int16_t kFirstShowHide = 3450;
+const int16_t kLastShowHide = 3459;
+
+// The buttons of a kind of strip: their class, size, the first button's
+// place, and whether the others follow downwards (overlapping by a row) or
+// to the right.
+struct ButtonLayout {
+    const char* className;
+    int width, height;
+    int x, y;
+    bool vertical;
+};
+
+bool LayoutOfKind(int16_t kind, ButtonLayout* layout)
+{
+    switch (kind) {
+    case 1: case 30: *layout = { "ToolPaneClass", 21, 23, 0, 0, true }; return true;
+    case 3: case 32: *layout = { "ToolPaneClass", 34, 27, 1, 0, true }; return true;
+    case 4: *layout = { "SnapPaneClass", 21, 23, 0, 2, true }; return true;
+    case 5: *layout = { "ReadoutPaneClass", 483, 0, 1, 0, false }; return true;
+    case 7: *layout = { "PatternPaneClass", 32, 25, 1, 0, false }; return true;
+    case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18:
+    case 31: case 33: case 80:
+        *layout = { "ToolPaneClass", 34, 27, 1, 0, false };
+        return true;
+    case 19: *layout = { "ToolPaneClass", 21, 23, 0, 2, true }; return true;
+    case 34: *layout = { "ToolPaneClass", 20, 23, 1, 0, true }; return true;
+    case 35: *layout = { "ToolPaneClass", 43, 27, 1, 0, false }; return true;
+    default: return false;
+    }
+}
+
+// The pattern strip's two popup buttons are larger than its fill samples.
+const int kPatternPopupButtons = 2;
+
+HINSTANCE ResourceModule(HINSTANCE fallback)
+{
+    if (gResourceInstance) return gResourceInstance;
+    return fallback ? fallback : GetModuleHandleA(nullptr);
+}
+
+HBITMAP LoadFace(int id, HINSTANCE fallback = nullptr)
+{
+    return (HBITMAP)LoadImageA(ResourceModule(fallback), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0,
+                               0, LR_LOADMAP3DCOLORS);
+}
+
+const ToolStripSpec* SpecOfStrip(HWND strip)
+{
+    return strip ? (const ToolStripSpec*)GetWindowLongPtrA(strip, 0) : nullptr;
+}
+
+ToolButton* ButtonRecord(HWND window)
+{
+    return (ToolButton*)GetWindowLongPtrA(window, 0);
+}
+
+// The tooltip names, in ToolId order within each run; `translated` for the
+// tools of this program, not for the building tools.
+struct NameRun {
+    int16_t first;
+    bool translated;
+    const char* const* names;
+    int count;
+};
+
+const char* const kEditNames[] = { "Select Objects", "Resize Segment (Custom Length)", "Rotate",
+                                   "Pan", "Zoom" };
+const char* const kViewPointNames[] = { "ViewPoint" };
+const char* const kCameraNames[] = { "Walk-Through", "Fly-Around" };
+const char* const kSnapNames[] = { "(No Snap)",
+                                   "Snap to Endpoint",
+                                   "Snap to Segment-Center",
+                                   "Snap to Object-Center",
+                                   "Snap to Object-Corner",
+                                   "Snap to Intersection",
+                                   "Snap to Perpendicular",
+                                   "Snap to Segment-Offset",
+                                   "Snap to On-Segment",
+                                   "Snap to Segment-Offset (Reverse Direction)" };
+const char* const kLibraryNames[] = { "Texture Library", "Color Ramp", "Custom Colors",
+                                      "Trim/Library Panel" };
+const char* const kRenderNames[] = { "Lighting", "Shadows", "Glassview",
+                                     "Render Final Quality" };
+const char* const kShowHideNames[] = { "Show/Hide 3D Doors",      "Show/Hide 3D Objects",
+                                       "Show/Hide 3D Plants",     "Show/Hide 3D Roofs",
+                                       "Show/Hide 3D Materials",  "Show/Hide 3D Topography",
+                                       "Animate 3D Background",   "Show/Hide 3D Electrical",
+                                       "Show/Hide 3D Plumbing",   "Show/Hide 3D HVAC" };
+const char* const kViewNames[] = { "Plan Full View", "3D Quarter View", "Split Plan/3D View",
+                                   "3D Full View" };
+const char* const kFoundationNames[] = { "Foundation Perimeter", "Stiffener Beam",
+                                         "Foundation Pier", "Post-Tension Strand",
+                                         "Foundation Slope" };
+const char* const kFloorNames[] = { "Exterior Wall",
+                                    "Exterior Wall (Custom Length)",
+                                    "Interior Wall",
+                                    "Interior Wall (Custom Length)",
+                                    "Curved Wall",
+                                    "Wall Break",
+                                    "Cased Opening",
+                                    "Door",
+                                    "Window",
+                                    "Straight Stairway",
+                                    "Curved Stairway",
+                                    "Straight Railing",
+                                    "Curved Railing",
+                                    "Floor",
+                                    "Floor Cutout",
+                                    "Object Library" };
+const char* const kElectricalNames[] = { "110v Receptacle",
+                                         "110v GFI/Switched/Weather-Proof Receptacle",
+                                         "110v Floor/Ceiling Receptacle",
+                                         "220v Receptacle",
+                                         "220v Floor/Ceiling Receptacle",
+                                         "Switch",
+                                         "3/4/5-Way Switch",
+                                         "Dimmer/Weather-Proof Switch",
+                                         "Switch Connector",
+                                         "Fixture Light",
+                                         "Recessed Light",
+                                         "Heat/Vent Light",
+                                         "Flood Light",
+                                         "Cable Outlet",
+                                         "Phone Outlet",
+                                         "Smoke Detector",
+                                         "Thermostat",
+                                         "Ceiling Fan" };
+const char* const kPlumbingNames[] = { "Toilet",       "Single Sink", "Double Sink",
+                                       "Triple Sink",  "Oval Sink",   "Bath Tub",
+                                       "Spa Tub",      "Shower",      "Water Heater",
+                                       "Hose Bib",     "Gas Bib",     "Floor Drain" };
+const char* const kRoofNames[] = { "Gable",
+                                   "Hip",
+                                   "Hip/Gable",
+                                   "Gable Connector",
+                                   "Hip Connector",
+                                   "Cross Connector",
+                                   "Freehand Roof",
+                                   "Four-Point Freehand Roof (Wall Assist)",
+                                   "Three-Point Freehand Roof (Wall Assist)" };
+const char* const kHvacNames[] = { "Air Duct", "Floor Register", "Ceiling Register",
+                                   "Air Return", "Furnace", "Air Conditioner",
+                                   "Heat Pump", "Baseboard Heater" };
+const char* const kLandscapeNames[] = { "Property Line",
+                                        "Ground Fill Region",
+                                        "Pathway/Driveway",
+                                        "Fill",
+                                        "Edging",
+                                        "Fence",
+                                        "Gate",
+                                        "Retaining Wall",
+                                        "Sprinkler Head",
+                                        "Slope Lot",
+                                        "Slope Lot Section",
+                                        "Curved Topography",
+                                        "Straight-Edge Topography",
+                                        "Excavate Topography",
+                                        "Plant Library" };
+const char* const kDeckNames[] = { "Deck with Railing", "Deck without Railing",
+                                   "Straight Railing",  "Curved Railing",
+                                   "Straight Stairway", "Curved Stairway" };
+const char* const kShapeNames[] = { "Rectangle", "Circle/Oval", "Line",      "Polygon",
+                                    "Arc",       "Circular Arc", "Multigon", "Curve" };
+const char* const kTextNames[] = { "Multi-Line Text",  "Rotated Text", "Leader Dimension",
+                                   "Dimension Wall",   "Offset Dimension",
+                                   "Length Dimension", "Dimension",
+                                   "Diameter Dimension" };
+const char* const kLayoutBoxNames[] = { "Domicad Layout Box", "Image Layout Box",
+                                        "Spaceview Layout Box", "Show Spaceview Tools" };
+
+#define NAME_RUN(first, translated, names) \
+    { first, translated, names, (int)(sizeof names / sizeof names[0]) }
+
+const NameRun kNameRuns[] = {
+    NAME_RUN(200, true, kEditNames),         NAME_RUN(209, true, kViewPointNames),
+    NAME_RUN(400, true, kCameraNames),       NAME_RUN(500, true, kSnapNames),
+    NAME_RUN(3400, false, kLibraryNames),    NAME_RUN(3430, true, kRenderNames),
+    NAME_RUN(3450, true, kShowHideNames),    NAME_RUN(3500, false, kViewNames),
+    NAME_RUN(7000, false, kFoundationNames), NAME_RUN(7050, false, kFloorNames),
+    NAME_RUN(7100, false, kElectricalNames), NAME_RUN(7200, false, kPlumbingNames),
+    NAME_RUN(7300, false, kRoofNames),       NAME_RUN(7400, false, kHvacNames),
+    NAME_RUN(7500, false, kLandscapeNames),  NAME_RUN(7600, false, kDeckNames),
+    NAME_RUN(7700, true, kShapeNames),       NAME_RUN(7800, true, kTextNames),
+    NAME_RUN(8000, true, kLayoutBoxNames),
+};
+
+#undef NAME_RUN
+
+// The tools whose buttons show their hint in the status bar under the
+// mouse.
+bool ShowsHint(int16_t tool)
+{
+    return (tool >= 200 && tool <= 204) || tool == 400 || tool == 401 || tool == 3300
+        || (tool >= 3400 && tool <= 3403) || (tool >= 7050 && tool <= 7065)
+        || (tool >= 7500 && tool <= 7514) || (tool >= 7700 && tool <= 7707)
+        || (tool >= 8000 && tool <= 8003);
+}
+
+bool IsBuildingStripKind(int16_t kind)
+{
+    return kind >= 10 && kind <= 18;
+}
+
+// Draws the two lines of an edge's first colour and the two of its second;
+// either colour may be the same.
+void DrawEdgeLines(HDC dc, const RECT* rect, int firstColour, int secondColour)
+{
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(firstColour));
+    if (pen) {
+        HGDIOBJ old = SelectObject(dc, pen);
+        MoveToEx(dc, rect->left, rect->top, nullptr);
+        LineTo(dc, rect->right, rect->top);
+        MoveToEx(dc, rect->left, rect->top, nullptr);
+        LineTo(dc, rect->left, rect->bottom);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    }
+    pen = CreatePen(PS_SOLID, 1, GetSysColor(secondColour));
+    if (pen) {
+        HGDIOBJ old = SelectObject(dc, pen);
+        MoveToEx(dc, rect->right, rect->top, nullptr);
+        LineTo(dc, rect->right, rect->bottom);
+        LineTo(dc, rect->left - 1, rect->bottom);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    }
+}
+
+// A pair of lines in the shadow and the highlight colour.
+void DrawLinePair(HDC dc, POINT shadowFrom, POINT shadowTo, POINT lightFrom, POINT lightTo)
+{
+    HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+    HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+    HGDIOBJ old = SelectObject(dc, shadow ? (HGDIOBJ)shadow : GetStockObject(BLACK_PEN));
+    if (shadow) {
+        MoveToEx(dc, shadowFrom.x, shadowFrom.y, nullptr);
+        LineTo(dc, shadowTo.x, shadowTo.y);
+    }
+    if (light) {
+        SelectObject(dc, light);
+        MoveToEx(dc, lightFrom.x, lightFrom.y, nullptr);
+        LineTo(dc, lightTo.x, lightTo.y);
+    }
+    SelectObject(dc, old);
+    if (shadow) DeleteObject(shadow);
+    if (light) DeleteObject(light);
+}
+
+void PaintToolButton(HWND window)
+{
+    PAINTSTRUCT paint;
+    BeginPaint(window, &paint);
+    // The whole button is drawn, not only the part to update: the face and
+    // its edge go together.
+    if (HDC dc = GetWindowDC(window)) {
+        const ToolButton* button = ButtonRecord(window);
+        RECT edge;
+        GetClientRect(window, &edge);
+        InflateRect(&edge, -1, -1);
+        DrawToolButtonBitmap(dc, button, window);
+        if (button && button->toolId == gCurrentTool) DrawSunkenEdge(window, dc, &edge);
+        else if (window == gHoverButton) DrawRaisedEdge(window, dc, &edge);
+        ReleaseDC(window, dc);
+    }
+    EndPaint(window, &paint);
+}
+
+void HoverToolButton(HWND window)
+{
+    if (!gHoverEnabled || !gPlanWindow) return;
+    gHoveredLibraryItem = -1;
+    if (gHoverButton != window) {
+        ClearHoverHighlight();
+        gHoverButton = window;
+        GetClientRect(window, &gHoverRect);
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    const ToolButton* button = ButtonRecord(window);
+    if (!button || !ShowsHint(button->toolId)) return;
+    // The design window's activation has just shown its own hint.
+    if (gSkipStatusHint) {
+        gSkipStatusHint = 0;
+        return;
+    }
+    ShowStatusHelpText(button->toolId);
+}
+
+void PressToolButton(HWND window, LPARAM lParam)
+{
+    // The click that dismissed a popup only ends it.
+    if (gLibraryCaptionPressed) {
+        gLibraryCaptionPressed = 0;
+        return;
+    }
+    SetWindowPos(GetParent(window), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const POINT position = { (short)LOWORD(lParam), (short)HIWORD(lParam) };
+    SelectTool(ButtonRecord(window), window, WM_LBUTTONDOWN, position);
+}
+
+void ForgetButton(HWND window)
+{
+    if (ToolButton* button = ButtonRecord(window)) {
+        if (button->bitmap) DeleteObject(button->bitmap);
+        free(button);
+    }
+    SetWindowLongPtrA(window, 0, 0);
+    if (gCurrentToolButton == window) gCurrentToolButton = nullptr;
+    if (gHoverButton == window) {
+        gHoverButton = nullptr;
+        SetRectEmpty(&gHoverRect);
+    }
+}
+
+void PaintStrip(HWND window)
+{
+    const ToolStripSpec* spec = SpecOfStrip(window);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (dc) {
+        RECT rect;
+        GetClientRect(window, &rect);
+        InflateRect(&rect, -1, -1);
+        switch (spec->paneKind) {
+        case 1: case 3: case 30: case 31: case 32:
+            DrawStripBottomLine(window, dc, &rect);
+            break;
+        case 4:
+            DrawStripBottomLine(window, dc, &rect);
+            DrawStripCornerLine(window, dc, &rect, spec->paneKind);
+            break;
+        case 19:
+            DrawStripCornerLine(window, dc, &rect, spec->paneKind);
+            break;
+        case 5: case 34: case 35:
+            break;
+        default:
+            DrawStripSeparator(window, dc, &rect);
+            break;
+        }
+    }
+    EndPaint(window, &paint);
+}
+
+// The caption and close buttons that CreateStripTitleChildren makes follow
+// the strip's width.
+void PlaceTitleChildren(HWND strip, int width)
+{
+    for (HWND child = GetWindow(strip, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const ToolButton* button = ButtonRecord(child);
+        if (!button) continue;
+        if (button->toolId == 100)
+            SetWindowPos(child, nullptr, width - 18, 1, 17, 15, SWP_NOZORDER | SWP_NOACTIVATE);
+        else if (button->toolId == 101)
+            SetWindowPos(child, nullptr, 1, 1, width - 18, 15, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// A titled button with its record; the bitmap may be missing.
+void MakeTitleChild(HWND strip, HINSTANCE instance, int16_t tool, int bitmap, int x, int y,
+                    int width, int height)
+{
+    HWND child = CreateWindowExA(0, "ToolPaneClass", "", WS_CHILD | WS_VISIBLE, x, y, width,
+                                 height, strip, (HMENU)(INT_PTR)tool, instance, nullptr);
+    if (!child) return;
+    ToolButton* button = (ToolButton*)calloc(1, sizeof(ToolButton));
+    if (!button) return;
+    button->toolId = tool;
+    if (bitmap) button->bitmap = LoadFace(bitmap, instance);
+    SetWindowLongPtrA(child, 0, (LONG_PTR)button);
+}
+
+}  // namespace
+
+const char* ToolTipName(int16_t tool)
+{
+    for (const NameRun& run : kNameRuns) {
+        if (tool < run.first || tool >= run.first + run.count) continue;
+        const char* name = run.names[tool - run.first];
+        return run.translated ? TranslateText(name) : name;
+    }
+    return nullptr;
+}
+
+void AddToolTip(HWND strip, HWND button, int16_t tool)
+{
+    if (!strip || !button || !gToolTips) return;
+    const char* name = ToolTipName(tool);
+    if (!name) return;
+    TTTOOLINFOA info = {};
+    info.cbSize = sizeof info;
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = strip;
+    info.uId = (UINT_PTR)button;
+    // The control keeps its own copy of the text.
+    info.lpszText = const_cast<char*>(name);
+    SendMessageA(gToolTips, TTM_ADDTOOLA, 0, (LPARAM)&info);
+}
+
+void CreateToolButtons(HWND strip, HINSTANCE instance, const ToolStripSpec* spec)
+{
+    if (!strip || !instance || !spec) return;
+    ButtonLayout layout;
+    if (!LayoutOfKind(spec->paneKind, &layout)) return;
+    const int16_t kind = spec->paneKind;
+    int x = layout.x, y = layout.y;
+    for (int j = 0; j < spec->count; j++) {
+        const bool large = kind == 7 && j < kPatternPopupButtons;
+        const int width = large ? 34 : layout.width;
+        const int height = large ? 27 : layout.height;
+        const int16_t tool = (int16_t)(spec->firstTool + j);
+        HWND button = CreateWindowExA(0, layout.className, "", WS_CHILD | WS_VISIBLE, x, y, width,
+                                      height, strip, (HMENU)(INT_PTR)(spec->firstTool + 4 * j),
+                                      instance, nullptr);
+        // A button that could not be made leaves its place to the next.
+        if (!button) continue;
+        if (kind == 1 && j == 0) {
+            gCurrentToolButton = button;
+            gCurrentTool = 200;
+        }
+        if (kind == 4 && j == 0) {
+            gSnapModeSticky = 0;
+            gSnapMode = kSnapNone;
+            gCurrentSnapButton = button;
+        }
+        HBITMAP face = LoadFace(tool, instance);
+        ToolButton* record = face ? (ToolButton*)calloc(1, sizeof(ToolButton)) : nullptr;
+        if (record) {
+            record->toolId = tool;
+            record->bitmap = face;
+            SetWindowLongPtrA(button, 0, (LONG_PTR)record);
+        } else if (face) {
+            DeleteObject(face);
+        }
+        if (layout.vertical) y += height - 1;
+        else x += (kind == 7 && j >= kPatternPopupButtons) ? 32 : 33;
+        AddToolTip(strip, button, tool);
+    }
+}
+
+void DrawToolButtonBitmap(HDC dc, const ToolButton* button, HWND window)
+{
+    if (!dc || !button || !window || !SpecOfStrip(GetParent(window))) return;
+    const int16_t tool = button->toolId;
+    const DesignSettings* settings = gCurrentDesign ? gCurrentDesign->settings : nullptr;
+    int face = 0;   // 0: the button's own bitmap
+    if (gCurrentDesign && (tool == kToolShadows || tool == kToolGlassview
+                           || (tool >= kFirstShowHide && tool <= kLastShowHide))) {
+        // The 3D settings decide these faces, also while the tool is current.
+        if (!settings) return;
+        if (tool == kToolShadows) face = settings->shadowsOn ? kShadowsOnFace : kShadowsOffFace;
+        else if (tool == kToolGlassview)
+            face = settings->glassviewOn ? kGlassviewOnFace : kGlassviewOffFace;
+        else if (settings->categoryFilter & (1 << (tool - kFirstShowHide)))
+            face = tool + kHiddenPartFace;
+    } else if (tool == gCurrentTool) {
+        face = tool + kCurrentFace;
+    }
+    if (!face) {
+        BlitBitmapAt(dc, button->bitmap, 1, 1);
+        return;
+    }
+    // A face that is missing (the current face of a tool without one) leaves
+    // the button empty.
+    HBITMAP bitmap = LoadFace(face);
+    if (!bitmap) return;
+    BlitBitmapAt(dc, bitmap, 1, 1);
+    DeleteObject(bitmap);
+}
+
+LRESULT CALLBACK ToolPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_MOUSEMOVE:
+        HoverToolButton(window);
+        return 0;
+    case WM_LBUTTONDOWN:
+        PressToolButton(window, lParam);
+        return 0;
+    case WM_LBUTTONDBLCLK: {
+        // The building and shape strips take a double click as a click.
+        const ToolStripSpec* spec = SpecOfStrip(GetParent(window));
+        if (spec && IsBuildingStripKind(spec->paneKind)) PressToolButton(window, lParam);
+        else ShowToolProperties(ButtonRecord(window), window);
+        return 0;
+    }
+    case WM_KEYDOWN:
+        HandleDesignKey(wParam, lParam);
+        return 0;
+    case WM_PAINT:
+        if (!GetUpdateRect(window, nullptr, FALSE)) break;
+        PaintToolButton(window);
+        return 0;
+    case WM_NCDESTROY:
+        ForgetButton(window);
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ToolWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CLOSE:
+        ShowWindow(window, SW_HIDE);
+        return 0;
+    case WM_SIZE:
+        PlaceTitleChildren(window, LOWORD(lParam));
+        break;
+    case WM_PAINT:
+        if (!SpecOfStrip(window) || !GetUpdateRect(window, nullptr, FALSE)) break;
+        PaintStrip(window);
+        return 0;
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE:
+        ClearHoverHighlight();
+        break;
+    case WM_NCDESTROY:
+        // The strip owns the copy of its description.
+        free((void*)GetWindowLongPtrA(window, 0));
+        SetWindowLongPtrA(window, 0, 0);
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// ---- painters ----------------------------------------------------------------------
+
+void BlitBitmapAt(HDC dc, HBITMAP bitmap, int x, int y)
+{
+    if (!dc || !bitmap) return;
+    BITMAP info;
+    if (!GetObjectA(bitmap, sizeof info, &info)) return;
+    HDC source = CreateCompatibleDC(dc);
+    if (!source) return;
+    HGDIOBJ old = SelectObject(source, bitmap);
+    SetMapMode(source, GetMapMode(dc));
+    // The size as the difference of two converted corners, so that a moved
+    // origin of the target does not change it.
+    POINT corners[2] = { { 0, 0 }, { info.bmWidth, info.bmHeight } };
+    DPtoLP(dc, corners, 2);
+    POINT origin = { 0, 0 };
+    DPtoLP(source, &origin, 1);
+    BitBlt(dc, x, y, corners[1].x - corners[0].x, corners[1].y - corners[0].y, source, origin.x,
+           origin.y, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+}
+
+void DrawRaisedEdge(HWND window, HDC dc, const RECT* rect)
+{
+    if (!window || !dc || !rect) return;
+    DrawEdgeLines(dc, rect, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW);
+}
+
+void DrawSunkenEdge(HWND window, HDC dc, const RECT* rect)
+{
+    if (!window || !dc || !rect) return;
+    DrawEdgeLines(dc, rect, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+}
+
+void EraseButtonEdge(HWND window, HDC dc, const RECT* rect)
+{
+    if (!window || !dc || !rect) return;
+    DrawEdgeLines(dc, rect, COLOR_BTNFACE, COLOR_BTNFACE);
+}
+
+void DrawStripSeparator(HWND window, HDC dc, const RECT* rect)
+{
+    if (!window || !dc || !rect) return;
+    DrawLinePair(dc, { rect->right - 1, rect->top + 2 }, { rect->right - 1, rect->bottom - 3 },
+                 { rect->right, rect->top + 2 }, { rect->right, rect->bottom - 3 });
+}
+
+void DrawStripBottomLine(HWND window, HDC dc, const RECT* rect)
+{
+    if (!window || !dc || !rect) return;
+    DrawLinePair(dc, { rect->left + 1, rect->bottom - 1 }, { rect->right + 1, rect->bottom - 1 },
+                 { rect->left + 1, rect->bottom }, { rect->right + 1, rect->bottom });
+}
+
+void DrawStripCornerLine(HWND window, HDC dc, const RECT* rect, int16_t paneKind)
+{
+    if (!window || !dc || !rect) return;
+    if (paneKind != 4 && paneKind != 19) return;
+    HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_PEN));
+    if (paneKind == 4) {
+        MoveToEx(dc, rect->left - 1, rect->top, nullptr);
+        LineTo(dc, rect->right, rect->top);
+        LineTo(dc, rect->right, rect->bottom);
+    } else {
+        MoveToEx(dc, rect->right, rect->top - 1, nullptr);
+        LineTo(dc, rect->right, rect->bottom);
+        LineTo(dc, rect->left - 2, rect->bottom);
+    }
+    SelectObject(dc, old);
+}
+
+// ---- routines nothing calls --------------------------------------------------------
+
+void DrawSplitButtonRaisedEdge(HWND window, HDC dc, const RECT* rect)
+{
+    if (!rect) return;
+    RECT body = *rect;
+    body.right -= 9;
+    DrawRaisedEdge(window, dc, &body);
+}
+
+void DrawSplitButtonSunkenEdge(HWND window, HDC dc, const RECT* rect)
+{
+    if (!rect) return;
+    RECT body = *rect;
+    body.right -= 9;
+    DrawSunkenEdge(window, dc, &body);
+}
+
+void DrawSplitArrowRaisedEdge(HWND window, HDC dc, const RECT* rect)
+{
+    if (!rect) return;
+    RECT arrow = *rect;
+    arrow.left = rect->right - 8;
+    DrawRaisedEdge(window, dc, &arrow);
+}
+
+void DrawSplitArrowSunkenEdge(HWND window, HDC dc, const RECT* rect)
+{
+    if (!rect) return;
+    RECT arrow = *rect;
+    arrow.left = rect->right - 8;
+    DrawSunkenEdge(window, dc, &arrow);
+}
+
+void CreateStripTitleChildren(HWND strip, HINSTANCE instance, int width)
+{
+    if (!strip) return;
+    MakeTitleChild(strip, instance, 101, 0, 1, 1, width - 18, 15);
+    MakeTitleChild(strip, instance, 100, 100, width - 18, 1, 17, 15);
+}
+
+void CreateStripTitleChildrenVertical(HWND strip, HINSTANCE instance, int height)
+{
+    if (!strip) return;
+    MakeTitleChild(strip, instance, 100, 100, 1, 1, 15, 15);
+    MakeTitleChild(strip, instance, 101, 0, 1, 15, 15, height - 15);
+}
+
+void DrawFrameCornerBitmap(HDC dc, int which)
+{
+    if (!dc) return;
+    HBITMAP bitmap = LoadFace(which == 1 ? 104 : 103);
+    if (!bitmap) return;
+    BlitBitmapAt(dc, bitmap, 2, 6);
+    DeleteObject(bitmap);
+}

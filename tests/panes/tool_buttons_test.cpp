@@ -1,0 +1,294 @@
+// The tool strips of the real frame and its 3D window: every button's
+// class, place, control id, record, face and tooltip; the faces a button
+// paints by the current tool and the design's 3D settings; the raised and
+// sunken edges of a hovered and a current button; the strips' own lines;
+// and the hint a hovered button puts in the status bar.
+#include "strip_fixture.h"
+
+#include "view3d/view3d.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+namespace {
+
+using strip_testing::ButtonFace;
+using strip_testing::Drawn;
+using strip_testing::Face;
+using strip_testing::kNothing;
+using strip_testing::StripTest;
+using testing_support::ScreenImage;
+
+std::string ClassOf(HWND window)
+{
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+RECT PlaceInParent(HWND window)
+{
+    RECT rect;
+    GetWindowRect(window, &rect);
+    MapWindowPoints(nullptr, GetParent(window), (POINT*)&rect, 2);
+    return rect;
+}
+
+std::string TipOf(HWND strip, HWND button)
+{
+    char text[256] = "";
+    TTTOOLINFOA info = {};
+    info.cbSize = sizeof info;
+    info.hwnd = strip;
+    info.uId = (UINT_PTR)button;
+    info.lpszText = text;
+    SendMessageA(gToolTips, TTM_GETTEXTA, sizeof text, (LPARAM)&info);
+    return text;
+}
+
+struct Expected {
+    int index;
+    int x, y, width, height;
+};
+
+struct StripCase {
+    const char* name;
+    HWND strip;
+    const char* className;
+    int16_t first;
+    int count;
+    int faceWidth, faceHeight;   // of the buttons given (the pattern strip's first two)
+    std::vector<Expected> buttons;
+    std::vector<const char*> tips;   // by index; null for none
+};
+
+using ToolStripsTest = StripTest;
+
+// Each strip's buttons stand where their kind puts them, carry their tool
+// (control id first + 4 j), their face and, for the tools that have a name,
+// their tooltip (registered with the 64-bit record size: a 32-bit size is
+// refused by the tooltip control, which would leave every button without).
+TEST_F(ToolStripsTest, EveryStripHoldsItsButtonsWithPlacesFacesAndTooltips)
+{
+    ASSERT_NE(nullptr, gWalkFlyStrip);
+    const StripCase cases[] = {
+        { "select", gSelectToolStrip, "ToolPaneClass", 200, 5, 19, 21,
+          { { 0, 0, 0, 21, 23 }, { 1, 0, 22, 21, 23 }, { 4, 0, 88, 21, 23 } },
+          { "Select Objects", "Resize Segment (Custom Length)", "Rotate", "Pan", "Zoom" } },
+        { "shapes", gShapeStrip, "ToolPaneClass", 7700, 8, 32, 25,
+          { { 0, 1, 0, 34, 27 }, { 1, 34, 0, 34, 27 }, { 7, 232, 0, 34, 27 } },
+          { "Rectangle", "Circle/Oval", "Line", "Polygon", "Arc", "Circular Arc", "Multigon",
+            "Curve" } },
+        { "snap", gSnapStrip, "SnapPaneClass", 500, 9, 19, 21,
+          { { 0, 0, 2, 21, 23 }, { 1, 0, 24, 21, 23 }, { 2, 0, 46, 21, 23 },
+            { 8, 0, 178, 21, 23 } },
+          { "(No Snap)", "Snap to Endpoint", "Snap to Segment-Center", "Snap to Object-Center",
+            "Snap to Object-Corner", "Snap to Intersection", "Snap to Perpendicular",
+            "Snap to Segment-Offset", "Snap to On-Segment" } },
+        { "text", gTextStrip, "ToolPaneClass", 7800, 3, 19, 21,
+          { { 0, 0, 2, 21, 23 }, { 2, 0, 46, 21, 23 } },
+          { "Multi-Line Text", "Rotated Text", "Leader Dimension" } },
+        { "patterns", gPatternStrip, "PatternPaneClass", 900, 11, 32, 25,
+          { { 0, 1, 0, 34, 27 }, { 1, 34, 0, 34, 27 }, { 2, 67, 0, 32, 25 },
+            { 3, 99, 0, 32, 25 }, { 10, 323, 0, 32, 25 } },
+          { nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+            nullptr, nullptr } },
+        { "layout boxes", gLayoutBoxStrip, "ToolPaneClass", 8000, 4, 32, 25,
+          { { 0, 1, 0, 34, 27 }, { 3, 100, 0, 34, 27 } },
+          { "Domicad Layout Box", "Image Layout Box", "Spaceview Layout Box",
+            "Show Spaceview Tools" } },
+        { "floor", gFloorButtonStrip, "ToolPaneClass", 3300, 1, 19, 21,
+          { { 0, 0, 0, 21, 23 } }, { nullptr } },
+        { "walk and fly", gWalkFlyStrip, "ToolPaneClass", 400, 2, 32, 25,
+          { { 0, 1, 0, 34, 27 }, { 1, 1, 26, 34, 27 } }, { "Walk-Through", "Fly-Around" } },
+        { "lighting", gLightingStrip, "ToolPaneClass", 3430, 4, 32, 25,
+          { { 0, 1, 0, 34, 27 }, { 3, 1, 78, 34, 27 } },
+          { "Lighting", "Shadows", "Glassview", "Render Final Quality" } },
+        { "show/hide", gShowHideStrip, "ToolPaneClass", 3450, 10, 18, 21,
+          { { 0, 1, 0, 20, 23 }, { 9, 1, 198, 20, 23 } },
+          { "Show/Hide 3D Doors", "Show/Hide 3D Objects", "Show/Hide 3D Plants",
+            "Show/Hide 3D Roofs", "Show/Hide 3D Materials", "Show/Hide 3D Topography",
+            "Animate 3D Background", "Show/Hide 3D Electrical", "Show/Hide 3D Plumbing",
+            "Show/Hide 3D HVAC" } },
+    };
+    int tips = 0;
+    for (const StripCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(nullptr, c.strip);
+        int j = 0;
+        for (HWND b = GetWindow(c.strip, GW_CHILD); b; b = GetWindow(b, GW_HWNDNEXT), j++) {
+            SCOPED_TRACE(j);
+            EXPECT_EQ(c.className, ClassOf(b));
+            EXPECT_EQ(c.first + 4 * j, GetDlgCtrlID(b));
+            EXPECT_TRUE(IsWindowVisible(b) || !IsWindowVisible(c.strip));
+            const ToolButton* record = (const ToolButton*)GetWindowLongPtrA(b, 0);
+            ASSERT_NE(nullptr, record);
+            EXPECT_EQ(c.first + j, record->toolId);
+            BITMAP face = {};
+            ASSERT_TRUE(GetObjectA(record->bitmap, sizeof face, &face));
+            const bool small = c.first == 900 && j >= 2;
+            EXPECT_EQ(small ? 30 : c.faceWidth, face.bmWidth);
+            EXPECT_EQ(small ? 23 : c.faceHeight, face.bmHeight);
+            const char* tip = j < (int)c.tips.size() ? c.tips[j] : nullptr;
+            EXPECT_EQ(tip ? tip : "", TipOf(c.strip, b));
+            tips += tip != nullptr;
+        }
+        EXPECT_EQ(c.count, j);
+        for (const Expected& e : c.buttons) {
+            SCOPED_TRACE(e.index);
+            HWND b = GetDlgItem(c.strip, c.first + 4 * e.index);
+            ASSERT_NE(nullptr, b);
+            const RECT place = PlaceInParent(b);
+            EXPECT_EQ(e.x, place.left);
+            EXPECT_EQ(e.y, place.top);
+            EXPECT_EQ(e.width, place.right - place.left);
+            EXPECT_EQ(e.height, place.bottom - place.top);
+        }
+    }
+    // No button has a second tool: the strips' tools are those named.
+    int registered = 0;
+    const int count = (int)SendMessageA(gToolTips, TTM_GETTOOLCOUNT, 0, 0);
+    for (int i = 0; i < count; i++) {
+        TTTOOLINFOA info = {};
+        info.cbSize = sizeof info;
+        if (!SendMessageA(gToolTips, TTM_ENUMTOOLSA, i, (LPARAM)&info)) continue;
+        for (const StripCase& c : cases) registered += info.hwnd == c.strip;
+    }
+    EXPECT_EQ(tips, registered);
+    // Making the select strip made Select Objects current with its button.
+    EXPECT_EQ(GetDlgItem(gSelectToolStrip, 200), gCurrentToolButton);
+}
+
+// A strip of a kind without buttons, or without its description, gets none.
+TEST_F(ToolStripsTest, KindsWithoutButtonsMakeNone)
+{
+    for (int16_t kind : { 0, 2, 6, 20, 36, 81 }) {
+        SCOPED_TRACE(kind);
+        const ToolStripSpec spec = { kind, 7000, 3 };
+        HWND strip = CreateToolStripWindow(&spec, 0, 0, 100, 40, 999, frame_);
+        ASSERT_NE(nullptr, strip);
+        EXPECT_EQ(nullptr, GetWindow(strip, GW_CHILD));
+        DestroyWindow(strip);
+    }
+    const int16_t toolBefore = gCurrentTool;
+    const ToolStripSpec select = { 1, 200, 5 };
+    CreateToolButtons(nullptr, frame_testing::Instance(), &select);
+    EXPECT_EQ(toolBefore, gCurrentTool);
+}
+
+// The face a button paints: the current tool's own (+ 2000), none for a
+// current tool without one (Lighting), the Shadows and see-through faces by
+// the settings whether current or not, and a hidden 3D part's face (+ 20).
+TEST_F(ToolStripsTest, FacesFollowTheCurrentToolAndTheThreeDSettings)
+{
+    HWND zoom = Button(gSelectToolStrip, 204);
+    HWND lighting = Button(gLightingStrip, 3430);
+    HWND shadows = Button(gLightingStrip, 3431);
+    HWND glass = Button(gLightingStrip, 3432);
+    HWND plants = Button(gShowHideStrip, 3452);
+    ASSERT_TRUE(zoom && lighting && shadows && glass && plants);
+
+    EXPECT_TRUE(ButtonFace(zoom, 21, 23) == Face(204, 21, 23));
+    EXPECT_FALSE(Face(204, 21, 23) == Face(2204, 21, 23));
+    gCurrentTool = 204;
+    EXPECT_TRUE(ButtonFace(zoom, 21, 23) == Face(2204, 21, 23));
+
+    gCurrentTool = 3430;
+    EXPECT_EQ(34 * 27, ButtonFace(lighting, 34, 27).Count(kNothing));
+
+    struct Case {
+        uint8_t shadowsOn, glassOn;
+        int32_t hidden;
+        int shadowsFace, glassFace, plantsFace;
+    } cases[] = {
+        { 0, 0, 0, 11050, 11052, 3452 },
+        { 1, 1, 4, 11051, 11053, 3472 },
+        { 1, 0, ~4, 11051, 11052, 3452 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shadowsFace);
+        settings_->shadowsOn = c.shadowsOn;
+        settings_->glassviewOn = c.glassOn;
+        settings_->categoryFilter = c.hidden;
+        for (int16_t current : { (int16_t)200, (int16_t)3431 }) {
+            gCurrentTool = current;
+            EXPECT_TRUE(ButtonFace(shadows, 34, 27) == Face(c.shadowsFace, 34, 27));
+        }
+        EXPECT_TRUE(ButtonFace(glass, 34, 27) == Face(c.glassFace, 34, 27));
+        EXPECT_TRUE(ButtonFace(plants, 20, 23) == Face(c.plantsFace, 20, 23));
+    }
+    EXPECT_FALSE(Face(11050, 34, 27) == Face(11051, 34, 27));
+    EXPECT_FALSE(Face(3452, 20, 23) == Face(3472, 20, 23));
+    settings_->categoryFilter = 0;
+    settings_->shadowsOn = 0;
+    settings_->glassviewOn = 0;
+    gCurrentTool = 200;
+}
+
+// The current tool's button is sunken, the hovered one raised, the others
+// flat; moving onto the strip takes the raised edge away. The select strip
+// draws its line along its bottom.
+TEST_F(ToolStripsTest, CurrentButtonsAreSunkenAndHoveredOnesRaised)
+{
+    HWND select = Button(gSelectToolStrip, 200);
+    HWND pan = Button(gSelectToolStrip, 203);
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    ASSERT_NE(light, shadow);
+    auto edges = [](HWND button) {
+        ScreenImage image;
+        EXPECT_TRUE(image.CaptureDrawn(button));
+        return std::make_pair(image.Colour(1, 12), image.Colour(20, 12));
+    };
+    RedrawWindow(gSelectToolStrip, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_EQ(std::make_pair(shadow, light), edges(select));
+    EXPECT_EQ(face, edges(pan).second);
+
+    Hover(pan);
+    EXPECT_EQ(pan, gHoverButton);
+    EXPECT_EQ(std::make_pair(light, shadow), edges(pan));
+    SendMessageA(gSelectToolStrip, WM_MOUSEMOVE, 0, MAKELPARAM(10, 115));
+    EXPECT_EQ(nullptr, gHoverButton);
+    EXPECT_EQ(face, edges(pan).second);
+
+    ScreenImage strip;
+    ASSERT_TRUE(strip.CaptureDrawn(gSelectToolStrip));
+    EXPECT_EQ(shadow, strip.Colour(10, 118));
+    EXPECT_EQ(light, strip.Colour(10, 119));
+}
+
+// Hovering a tool shows its hint (not again while the design window's
+// activation holds it back); a text or 3D toggle button is highlighted
+// without a hint.
+TEST_F(ToolStripsTest, HoveringShowsTheToolsHintInTheStatusBar)
+{
+    gStatusHelpId = -1;
+    ShowStatusHelpText(-2);
+    Hover(Button(gSelectToolStrip, 204));
+    EXPECT_EQ("Zoom Tool - used for zooming in and out of the 2D plan view (click-and-drag up/down)",
+              testing_support::WindowText(gStatusBar));
+    Hover(Button(gLayoutBoxStrip, 8001));
+    EXPECT_EQ("Image Layout (Defines a bounding box for each image displayed)",
+              testing_support::WindowText(gStatusBar));
+    for (HWND quiet : { Button(gTextStrip, 7800), Button(gShowHideStrip, 3450) }) {
+        Hover(quiet);
+        EXPECT_EQ(quiet, gHoverButton);
+        EXPECT_EQ("Image Layout (Defines a bounding box for each image displayed)",
+                  testing_support::WindowText(gStatusBar));
+    }
+    gSkipStatusHint = 1;
+    Hover(Button(gSelectToolStrip, 200));
+    EXPECT_EQ(0, gSkipStatusHint);
+    EXPECT_EQ("Image Layout (Defines a bounding box for each image displayed)",
+              testing_support::WindowText(gStatusBar));
+    // Without the program active nothing is highlighted.
+    gHoverEnabled = 0;
+    ClearHoverHighlight();
+    Hover(Button(gSelectToolStrip, 201));
+    EXPECT_EQ(nullptr, gHoverButton);
+}
+
+}  // namespace
