@@ -1257,6 +1257,7 @@ WriteBack ParseWriteBack(const std::vector<uint8_t>& bytes)
             std::vector<uint8_t> image = r.Block(660);
             box.kind = (int16_t)At16(image, 4);
             for (int i = 0; i < 4; i++) box.rect[i] = AtF(image, 544 + 4 * i);
+            box.frameWidth = AtF(image, 538);
             std::vector<uint8_t> path = r.Block(512);
             box.path = CText(path, 0, 512);
             w.boxes.push_back(box);

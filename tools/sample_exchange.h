@@ -144,6 +144,7 @@ struct WriteBack {
     struct Box {
         int16_t kind = 0;
         float rect[4] = {};
+        float frameWidth = 0;        // points
         std::string path;
     };
     std::vector<Box> boxes;
