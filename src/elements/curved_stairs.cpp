@@ -16,7 +16,6 @@ namespace {
 const int kStairSampling = 6;
 // The sampling runs to a little past the span's end, so that the last
 // sample is not lost to rounding.
-const float kSampleEnd = 1.01f;
 // Side pieces lie 0.1 outside the tread's edge; with a level top they end
 // 3 under the tread top.
 const float kSideOffset = 0.1f;
@@ -76,24 +75,10 @@ void SampleStairSpan(DesignObject* staircase, const ObjectSegment* p, const Obje
                      LinePattern* walk, float totalHeight)
 {
     if (!p || !q || !walk || !CanBuildPieces(staircase)) return;
-    const int steps = kStairSampling * CurveStepCount();
-    float coefficients[3][4];
-    for (int k = 0; k < 3; k++)
-        ComputeCubicCoefficients(p->point[k], p->outTangent[k], q->point[k], q->inTangent[k],
-                                 &coefficients[k][0], &coefficients[k][1], &coefficients[k][2],
-                                 &coefficients[k][3]);
-    float previous[3] = { 0.0f, 0.0f, 0.0f };
-    bool havePrevious = false;
-    const float increment = 1.0f / (float)steps;
-    for (float t = 0.0f; t <= kSampleEnd; t += increment) {
-        float sample[3];
-        for (int k = 0; k < 3; k++)
-            sample[k] = EvaluateCubic(coefficients[k][0], coefficients[k][1], coefficients[k][2],
-                                      coefficients[k][3], t, t * t, t * t * t);
-        if (havePrevious) WalkStairPiece(previous, sample, walk, staircase, totalHeight);
-        memcpy(previous, sample, sizeof previous);
-        havePrevious = true;
-    }
+    SampleCubicSpan(p, q, kStairSampling * CurveStepCount(),
+                    [&](const float* start, const float* end) {
+                        WalkStairPiece(start, end, walk, staircase, totalHeight);
+                    });
 }
 
 void WalkStairPiece(const float* start, const float* end, LinePattern* walk,

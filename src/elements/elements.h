@@ -4,6 +4,7 @@
 #ifndef SHEET_ELEMENTS_ELEMENTS_H
 #define SHEET_ELEMENTS_ELEMENTS_H
 
+#include <functional>
 #include <windows.h>
 
 #include <cstdint>
@@ -394,6 +395,11 @@ float PlanInches(float inches);
 // What every builder needs before it builds anything: a design with
 // settings and an owner with an outline point.
 bool CanBuildPieces(const DesignObject* owner);
+// Samples the cubic span from p to q at `steps` points a unit of t (and a
+// little past its end, so the last piece reaches q) and hands each piece
+// between two samples, start and end, to `piece`.
+void SampleCubicSpan(const ObjectSegment* p, const ObjectSegment* q, int steps,
+                     const std::function<void(const float* start, const float* end)>& piece);
 // The pieces of one owner: StartPieceList(owner) after its list was freed
 // keeps the tail so that appends do not walk the list; AppendPiece links a
 // piece last in the owner's list; EndPieceList forgets the tail.

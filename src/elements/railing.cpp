@@ -14,7 +14,6 @@
 namespace {
 
 const int kRailingSampling = 8;
-const float kSampleEnd = 1.01f;
 // A curved railing's balusters reach half an inch above the handrail
 // height, into the rail.
 const float kCurvedBalusterExtraInches = 0.5f;
@@ -184,24 +183,10 @@ void SampleRailingSpan(DesignObject* railing, const ObjectSegment* p, const Obje
                        LinePattern* walk)
 {
     if (!p || !q || !walk || !CanBuildPieces(railing)) return;
-    const int steps = kRailingSampling * CurveStepCount();
-    float coefficients[3][4];
-    for (int k = 0; k < 3; k++)
-        ComputeCubicCoefficients(p->point[k], p->outTangent[k], q->point[k], q->inTangent[k],
-                                 &coefficients[k][0], &coefficients[k][1], &coefficients[k][2],
-                                 &coefficients[k][3]);
-    float previous[3] = { 0.0f, 0.0f, 0.0f };
-    bool havePrevious = false;
-    const float increment = 1.0f / (float)steps;
-    for (float t = 0.0f; t <= kSampleEnd; t += increment) {
-        float sample[3];
-        for (int k = 0; k < 3; k++)
-            sample[k] = EvaluateCubic(coefficients[k][0], coefficients[k][1], coefficients[k][2],
-                                      coefficients[k][3], t, t * t, t * t * t);
-        if (havePrevious) WalkRailingPiece(previous, sample, walk, railing);
-        memcpy(previous, sample, sizeof previous);
-        havePrevious = true;
-    }
+    SampleCubicSpan(p, q, kRailingSampling * CurveStepCount(),
+                    [&](const float* start, const float* end) {
+                        WalkRailingPiece(start, end, walk, railing);
+                    });
 }
 
 void WalkRailingPiece(const float* start, const float* end, LinePattern* walk,

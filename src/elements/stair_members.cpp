@@ -22,6 +22,30 @@ bool CanBuildPieces(const DesignObject* owner)
     return owner && owner->firstSegment && CurrentDesignSettings();
 }
 
+void SampleCubicSpan(const ObjectSegment* p, const ObjectSegment* q, int steps,
+                     const std::function<void(const float* start, const float* end)>& piece)
+{
+    const float kSampleEnd = 1.01f;
+    if (!p || !q || steps <= 0) return;
+    float coefficients[3][4];
+    for (int k = 0; k < 3; k++)
+        ComputeCubicCoefficients(p->point[k], p->outTangent[k], q->point[k], q->inTangent[k],
+                                 &coefficients[k][0], &coefficients[k][1], &coefficients[k][2],
+                                 &coefficients[k][3]);
+    float previous[3] = { 0.0f, 0.0f, 0.0f };
+    bool havePrevious = false;
+    const float increment = 1.0f / (float)steps;
+    for (float t = 0.0f; t <= kSampleEnd; t += increment) {
+        float sample[3];
+        for (int k = 0; k < 3; k++)
+            sample[k] = EvaluateCubic(coefficients[k][0], coefficients[k][1], coefficients[k][2],
+                                      coefficients[k][3], t, t * t, t * t * t);
+        if (havePrevious) piece(previous, sample);
+        memcpy(previous, sample, sizeof previous);
+        havePrevious = true;
+    }
+}
+
 namespace {
 
 // A prism piece never has more plan points than a tread or a rail.
