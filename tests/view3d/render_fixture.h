@@ -100,6 +100,9 @@ protected:
 
     void SetUp() override
     {
+        // The captures make the program folder (this test's folder) the
+        // current one; the next test starts where this one did.
+        if (!GetCurrentDirectoryA(sizeof savedFolder_, savedFolder_)) savedFolder_[0] = 0;
         ASSERT_NO_FATAL_FAILURE(MakeDesign(true));
         floor_ = AddFloor();
         design_->workingFloor = floor_;
@@ -144,6 +147,7 @@ protected:
         free(gAppDirectory);
         gAppDirectory = savedAppDirectory_;
         DropDesign();
+        if (savedFolder_[0]) SetCurrentDirectoryA(savedFolder_);
     }
 
     void ClearFrame()
@@ -306,6 +310,7 @@ protected:
     HWND parent_ = nullptr;
     HWND savedRenderWindow_ = nullptr;
     char* savedAppDirectory_ = nullptr;
+    char savedFolder_[MAX_PATH] = "";
     TerrainGrid savedGrid_{};
 };
 
