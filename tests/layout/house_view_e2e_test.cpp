@@ -30,6 +30,7 @@
 
 namespace {
 
+using testing_support::FindVisibleChild;
 using testing_support::HostMessageKind;
 using testing_support::RgbPicture;
 using testing_support::ShowsSampleHouse;
@@ -42,30 +43,6 @@ const DWORD kPaintTimeout = 60000;
 const int kSpaceviewBoxToolButton = 8008;
 const int kCmdPrint = 9;
 const int kCmdUndo = 5367;
-
-// A visible child window of the class with the child id, at any depth.
-HWND FindVisibleChild(HWND parent, const char* className, int id)
-{
-    struct Search {
-        const char* className;
-        int id;
-        HWND found;
-    } search = { className, id, nullptr };
-    EnumChildWindows(
-        parent,
-        [](HWND window, LPARAM lParam) -> BOOL {
-            Search* s = (Search*)lParam;
-            char name[64] = "";
-            GetClassNameA(window, name, sizeof name);
-            if (strcmp(name, s->className) != 0 || GetDlgCtrlID(window) != s->id
-                || !IsWindowVisible(window))
-                return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        (LPARAM)&search);
-    return search.found;
-}
 
 // A visible dialog titled `title` of any process but `except`.
 HWND FindOtherDialog(const char* title, DWORD except)

@@ -31,6 +31,7 @@
 
 namespace {
 
+using testing_support::FindVisibleChild;
 using testing_support::HostMessageKind;
 using testing_support::StandInHost;
 using testing_support::TempDir;
@@ -42,30 +43,6 @@ const int kCmdFlyAround = 5190;
 const int kCmdRenderFinalQuality = 5285;
 // The layout box strip's third button (tool 8002), by its child id.
 const int kSpaceviewBoxToolButton = 8008;
-
-// A visible child window of the class with the child id, at any depth.
-HWND FindVisibleChild(HWND parent, const char* className, int id)
-{
-    struct Search {
-        const char* className;
-        int id;
-        HWND found;
-    } search = { className, id, nullptr };
-    EnumChildWindows(
-        parent,
-        [](HWND window, LPARAM lParam) -> BOOL {
-            Search* s = (Search*)lParam;
-            char name[64] = "";
-            GetClassNameA(window, name, sizeof name);
-            if (strcmp(name, s->className) != 0 || GetDlgCtrlID(window) != s->id
-                || !IsWindowVisible(window))
-                return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        (LPARAM)&search);
-    return search.found;
-}
 
 // A picture of the screen's rectangle as the X server shows it, 0xRRGGBB.
 struct XPicture {

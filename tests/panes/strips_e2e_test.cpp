@@ -30,6 +30,7 @@
 namespace {
 
 using testing_support::DialogDriver;
+using testing_support::FindVisibleChild;
 using testing_support::HostMessageKind;
 using testing_support::InputScript;
 using testing_support::ScreenImage;
@@ -38,30 +39,6 @@ using testing_support::TempDir;
 
 const DWORD kStartTimeout = 60000;
 const DWORD kPaintTimeout = 30000;
-
-// A visible child window of the class with the child id, at any depth.
-HWND FindChild(HWND parent, const char* className, int id)
-{
-    struct Search {
-        const char* className;
-        int id;
-        HWND found;
-    } search = { className, id, nullptr };
-    EnumChildWindows(
-        parent,
-        [](HWND window, LPARAM lParam) -> BOOL {
-            Search* s = (Search*)lParam;
-            char name[64] = "";
-            GetClassNameA(window, name, sizeof name);
-            if (_stricmp(name, s->className) != 0 || GetDlgCtrlID(window) != s->id
-                || !IsWindowVisible(window))
-                return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        (LPARAM)&search);
-    return search.found;
-}
 
 // The visible tooltip of the process and the text it shows; empty when
 // none is shown.
@@ -240,18 +217,18 @@ TEST_F(StripsEndToEndDesktop, StripsChooseToolsAndTheLayoutBoxToolsDrawTheirBoxe
     const int buttons[][2] = { { 200, 5 }, { 7700, 8 }, { 7800, 3 }, { 8000, 4 } };
     for (const auto& strip : buttons)
         for (int j = 0; j < strip[1]; j++) {
-            HWND button = FindChild(frame, "ToolPaneClass", strip[0] + 4 * j);
+            HWND button = FindVisibleChild(frame, "ToolPaneClass", strip[0] + 4 * j);
             ASSERT_NE(nullptr, button) << strip[0] + j;
             EXPECT_GT(FaceInk(button), 8) << strip[0] + j;
         }
     for (int j = 0; j < 9; j++) {
-        HWND snap = FindChild(frame, "SnapPaneClass", 500 + 4 * j);
+        HWND snap = FindVisibleChild(frame, "SnapPaneClass", 500 + 4 * j);
         ASSERT_NE(nullptr, snap);
         EXPECT_GT(FaceInk(snap), 8) << 500 + j;
     }
-    HWND select = FindChild(frame, "ToolPaneClass", 200);
-    HWND pan = FindChild(frame, "ToolPaneClass", 212);
-    HWND zoom = FindChild(frame, "ToolPaneClass", 216);
+    HWND select = FindVisibleChild(frame, "ToolPaneClass", 200);
+    HWND pan = FindVisibleChild(frame, "ToolPaneClass", 212);
+    HWND zoom = FindVisibleChild(frame, "ToolPaneClass", 216);
     ASSERT_TRUE(select && pan && zoom);
     EXPECT_EQ(std::make_pair(shadow, light), Edges(select));
     EXPECT_NE(shadow, Edges(pan).first);
@@ -304,7 +281,7 @@ TEST_F(StripsEndToEndDesktop, StripsChooseToolsAndTheLayoutBoxToolsDrawTheirBoxe
     const RECT around = { sheet.frame.left - 4, sheet.frame.top - 4, sheet.frame.right + 4,
                           sheet.frame.bottom + 4 };
     Click(plan, (sheet.frame.left + sheet.frame.right) / 2, sheet.frame.top + 12);
-    HWND weight = FindChild(frame, "PatternPaneClass", 900);
+    HWND weight = FindVisibleChild(frame, "PatternPaneClass", 900);
     ASSERT_NE(nullptr, weight);
     InputScript popup;
     popup.SetKeysProcess(host.processId());
@@ -342,7 +319,7 @@ TEST_F(StripsEndToEndDesktop, StripsChooseToolsAndTheLayoutBoxToolsDrawTheirBoxe
         SCOPED_TRACE(boxes[i].button);
         const POINT from = sheet.At(boxes[i].left, top), to = sheet.At(boxes[i].right, bottom);
         ASSERT_LT(to.y, client.bottom) << "the sheet's lower part lies below the window";
-        HWND tool = FindChild(frame, "ToolPaneClass", boxes[i].button);
+        HWND tool = FindVisibleChild(frame, "ToolPaneClass", boxes[i].button);
         ASSERT_NE(nullptr, tool);
         Click(tool, 10, 10);
         if (boxes[i].button == 8004) {
@@ -358,7 +335,7 @@ TEST_F(StripsEndToEndDesktop, StripsChooseToolsAndTheLayoutBoxToolsDrawTheirBoxe
         if (boxes[i].button == 8008) {
             // The new 3D view box opens the 3D window on its view: the
             // fly-around shows the house from above.
-            HWND fly = FindChild(frame, "ToolPaneClass", 404);
+            HWND fly = FindVisibleChild(frame, "ToolPaneClass", 404);
             ASSERT_NE(nullptr, fly) << "no 3D window with its Fly-Around button";
             Click(fly, 10, 10);
         }

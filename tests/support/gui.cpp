@@ -71,6 +71,29 @@ BOOL CALLBACK MatchBox(HWND window, LPARAM param)
 
 }  // namespace
 
+HWND FindVisibleChild(HWND parent, const char* className, int id)
+{
+    struct Search {
+        const char* className;
+        int id;
+        HWND found;
+    } search = { className, id, nullptr };
+    EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM lParam) -> BOOL {
+            Search* s = (Search*)lParam;
+            char name[64] = "";
+            GetClassNameA(window, name, sizeof name);
+            if (_stricmp(name, s->className) != 0 || GetDlgCtrlID(window) != s->id
+                || !IsWindowVisible(window))
+                return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        (LPARAM)&search);
+    return search.found;
+}
+
 HWND FindMessageBox(const char* caption, DWORD process)
 {
     BoxSearch search = { caption, process, nullptr };

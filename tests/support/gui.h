@@ -38,6 +38,10 @@ bool TakeQuitMessage();
 // waiting for ours), also for windows of other processes.
 std::string WindowText(HWND window);
 
+// A visible child window of the class (any case) with the child id, at any
+// depth.
+HWND FindVisibleChild(HWND parent, const char* className, int id);
+
 // A visible message box (dialog class "#32770") of the process with the
 // given caption, or of any caption when it is null; null when there is none.
 // Test executables run side by side on one desktop, so a box is only ever
