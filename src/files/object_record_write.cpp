@@ -32,14 +32,14 @@ void WriteMaterialSlot(MaterialCode code, bool streamForm)
 void WriteRecord(DesignObject* object, bool always, const int32_t* plans = nullptr);
 void WriteHeader(DesignObject* object, int32_t planMask);
 
-// A dimension's kind data does not travel; the record marks it with its
-// kind as subkind, which tells the reader that nothing follows.
-void NormalizeDimension(DesignObject* object)
+// A dimension's kind data does not travel; its record carries the kind as
+// subkind, which tells the reader that nothing follows. Only the record is
+// marked so: the object being written (the live sheet for an undo snapshot
+// or the copy buffer) keeps its subkind and its kind data, end marks and
+// all.
+int32_t RecordSubkind(const DesignObject* object)
 {
-    if (!IsOldDimensionKind(object->kind)) return;
-    object->subkind = object->kind;
-    if (object->kindData) FreeObjectKindData(object);
-    object->kindData = nullptr;
+    return IsOldDimensionKind(object->kind) ? object->kind : object->subkind;
 }
 
 void WriteSideReference(const WallSideRecord* side, bool wall)
@@ -134,9 +134,6 @@ void WriteRecord(DesignObject* object, bool always, const int32_t* plans)
     if (!object) return;
     if (gDesignStream.memoryMode && !always && !IsAnySegmentSelected(object)) return;
     if (object->kind == kKindValueDimension) return;
-    // Before the header, which carries the subkind that tells the reader
-    // whether dimension data follows.
-    NormalizeDimension(object);
     WriteShortBE(kRecordTagObject);
     const int32_t written = plans ? *plans : object->planMask;
     WriteHeader(object, written);
@@ -290,7 +287,7 @@ void WriteHeader(DesignObject* object, int32_t planMask)
     if (version < kDesignVersion10300) return;
 
     bool streamForm = version >= kDesignVersion10500;
-    WriteLongBE(object->subkind);
+    WriteLongBE(RecordSubkind(object));
     WriteMaterialSlot(object->material2, streamForm);
     WriteMaterialSlot(object->material3, streamForm);
     PutColor(object->color2);
@@ -368,7 +365,7 @@ void WriteObjectKindData(DesignObject* object)
     if (!object) return;
     int kind = object->kind;
     if (IsOldDimensionKind(kind)) {
-        NormalizeDimension(object);
+        // Nothing: the header's subkind told the reader so.
     } else if (HasAttachments(kind)) {
         WriteAttachments(object);
     } else if (IsTextKind(kind)) {

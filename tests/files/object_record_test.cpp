@@ -764,15 +764,26 @@ TEST_F(ObjectRecordTest, WriterNeverWritesTheTextureMarkerForAPlainCode)
 
 // ---- dimensions, texts, roof pieces ------------------------------------------
 
+// The record carries no kind data for a dimension and marks that with the
+// kind as subkind; the object written keeps its own subkind and its kind
+// data (its end marks), however often it is written.
 TEST_F(ObjectRecordTest, DimensionsTravelWithoutKindData)
 {
     DesignObject* dimension = MakeSample(kKindDimension, 2, false);
     dimension->subkind = 0;
-    dimension->kindData = calloc(1, sizeof(DimensionValueRecord));
+    DimensionValueRecord* record = (DimensionValueRecord*)calloc(1, sizeof *record);
+    ASSERT_NE(record, nullptr);
+    record->value1 = 0x85;   // hollow arrow, reversed: the end-mark word
+    record->value2 = 7;
+    dimension->kindData = record;
     Bytes written = WrittenRecord(10500, dimension);
-    EXPECT_EQ(dimension->subkind, kKindDimension);
-    EXPECT_EQ(dimension->kindData, nullptr);
-    // The header carries the new subkind; nothing follows the segments.
+    EXPECT_EQ(WrittenRecord(10500, dimension), written);
+    EXPECT_EQ(dimension->subkind, 0);
+    ASSERT_EQ(dimension->kindData, record);
+    EXPECT_EQ(record->value1, 0x85);
+    EXPECT_EQ(record->value2, 7);
+    // The header carries the dimension's kind as subkind; nothing follows
+    // the segments.
     Builder expected;
     expected.be16(200).add(SampleBody(10500, kKindDimension, 2));
     expected.bytes[kSubkindOffset + 2 + 3] = (uint8_t)kKindDimension;
@@ -782,6 +793,7 @@ TEST_F(ObjectRecordTest, DimensionsTravelWithoutKindData)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->subkind, kKindDimension);
     EXPECT_EQ(copy->kindData, nullptr);
+    EXPECT_EQ(dimension->kindData, record);
     FreeDesignObject(dimension);
 }
 

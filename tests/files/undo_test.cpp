@@ -1,6 +1,7 @@
 // Undo and redo: the ring of snapshot slots and its bounds, snapshots that
 // restore the sheet, and snapshots that cannot be stored or read.
 #include "design_file_fixtures.h"
+#include "model/kind_records.h"
 #include "support/gui.h"
 
 #include <string>
@@ -308,6 +309,37 @@ TEST_F(UndoTest, UndoAndRedoKeepTheCapturedPicturesOfThreeDImageBoxes)
         // finds its picture again only if one was kept: none was.
         EXPECT_EQ(second->imageBits, nullptr);
     }
+}
+
+// Storing a snapshot leaves a dimension on the sheet as it was, end marks
+// and all, step after step; the snapshot holds it without its kind data,
+// marked so, and the objects after it come back in step.
+TEST_F(UndoTest, SnapshotsLeaveADimensionItsEndMarks)
+{
+    DesignObject* dimension = AddSheetShape(0.0f);
+    dimension->kind = kKindDimension;
+    dimension->subkind = 0;
+    DimensionValueRecord* record = (DimensionValueRecord*)calloc(1, sizeof *record);
+    ASSERT_NE(record, nullptr);
+    record->value1 = 0x81;   // filled arrow, reversed
+    dimension->kindData = record;
+    AddSheetShape(30.0f);
+    ClearUndoHistory();
+    first->firstObject->next->firstSegment->point[0] = 60.0f;
+    ASSERT_EQ(PushUndoStep("Move"), 1);
+    ASSERT_EQ(PushUndoStep("Again"), 1);
+    EXPECT_EQ(dimension->subkind, 0);
+    ASSERT_EQ(dimension->kindData, record);
+    EXPECT_EQ(record->value1, 0x81);
+
+    UndoStep();
+    UndoStep();
+    EXPECT_EQ(SheetPoints(), (std::vector<float>{ 0.0f, 30.0f }));
+    DesignObject* restored = first->firstObject;
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->kind, kKindDimension);
+    EXPECT_EQ(restored->subkind, kKindDimension);
+    EXPECT_EQ(restored->kindData, nullptr);
 }
 
 TEST_F(UndoTest, SnapshotReadBackWritesTheSameBytes)
