@@ -281,6 +281,11 @@ void BuildStairLanding(DesignObject* staircase, float* pl0, const float* pl1, fl
                        float baseY);
 // Reverses the order of all points of the object's outline.
 void ReverseOutlineOrder(DesignObject* object);
+// Reverses the first n points of the chain from `first` (as far as the
+// chain goes) by turning each point's links round; the new head, whose
+// previous link is cleared, and `first` ends the reversed chain. The rest
+// of the chain is left to the caller. `first` itself for null or n < 1.
+ObjectSegment* ReversePointChain(ObjectSegment* first, int32_t n);
 // An arrowhead with its tip at the view point (x0, y0): two strokes from it
 // towards (x1, y1) turned by plus and minus 25 degrees, 50 units (zoomed)
 // long; on gOutputDC, scaled, while recording. `object` is not read.
@@ -358,6 +363,19 @@ void BuildDeckCurvedRailingUnit(DesignObject* owner, const float* point, float a
                                 float heightInches, MaterialCode material,
                                 const uint16_t* colour, const int16_t* scales,
                                 uint8_t keepBaluster);
+// A solid panel along the railing's outline, from its points up to the
+// handrail height, following their tangents: an open polyline of two
+// contours (kind 39, subkind kSubkindRailingPanel) with the railing's
+// second material set (material3, color3, percent 2-3), appended to its
+// pieces.
+void BuildRailingPanel(DesignObject* railing);
+// An upright plate `width` plan units long from the outline point in the
+// plan direction `angle`, from the point's height up to the owner's
+// handrail height (`rotation`) over y 0; of the material, colour (also its
+// pen colour) and scale pair given, appended to the owner's pieces.
+void BuildRailingPlate(const ObjectSegment* point, float angle, float width, DesignObject* owner,
+                       MaterialCode material, const uint16_t* colour, const int16_t* scales);
+const int32_t kSubkindRailingPanel = 156;
 
 
 // The points of the builders: x, y (height, growing downward), z.

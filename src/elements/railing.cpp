@@ -9,6 +9,7 @@
 #include "plan/plan.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -235,6 +236,74 @@ void BuildDeckCurvedRailingUnit(DesignObject* owner, const float* point, float a
     memcpy(set.colour, colour, sizeof set.colour);
     memcpy(set.scales, scales, sizeof set.scales);
     BuildRailingUnit(owner, point, angle, PlanInches(heightInches), colour, set, keepBaluster != 0);
+}
+
+void BuildRailingPanel(DesignObject* railing)
+{
+    if (!CanBuildPieces(railing)) return;
+    FloorLayer* floor = PieceFloor(railing);
+    if (!floor) return;
+    int32_t n = 0;
+    for (const ObjectSegment* s = railing->firstSegment; s; s = s->next) n++;
+    // Points, the raised points, in-tangents and out-tangents, x, y, z each.
+    float* block = (float*)calloc(4 * 3 * (size_t)n, sizeof(float));
+    if (!block) return;
+    float* lower = block;
+    float* upper = lower + 3 * n;
+    float* in = upper + 3 * n;
+    float* out = in + 3 * n;
+    const float reach = PlanInches(railing->rotation);
+    int32_t i = 0;
+    for (const ObjectSegment* s = railing->firstSegment; s; s = s->next, i++) {
+        memcpy(&lower[3 * i], s->point, 3 * sizeof(float));
+        memcpy(&upper[3 * i], s->point, 3 * sizeof(float));
+        upper[3 * i + 1] -= reach;
+        memcpy(&in[3 * i], s->inTangent, 3 * sizeof(float));
+        memcpy(&out[3 * i], s->outTangent, 3 * sizeof(float));
+    }
+    DesignObject* panel = CreateOpenPolyline(lower, upper, in, out, in, out, n, floor, 0);
+    free(block);
+    if (!panel) return;
+    panel->kind = kPieceBaluster;
+    panel->subkind = kSubkindRailingPanel;
+    ApplyPieceSet(panel, TreadSetOf(railing));
+    UnlinkObject(panel);
+    AppendPiece(railing, panel);
+}
+
+void BuildRailingPlate(const ObjectSegment* point, float angle, float width, DesignObject* owner,
+                       MaterialCode material, const uint16_t* colour, const int16_t* scales)
+{
+    if (!point || !colour || !scales || !CanBuildPieces(owner)) return;
+    FloorLayer* floor = PieceFloor(owner);
+    if (!floor) return;
+    const float top = -PlanInches(owner->rotation);
+    const StairPoint p = PointOf(point->point);
+    const float corners[12] = { p.x,         p.y, p.z, p.x,         top, p.z,
+                                p.x + width, top, p.z, p.x + width, p.y, p.z };
+    static const float kNoTangents[12] = {};
+    DesignObject* plate = CreateClosedPolygon(corners, nullptr, kNoTangents, kNoTangents, nullptr,
+                                              nullptr, 4, floor, 0);
+    if (!plate) return;
+    plate->kind = kPieceBaluster;
+    plate->subkind = kSubkindRailingPanel;
+    memcpy(plate->penColor, colour, sizeof plate->penColor);
+    PieceSet set = {};
+    set.material = material;
+    memcpy(set.colour, colour, sizeof set.colour);
+    memcpy(set.scales, scales, sizeof set.scales);
+    ApplyPieceSet(plate, set);
+    // Laid out along x, then turned in the plan to run along `angle`.
+    TransformRecord turn = {};
+    turn.angle = angle;
+    turn.centre[0] = p.x;
+    turn.centre[1] = p.y;
+    turn.centre[2] = p.z;
+    RotateObjectAbout(plate, &turn);
+    ComputePlanarTextureCoords(plate);
+    ComputePathTextureCoords(plate);
+    UnlinkObject(plate);
+    AppendPiece(owner, plate);
 }
 
 DesignObject* RebuildRailing(DesignObject* railing)

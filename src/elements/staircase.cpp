@@ -323,6 +323,25 @@ void ReverseOutlineOrder(DesignObject* object)
     object->firstSegment = head;
 }
 
+ObjectSegment* ReversePointChain(ObjectSegment* first, int32_t n)
+{
+    if (!first || n < 1) return first;
+    ObjectSegment* head = first;
+    ObjectSegment* s = first;
+    for (int32_t i = 0; i < n && s; i++) {
+        ObjectSegment* following = s->next;
+        s->next = s->prev;
+        s->prev = following;
+        head = s;
+        s = following;
+    }
+    // The new head's previous link and the old head's next one pointed out
+    // of the reversed stretch.
+    head->prev = nullptr;
+    first->next = nullptr;
+    return head;
+}
+
 void DrawStairArrow(HDC dc, DesignObject*, float x0, float y0, float x1, float y1)
 {
     float length = 0.0f;

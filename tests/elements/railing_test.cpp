@@ -266,6 +266,119 @@ TEST_F(RailingTest, ADeckUnitMayLeaveItsBalusterOut)
     }
 }
 
+// A panel follows the whole outline: one contour at the points, one the
+// handrail height above each, both with the points' tangents; it takes the
+// railing's second material set and comes after the pieces it has.
+TEST_F(RailingTest, APanelStandsAlongTheOutline)
+{
+    struct Case {
+        std::vector<std::pair<float, float>> points;
+        float handrail;
+        bool curved;
+    } cases[] = {
+        { { { 0, 0 }, { 100, 0 } }, 36.0f, false },
+        { { { 0, 0 }, { 100, 0 }, { 100, 100 } }, 42.0f, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points.size());
+        DesignObject* railing = Railing(c.points, 15.0f);
+        railing->rotation = c.handrail;
+        railing->material3 = 1700;
+        for (int i = 0; i < 3; i++) railing->color3[i] = (uint16_t)(10 + i);
+        railing->percent[2] = 50;
+        railing->percent[3] = 75;
+        ObjectSegment* last = railing->firstSegment->next;
+        if (c.curved) {
+            last->point[1] = -20.0f;   // a point raised over the floor
+            last->inTangent[2] = -30.0f;
+            last->outTangent[0] = 30.0f;
+        }
+        RebuildRailing(railing);
+        const size_t built = ChainObjects(FirstPiece(railing)).size();
+        BuildRailingPanel(railing);
+        std::vector<DesignObject*> pieces = ChainObjects(FirstPiece(railing));
+        ASSERT_EQ(pieces.size(), built + 1);
+        DesignObject* panel = pieces.back();
+        EXPECT_EQ(panel->kind, kPieceBaluster);
+        EXPECT_EQ(panel->subkind, kSubkindRailingPanel);
+        EXPECT_EQ(panel->contourCount, 2);
+        EXPECT_EQ(panel->closed, 0);
+        const float reach = 2.0f * c.handrail;
+        std::vector<testing_support::ExpectedPoint> expected;
+        for (int contour = 0; contour < 2; contour++)
+            for (const ObjectSegment* s = railing->firstSegment; s; s = s->next)
+                expected.push_back({ s->point[0], s->point[1] - contour * reach, s->point[2] });
+        EXPECT_TRUE(testing_support::PointsMatch(panel, expected));
+        const ObjectSegment* p = panel->firstSegment;
+        for (int contour = 0; contour < 2; contour++) {
+            for (const ObjectSegment* s = railing->firstSegment; s; s = s->next, p = p->next) {
+                ASSERT_NE(p, nullptr);
+                for (int k = 0; k < 3; k++) {
+                    EXPECT_EQ(p->inTangent[k], s->inTangent[k]);
+                    EXPECT_EQ(p->outTangent[k], s->outTangent[k]);
+                }
+                EXPECT_EQ(p->materialA, 1700);
+                EXPECT_EQ(p->materialB, 1700);
+                EXPECT_EQ(p->colorB[2], 12);
+                EXPECT_EQ(p->percentA[1], 75);
+                EXPECT_EQ(p->percentB[0], 50);
+            }
+        }
+        // Not on the floor: the railing owns it.
+        for (DesignObject* o = floor_->firstObject; o; o = o->next) EXPECT_NE(o, panel);
+        FreeDesignObject(railing);
+    }
+}
+
+// A plate is laid out from its point along x, b long, from the point's
+// height up to the owner's handrail height over y 0, then turned about the
+// point in the plan to run along its direction.
+TEST_F(RailingTest, APlateStandsFromItsPointAlongItsDirection)
+{
+    const float kPi = 3.14159265f;
+    struct Case {
+        float x, y, z, angle, width;
+        float endX, endZ;
+    } cases[] = {
+        { 10, 0, 20, 0.0f, 30, 40, 20 },
+        // A quarter turn runs toward negative z in the plan's convention.
+        { 10, 0, 20, kPi / 2, 30, 10, -10 },
+        // On a raised point the top stays at the handrail height over 0.
+        { 10, -10, 20, kPi, 30, -20, 20 },
+    };
+    const uint16_t colour[3] = { 4, 5, 6 };
+    const int16_t scales[2] = { 80, 90 };
+    DesignObject* railing = Railing({ { 0, 0 }, { 100, 0 } }, 15.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        ObjectSegment* point = railing->firstSegment;
+        point->point[0] = c.x;
+        point->point[1] = c.y;
+        point->point[2] = c.z;
+        BuildRailingPlate(point, c.angle, c.width, railing, 2210, colour, scales);
+        DesignObject* plate = ChainObjects(FirstPiece(railing)).back();
+        ASSERT_NE(plate, nullptr);
+        EXPECT_EQ(plate->kind, kPieceBaluster);
+        EXPECT_EQ(plate->subkind, kSubkindRailingPanel);
+        EXPECT_TRUE(testing_support::PointsMatch(plate, { { c.x, c.y, c.z },
+                                                          { c.x, -72, c.z },
+                                                          { c.endX, -72, c.endZ },
+                                                          { c.endX, c.y, c.endZ } }));
+        EXPECT_EQ(plate->penColor[1], 5);
+        EXPECT_EQ(plate->firstSegment->materialB, 2210);
+        EXPECT_EQ(plate->firstSegment->colorA[2], 6);
+        EXPECT_EQ(plate->firstSegment->percentB[1], 90);
+        FreeDetachedList(FirstPiece(railing));
+        railing->kindData = nullptr;
+    }
+    // Without an outline point nothing is built.
+    DesignObject* bare = MakeBlackObject(kKindRailing, 0);
+    Place(bare, floor_);
+    BuildRailingPlate(railing->firstSegment, 0.0f, 30.0f, bare, 2210, colour, scales);
+    BuildRailingPanel(bare);
+    EXPECT_EQ(bare->kindData, nullptr);
+}
+
 // What is not a railing of one contour and two points keeps its pieces
 // and subkind; a hidden floor keeps its railings as they are.
 TEST_F(RailingTest, WhatCannotBeBuiltIsLeftAlone)

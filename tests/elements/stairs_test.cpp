@@ -608,4 +608,64 @@ TEST_F(StairsTest, ReverseOutlineOrderRelinksEveryPoint)
     EXPECT_EQ(xs, (std::vector<float>{ 30, 20, 10, 0 }));
 }
 
+// The stair module's own chain reversal keeps the contract of the model's:
+// the first n points from a start (as far as the chain goes) come back in
+// reverse order from the returned head, linked both ways, and the links
+// round the reversed stretch are exactly those the model's leaves.
+TEST_F(StairsTest, ReversePointChainMatchesTheModelsReversal)
+{
+    struct Case {
+        int start;
+        int32_t n;
+        int head;
+        std::vector<int> order;
+    } cases[] = {
+        { 0, 0, 0, { 0, 1, 2, 3, 4 } }, { 0, 1, 0, { 0 } },          { 0, 3, 2, { 2, 1, 0 } },
+        { 0, 5, 4, { 4, 3, 2, 1, 0 } }, { 0, 9, 4, { 4, 3, 2, 1, 0 } }, { 1, 2, 2, { 2, 1 } },
+        { 2, 7, 4, { 4, 3, 2 } },
+    };
+    const std::vector<std::pair<float, float>> points = { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 },
+                                                          { 4, 0 } };
+    DesignObject* ours = Staircase(points, kSubkindCurvedStaircase);
+    DesignObject* model = Staircase(points, kSubkindCurvedStaircase);
+    std::vector<ObjectSegment*> a, b;
+    for (ObjectSegment* s = ours->firstSegment; s; s = s->next) a.push_back(s);
+    for (ObjectSegment* s = model->firstSegment; s; s = s->next) b.push_back(s);
+    ASSERT_EQ(a.size(), 5u);
+    auto relink = [](DesignObject* o, std::vector<ObjectSegment*>& chain) {
+        for (size_t i = 0; i < chain.size(); i++) {
+            chain[i]->prev = i ? chain[i - 1] : nullptr;
+            chain[i]->next = i + 1 < chain.size() ? chain[i + 1] : nullptr;
+        }
+        o->firstSegment = chain[0];
+    };
+    auto index = [](const std::vector<ObjectSegment*>& chain, const ObjectSegment* s) {
+        for (size_t i = 0; i < chain.size(); i++)
+            if (chain[i] == s) return (int)i;
+        return -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "start " << c.start << " n " << c.n);
+        ObjectSegment* head = ReversePointChain(a[c.start], c.n);
+        ObjectSegment* modelHead = ReverseSegmentChain(b[c.start], c.n);
+        EXPECT_EQ(index(a, head), c.head);
+        EXPECT_EQ(index(b, modelHead), c.head);
+        std::vector<int> order;
+        const ObjectSegment* last = nullptr;
+        for (const ObjectSegment* s = head; s && order.size() < 10; s = s->next) {
+            EXPECT_EQ(s->prev, last);
+            order.push_back(index(a, s));
+            last = s;
+        }
+        EXPECT_EQ(order, c.order);
+        for (size_t i = 0; i < a.size(); i++) {
+            EXPECT_EQ(index(a, a[i]->next), index(b, b[i]->next)) << i;
+            EXPECT_EQ(index(a, a[i]->prev), index(b, b[i]->prev)) << i;
+        }
+        relink(ours, a);
+        relink(model, b);
+    }
+    EXPECT_EQ(ReversePointChain(nullptr, 3), nullptr);
+}
+
 }  // namespace
