@@ -29,6 +29,29 @@ bash "$ROOT/scripts/setup.sh"
 bash "$ROOT/scripts/configure.sh"
 cmake --build "$BUILD" -j "$(nproc)"
 
+# The file fault tests mount a small tmpfs on folders of the test run. A
+# test ended from outside (the watchdog, ctest's timeout, a kill) cannot take
+# its mount away, so every mount left under the run's folder is taken away
+# here, before the run and after it.
+unmount_leftovers() {
+  local run="$BUILD/testrun" mount
+  [ -d "$run" ] || return 0
+  run="$(cd "$run" && pwd -P)"
+  # /proc/self/mounts lists the mounts in the order they were made and
+  # writes blanks and the like as octal escapes; the last made go first.
+  awk '{ print $2 }' /proc/self/mounts | tac | while read -r mount; do
+    mount="$(printf '%b' "$mount")"
+    case "$mount" in "$run"/*) printf '%s\n' "$mount" ;; esac
+  done | while read -r mount; do
+    if umount -l "$mount" 2>/dev/null; then
+      echo "[mounts] took away the leftover mount $mount"
+    else
+      echo "[mounts] could not take away the leftover mount $mount" >&2
+    fi
+  done
+}
+unmount_leftovers
+
 BUSY_PIDS=()
 stop_load() {
   local pid
@@ -38,7 +61,7 @@ stop_load() {
 }
 
 . "$ROOT/scripts/wine-env.sh"
-trap 'stop_load; sheet_wine_down' EXIT
+trap 'stop_load; sheet_wine_down; unmount_leftovers' EXIT
 sheet_wine_up "$BUILD/wineprefix"
 if [ "$LOAD" = 1 ]; then
   for _ in $(seq "$(nproc)"); do

@@ -79,11 +79,22 @@ bool ContainsPath(std::string text, std::string path)
 // A tmpfs of its own mounted on a folder for the length of a test.
 class FaultFolder {
 public:
-    ~FaultFolder()
+    ~FaultFolder() { Unmount(); }
+
+    // Lazily: a program of the test may still hold the folder for a moment
+    // after its end. True once the folder is no mount point any more.
+    bool Unmount()
     {
-        // Lazily: a program of the test may still hold the folder for a
-        // moment after its end.
-        if (!mounted_.empty()) testing_support::RunLinuxProgram({ "umount", "-l", mounted_ });
+        if (mounted_.empty()) return true;
+        testing_support::RunLinuxProgram({ "umount", "-l", mounted_ });
+        if (IsMountPoint(mounted_)) return false;
+        mounted_.clear();
+        return true;
+    }
+
+    static bool IsMountPoint(const std::string& linuxPath)
+    {
+        return testing_support::RunLinuxProgram({ "mountpoint", "-q", linuxPath }).exitCode == 0;
     }
 
     // Mounts an empty tmpfs of `kib` KiB on the folder (a Windows path);
@@ -586,14 +597,31 @@ protected:
     }
 };
 
+// The fault is taken away from within the faulted folder: the test's
+// current folder being full or read-only must not keep the mount.
+void ExpectUnmountedFromWithin(FaultFolder& folder, const std::string& path)
+{
+    char current[MAX_PATH];
+    const DWORD n = GetCurrentDirectoryA(sizeof current, current);
+    ASSERT_TRUE(n > 0 && n < sizeof current);
+    ASSERT_TRUE(SetCurrentDirectoryA(path.c_str()));
+    const bool unmounted = folder.Unmount();
+    SetCurrentDirectoryA(current);
+    EXPECT_TRUE(unmounted) << path << " is still mounted";
+    EXPECT_FALSE(FaultFolder::IsMountPoint(testing_support::LinuxPath(path)));
+}
+
 TEST_F(FileFaultsOnAFolderDesktop, FullDiskKeepsEveryEarlierFile)
 {
     FaultFolder folder;
     std::string why;
     if (!folder.Mount(plugIn_, 64 * 1024, &why)) GTEST_SKIP() << why;
+    ASSERT_TRUE(FaultFolder::IsMountPoint(testing_support::LinuxPath(plugIn_)));
     ASSERT_TRUE(CreateDirectoryA(snapshots_.c_str(), nullptr));
     // Nearly full: every file of the long line is far larger than the room.
     RunWriters([&] { return folder.Fill(8); }, ERROR_DISK_FULL, [&] { return folder.Fill(0); });
+    ASSERT_TRUE(folder.Fill(0));
+    ExpectUnmountedFromWithin(folder, plugIn_);
 }
 
 TEST_F(FileFaultsOnAFolderDesktop, ReadOnlyFolderKeepsEveryEarlierFile)
@@ -603,6 +631,7 @@ TEST_F(FileFaultsOnAFolderDesktop, ReadOnlyFolderKeepsEveryEarlierFile)
     if (!folder.Mount(plugIn_, 64 * 1024, &why)) GTEST_SKIP() << why;
     ASSERT_TRUE(CreateDirectoryA(snapshots_.c_str(), nullptr));
     RunWriters([&] { return folder.MakeReadOnly(); }, ERROR_ACCESS_DENIED);
+    ExpectUnmountedFromWithin(folder, plugIn_);
 }
 
 }  // namespace

@@ -52,10 +52,14 @@ LinuxRun RunLinuxProgram(const std::vector<std::string>& argv, DWORD timeout)
     LinuxRun run;
     if (argv.empty()) return run;
     static unsigned counter = 0;
-    char cwd[MAX_PATH];
-    if (!GetCurrentDirectoryA(sizeof cwd, cwd)) return run;
+    // The script and its output go to the temporary folder, never to the
+    // current one: a test may have made that one full or read-only, and it
+    // still has to run the program that mends it (an unmount).
+    char scratch[MAX_PATH];
+    const DWORD length = GetTempPathA(sizeof scratch, scratch);
+    if (length == 0 || length >= sizeof scratch) return run;
     char base[MAX_PATH + 64];
-    snprintf(base, sizeof base, "%s\\linuxrun%lu_%u", cwd, (unsigned long)GetCurrentProcessId(),
+    snprintf(base, sizeof base, "%slinuxrun%lu_%u", scratch, (unsigned long)GetCurrentProcessId(),
              counter++);
     const std::string script = std::string(base) + ".sh", output = std::string(base) + ".out";
     const std::string code = std::string(base) + ".rc";
