@@ -395,7 +395,8 @@ void FreeObjectKindData(DesignObject* object)
         if (record->metafile) DeleteMetaFile(record->metafile);
         free(record);
     } else if (kind == kKindWall || kind == kKindRoof || kind == kKindFreehandRoof
-               || kind == kKindStaircase || kind == kKindRailing) {
+               || kind == kKindStaircase || kind == kKindRailing || kind == kKindPhotoImage) {
+        // A photo image's kindData lists its billboards.
         FreeDerivedObjects(object);
     } else if (kind == kKindSkylight || kind == kKindDormerCutOut) {
         RoofOpeningType* record = (RoofOpeningType*)object->kindData;

@@ -322,18 +322,6 @@ void WriteMaterialCodeLE(int32_t code)
     if (length) WriteStreamBytes(name, (int32_t)length);
 }
 
-// The 3D view of photo images is not built yet.
-void RebuildSnapviewImage3D(DesignObject*)
-{
-}
-
-void RebuildAllSnapviewImages(FloorLayer* firstFloor)
-{
-    for (FloorLayer* floor = firstFloor; floor; floor = floor->next)
-        for (DesignObject* object = floor->firstObject; object; object = object->next)
-            if (object->kind == kKindPhotoImage) RebuildSnapviewImage3D(object);
-}
-
 void ComputePlantSizeAtAge(DesignObject* plant, float* width, float* height, uint8_t resize)
 {
     if (!plant || !width || !height || !gCurrentDesign || !gCurrentDesign->settings) return;
@@ -410,11 +398,6 @@ LRESULT CALLBACK SymEntryWndProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 // The library pane lists no plants yet.
 void ShowPlantInLibrary(DesignObject*)
-{
-}
-
-// Photo images get their pictures with the library and image services.
-void ChooseSnapviewImageFile(DesignObject*)
 {
 }
 
@@ -511,9 +494,3 @@ void ShowLibraryCategoryMenu(const RECT*)
 {
 }
 
-// Photo images are placed by the library's picture tool; until it is built
-// none is made, and Insert Snapview Image records only its step.
-DesignObject* CreateSnapviewImageObject()
-{
-    return nullptr;
-}

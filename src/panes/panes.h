@@ -82,10 +82,15 @@ RgbImage* LoadTextureImageWithFallback(const char* path);
 
 struct DesignObject;
 
-// Rebuilds the 3D billboard of a photo image (kind 130).
+// Replaces the 3D billboard (kind 131) of a photo image (kind 130) in its
+// kindData list: one panel over the line between its first two points, as
+// high as its height (rotation); none with fewer than two points. The
+// caller refreshes the image's 3D surfaces.
 void RebuildSnapviewImage3D(DesignObject* image);
-// The same for every photo image of every floor from the first floor on.
+// The same for every photo image of the floor when the floor is shown.
 struct FloorLayer;
+void RebuildFloorSnapviewImages(FloorLayer* floor);
+// The same for every floor of the list from the first floor on.
 void RebuildAllSnapviewImages(FloorLayer* firstFloor);
 // The height of a plant (kind 28 with a PlantInfo) at its age, in page
 // units: 12 grown by AnnualGrowthRate percent a year, at most its
@@ -318,10 +323,15 @@ void DrawStyleSample(HWND window, int bitmap);
 
 // Switches the library pane to the plant's category and shows its entry.
 void ShowPlantInLibrary(DesignObject* plant);
-// Asks for a picture file for the photo image and gives it the image.
+// Asks for a picture file (the layout images' open dialog) for a photo
+// image; a file chosen becomes its picture under a new texture id and its
+// billboard is rebuilt. Unless the file dialog was cancelled the Snapview
+// Properties dialog follows.
 void ChooseSnapviewImageFile(DesignObject* image);
-// A new photo image (kind 130) centred at the cursor on the working floor;
-// null when none could be made.
+// A new photo image (kind 130) on the working floor, 1440 page units wide
+// along x and centred on the design point under the plan window's top-left
+// corner, 30 feet high, with a new texture id and its billboard; null
+// without a design, settings or working floor, or when memory runs out.
 DesignObject* CreateSnapviewImageObject();
 
 // ---- library pane, tool-variant list and the frame's controls -------------

@@ -4,6 +4,7 @@
 // their silhouettes fall as shadows; the preview loads them only while
 // picking.
 #include "shadow_fixture.h"
+#include "panes/panes.h"
 #include "support/linux_tools.h"
 
 #include <cstdio>
@@ -242,6 +243,63 @@ TEST_F(PictureTest, APictureCastsTheSilhouetteOfWhatIsNotBlack)
     GroundFromAbove();
     ShadowPasses();
     EXPECT_TRUE(Near(At(70, 60), kGround));
+}
+
+// A photo image as the program keeps it: its billboard rebuilt from its
+// line and height and turned into surfaces by the generator shows the
+// picture (one made by ImageMagick) over the line, mirrored on request.
+TEST_F(PictureTest, ARebuiltImageShowsItsPictureOverItsLine)
+{
+    const std::string file = dir_.file("halves.bmp");
+    ASSERT_EQ(testing_support::RunLinuxProgram({ "convert", "-size", "32x64", "xc:#DC1E1E",
+                                                 "xc:#1E1EDC", "+append", "-type", "TrueColor",
+                                                 "BMP3:" + testing_support::LinuxPath(file) })
+                  .exitCode,
+              0);
+    DesignObject* image = MakeColouredObject(kKindPhotoImage, 0);
+    LinkPoint(image, 20.0f, 0.0f, 0.0f);
+    LinkPoint(image, 100.0f, 0.0f, 0.0f);
+    image->rotation = 80.0f;
+    image->faceFlag = 0;
+    image->image = _strdup(file.c_str());
+    Place(image, floor_);
+    GiveNewCustomTextureId(image);
+    RebuildSnapviewImage3D(image);
+    ForgetTextureImages();
+    // The generator works while a 3D view window is shown.
+    const HWND savedSpaceview = gSpaceviewWindow;
+    gSpaceviewWindow = GetParent(gRenderWindow);
+    RebuildObject3D(image);
+    gSpaceviewWindow = savedSpaceview;
+
+    auto red = [](const Rgb& c) { return c.r > 120 && c.r > 3 * c.b && c.r > 3 * c.g; };
+    auto blue = [](const Rgb& c) { return c.b > 120 && c.b > 3 * c.r && c.b > 3 * c.g; };
+    // Which half lies on which side follows the side the panel is seen
+    // from; mirroring swaps them.
+    bool redOnTheLeft[2] = {};
+    for (uint8_t mirrored : { 0, 1 }) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "as it is");
+        image->faceFlag = mirrored;
+        DeleteFileA(gSnapviewTexturePath);
+        FrontView();
+        int drawn = 0;
+        for (SurfaceGroup* g = gScene3D; g; g = g->next) {
+            if (g->sourceObject != image) continue;
+            EXPECT_EQ(image->material2, g->firstSet.material);
+            DrawImageSurface(g);
+            drawn++;
+        }
+        ASSERT_GE(drawn, 1) << "the image made no surfaces";
+        const Rgb left = Pixel(35, 40), right = Pixel(85, 40);
+        EXPECT_TRUE((red(left) && blue(right)) || (blue(left) && red(right)))
+            << left.r << " " << left.g << " " << left.b << " / " << right.r << " " << right.g
+            << " " << right.b;
+        redOnTheLeft[mirrored] = red(left);
+        // Nothing above the image's height or beside its line.
+        EXPECT_TRUE(Near(Pixel(60, 100), Rgb{ 0, 0, 0 }, 0));
+        EXPECT_TRUE(Near(Pixel(110, 40), Rgb{ 0, 0, 0 }, 0));
+    }
+    EXPECT_NE(redOnTheLeft[0], redOnTheLeft[1]);
 }
 
 }  // namespace

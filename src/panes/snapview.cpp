@@ -1,0 +1,163 @@
+// Snapview images: a picture standing upright in the design on the line
+// between its two points. The plan draws the line; the 3D view draws the
+// picture on a panel ("billboard") of the line's width and the image's
+// height, which the image keeps in its kindData list and renews after
+// every change.
+#include "panes/panes.h"
+
+#include "app/app.h"
+#include "dialogs/dialogs.h"
+#include "input/input.h"
+#include "layout/layout.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "model/settings.h"
+#include "scene/scene.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// A new image is 1440 page units wide and 30 feet high.
+const float kNewImageHalfWidth = 720.0f;
+const float kNewImageHeightInches = 360.0f;
+
+DesignSettings* SettingsOfCurrentDesign()
+{
+    return gCurrentDesign ? gCurrentDesign->settings : nullptr;
+}
+
+// The design point under the plan window's top-left corner, as a click
+// there would give it (snapped to the grid when snapping is on).
+void PointUnderPlanOrigin(float* point)
+{
+    POINT origin = { 0, 0 };
+    if (gPlanWindow) {
+        if (HDC dc = GetDC(gPlanWindow)) {
+            DPtoLP(dc, &origin, 1);
+            ReleaseDC(gPlanWindow, dc);
+        }
+    }
+    point[0] = point[1] = point[2] = 0.0f;
+    ComputeInputPoint(origin.x, origin.y, &point[0], &point[1], &point[2], 1, nullptr, 1);
+}
+
+// The surface attributes of the image's first point, given to every point
+// of its billboard as they are.
+void CopySideAttributes(const ObjectSegment* from, ObjectSegment* to)
+{
+    to->materialA = from->materialA;
+    to->materialB = from->materialB;
+    memcpy(to->colorA, from->colorA, sizeof to->colorA);
+    memcpy(to->colorB, from->colorB, sizeof to->colorB);
+    memcpy(to->percentA, from->percentA, sizeof to->percentA);
+    memcpy(to->percentB, from->percentB, sizeof to->percentB);
+}
+
+void FreeBillboards(DesignObject* image)
+{
+    DesignObject* billboards = (DesignObject*)image->kindData;
+    image->kindData = nullptr;
+    FreeDetachedList(billboards);
+}
+
+// The billboard of the image's points P and Q: its first contour P, Q, its
+// second the same raised by the image's height (up is -y). It belongs to
+// no floor list; only the image's kindData holds it.
+DesignObject* MakeBillboard(DesignObject* image, FloorLayer* floor)
+{
+    const ObjectSegment* p = image->firstSegment;
+    const ObjectSegment* q = p->next;
+    float points[6], raised[6];
+    const float zeros[6] = {};
+    for (int k = 0; k < 3; k++) {
+        points[k] = p->point[k];
+        points[3 + k] = q->point[k];
+        raised[k] = p->point[k];
+        raised[3 + k] = q->point[k];
+    }
+    raised[1] -= image->rotation;
+    raised[4] -= image->rotation;
+    DesignObject* billboard = CreateOpenPolyline(points, raised, zeros, zeros, zeros, zeros, 2,
+                                                 floor, 1);
+    if (!billboard) return nullptr;
+    UnlinkObject(billboard);
+    billboard->kind = kKindPhotoBillboard;
+    billboard->closed = 0;
+    // The 3D view reads the floor the panel stands on.
+    billboard->floor = image->floor;
+    for (ObjectSegment* s = billboard->firstSegment; s; s = s->next) CopySideAttributes(p, s);
+    return billboard;
+}
+
+}  // namespace
+
+DesignObject* CreateSnapviewImageObject()
+{
+    DesignSettings* settings = SettingsOfCurrentDesign();
+    FloorLayer* floor = settings ? gCurrentDesign->workingFloor : nullptr;
+    if (!floor) return nullptr;
+    float centre[3];
+    PointUnderPlanOrigin(centre);
+    const float points[6] = { centre[0] - kNewImageHalfWidth, centre[1], centre[2],
+                              centre[0] + kNewImageHalfWidth, centre[1], centre[2] };
+    const float zeros[6] = {};
+    DesignObject* image = CreateOpenPolyline(points, nullptr, zeros, zeros, nullptr, nullptr, 2,
+                                             floor, 1);
+    if (!image) return nullptr;
+    image->kind = kKindPhotoImage;
+    image->planMask = settings->workingPlans;
+    image->rotation = DesignToPageLength(kNewImageHeightInches, settings, 0);
+    GiveNewCustomTextureId(image);
+    RebuildSnapviewImage3D(image);
+    return image;
+}
+
+void ChooseSnapviewImageFile(DesignObject* image)
+{
+    DesignSettings* settings = SettingsOfCurrentDesign();
+    if (!image || !settings || image->kind != kKindPhotoImage) return;
+    // The buffers are as long as the open dialog is told they are.
+    char chosen[kSharedPathSize] = "*.BMP";
+    char title[kSharedPathSize] = "";
+    InitLayoutImageOpenDialog(gFrameWindow);
+    if (!ChooseFileToOpen(gFrameWindow, chosen, title)) return;
+    if (chosen[0]) {
+        char* path = _strdup(chosen);
+        if (path) {
+            free(image->image);
+            image->image = path;
+            // A new picture takes a new texture: the old one stays with
+            // the old picture.
+            GiveNewCustomTextureId(image);
+            RebuildSnapviewImage3D(image);
+            RefreshObject3D(image);
+        }
+    }
+    EditSnapviewProperties(image, settings);
+}
+
+void RebuildSnapviewImage3D(DesignObject* image)
+{
+    if (!image || !SettingsOfCurrentDesign()) return;
+    FreeObjectSurfaces(image);
+    FreeBillboards(image);
+    if (!image->firstSegment || !image->firstSegment->next) return;
+    FloorLayer* floor = image->floor ? image->floor : gCurrentDesign->workingFloor;
+    if (!floor) return;
+    image->kindData = MakeBillboard(image, floor);
+}
+
+void RebuildFloorSnapviewImages(FloorLayer* floor)
+{
+    if (!floor || !floor->shown) return;
+    for (DesignObject* object = floor->firstObject; object; object = object->next)
+        if (object->kind == kKindPhotoImage) RebuildSnapviewImage3D(object);
+}
+
+void RebuildAllSnapviewImages(FloorLayer* firstFloor)
+{
+    for (FloorLayer* floor = firstFloor; floor; floor = floor->next)
+        RebuildFloorSnapviewImages(floor);
+}
