@@ -11,11 +11,14 @@
 // Templates that stand in the resources of neither program (their show
 // functions get -1 and change nothing): the free plan scale (1011), colour
 // palette (1017), colour swatch (1022) and working floor (1024) dialogs,
-// the illustrated unit, lot and grid dialogs (1054 to 1056).
+// the illustrated unit, lot and grid dialogs (1054 to 1056) and the initial
+// picture (1059).
 #define IDD_FREE_PLAN_SCALE 1011
 #define IDD_COLOUR_PALETTE 1017
 #define IDD_COLOUR_SWATCH 1022
 #define IDD_LOT_SIZE_ILLUSTRATED 1055
+#define IDD_GRID_SPACING_ILLUSTRATED 1056
+#define IDD_INITIAL_PICTURE 1059
 
 // ---- walls ---------------------------------------------------------------------
 // 1018 for exterior walls; 1081 holds the same controls with the flooring and

@@ -4,6 +4,9 @@
 #include "dialogs/dialogs.h"
 
 #include "app/app.h"
+#include "plan/plan.h"
+
+#include <cstdio>
 
 uint8_t gIllustratedDialogs = 0;
 
@@ -33,6 +36,30 @@ void CentreDialogOnScreen(HWND dialog)
     const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
     SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER);
+}
+
+void PlaceIllustratedDialog(HWND dialog)
+{
+    const int width = 406, height = 306;
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    SetWindowPos(dialog, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void PaintDialogPicture(HWND dialog, const char* name)
+{
+    RECT update;
+    if (!GetUpdateRect(dialog, &update, FALSE)) return;
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(dialog, &paint);
+    if (dc && gAppDirectory) {
+        char path[MAX_PATH];
+        const int n = snprintf(path, sizeof path, "%s%s", gAppDirectory, name);
+        // A folder too long for the name paints nothing rather than
+        // another file.
+        if (n > 0 && n < (int)sizeof path) PaintDibFileAt(0, dc, path, 12, 15);
+    }
+    EndPaint(dialog, &paint);
 }
 
 INT_PTR RunDialogProcedure(const DialogBehaviour& behaviour, HWND dialog, UINT message,

@@ -110,6 +110,12 @@ INT_PTR RunDialog(int templateId, DLGPROC procedure);
 INT_PTR RunDialogOwnedBy(int templateId, DLGPROC procedure, HWND owner);
 // Moves the dialog to the middle of the screen, its size kept.
 void CentreDialogOnScreen(HWND dialog);
+// The illustrated form of a dialog: 406 x 306 pixels in the middle of the
+// screen, and its picture file (a name under the program folder, such as
+// "\\DC3DXIF\\LOT.XIF") painted at (12, 15) of its client area when part of
+// it is to be painted.
+void PlaceIllustratedDialog(HWND dialog);
+void PaintDialogPicture(HWND dialog, const char* name);
 
 // What one dialog's procedure does of its own. RunDialogProcedure does what
 // every procedure does: nothing (0) without the current design's settings;
@@ -406,6 +412,11 @@ INT_PTR CALLBACK WalkThroughElevationDlgProc(HWND dialog, UINT message, WPARAM w
 INT_PTR CALLBACK FlyAroundAltitudeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK NudgeDistanceDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK ResizeTraceImageDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// The illustrated welcome picture: with a non-zero flag and illustrated
+// dialogs on, template 1059 (which the resources do not hold); 1 when it
+// ended with OK, else 0.
+int ShowInitialPictureDialog(int flag);
+INT_PTR CALLBACK InitialPictureDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---- grid properties sheet ------------------------------------------------------------------
 
@@ -415,5 +426,10 @@ extern int16_t gGridStyleChoice;
 int ShowGridPropertiesSheet(DesignSettings* settings);
 INT_PTR CALLBACK GridSpacingDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK GridStyleDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+// Each page of the sheet alone (its own sheet of one page, with OK and
+// Cancel); nothing in the program opens them. With a zero flag the style
+// page opens nothing. 1 when it ended with OK.
+int ShowGridSpacingDialog(int flag);
+int ShowGridStyleDialog(int flag);
 
 #endif

@@ -78,6 +78,7 @@ INT_PTR CALLBACK GridSpacingDlgProc(HWND page, UINT message, WPARAM, LPARAM lPar
     switch (message) {
     case WM_INITDIALOG:
         CentreDialogOnScreen(GetParent(page));
+        if (gIllustratedDialogs) PlaceIllustratedDialog(page);
         SetFocus(GetDlgItem(page, IDC_GRID_SPACING_X));
         WriteFieldLength(page, IDC_GRID_SPACING_X, settings->gridSpacingX, 1);
         WriteFieldLength(page, IDC_GRID_SPACING_Z, settings->gridSpacingZ, 0);
@@ -91,6 +92,10 @@ INT_PTR CALLBACK GridSpacingDlgProc(HWND page, UINT message, WPARAM, LPARAM lPar
         settings->snapSpacingX = ReadSpacing(page, IDC_SNAP_SPACING_X, kSnapFallback);
         settings->snapSpacingZ = ReadSpacing(page, IDC_SNAP_SPACING_Z, kSnapFallback);
         return Applied(page);
+    case WM_PAINT:
+        if (!gIllustratedDialogs) return FALSE;
+        PaintDialogPicture(page, "\\DC3DXIF\\GRID.XIF");
+        return TRUE;
     default:
         return FALSE;
     }
@@ -131,30 +136,70 @@ INT_PTR CALLBACK GridStyleDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM
     }
 }
 
-int ShowGridPropertiesSheet(DesignSettings* settings)
+namespace {
+
+struct GridPage {
+    int templateId;
+    DLGPROC procedure;
+};
+
+// A sheet of the pages over the frame, without an Apply button; 1 when it
+// ended with OK. -1 (no sheet) is no confirmation.
+int RunGridSheet(const char* caption, const GridPage* chosen, int count)
 {
-    if (!settings) return 0;
     PROPSHEETPAGEA pages[2] = {};
-    const int templates[2] = { IDD_GRID_SPACING, IDD_GRID_STYLE };
-    const DLGPROC procedures[2] = { GridSpacingDlgProc, GridStyleDlgProc };
+    if (count < 1 || count > 2) return 0;
     HINSTANCE module = gResourceInstance ? gResourceInstance : GetModuleHandleA(nullptr);
-    for (int i = 0; i < 2; i++) {
+    for (int i = 0; i < count; i++) {
+        // A page the resources do not hold opens no sheet at all.
+        if (!FindResourceA(module, MAKEINTRESOURCEA(chosen[i].templateId), (LPCSTR)RT_DIALOG))
+            return 0;
         pages[i].dwSize = sizeof pages[i];
         pages[i].dwFlags = PSP_DEFAULT;
         pages[i].hInstance = module;
-        pages[i].pszTemplate = MAKEINTRESOURCEA(templates[i]);
-        pages[i].pfnDlgProc = procedures[i];
+        pages[i].pszTemplate = MAKEINTRESOURCEA(chosen[i].templateId);
+        pages[i].pfnDlgProc = chosen[i].procedure;
     }
     PROPSHEETHEADERA header = {};
     header.dwSize = sizeof header;
     header.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW;
     header.hwndParent = gFrameWindow;
     header.hInstance = gProgramInstance ? gProgramInstance : GetModuleHandleA(nullptr);
-    header.pszCaption = TranslateText("Grid Properties");
-    header.nPages = 2;
+    header.pszCaption = TranslateText(caption);
+    header.nPages = (UINT)count;
     header.nStartPage = 0;
     header.ppsp = pages;
     const INT_PTR result = PropertySheetA(&header);
-    // -1 (no sheet) is no confirmation.
     return result > 0 && (result & 0xFF) != 0 ? 1 : 0;
+}
+
+int SpacingTemplate()
+{
+    return gIllustratedDialogs ? IDD_GRID_SPACING_ILLUSTRATED : IDD_GRID_SPACING;
+}
+
+}  // namespace
+
+int ShowGridPropertiesSheet(DesignSettings* settings)
+{
+    if (!settings) return 0;
+    const GridPage pages[2] = { { IDD_GRID_SPACING, GridSpacingDlgProc },
+                                { IDD_GRID_STYLE, GridStyleDlgProc } };
+    return RunGridSheet("Grid Properties", pages, 2);
+}
+
+// The pages are child windows without buttons of their own, which take
+// their values when the sheet applies them: alone, each is the one page of
+// a sheet, which gives it OK and Cancel and applies it on OK.
+int ShowGridSpacingDialog(int)
+{
+    const GridPage page = { SpacingTemplate(), GridSpacingDlgProc };
+    return RunGridSheet("Grid Spacing", &page, 1);
+}
+
+int ShowGridStyleDialog(int flag)
+{
+    if (!flag) return 0;
+    const GridPage page = { IDD_GRID_STYLE, GridStyleDlgProc };
+    return RunGridSheet("Grid Style", &page, 1);
 }

@@ -232,6 +232,35 @@ int ShowNudgeDistanceDialog(DesignSettings* settings)
     return Confirmed(RunDialog(IDD_NUDGE_DISTANCE, NudgeDistanceDlgProc));
 }
 
+// The illustrated welcome picture, which the resources do not hold.
+INT_PTR CALLBACK InitialPictureDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        PlaceIllustratedDialog(dialog);
+        // The picture painters share one bitmap slot with the trace image.
+        FreeDibPalette();
+        return TRUE;
+    case WM_PAINT:
+        if (!gIllustratedDialogs) return FALSE;
+        PaintDialogPicture(dialog, "\\DC3DXIF\\INITIAL.XIF");
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) EndDialog(dialog, 1);
+        else if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 0);
+        else return FALSE;
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+int ShowInitialPictureDialog(int flag)
+{
+    if (!flag || !gIllustratedDialogs) return 0;
+    return RunDialog(IDD_INITIAL_PICTURE, InitialPictureDlgProc) == 1 ? 1 : 0;
+}
+
 int ShowResizeTraceImageDialog(DesignSettings*)
 {
     return (int)RunDialog(IDD_RESIZE_TRACE_IMAGE, ResizeTraceImageDlgProc);

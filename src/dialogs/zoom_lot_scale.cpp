@@ -33,8 +33,7 @@ const int16_t kUnitSystemEnglish = 3;
 const int16_t kUnitSystemMetric = 4;
 const float kPointsPerInch = 72.0f;
 
-// The illustrated lot size dialog: its size and its picture.
-const int kIllustratedWidth = 406, kIllustratedHeight = 306;
+// The illustrated lot size dialog's picture.
 const char kLotPicture[] = "\\DC3DXIF\\LOT.XIF";
 
 const char* const kLengthUnitNames[] = { "Inches",      "Feet",        "Yards",      "Miles",
@@ -90,12 +89,7 @@ float MetresToFeet(float metres)
 
 BOOL InitLotSizeDialog(HWND dialog, DesignSettings* settings)
 {
-    if (gIllustratedDialogs) {
-        const int x = (GetSystemMetrics(SM_CXSCREEN) - kIllustratedWidth) / 2;
-        const int y = (GetSystemMetrics(SM_CYSCREEN) - kIllustratedHeight) / 2;
-        SetWindowPos(dialog, nullptr, x, y, kIllustratedWidth, kIllustratedHeight,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    if (gIllustratedDialogs) PlaceIllustratedDialog(dialog);
     SendDlgItemMessageA(dialog, IDC_LOT_UNIT, CB_ADDSTRING, 0, (LPARAM)TranslateText("Feet"));
     SendDlgItemMessageA(dialog, IDC_LOT_UNIT, CB_ADDSTRING, 0, (LPARAM)TranslateText("Meters"));
     float width = settings->lotWidth, depth = settings->lotDepth;
@@ -172,20 +166,6 @@ void ReadLotSizeDialog(HWND dialog, DesignSettings* settings)
         GrowLotToDesign(settings, box);
 }
 
-void PaintIllustration(HWND dialog)
-{
-    RECT update;
-    if (!GetUpdateRect(dialog, &update, FALSE)) return;
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(dialog, &paint);
-    if (dc && gAppDirectory) {
-        char path[MAX_PATH];
-        if (snprintf(path, sizeof path, "%s%s", gAppDirectory, kLotPicture) < (int)sizeof path)
-            PaintDibFileAt(0, dc, path, 12, 15);
-    }
-    EndPaint(dialog, &paint);
-}
-
 // ---- free plan scale ------------------------------------------------------------------
 
 uint8_t gRescaleObjects = 0;
@@ -237,7 +217,7 @@ void ConfirmLotSize(HWND dialog, DesignSettings* settings)
 INT_PTR LotSizeMessage(HWND dialog, UINT message, WPARAM, LPARAM, DesignSettings*)
 {
     if (message != WM_PAINT || !gIllustratedDialogs) return FALSE;
-    PaintIllustration(dialog);
+    PaintDialogPicture(dialog, kLotPicture);
     return TRUE;
 }
 

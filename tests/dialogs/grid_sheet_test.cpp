@@ -1,7 +1,11 @@
 // The Grid Properties sheet from the plan's command: spacings outside
 // (0, 500] fall back to the usual ones, the style page applies only when it
-// was opened, and the undo step is stored whatever the answer.
+// was opened, the style sample draws lines or dots, and the undo step is
+// stored whatever the answer. Each page also opens alone, with OK and
+// Cancel of its own.
 #include "dialog_fixture.h"
+
+#include "support/screen_image.h"
 
 #include <commctrl.h>
 #include <prsht.h>
@@ -156,6 +160,93 @@ TEST_F(GridSheetTest, StylePageSetsLinesOrDotsAndCancelKeepsThem)
     EXPECT_FALSE(none.checked[IDC_GRID_STYLE_DOTS]);
     EXPECT_FALSE(none.checked[IDC_GRID_STYLE_LINES]);
     EXPECT_EQ(0, settings_->gridStyle);
+}
+
+// The sample of the style page as it is drawn (the test's frame stays on
+// top of the screen): black at (x, y) of its client area, for the points
+// asked.
+std::function<bool(HWND)> LookAtSample(std::vector<bool>* black, std::vector<POINT> points)
+{
+    return [black, points](HWND sheet) {
+        HWND page = (HWND)SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+        HWND sample = page ? GetDlgItem(page, IDC_GRID_STYLE_SAMPLE) : nullptr;
+        if (!sample) return false;
+        RedrawWindow(sample, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        testing_support::ScreenImage image;
+        if (!image.CaptureDrawn(sample) || image.width() < 60 || image.height() < 60) return false;
+        black->clear();
+        for (const POINT& p : points) black->push_back(image.Black(p.x, p.y));
+        return true;
+    };
+}
+
+// Lines every 10 pixels across the sample, or a dot every 10 pixels, in a
+// black frame on white; with no style only the frame.
+TEST_F(GridSheetTest, TheStyleSampleDrawsLinesOrDots)
+{
+    // A grid point, a point on a line between grid points, a point between
+    // the lines, and the frame's corner.
+    const std::vector<POINT> points = { { 20, 20 }, { 25, 20 }, { 25, 25 }, { 0, 0 } };
+    struct Case {
+        int16_t stored;
+        int click;
+        std::vector<bool> black;
+    } cases[] = {
+        { 2, 0, { true, false, false, true } },
+        { 2, IDC_GRID_STYLE_LINES, { true, true, false, true } },
+        { 1, IDC_GRID_STYLE_DOTS, { true, false, false, true } },
+        { 0, 0, { false, false, false, true } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + " then " + std::to_string(c.click));
+        settings_->gridStyle = c.stored;
+        std::vector<bool> black;
+        DialogDriver driver(kSheet);
+        driver.Do(ShowPage(1), "the style page shown");
+        if (c.click) driver.Do(ClickOnPage(c.click), "a style clicked");
+        driver.Do(LookAtSample(&black, points), "the sample looked at").Cancel();
+        ASSERT_TRUE(driver.Run([&] { Send(kCmdGridProperties); })) << driver.failure();
+        EXPECT_EQ(c.black, black);
+    }
+}
+
+TEST_F(GridSheetTest, EachPageOpensAloneWithOkAndCancel)
+{
+    int result = -1;
+    DialogDriver spacing("Grid Spacing");
+    spacing.Look().Do(TypeOnPage(IDC_GRID_SPACING_X, "60"), "a spacing typed")
+        .Do(TypeOnPage(IDC_SNAP_SPACING_Z, "0"), "a spacing typed").Ok();
+    ASSERT_TRUE(spacing.Run([&] { result = ShowGridSpacingDialog(1); })) << spacing.failure();
+    EXPECT_EQ(1, result);
+    EXPECT_TRUE(spacing.Seen().Visible(IDOK));
+    EXPECT_TRUE(spacing.Seen().Visible(IDCANCEL));
+    EXPECT_FALSE(spacing.Seen().Visible(0x3021));
+    EXPECT_FLOAT_EQ(60.0f, settings_->gridSpacingX);
+    EXPECT_FLOAT_EQ(24.0f, settings_->gridSpacingZ);
+    EXPECT_FLOAT_EQ(2.0f, settings_->snapSpacingZ);
+
+    const std::vector<uint8_t> before = SettingsBytes();
+    DialogDriver cancel("Grid Style");
+    cancel.Do(ClickOnPage(IDC_GRID_STYLE_LINES), "Grid Lines clicked").Cancel();
+    ASSERT_TRUE(cancel.Run([&] { result = ShowGridStyleDialog(1); })) << cancel.failure();
+    EXPECT_EQ(0, result);
+    EXPECT_TRUE(ChangedOffsets(before).empty());
+
+    DialogDriver lines("Grid Style");
+    lines.Do(ClickOnPage(IDC_GRID_STYLE_LINES), "Grid Lines clicked").Ok();
+    ASSERT_TRUE(lines.Run([&] { result = ShowGridStyleDialog(1); })) << lines.failure();
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(1, settings_->gridStyle);
+
+    // No flag, no style page; the illustrated spacing page is not in the
+    // resources, which is no confirmation.
+    EXPECT_EQ(0, ShowGridStyleDialog(0));
+    gIllustratedDialogs = 1;
+    result = ShowGridSpacingDialog(1);
+    gIllustratedDialogs = 0;
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(1, settings_->gridStyle);
+    EXPECT_FLOAT_EQ(60.0f, settings_->gridSpacingX);
 }
 
 }  // namespace

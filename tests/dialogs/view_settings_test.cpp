@@ -4,6 +4,9 @@
 // size with its Original Size button.
 #include "dialog_fixture.h"
 
+#include "support/dialog_template.h"
+#include "support/linux_tools.h"
+#include "support/screen_image.h"
 #include "view3d/view3d.h"
 
 #include <cstring>
@@ -169,6 +172,68 @@ TEST_F(ViewSettingsTest, TraceImageSizeAndOriginalSize)
     EXPECT_EQ(1.0f, settings_->traceScaleY);
     EXPECT_EQ(1, settings_->traceImageShown);
     EXPECT_EQ(1, UndoSteps());
+}
+
+// The illustrated welcome picture opens only with its flag and illustrated
+// dialogs on, and the resources hold no template for it: nothing opens.
+// Its procedure, run on a template of the same buttons, takes the
+// illustrated size in the middle of the screen and paints its picture from
+// the program folder.
+TEST_F(ViewSettingsTest, InitialPictureTakesItsSizeAndPaintsItsPicture)
+{
+    EXPECT_EQ(0, ShowInitialPictureDialog(1));
+    // Both globals are given back however the test ends.
+    struct Restore {
+        char* folder = gAppDirectory;
+        ~Restore()
+        {
+            gIllustratedDialogs = 0;
+            gAppDirectory = folder;
+        }
+    } restore;
+    gIllustratedDialogs = 1;
+    EXPECT_EQ(0, ShowInitialPictureDialog(0));
+    EXPECT_EQ(0, ShowInitialPictureDialog(1));
+
+    testing_support::TempDir folder;
+    ASSERT_TRUE(CreateDirectoryA(folder.file("DC3DXIF").c_str(), nullptr));
+    ASSERT_EQ(0, testing_support::RunLinuxProgram(
+                     { "convert", "-size", "60x40", "xc:#2080E0", "-type", "TrueColor",
+                       "BMP3:" + testing_support::LinuxPath(folder.file("DC3DXIF\\INITIAL.XIF")) })
+                     .exitCode);
+    std::string programFolder = folder.path();
+    gAppDirectory = &programFolder[0];
+
+    testing_support::DialogTemplate t("Welcome", 200, 150);
+    t.Button(IDOK, "OK", 20, 120, 50, 14).Button(IDCANCEL, "Cancel", 80, 120, 50, 14);
+    COLORREF inside = 0, outside = 0;
+    auto look = [&](HWND dialog) {
+        testing_support::ScreenImage image;
+        if (!image.CaptureDrawn(dialog)) return false;
+        inside = image.Colour(12 + 30, 15 + 20);
+        outside = image.Colour(6, 6);
+        return true;
+    };
+    for (int button : { IDOK, IDCANCEL }) {
+        SCOPED_TRACE(button);
+        INT_PTR result = -1;
+        DialogDriver driver("Welcome");
+        driver.Look().Paint().Do(look, "the picture looked at");
+        if (button == IDOK) driver.Ok();
+        else driver.Cancel();
+        ASSERT_TRUE(driver.Run([&] {
+            result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), t.get(), frame_,
+                                             InitialPictureDlgProc, 0);
+        })) << driver.failure();
+        EXPECT_EQ(button == IDOK ? 1 : 0, result);
+        const RECT r = driver.Seen().window;
+        EXPECT_EQ(406, r.right - r.left);
+        EXPECT_EQ(306, r.bottom - r.top);
+        EXPECT_EQ((GetSystemMetrics(SM_CXSCREEN) - 406) / 2, r.left);
+        EXPECT_EQ((GetSystemMetrics(SM_CYSCREEN) - 306) / 2, r.top);
+        EXPECT_EQ(RGB(0x20, 0x80, 0xE0), inside);
+        EXPECT_NE(RGB(0x20, 0x80, 0xE0), outside);
+    }
 }
 
 }  // namespace
