@@ -52,16 +52,33 @@ void FromPlane(int16_t plane, float u, float v, float fixed, float* out)
     out[3 - a - b] = fixed;
 }
 
-// A press snapped perpendicular onto a straight edge: the start slides
-// along the edge to the foot of the perpendicular through the pointer.
+// A press snapped perpendicular onto an edge: the start slides along the
+// edge to the foot of the perpendicular through the pointer, so that the
+// line stays square to the outline. On a curve the span nearest to the
+// pointer is looked up again and the foot taken on a short chord of it.
 void SlidePerpendicularStart(const float* p)
 {
     if (!gSnapLockedAtPress || !gPerpEdgeStart || !gPerpEdgeEnd) return;
     const ObjectSegment* a = gPerpEdgeStart;
     const ObjectSegment* b = gPerpEdgeEnd;
-    const bool straight = a->outTangent[0] == 0.0f && a->outTangent[2] == 0.0f
-                          && b->inTangent[0] == 0.0f && b->inTangent[2] == 0.0f;
-    if (!straight) return;
+    if (!IsPlanStraightSpan(a, b)) {
+        ObjectSegment* first = nullptr;
+        ObjectSegment* second = nullptr;
+        FindNearestSpan(a->owner, p[0], p[2], &first, &second);
+        if (!first || !second) return;
+        gPerpEdgeStart = first;
+        gPerpEdgeEnd = second;
+        float c1[2], c2[2];
+        NearestPointOnSpan(first, second, p[0], p[2], c1, c2);
+        if (c1[0] == c2[0] && c1[1] == c2[1]) {
+            gAnchorPoint[0] = c1[0];
+            gAnchorPoint[2] = c1[1];
+        } else {
+            ProjectPointOnLine(c1[0], c1[1], c2[0], c2[1], p[0], p[2], &gAnchorPoint[0],
+                               &gAnchorPoint[2]);
+        }
+        return;
+    }
     float length = 0.0f;
     const float across =
         DistanceAndAngle(a->point[0], a->point[2], b->point[0], b->point[2], &length) + kHalfPi;

@@ -1,6 +1,7 @@
 // The dimension tools that measure a dragged line: the leader (its second
 // leg clicked after the drag), the offset and length dimensions (their
-// offset clicked after the drag) and the plain dimension line. Feedback is
+// offset clicked after the drag), the plain dimension line and the angle
+// between the dragged leg and a clicked one. Feedback is
 // drawn inverted in view coordinates; the objects are built from plan x and
 // z.
 #include "input/input.h"
@@ -132,10 +133,12 @@ void ReleaseIfCaptured()
     if (gPlanCaptured) EndPlanGesture();
 }
 
-void PlaceOnSheet(DesignObject* dimension)
+// The new dimension kept as the gesture's created object; on the layout
+// sheet unless it is to stay with the design.
+void KeepCreated(DesignObject* dimension, bool onSheet = true)
 {
     if (!dimension) return;
-    dimension->identifier = -1;
+    if (onSheet) dimension->identifier = -1;
     gToolInput.pendingObject = dimension;
     gToolInput.pendingObjectFlag = 1;
     InvalidatePlanView();
@@ -219,7 +222,7 @@ void LeaderDimensionToolHandler(float x, float y, float z, int16_t phase)
         });
         if (given) {
             if (ShiftDown()) ConstrainSecondLeg(e, q);
-            PlaceOnSheet(CreateLeaderDimension(s[0], s[2], e[0], e[2], q[0], q[2], floor));
+            KeepCreated(CreateLeaderDimension(s[0], s[2], e[0], e[2], q[0], q[2], floor));
         }
     }
     ReleaseIfCaptured();
@@ -246,7 +249,7 @@ void OffsetDimensionToolHandler(float x, float y, float z, int16_t phase)
             else vertical = DrawOrthogonalDimensionBand(dc, s, e, pointer);
         });
         if (given) {
-            PlaceOnSheet(aligned ? CreateOffsetDimension(s[0], s[2], e[0], e[2], q[0], q[2], floor)
+            KeepCreated(aligned ? CreateOffsetDimension(s[0], s[2], e[0], e[2], q[0], q[2], floor)
                                  : CreateLengthDimension(s[0], s[2], e[0], e[2], q[0], q[2],
                                                          floor, vertical ? 1 : 0));
         }
@@ -276,7 +279,7 @@ void DimensionToolHandler(int, int, float x, float y, float z, int16_t phase)
         if (line) {
             line->kind = kKindDimension137;
             line->planMask = gCurrentDesign->settings->workingPlans;
-            PlaceOnSheet(line);
+            KeepCreated(line);
         }
     }
     EndPlanGesture();
@@ -355,9 +358,100 @@ void DiameterDimensionToolHandler(float, float, float, int16_t phase)
             const float a = DistanceAndAngle(centre[0], centre[2], pointer[0], pointer[2], &length);
             float du = 0.0f, dv = 0.0f;
             PolarOffset(a, d1 / 2.0f, &du, &dv);
-            PlaceOnSheet(CreateDiameterDimension(centre[0] + du, centre[2] + dv, centre[0] - du,
+            KeepCreated(CreateDiameterDimension(centre[0] + du, centre[2] + dv, centre[0] - du,
                                                  centre[2] - dv, floor));
         }
     }
     ReleaseIfCaptured();
+}
+
+namespace {
+
+// The direction from the vertex to a point in compass degrees, in
+// (-180, 180].
+int16_t CompassDirection(ViewPt s, ViewPt p)
+{
+    float length = 0.0f;
+    int16_t degrees = 0;
+    RadiansToCompassDegrees(DistanceAndAngle(s.x, s.y, p.x, p.y, &length), &degrees);
+    return degrees > 180 ? (int16_t)(degrees - 360) : degrees;
+}
+
+ViewPt Along(ViewPt from, ViewPt s, ViewPt towards, float distance)
+{
+    float length = 0.0f, dx = 0.0f, dy = 0.0f;
+    PolarOffset(DistanceAndAngle(s.x, s.y, towards.x, towards.y, &length), distance, &dx, &dy);
+    return { from.x + dx, from.y + dy };
+}
+
+// The arc about S' from the first leg round to the second leg's direction
+// at the pointer's distance, and an extension line along each leg from 5
+// beyond its start to 7 beyond the arc.
+void DrawAngleBand(HDC dc, ViewPt s, ViewPt e, ViewPt second, ViewPt secondStart, ViewPt pointer)
+{
+    const float r = floorf(Distance2D(s.x, s.y, pointer.x, pointer.y) + 0.5f);
+    const float inner = ZoomFloat(5.0f), beyond = ZoomFloat(7.0f);
+    Line(dc, Along(e, s, e, inner), Along(s, s, e, r + beyond));
+    const int16_t from = CompassDirection(s, e);
+    int sweep = CompassDirection(s, second) - from;
+    if (sweep > 180) sweep -= 360;
+    if (sweep < -180) sweep += 360;
+    const RECT box = { (LONG)floorf(s.x - r + 0.5f), (LONG)floorf(s.y - r + 0.5f),
+                       (LONG)floorf(s.x + r + 0.5f), (LONG)floorf(s.y + r + 0.5f) };
+    DrawArcInRect(&box, from, sweep);
+    Line(dc, Along(secondStart, s, second, inner), Along(s, s, second, r + beyond));
+}
+
+}  // namespace
+
+void DrawAngularDimensionBand(HDC dc, const float* s, const float* e, const float* pointer)
+{
+    const ViewPt sv = ToView(s), q = ToView(pointer);
+    DrawAngleBand(dc, sv, ToView(e), q, sv, q);
+}
+
+void DrawAngularRadiusBand(HDC dc, const float* s, const float* e, const float* q,
+                           const float* pointer)
+{
+    const ViewPt qv = ToView(q);
+    DrawAngleBand(dc, ToView(s), ToView(e), qv, qv, ToView(pointer));
+}
+
+void UnlabelledDimensionToolHandler(float x, float y, float z, int16_t phase)
+{
+    if (!HaveDesign()) return;
+    float p[3] = { x, y, z };
+    const float* s = gAnchorPoint;
+    if (ShiftDown()) FifteenDegreeSteps(s, p);
+    DrawMeasuredLine(s, p);
+    if (phase != 3) return;
+    gReleasePoint[0] = p[0];
+    gReleasePoint[2] = p[2];
+    const float* e = gReleasePoint;
+    FloorLayer* floor = gCurrentDesign->workingFloor;
+    // Without a first leg there is no angle: no second leg is asked for.
+    if (!SameInputPoint(s, e) && floor) {
+        float q[3] = { e[0], e[1], e[2] };
+        bool given = TrackPointer(q, false, [&](HDC dc, const float* pointer) {
+            DrawAngularDimensionBand(dc, s, e, pointer);
+        });
+        float radius[3] = { q[0], q[1], q[2] };
+        if (given) {
+            given = TrackPointer(radius, false, [&](HDC dc, const float* pointer) {
+                DrawAngularRadiusBand(dc, s, e, q, pointer);
+            });
+        }
+        if (given) {
+            const float r = Distance2D(s[0], s[2], radius[0], radius[2]);
+            float length = 0.0f, ax = 0.0f, az = 0.0f, bx = 0.0f, bz = 0.0f;
+            PolarOffset(DistanceAndAngle(s[0], s[2], e[0], e[2], &length), r, &ax, &az);
+            PolarOffset(DistanceAndAngle(s[0], s[2], q[0], q[2], &length), r, &bx, &bz);
+            // The angle is measured in the design: it stays there.
+            KeepCreated(CreateThreePointDimension(s[0], s[2], e[0], e[2], q[0], q[2],
+                                                  s[0] + bx, s[2] + bz, s[0] + ax, s[2] + az,
+                                                  floor),
+                        false);
+        }
+    }
+    EndPlanGesture();
 }

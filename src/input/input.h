@@ -471,7 +471,16 @@ void DrawAlignedDimensionBand(HDC dc, const float* s, const float* e, const floa
 // The diameter of the circle about `centre` towards the pointer; answers
 // whether the pointer lies outside the circle.
 bool DrawDiameterBand(HDC dc, const float* centre, float diameter, const float* pointer);
+// The angular dimension tool: the first leg dragged from the vertex, then
+// a click for the second leg and one for the arc's radius.
 void UnlabelledDimensionToolHandler(float x, float y, float z, int16_t phase);
+// Its bands about the vertex S: the arc from the first leg S-E round to the
+// pointer's direction at the pointer's distance, with the legs' extension
+// lines; then the arc between the fixed legs S-E and S-Q at the pointer's
+// distance.
+void DrawAngularDimensionBand(HDC dc, const float* s, const float* e, const float* pointer);
+void DrawAngularRadiusBand(HDC dc, const float* s, const float* e, const float* q,
+                           const float* pointer);
 
 // A figure's rectangle in its view plane: v and u of one corner, then of
 // the other (top, left, bottom, right); the corners need not be ordered.
@@ -517,5 +526,19 @@ void SetShapeRectFromCorners(float x1, float y1, float x2, float y2, ShapeRect* 
                              RECT* window, uint8_t zoom, uint8_t centred);
 void ConstrainEqualExtent(int16_t modifiers, float x1, float y1, float x2, float y2,
                           ShapeRect* shape, RECT* window, uint8_t zoom, uint8_t centred);
+// The span of the object's outline nearest to (x, z) in the plan: the
+// nearest point and whichever of its neighbours lies nearer (the outline
+// wraps at its ends, an open one too); both null when it has no points.
+void FindNearestSpan(const DesignObject* object, float x, float z, ObjectSegment** first,
+                     ObjectSegment** second);
+// Where (x, z) lies on the span in the plan, as two points (x, z): on a
+// straight span both are the foot of the perpendicular, on a curved one a
+// short chord about the sample nearest to it, which gives the curve's
+// direction there. Both (0, 0) when a point is missing.
+void NearestPointOnSpan(const ObjectSegment* first, const ObjectSegment* second, float x, float z,
+                        float* a, float* b);
+// Whether the span between the two points is straight in the plan: no
+// tangent in x or z between them.
+bool IsPlanStraightSpan(const ObjectSegment* a, const ObjectSegment* b);
 
 #endif

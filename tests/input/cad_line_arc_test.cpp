@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -75,6 +76,47 @@ TEST_F(CadLineArcDesktop, APerpendicularStartSlidesAlongTheSnappedEdge)
     EXPECT_NEAR(300.0f, points[0][1], 0.5f);
     EXPECT_NEAR(points[1][0], points[0][0], 0.5f);
     EXPECT_LT(points[1][1], 290.0f);
+}
+
+// Snapped perpendicular onto a circle: the start slides round the circle so
+// that the line stays on a radius, whichever way the pointer went.
+TEST_F(CadLineArcDesktop, APerpendicularStartSlidesRoundACurvedEdge)
+{
+    // A circle about (300, 300) of radius 100, made by the oval tool.
+    const float s[3] = { 200, 0, 200 }, e[3] = { 400, 0, 400 };
+    memcpy(gAnchorPoint, s, sizeof s);
+    memcpy(gReleasePoint, e, sizeof e);
+    DesignObject* circle = CircleToolHandler(0, 0, e[0], e[1], e[2], 3);
+    ASSERT_NE(nullptr, circle);
+    gCurrentTool = 7702;
+    gSnapMode = kSnapPerpendicular;
+    struct Case {
+        DragPoint from, to;
+    } cases[] = {
+        { { 371, 371 }, { 460, 360 } },   // pressed at 45 degrees, let go at 21
+        { { 229, 371 }, { 150, 420 } },   // pressed at 135 degrees, let go at 141
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from.x);
+        gSnapMode = kSnapPerpendicular;
+        const size_t before = ObjectsOfKind(kKindCadShape).size();
+        DragPoint middle = { (c.from.x + c.to.x) / 2, (c.from.y + c.to.y) / 2 };
+        ASSERT_TRUE(Drag({ c.from, middle, c.to }));
+        DesignObject* line = NewShape(before, 6, 0, "Line CAD Tool");
+        ASSERT_NE(nullptr, line);
+        auto points = PlanPoints(line);
+        ASSERT_EQ(2u, points.size());
+        // The start lies on the circle where its radius towards the end
+        // meets it (within a unit: the curve is sampled); the end is the
+        // release.
+        const float dx = (float)c.to.x - 300.0f, dz = (float)c.to.y - 300.0f;
+        const float d = std::hypot(dx, dz);
+        EXPECT_NEAR(300.0f + 100.0f * dx / d, points[0][0], 1.0f);
+        EXPECT_NEAR(300.0f + 100.0f * dz / d, points[0][1], 1.0f);
+        EXPECT_NEAR((float)c.to.x, points[1][0], 0.01f);
+        EXPECT_NEAR((float)c.to.y, points[1][1], 0.01f);
+    }
+    FreeDesignObject(circle);
 }
 
 TEST_F(CadLineArcDesktop, TheMultigonHasItsSideCountOfCornersOneAtThePointer)

@@ -22,9 +22,11 @@ const int16_t kAlignedDimension = 143;
 
 class DimensionToolsDesktop : public input_testing::CadShapeTest {
 protected:
-    // A drag from `from` to `to`, then a click at `offset` (client points),
-    // Shift held throughout when asked.
-    bool DragThenClick(POINT from, POINT to, POINT offset, bool shift)
+    // A drag from `from` to `to`, then a click at each of `clicks` (client
+    // points), Shift held throughout when asked; with `escape` the Escape
+    // key instead of the last click.
+    bool DragThenClicks(POINT from, POINT to, std::vector<POINT> clicks, bool shift,
+                        bool escape = false)
     {
         InputScript script;
         script.SetFocusWindow(frame_);
@@ -39,23 +41,36 @@ protected:
         script.WaitForLoopTurns().MoveTo(plan_, to.x, to.y);
         hold();
         script.WaitForLoopTurns().LeftUp();
-        script.MoveTo(plan_, (to.x + offset.x) / 2, (to.y + offset.y) / 2)
-            .MoveTo(plan_, offset.x, offset.y);
-        hold();
-        script.LeftDown().LeftUp().WaitForNoCapture();
+        POINT at = to;
+        for (size_t i = 0; i < clicks.size(); i++) {
+            const POINT c = clicks[i];
+            // The pointer loop waits for messages: each move is a turn of it,
+            // and a press waits until the moves are taken in.
+            script.MoveTo(plan_, (at.x + c.x) / 2, (at.y + c.y) / 2).MoveTo(plan_, c.x, c.y);
+            hold();
+            if (escape && i + 1 == clicks.size()) script.Key(VK_ESCAPE);
+            else script.LeftDown().LeftUp();
+            at = c;
+        }
+        script.WaitForNoCapture();
         if (shift) script.KeyUp(VK_SHIFT);
         const bool ran = script.Run();
         if (!ran) ADD_FAILURE() << script.failure();
         return ran;
     }
 
-    DesignObject* OneNew(int16_t kind, size_t before, const char* label)
+    bool DragThenClick(POINT from, POINT to, POINT offset, bool shift)
+    {
+        return DragThenClicks(from, to, { offset }, shift);
+    }
+
+    DesignObject* OneNew(int16_t kind, size_t before, const char* label, int32_t identifier = -1)
     {
         std::vector<DesignObject*> found = ObjectsOfKind(kind);
         EXPECT_EQ(before + 1, found.size());
         if (found.size() != before + 1) return nullptr;
         DesignObject* o = found.back();
-        EXPECT_EQ(-1, o->identifier);
+        EXPECT_EQ(identifier, o->identifier);
         EXPECT_EQ(label, LastUndoLabel());
         EXPECT_EQ(0, gPlanCaptured);
         EXPECT_EQ(nullptr, GetCapture());
@@ -181,6 +196,48 @@ TEST_F(DimensionToolsDesktop, TheDiameterToolMeasuresCirclesOnly)
         }
         FreeDesignObject(oval);
     }
+}
+
+// The angle about the press: the dragged first leg, a click for the second
+// leg and one for the arc's distance; the dimension stays with the design.
+TEST_F(DimensionToolsDesktop, TheAngularDimensionTakesTwoLegsAndARadius)
+{
+    const float fifteen = std::hypot(120.0f, 32.0f);
+    struct Case {
+        POINT s, e, q, r;
+        bool shift;
+        std::vector<std::array<float, 2>> points;   // S, E, Q, B (on S-Q at the radius)
+    } cases[] = {
+        // A right angle at a radius of 60.
+        { { 200, 300 }, { 320, 300 }, { 200, 180 }, { 260, 300 }, false,
+          { { 200, 300 }, { 320, 300 }, { 200, 180 }, { 200, 240 } } },
+        // With Shift the first leg turns to 15 degrees; the second leg and
+        // the radius are where clicked (the radius point need not lie on a
+        // leg: its distance counts).
+        { { 300, 150 }, { 420, 118 }, { 380, 150 }, { 330, 110 }, true,
+          { { 300, 150 },
+            { 300 + fifteen * std::cos(15 * kDegree), 150 - fifteen * std::sin(15 * kDegree) },
+            { 380, 150 },
+            { 350, 150 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.s.x);
+        // The tool does not stay current after its gesture.
+        gCurrentTool = 7809;
+        const size_t before = ObjectsOfKind(kKindDimension103).size();
+        ASSERT_TRUE(DragThenClicks(c.s, c.e, { c.q, c.r }, c.shift));
+        DesignObject* o = OneNew(kKindDimension103, before, " ", 0);
+        ASSERT_NE(nullptr, o);
+        ExpectPlanPoints(o, c.points, 0.05f);
+    }
+    // Escape at the radius gives the input up: nothing is made.
+    gCurrentTool = 7809;
+    const size_t before = ObjectsOfKind(kKindDimension103).size();
+    ASSERT_TRUE(DragThenClicks({ 300, 200 }, { 400, 200 }, { { 300, 120 }, { 340, 200 } }, false,
+                               true));
+    EXPECT_EQ(before, ObjectsOfKind(kKindDimension103).size());
+    EXPECT_EQ(0, gPlanCaptured);
+    EXPECT_EQ(nullptr, GetCapture());
 }
 
 }  // namespace
