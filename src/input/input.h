@@ -369,6 +369,10 @@ void FillPolygonWithoutOutline(HDC dc, const POINT* points, int count, COLORREF 
 // steps in the plan unless Shift is held.
 void ResizeToolHandler(float x, float y, int16_t phase);
 void RotateToolHandler(float x, float y, float z, int16_t phase);
+// The handle stretch: the selection slants along the axis dragged the
+// farther, about the middle of its box at the press (the side of the press
+// per axis in gResizeScale). No tool id dispatches it.
+void StretchDragHandler(float x, float y, float z, int16_t phase);
 // The last resize (x and z factors and centre) and the last rotation, which
 // the single-step gesture undo reverses.
 extern float gLastResizeFactor[2];

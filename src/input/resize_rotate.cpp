@@ -1,5 +1,6 @@
 // The Resize and Rotate tools: the selection scaled about the corner of its
-// box opposite the grabbed one, or turned about the middle of its box; the
+// box opposite the grabbed one, or turned about the middle of its box; and
+// the handle stretch, which slants the selection along one axis. The
 // feedback redraws the moved selection with the inverting pen, and the
 // release applies the transform through the objects' commands.
 #include "input/input.h"
@@ -27,6 +28,7 @@ const float kNoAngle = 32000.0f;
 
 const uint32_t kResizeFeedback = 0x126;
 const uint32_t kRotateFeedback = 0x186;
+const uint32_t kStretchFeedback = 0x146;
 const uint32_t kPressFlag = 0x8;
 const uint32_t kShiftFlag = 0x200;
 
@@ -306,4 +308,52 @@ void RotateToolHandler(float x, float y, float z, int16_t phase)
     EndPlanGesture();
     InvalidatePlanView();
     ShowAngleReadout(kNoAngle);
+}
+
+namespace {
+
+// The middle of the selection's box at the press: the stretch's fixed point.
+float gStretchReference[3] = { 0.0f, 0.0f, 0.0f };
+
+}  // namespace
+
+void StretchDragHandler(float x, float y, float z, int16_t phase)
+{
+    DesignDocument* design = gCurrentDesign;
+    if (!design || !design->settings) return;
+    int u = 0, v = 2;
+    ViewPlaneAxes(design->settings->viewKind, &u, &v);
+    const float* box = gGestureStartWorldBox;
+    if (phase == 1) {
+        for (int a = 0; a < 3; a++) {
+            const float low = box[WorldBoxMin(a)], high = box[WorldBoxMax(a)];
+            gStretchReference[a] = low + (high - low) / 2.0f;
+            gResizeScale[a] = gAnchorPoint[a] > gStretchReference[a] ? 1.0f : -1.0f;
+        }
+    }
+    // Only the axis dragged the farther moves (the second one when both
+    // are dragged as far).
+    DragRecord track = gGestureTrack;
+    memcpy(track.start, gAnchorPoint, sizeof track.start);
+    const float point[3] = { x, y, z };
+    memcpy(track.current, point, sizeof track.current);
+    if (fabsf(point[u] - gAnchorPoint[u]) > fabsf(point[v] - gAnchorPoint[v]))
+        track.current[v] = gAnchorPoint[v];
+    else
+        track.current[u] = gAnchorPoint[u];
+    memcpy(track.reference, gStretchReference, sizeof track.reference);
+
+    const uint32_t flags = kStretchFeedback | (phase == 1 ? kPressFlag : 0)
+        | (ShiftHeld() ? kShiftFlag : 0);
+    DrawTransformedFloors(design, flags, track);
+    if (phase != 3) return;
+    TransformRecord record = {};
+    for (float& f : record.scale) f = 1.0f;
+    memcpy(record.centre, track.reference, sizeof record.centre);
+    memcpy(record.handleStart, track.start, sizeof record.handleStart);
+    memcpy(record.handleNow, track.current, sizeof record.handleNow);
+    InvalidateSelection(design);
+    ApplyCommandToAllObjects(design->firstLayer, 1, kObjStretchByHandle, (intptr_t)&record);
+    InvalidateSelection(design);
+    EndPlanGesture();
 }

@@ -2,7 +2,8 @@
 // Rotate tool by real drags on the plan window, checked in the model: the
 // factors about the opposite corner, the smallest extent, the thin box,
 // Shift and Ctrl; the turn in 45-degree steps unless Shift is held, and a
-// rotate that did not move changing nothing.
+// rotate that did not move changing nothing; the handle stretch slanting
+// the selection along the axis dragged the farther.
 #include "tool_drag_fixture.h"
 
 #include "support/injected_input.h"
@@ -10,7 +11,9 @@
 #include "model/model.h"
 #include "plan/plan.h"
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -184,6 +187,58 @@ TEST_F(ResizeRotateDesktop, ARotateThatDidNotMoveChangesNothing)
     ExpectBox(o, 100, 100, 200, 160);
     EXPECT_EQ(7.0f, gLastRotationAngle);
     EXPECT_EQ(0, gPlanCaptured);
+}
+
+// The handle stretch, put in the Select tool's place: a press on an edge of
+// the selected square and a drag slant the square about the middle of its
+// box, along the axis dragged the farther only.
+TEST_F(ResizeRotateDesktop, TheHandleStretchSlantsTheSelectionAlongOneAxis)
+{
+    const int16_t kToolSelectObjects = 200;
+    ToolDispatchEntry row = {};
+    row.firstTool = row.lastTool = kToolSelectObjects;
+    row.handler.shortForm = StretchDragHandler;
+    ASSERT_TRUE(AddToolDispatchEntry(row));
+    struct Case {
+        const char* name;
+        POINT press, to;
+        float side;   // of the press from the middle, on both axes
+        std::vector<std::array<float, 2>> points;
+    } cases[] = {
+        // 30 right (and 5 down, dropped) from 30 below the middle: each
+        // point moves right by its depth below the middle.
+        { "across", { 200, 180 }, { 230, 185 }, 1.0f,
+          { { 50, 100 }, { 150, 100 }, { 250, 200 }, { 150, 200 } } },
+        // 40 up from 30 left of the middle: each point moves down by 4/3
+        // of its distance right of the middle.
+        { "up", { 120, 100 }, { 125, 60 }, -1.0f,
+          { { 100, 100 - 200.0f / 3 }, { 200, 100 + 200.0f / 3 }, { 200, 200 + 200.0f / 3 },
+            { 100, 200 - 200.0f / 3 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gCurrentTool = kToolSelectObjects;
+        DesignObject* o =
+            AddOutline(kKindClosedPolygon, 1, { { 100, 100 }, { 200, 100 }, { 200, 200 }, { 100, 200 } });
+        ASSERT_NE(nullptr, o);
+        SetObjectSelected(o, 1, 0);
+        const bool dragged = Drag({ { (int)c.press.x, (int)c.press.y },
+                                    { (int)(c.press.x + c.to.x) / 2, (int)(c.press.y + c.to.y) / 2 },
+                                    { (int)c.to.x, (int)c.to.y } });
+        EXPECT_TRUE(dragged);
+        for (size_t i = 0; i < c.points.size(); i++) {
+            ObjectSegment* p = Point(o, (int)i);
+            ASSERT_NE(nullptr, p);
+            EXPECT_NEAR(c.points[i][0], p->point[0], 0.05f) << i;
+            EXPECT_NEAR(c.points[i][1], p->point[2], 0.05f) << i;
+        }
+        EXPECT_EQ(nullptr, GetCapture());
+        // The press side of each plan axis.
+        EXPECT_EQ(c.side, gResizeScale[0]);
+        EXPECT_EQ(c.side, gResizeScale[2]);
+        FreeDesignObject(UnlinkObject(o));
+    }
+    RemoveToolDispatchEntry(kToolSelectObjects);
 }
 
 }  // namespace
