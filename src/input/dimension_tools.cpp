@@ -120,6 +120,23 @@ void DrawMeasuredLine(const float* s, const float* p)
     ReleaseDC(gPlanWindow, dc);
 }
 
+// The measured line of the tools that go on to pick a point after the
+// drag: 15-degree steps with Shift, the line from S drawn at every phase
+// (the phase-3 drawing erases it) and E taking the adjusted point at the
+// release. True for a release with a line to measure and a floor to put
+// the dimension on.
+bool MeasuredLineReleased(float x, float y, float z, int16_t phase)
+{
+    float p[3] = { x, y, z };
+    const float* s = gAnchorPoint;
+    if (ShiftDown()) FifteenDegreeSteps(s, p);
+    DrawMeasuredLine(s, p);
+    if (phase != 3) return false;
+    gReleasePoint[0] = p[0];
+    gReleasePoint[2] = p[2];
+    return !SameInputPoint(s, gReleasePoint) && gCurrentDesign->workingFloor;
+}
+
 // The leader's second leg from the elbow; with Shift only along the larger
 // of the two offsets.
 void ConstrainSecondLeg(const float* e, float* q)
@@ -231,16 +248,12 @@ void LeaderDimensionToolHandler(float x, float y, float z, int16_t phase)
 void OffsetDimensionToolHandler(float x, float y, float z, int16_t phase)
 {
     if (!HaveDesign()) return;
-    float p[3] = { x, y, z };
-    const float* s = gAnchorPoint;
-    if (ShiftDown()) FifteenDegreeSteps(s, p);
-    DrawMeasuredLine(s, p);
+    const bool released = MeasuredLineReleased(x, y, z, phase);
     if (phase != 3) return;
-    gReleasePoint[0] = p[0];
-    gReleasePoint[2] = p[2];
+    const float* s = gAnchorPoint;
     const float* e = gReleasePoint;
     FloorLayer* floor = gCurrentDesign->workingFloor;
-    if (!SameInputPoint(s, e) && floor) {
+    if (released) {
         const bool aligned = gCurrentTool == kLengthDimensionTool;
         float q[3] = { e[0], e[1], e[2] };
         bool vertical = false;
@@ -420,17 +433,13 @@ void DrawAngularRadiusBand(HDC dc, const float* s, const float* e, const float* 
 void UnlabelledDimensionToolHandler(float x, float y, float z, int16_t phase)
 {
     if (!HaveDesign()) return;
-    float p[3] = { x, y, z };
-    const float* s = gAnchorPoint;
-    if (ShiftDown()) FifteenDegreeSteps(s, p);
-    DrawMeasuredLine(s, p);
+    // Without a first leg there is no angle: no second leg is asked for.
+    const bool released = MeasuredLineReleased(x, y, z, phase);
     if (phase != 3) return;
-    gReleasePoint[0] = p[0];
-    gReleasePoint[2] = p[2];
+    const float* s = gAnchorPoint;
     const float* e = gReleasePoint;
     FloorLayer* floor = gCurrentDesign->workingFloor;
-    // Without a first leg there is no angle: no second leg is asked for.
-    if (!SameInputPoint(s, e) && floor) {
+    if (released) {
         float q[3] = { e[0], e[1], e[2] };
         bool given = TrackPointer(q, false, [&](HDC dc, const float* pointer) {
             DrawAngularDimensionBand(dc, s, e, pointer);
