@@ -1415,6 +1415,72 @@ def bitmap_placeholder():
     return c
 
 
+# ---- library captions ------------------------------------------------------------
+
+# 53 x 14 pictures over the library pane naming what it lists (6000 to 6034),
+# the blank caption (6999) and the colour ramp's captions (16000 to 16024,
+# one per hue step of 10, with the two arrows that step the hue).
+
+FONT.update({
+    "G": ["###", "#..", "#.#", "#.#", "###"],
+    "R": ["##.", "#.#", "##.", "#.#", "#.#"],
+    "U": ["#.#", "#.#", "#.#", "#.#", "###"],
+    "Y": ["#.#", "#.#", ".#.", ".#.", ".#."],
+    "X": ["#.#", "#.#", ".#.", "#.#", "#.#"],
+    "J": ["..#", "..#", "..#", "#.#", "###"],
+    "Z": ["###", "..#", ".#.", "#..", "###"],
+})
+
+CAPTION_LABELS = {
+    6000: "WALLS", 6001: "DOORS", 6002: "WINDOWS", 6003: "ROOFS", 6004: "RAILS",
+    6005: "STAIRS", 6006: "STAIRS", 6007: "DECKS", 6010: "FENCES", 6011: "GATES",
+    6012: "PATHS", 6014: "TEXTURES", 6015: "COLORS", 6016: "PLANTS", 6017: "OBJECTS",
+    6018: "TOPO", 6019: "TRIM", 6020: "SELECT", 6021: "VIEW", 6022: "ZOOM",
+    6023: "FLOORS", 6024: "CABINETS", 6025: "SHELVES", 6026: "COUNTERS", 6027: "RAILINGS",
+    6028: "EDGING", 6029: "LANDINGS", 6030: "RAMPS", 6031: "OPENINGS", 6033: "SHAPES",
+    6034: "LAYOUTS",
+}
+# The captions that open a menu carry its small arrow.
+CAPTION_MENUS = {6001, 6002, 6014, 6015, 6016, 6017, 6019, 6034}
+
+
+def caption(label, menu):
+    c = Canvas(53, 14, FACE)
+    width = sum(len(FONT[ch][0]) + 1 for ch in label) - 1
+    room = 53 - (9 if menu else 0)
+    c.text(max(1, (room - width) // 2), 5, label)
+    if menu:
+        arrow(c, 45, 6, 49, 8, "down")
+    return c
+
+
+def ramp_caption(step):
+    """The ramp's hue as a swatch between the two arrows."""
+    c = Canvas(53, 14, FACE)
+    arrow(c, 2, 4, 5, 10, "left")
+    arrow(c, 47, 4, 50, 10, "right")
+    hue = step * 10 / 240.0
+    r, g, b = [int(255 * v) for v in hsv_rgb(hue)]
+    c.fill_rect(9, 3, 43, 10, (r, g, b))
+    c.rect(9, 3, 43, 10, SHADOW)
+    return c
+
+
+def hsv_rgb(h):
+    i = int(h * 6) % 6
+    f = h * 6 - int(h * 6)
+    return [(1, f, 0), (1 - f, 1, 0), (0, 1, f), (0, 1 - f, 1), (f, 0, 1), (1, 0, 1 - f)][i]
+
+
+CAPTION_BITMAPS = (
+    [("caption_%d" % n, caption(CAPTION_LABELS.get(n, "TOOLS"), n in CAPTION_MENUS))
+     for n in range(6000, 6035)]
+    + [("caption_6999", Canvas(53, 14, FACE))]
+    + [("caption_%d" % (16000 + i), ramp_caption(i)) for i in range(25)]
+)
+BITMAPS += CAPTION_BITMAPS
+
+
 PLACEHOLDERS = [
     ("RFM", no_3d_image()),
     ("TLH1", plan_placeholder()),

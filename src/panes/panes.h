@@ -15,63 +15,94 @@ struct PlantInfo;
 // and photo plants take it as their materials and increment it.
 extern int32_t gNextCustomTextureId;
 
+// ---- plant information ---------------------------------------------------------
+
 // A new heap copy of the whole record; null for null or when memory runs out.
 PlantInfo* CopyPlantInfo(const PlantInfo* info);
 // Frees the record; nothing for null.
 void FreePlantInfo(PlantInfo* info);
-// A new zero-filled record for a plant texture number; null only when
-// memory runs out.
+// A new zero-filled record read from the info file of a plant texture
+// number (ReadPlantInfoByNumber); null only when memory runs out.
 PlantInfo* NewPlantInfo(int32_t textureNumber);
-// A new record filled from the information file beside a plant image (the
-// path with its last three letters replaced by "tti", section
-// "Description"); null for a null path or when memory runs out.
+// A new record read from the information file beside a plant image
+// (ReadPlantInfoFile); null for a null path or when memory runs out.
 PlantInfo* NewPlantInfoFromFile(const char* imagePath);
+// Fill the record from [Description] of an info file: the catalogue's info
+// file of the number (1 to 14999), or the image path with "tti" for its
+// last three letters (through ResolveContentPath; a MaximumGrowthHeight
+// below 1 then becomes 24). Missing keys give 0 and empty names, and so
+// does a name of "Done". Nothing without a record or a current design with
+// settings.
+void ReadPlantInfoByNumber(PlantInfo* info, int32_t number);
+void ReadPlantInfoFile(PlantInfo* info, const char* imagePath);
+// The 1-based position of the first plant of numbers first..first+count-1
+// whose common or botanical name contains the text without regard to case;
+// -1 for none or an empty text. The text is lower-cased in place.
+int32_t FindPlantInCategory(int32_t first, int32_t count, char* text);
 
-// A MaterialCode on the design stream: an int32; a custom texture (20000
-// and up) as int32 -1, the int32 length of its file name (0 when the id has
-// no name) and the name. Reading -1 registers the name read as a custom
-// texture (a name registered before keeps its id) and yields its id; a
-// length of 0 or less gives 0.
-int32_t ReadMaterialCode();
-void WriteMaterialCode(int32_t code);
-// The same in the little-endian exchange file: ReadMaterialCodeLE reads an
-// int32 and, for -1, the counted name of a custom texture, which it
-// registers and whose id it returns (0 for an empty or damaged name).
-// Nothing calls the writer.
-int32_t ReadMaterialCodeLE();
-void WriteMaterialCodeLE(int32_t code);
+// ---- custom textures and MaterialCode I/O -----------------------------------
 
-// The custom texture registry: file names in the custom textures folder
-// mapped to ids from 20000 up for this run. A new name gets the next free
-// id; 0 for a null name.
+// A registered custom texture: an image file of the custom textures folder
+// known by its code for this run. Records are never removed.
+struct CustomTexture {
+    CustomTexture* Prev;
+    int32_t Id;
+    char* Name;   // owned copy; null when it could not be allocated
+    CustomTexture* Next;
+};
+// The records in registration order.
+extern CustomTexture* gCustomTextures;
+
+// The custom texture registry: names compared without regard to case, each
+// registered once. A new name gets gNextCustomTextureId, which then grows;
+// 0 for a null name.
 int32_t RegisterCustomTexture(const char* name);
+// Appends a record of the code (palette codes resolved first) and a copy of
+// the name; nothing for a null name.
+void AppendCustomTexture(int32_t code, const char* name);
+// The code of a registered name (any letter case); 0 for none.
+int32_t FindCustomTextureId(const char* name);
 // The registered file name of a custom texture id (palette codes resolved
 // first); null when it has none.
 const char* GetCustomTextureName(int32_t code);
+// The info file of a custom texture (20000 and up): the program folder's
+// "\Textures\CustomTextures\" + its name with "TTI" for the last three
+// letters; the bare folder when the code has no name; empty when the path
+// does not fit; the buffer untouched for other codes or without a program
+// folder.
+void BuildCustomTextureInfoPath(int32_t code, char* path, size_t size);
 // For custom textures (20000 and up, palette codes resolved first): both
 // outputs 100, then [Size] Width and Height of the texture's info file
-// (its name with "TTI" for the last three letters, in the program folder's
-// "\Textures\CustomTextures\", found through ResolveContentPath).
-// Other codes leave the outputs untouched.
+// (found through ResolveContentPath). Other codes leave the outputs
+// untouched.
 void GetCustomTextureSize(int32_t code, int32_t* width, int32_t* height);
+// Whether pure black texels of the texture are transparent: always for
+// library textures; for custom ones (palette codes resolved first) when
+// [Opacity] Alpha of its info file is not 0.
+bool IsTextureBlackKeyed(int32_t code);
+
+// A MaterialCode on the design stream: a big-endian int32; a custom texture
+// (20000 and up) as -1, the length of its registered name (0 when it has
+// none) and the name's bytes. Reading -1 registers the name read and yields
+// its code. A length of 0 or less gives 0; so does a name longer than a
+// path, one that could leave the custom textures folder ('\', '/', ':',
+// "..") or one whose length runs past the data (the rest of the stream is
+// then given up). The name's bytes are consumed in every case.
+int32_t ReadMaterialCode();
+void WriteMaterialCode(int32_t code);
+// The same with little-endian integers for the host exchange file (nothing
+// calls the writer).
+int32_t ReadMaterialCodeLE();
+void WriteMaterialCodeLE(int32_t code);
+
+// The file name part of a path (after its last backslash, or all of it);
+// null for a null or empty path.
+const char* GetFileNamePart(const char* path);
 // 1 when the file can be opened for reading; 0 for a null or empty path.
 uint8_t CanOpenFile(const char* path);
 // When the path cannot be opened and the program folder + "\Content\" +
 // its file name can, the path (a buffer of `size` bytes) becomes the latter.
 void ResolveContentPath(char* path, size_t size);
-// The path of a library texture's info file (".TTI") under the program
-// folder's "\TEXTURES\", by the texture catalogue; the bare textures folder
-// for a number in no catalogue range; the buffer untouched for a number
-// outside 1..14999 or without a program folder.
-void BuildTextureInfoPath(int32_t number, char* path, size_t size);
-// The image file name of a library texture relative to the TEXTURES folder
-// (category folder, backslash, name ending in ".TTX"); empty for a number
-// in no catalogue range or when it does not fit the buffer.
-void BuildTextureImageName(int32_t number, char* name, size_t size);
-// Whether pure black texels of the texture are transparent: always for
-// library textures; for custom ones (palette codes resolved first) when
-// [Opacity] Alpha of its info file is not 0.
-bool IsTextureBlackKeyed(int32_t code);
 
 struct RgbImage;
 
@@ -79,6 +110,23 @@ struct RgbImage;
 // program's "\Content\" folder, or else the custom textures' "NA.TTX";
 // null when none can be read.
 RgbImage* LoadTextureImageWithFallback(const char* path);
+
+// ---- texture catalogue -----------------------------------------------------------
+
+// Library texture numbers (1 to 14999) to their files in the program
+// folder's "\TEXTURES\": the image name relative to that folder (".TTX"),
+// the info file (".TTI") and the preview (".TPV"). A number in no catalogue
+// range gives an empty image name and the bare textures folder as path; a
+// number outside 1..14999, a null buffer or (for the paths) no program
+// folder leaves the buffer untouched; a name that does not fit the buffer
+// comes back empty.
+void BuildTextureImageName(int32_t number, char* name, size_t size);
+void BuildTextureInfoPath(int32_t number, char* path, size_t size);
+void BuildTexturePreviewPath(int32_t number, char* path, size_t size);
+// The same for moulding numbers (100-104, 200-204, 300-304), with "M" after
+// the file number when the current design is metric.
+void BuildMouldingInfoPath(int32_t number, char* path, size_t size);
+void BuildMouldingPreviewPath(int32_t number, char* path, size_t size);
 
 struct DesignObject;
 
@@ -321,8 +369,6 @@ void ForwardPatternClick(HDC dc, const ToolButton* button, HWND window, int x, i
 void DrawPaletteCellFrame(HWND window, int cell);
 void DrawStyleSample(HWND window, int bitmap);
 
-// Switches the library pane to the plant's category and shows its entry.
-void ShowPlantInLibrary(DesignObject* plant);
 // Asks for a picture file (the layout images' open dialog) for a photo
 // image; a file chosen becomes its picture under a new texture id and its
 // billboard is rebuilt. Unless the file dialog was cancelled the Snapview
@@ -352,32 +398,136 @@ struct LibraryEntry {
     char* InfoPath;         // file items: the info file
 };
 
-// The library shown in the library pane (1 colours, 2 textures, 3 objects,
-// 4 plants, 6 empty, 8 colour ramp, 9 custom textures, 10 layout
-// templates), the library command while a library is shown (else the
-// current tool's command) and the selected entry (from 1).
+// The libraries of the library pane (gLibraryMode).
+enum : int16_t {
+    kPaneColours = 1,         // a colour set of the design, 12 colours
+    kPaneTextures = 2,        // a texture category
+    kPaneObjects = 3,         // the library objects of a category (".TOB")
+    kPanePlants = 4,          // a plant category, PlantFinder filter applied
+    kPaneTextures2 = 5,       // a second texture list, always empty
+    kPaneEmpty = 6,           // lists nothing and keeps what the pane holds
+    kPaneMouldings = 7,       // a moulding kind
+    kPaneColourRamp = 8,      // 45 colours of the ramp's hue
+    kPaneCustomTextures = 9,  // the custom textures (".TTI")
+    kPaneTemplates = 10,      // the layout templates (".TLD")
+};
+// LibraryEntry kinds.
+enum : int16_t { kEntryFile = 2, kEntryColour = 4, kEntryTexture = 5, kEntryPlant = 6, kEntryMoulding = 7 };
+// The PlantFinder masks in the design's plantFinderFilters.
+enum { kFinderWater = 0, kFinderPropagation = 1, kFinderSunlight = 2, kFinderSoil = 3, kFinderZones = 4 };
+// The frame command of the template entries' "Delete Layout" item.
+const int kCmdDeleteLayout = 8202;
+
+// The library shown in the pane (initially the layout templates), the
+// library command while a library is shown (else the current tool's
+// command; initially 8201) and the selected entry's position (-1 none).
 extern int16_t gLibraryMode;
 extern int16_t gLibraryCommand;
 extern int32_t gLibrarySelection;
-// The scroll and hover state of the tool-variant list and the library pane.
+// The scroll position of the tool-variant list and of the library pane.
 extern int32_t gToolVariantScroll;
 extern int32_t gLibraryScroll;
-
-// The entry under the mouse in the library pane or the variant list (-1
-// none); the category the texture library opened on (1 the custom
-// textures); the selection each library mode had last (the objects and the
-// layout templates share one).
+// The pane's list: its lines and its scroll maximum.
+extern int32_t gLibraryEntryCount;
+extern int32_t gLibraryScrollMax;
+// The key of the item whose name the status bar shows (-1 none).
 extern int32_t gHoveredLibraryItem;
-extern int16_t gTextureFirst;
-int32_t RememberedLibrarySelection(int16_t mode);
 
-// Fill the library pane for the current library mode.
+// The category of each built-in library: the colour set (0, 12 ... 60),
+// the texture range (gTextureFirst 1 stands for the custom textures), the
+// object category (1 to 35), the plant range and the moulding range.
+extern int32_t gColourSetFirst;
+extern int32_t gTextureFirst;
+extern int32_t gTextureCount;
+extern int32_t gObjectCategory;
+extern int32_t gPlantFirst;
+extern int32_t gPlantCount;
+extern int32_t gMouldingFirst;
+extern int32_t gMouldingCount;
+
+// The plant categories: first number, count and bit of the search mask.
+struct PlantCategory {
+    int32_t first, count, searchBit;
+};
+extern const PlantCategory kPlantCategories[12];
+
+// What each library mode remembers: its selection (-1 none) and scroll
+// position. Objects and templates share theirs; mode 6 keeps nothing.
+int32_t RememberedLibrarySelection(int16_t mode);
+int32_t RememberedLibraryScroll(int16_t mode);
+void RememberLibrarySelection(int16_t mode, int32_t position);
+void RememberLibraryScroll(int16_t mode, int32_t position);
+// Back to nothing selected and every list at its top.
+void ForgetLibraryMemory();
+
+// Rebuilds the pane for the built-in libraries (1, 2, 4, 5, 7, 8) at the
+// mode's remembered position; in a file-based mode it empties the pane.
 void RefillLibraryPane();
+// The refill of whatever the current mode is.
+void RefillLibraryPaneForMode();
+// The builder of mode 6: does nothing at all.
+void EmptyLibraryHook();
+// One built-in entry at (-1, y) with the position as its id; plants must
+// pass the PlantFinder filter first. Null when none is made.
+HWND CreateBuiltInEntry(HWND parent, int32_t item, int y, int32_t position, int16_t kind);
+// Destroys the window's children one by one until none is left.
+void DestroyChildWindows(HWND window);
+// The file-based libraries rebuilt from their folders under the program
+// folder: "\Objects" + the category's folder, "\Textures\Custom",
+// "\PlugIns\Sheetwright\Templates"; each entry with its companion files
+// when they exist.
 void ListLibraryObjects();
 void ListCustomTextures();
 void ListLayoutTemplates();
-// Deletes the selected layout template's files after confirmation.
+HWND CreateLibraryFileEntry(HWND parent, const char* preview, const char* main, const char* info,
+                            int y, int32_t position, int16_t kind);
+HWND CreateCustomTextureEntry(HWND parent, const char* preview, const char* info, int y,
+                              int32_t position, int16_t kind);
+// Deletes the selected layout template's files after asking; a template
+// whose description is "Master Copy" or that has no info file is kept.
 void DeleteLayoutTemplate();
+// For the list builders: the pane hidden without redrawing (when it was
+// visible) and emptied; then the list's count and scroll range set, the
+// position restored, the caption redrawn and the pane shown again.
+void HideLibraryPaneForRefill(bool* wasVisible);
+void FinishLibraryRefill(int32_t count, int32_t position, bool wasVisible);
+int32_t LibraryScrollLimit(int32_t count);
+// An entry window of the pane (53 x 53, bordered, id = position), and its
+// zero-filled record attached with the class cursor of its kind; the paths
+// are owned copies, null when empty.
+HWND CreateLibraryEntryWindow(HWND parent, int y, int32_t position);
+LibraryEntry* AttachLibraryEntry(HWND window, int16_t kind, int32_t position);
+void SetLibraryEntryPaths(LibraryEntry* entry, const char* preview, const char* main,
+                          const char* info);
+
+// Switches the library pane to the plant's category, selects its entry and
+// scrolls it to the pane's bottom.
+void ShowPlantInLibrary(DesignObject* plant);
+// Shows the first plant whose name contains the text (lower-cased in
+// place) in the categories of the mask; a box says when none does.
+void FindPlantByName(char* text, int32_t mask);
+
+// What the entries hand their mouse messages to: a colour, texture or
+// moulding (or a custom texture's entry) dragged onto the 3D view or
+// painted repeatedly, and an object, plant or template dropped into the
+// plan (which also names a hovered entry in the status bar).
+void DragMaterialTo3DView(int32_t item, LibraryEntry* entry, HWND window, UINT message);
+void PaintMaterialRepeatedly(int32_t item, LibraryEntry* entry, HWND window);
+void DropLibraryItemInPlan(LibraryEntry* entry, HWND window, UINT message);
+// Set from the press to the release of a left-button drag of a material.
+extern uint8_t gLeftDragHeld;
+// The colour of the colour ramp's entry 1 to 45 (0x00BBGGRR).
+COLORREF ColorRampEntryColor(int32_t entry);
+
+// The caption picture's resource id for a library or tool command, and
+// whether it works as a button.
+struct DesignSettings;
+int LibraryCaptionPicture(int16_t command, const DesignSettings* settings, bool* button);
+// An outline flying in 30 frames from a 44 x 44 square at the start to the
+// end rectangle's size at the end (screen coordinates), leaving the screen
+// as it was.
+void AnimateDragRectangle(int startX, int startY, int endX, int endY, const RECT* endRect);
+
 // Lays out the variants of the current tool in the list.
 void LayOutToolVariants(HWND list);
 // The floor popup of a window (the floor button): the working floor and the
