@@ -75,7 +75,8 @@ void DrawLibraryCaption(HDC dc, int state)
     const int w = s + 1, h = w / 2;
     RECT client;
     GetClientRect(gFrameWindow, &client);
-    HBITMAP bitmap = (HBITMAP)LoadImageA(gResourceInstance, MAKEINTRESOURCEA(picture),
+    HINSTANCE module = gResourceInstance ? gResourceInstance : GetModuleHandleA(nullptr);
+    HBITMAP bitmap = (HBITMAP)LoadImageA(module, MAKEINTRESOURCEA(picture),
                                          IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS);
     if (bitmap) {
         const int pressed = state == 2 ? 1 : 0;

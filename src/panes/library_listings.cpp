@@ -46,8 +46,9 @@ enum class Listing { Objects, CustomTextures, Templates };
 
 void ListFolder(Listing listing, const char* folder)
 {
+    const int16_t slot = listing == Listing::CustomTextures ? kPaneCustomTextures : kPaneObjects;
     bool wasVisible = false;
-    HideLibraryPaneForRefill(&wasVisible);
+    HideLibraryPaneForRefill(&wasVisible, RememberedLibraryScroll(slot));
     if (listing != Listing::Templates && (!gCurrentDesign || !gPlanWindow)) return;
 
     int32_t count = 0;
@@ -88,7 +89,6 @@ void ListFolder(Listing listing, const char* folder)
         } while (FindNextFileA(search, &found));
         FindClose(search);
     }
-    const int16_t slot = listing == Listing::CustomTextures ? kPaneCustomTextures : kPaneObjects;
     FinishLibraryRefill(count, RememberedLibraryScroll(slot), wasVisible);
 }
 

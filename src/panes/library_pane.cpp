@@ -113,6 +113,23 @@ char* CopyEntryPath(const char* path)
     return copy;
 }
 
+// The scroll position the entries being made are placed for.
+int32_t gEntryOffset = 0;
+
+// Every entry at its line's place for the scroll position. The entries
+// keep their line's top in their user data: a long list runs past the
+// window coordinates the system keeps, so its entries are placed for the
+// part in view rather than moved by a scroll.
+void PlaceLibraryEntries(int32_t position)
+{
+    for (HWND child = GetWindow(gLibraryPane, GW_CHILD); child;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        const int y = (int)GetWindowLongPtrA(child, GWLP_USERDATA);
+        SetWindowPos(child, nullptr, -1, y - position, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 HWND EntryAtPosition(int32_t position)
 {
     return gLibraryPane && position > 0 ? GetDlgItem(gLibraryPane, position) : nullptr;
@@ -160,8 +177,9 @@ int32_t LibraryScrollLimit(int32_t count)
     return limit < 1 ? 0 : limit;
 }
 
-void HideLibraryPaneForRefill(bool* wasVisible)
+void HideLibraryPaneForRefill(bool* wasVisible, int32_t position)
 {
+    gEntryOffset = position;
     *wasVisible = IsWindowVisible(gLibraryPane) != 0;
     if (*wasVisible)
         SetWindowPos(gLibraryPane, nullptr, 0, 0, 0, 0,
@@ -182,8 +200,8 @@ void FinishLibraryRefill(int32_t count, int32_t position, bool wasVisible)
     SetScrollRange(gLibraryPane, SB_VERT, 0, gLibraryScrollMax, FALSE);
     if (position > gLibraryScrollMax) position = gLibraryScrollMax;
     if (position < 0) position = 0;
-    if (position) ScrollWindowEx(gLibraryPane, 0, -position, nullptr, nullptr, nullptr, nullptr,
-                                 SW_SCROLLCHILDREN);
+    if (position != gEntryOffset) PlaceLibraryEntries(position);
+    gEntryOffset = 0;
     gLibraryScroll = position;
     SetScrollPos(gLibraryPane, SB_VERT, position, TRUE);
     InvalidateRect(gLibraryPane, nullptr, TRUE);
@@ -209,9 +227,12 @@ void DestroyChildWindows(HWND window)
 HWND CreateLibraryEntryWindow(HWND parent, int y, int32_t position)
 {
     if (!parent) return nullptr;
-    return CreateWindowExA(0, "SymEntryClass", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, -1, y,
-                           kEntrySize, kEntrySize, parent, (HMENU)(INT_PTR)position,
-                           (HINSTANCE)GetWindowLongPtrA(parent, GWLP_HINSTANCE), nullptr);
+    HWND window = CreateWindowExA(0, "SymEntryClass", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER,
+                                  -1, y - gEntryOffset, kEntrySize, kEntrySize, parent,
+                                  (HMENU)(INT_PTR)position,
+                                  (HINSTANCE)GetWindowLongPtrA(parent, GWLP_HINSTANCE), nullptr);
+    if (window) SetWindowLongPtrA(window, GWLP_USERDATA, y);
+    return window;
 }
 
 LibraryEntry* AttachLibraryEntry(HWND window, int16_t kind, int32_t position)
@@ -258,8 +279,22 @@ void EmptyLibraryHook()
 void RefillLibraryPane()
 {
     if (!gLibraryPane) return;
+    int32_t scroll = 0;
+    switch (gLibraryMode) {
+    case kPaneColours:
+    case kPaneTextures:
+    case kPanePlants:
+    case kPaneTextures2:
+    case kPaneColourRamp: scroll = RememberedLibraryScroll(gLibraryMode); break;
+    case kPaneMouldings:
+        for (int16_t mode : { kPaneColours, kPaneTextures, kPanePlants, kPaneColourRamp })
+            RememberLibraryScroll(mode, 0);
+        scroll = RememberedLibraryScroll(gLibraryMode);
+        break;
+    default: break;
+    }
     bool wasVisible = false;
-    HideLibraryPaneForRefill(&wasVisible);
+    HideLibraryPaneForRefill(&wasVisible, scroll);
     int y = -1;
     int32_t position = 1, count = 0;
     auto list = [&](int32_t first, int32_t n, int16_t kind) {
@@ -288,21 +323,6 @@ void RefillLibraryPane()
         SetCursor(previous);
         break;
     }
-    default: break;
-    }
-    int32_t scroll = 0;
-    switch (gLibraryMode) {
-    case kPaneColours:
-    case kPaneTextures:
-    case kPanePlants:
-    case kPaneTextures2:
-    case kPaneColourRamp: scroll = RememberedLibraryScroll(gLibraryMode); break;
-    case kPaneMouldings:
-        for (int16_t mode : { kPaneColours, kPaneTextures, kPanePlants,
-                              kPaneColourRamp })
-            RememberLibraryScroll(mode, 0);
-        scroll = RememberedLibraryScroll(gLibraryMode);
-        break;
     default: break;
     }
     FinishLibraryRefill(count, scroll, wasVisible);
@@ -425,8 +445,8 @@ void ScrollLibraryPane(HWND pane, WPARAM request)
         if (position > limit) position = limit;
         if (position != gLibraryScroll) {
             SetScrollPos(pane, SB_VERT, position, TRUE);
-            ScrollWindowEx(pane, 0, gLibraryScroll - position, nullptr, nullptr, nullptr,
-                           nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+            PlaceLibraryEntries(position);
+            InvalidateRect(pane, nullptr, TRUE);
             gLibraryScroll = position;
             UpdateWindow(pane);
         }
@@ -518,7 +538,10 @@ void PaintEntry(HWND window, const LibraryEntry* entry, HDC dc)
         if (entry->PreviewPath) PaintDibFile(0, dc, entry->PreviewPath);
         break;
     }
-    if (entry->Position == gLibrarySelection) DrawSunkenEdge(window, dc, &client);
+    if (entry->Position == gLibrarySelection) {
+        const RECT frame = { 0, 0, client.right - 1, client.bottom - 1 };
+        DrawSunkenEdge(window, dc, &frame);
+    }
 }
 
 // Makes the entry the selected one of the list and of its mode, repainting

@@ -487,9 +487,11 @@ HWND CreateCustomTextureEntry(HWND parent, const char* preview, const char* info
 // whose description is "Master Copy" or that has no info file is kept.
 void DeleteLayoutTemplate();
 // For the list builders: the pane hidden without redrawing (when it was
-// visible) and emptied; then the list's count and scroll range set, the
-// position restored, the caption redrawn and the pane shown again.
-void HideLibraryPaneForRefill(bool* wasVisible);
+// visible) and emptied, the entries to come placed for the scroll
+// position; then the list's count and scroll range set, the position
+// restored (within the range), the caption redrawn and the pane shown
+// again.
+void HideLibraryPaneForRefill(bool* wasVisible, int32_t position);
 void FinishLibraryRefill(int32_t count, int32_t position, bool wasVisible);
 int32_t LibraryScrollLimit(int32_t count);
 // An entry window of the pane (53 x 53, bordered, id = position), and its

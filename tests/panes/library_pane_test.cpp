@@ -1,0 +1,585 @@
+// The library pane on the real frame: the library commands and a layout box
+// tool fill it with 53 x 53 entries one 52-pixel line apart, each library
+// keeps its scroll position and selection, the PlantFinder filter narrows
+// the plant list, a plant picked elsewhere is shown, the caption names the
+// library, and the layout templates (written by the program's own template
+// writer) are listed with their companions, named in the status bar when
+// hovered and deleted from their "Delete Layout" popup with their boxes
+// answered. The Desktop suite drives the pane with real input.
+#include "strip_fixture.h"
+
+#include "files/files.h"
+#include "model/kind_records.h"
+#include "support/dialog_driver.h"
+#include "support/injected_input.h"
+
+#include "resource.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using frame_testing::BoxAnswerer;
+using strip_testing::Drawn;
+using strip_testing::StripTest;
+using testing_support::DialogDriver;
+using testing_support::InputScript;
+
+const int kLine = 52;
+
+class LibraryPaneTest : public StripTest {
+protected:
+    void SetUp() override
+    {
+        StripTest::SetUp();
+        if (HasFatalFailure()) return;
+        ForgetLibraryMemory();
+        gColourSetFirst = 0;
+        gTextureFirst = 850;
+        gTextureCount = 66;
+        gObjectCategory = 1;
+        gPlantFirst = 7000;
+        gPlantCount = 461;
+        gMouldingFirst = 100;
+        gMouldingCount = 5;
+        gLibrarySelection = -1;
+        for (const char* folder : { "\\TEXTURES", "\\TEXTURES\\SHRUBS", "\\Objects",
+                                    "\\Objects\\Kitchen", "\\Objects\\Kitchen\\Appliances",
+                                    "\\Textures", "\\Textures\\Custom" })
+            CreateDirectoryA(Path(folder).c_str(), nullptr);
+        ShowWindow(gToolVariantList, SW_HIDE);
+        ShowWindow(gLibraryPane, SW_SHOWNA);
+    }
+
+    // The pane's entry windows in their order.
+    static std::vector<HWND> Entries()
+    {
+        std::vector<HWND> entries;
+        for (HWND child = GetWindow(gLibraryPane, GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT))
+            entries.push_back(child);
+        return entries;
+    }
+    static const LibraryEntry* Record(HWND entry)
+    {
+        return (const LibraryEntry*)GetWindowLongPtrA(entry, 0);
+    }
+    // The entry's rectangle in the pane's client coordinates.
+    static RECT Place(HWND entry)
+    {
+        RECT r;
+        GetWindowRect(entry, &r);
+        MapWindowPoints(nullptr, gLibraryPane, (POINT*)&r, 2);
+        return r;
+    }
+    static int ClientHeight()
+    {
+        RECT client;
+        GetClientRect(gLibraryPane, &client);
+        return client.bottom;
+    }
+    void Command(int id)
+    {
+        SendMessageA(frame_, WM_COMMAND, id, 0);
+        frame_testing::Pump();
+    }
+    // A layout template written by the program's own template writer:
+    // base + ".TLI" (name and description), ".TLD" and the ".TLP" preview.
+    std::string WriteTemplate(const char* base, const char* name, const char* description)
+    {
+        const std::string path = Path("\\PlugIns\\Sheetwright\\Templates\\") + base;
+        lstrcpynA(gStatusPromptText, name, kStatusPromptSize);
+        lstrcpynA(gStatusPromptText2, description, kStatusPromptSize);
+        EXPECT_EQ(1, SaveLayoutTemplateFiles(path.c_str()));
+        gTemplateMode = 0;
+        return path;
+    }
+    static void ListTemplates()
+    {
+        gLibraryMode = kPaneTemplates;
+        gLibraryCommand = 8201;
+        ListLayoutTemplates();
+        frame_testing::Pump();
+    }
+    static std::string StatusText()
+    {
+        char text[256] = "";
+        GetWindowTextA(gStatusBar, text, sizeof text);
+        return text;
+    }
+};
+
+// ---- built-in libraries ---------------------------------------------------------
+
+TEST_F(LibraryPaneTest, LibraryCommandsFillThePaneWithOneEntryALine)
+{
+    const struct {
+        int command;
+        int16_t mode;
+        size_t count;
+        int16_t kind;
+        int32_t firstItem;
+    } cases[] = {
+        { 5246, kPaneColours, 12, kEntryColour, 0 },
+        { 5247, kPaneTextures, 66, kEntryTexture, 850 },
+        { 5251, kPanePlants, 461, kEntryPlant, 7000 },
+        { 5332, kPaneColourRamp, 45, kEntryColour, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        Command(c.command);
+        EXPECT_EQ(c.mode, gLibraryMode);
+        const std::vector<HWND> entries = Entries();
+        ASSERT_EQ(c.count, entries.size());
+        EXPECT_EQ((int32_t)c.count, gLibraryEntryCount);
+        const int32_t limit = (int32_t)c.count * kLine - ClientHeight() - 1;
+        EXPECT_EQ(limit < 1 ? 0 : limit, gLibraryScrollMax);
+        for (size_t i = 0; i < entries.size(); i++) {
+            const LibraryEntry* entry = Record(entries[i]);
+            ASSERT_NE(nullptr, entry);
+            EXPECT_EQ(c.kind, entry->Kind);
+            EXPECT_EQ((int32_t)i + 1, entry->Position);
+            EXPECT_EQ((int)i + 1, GetDlgCtrlID(entries[i]));
+            const int32_t item = c.kind == kEntryColour ? entry->ColourIndex : entry->Number;
+            EXPECT_EQ(c.firstItem + (int32_t)i, item);
+            const RECT r = Place(entries[i]);
+            EXPECT_EQ(-1, r.left);
+            EXPECT_EQ(-1 + kLine * (int)i, r.top);
+            EXPECT_EQ(53, r.right - r.left);
+            EXPECT_EQ(53, r.bottom - r.top);
+        }
+    }
+    // Mode 6 lists nothing and keeps what the pane holds.
+    gLibraryMode = kPaneEmpty;
+    RefillLibraryPaneForMode();
+    EXPECT_EQ(45u, Entries().size());
+    // The second texture list is always empty.
+    gLibraryMode = kPaneTextures2;
+    RefillLibraryPane();
+    EXPECT_EQ(0u, Entries().size());
+    EXPECT_EQ(0, gLibraryScrollMax);
+}
+
+TEST_F(LibraryPaneTest, TheShrubsGetAnEmptyLineAfterTheirSixHundredTwentyEighthPlant)
+{
+    gPlantFirst = 5000;
+    gPlantCount = 682;
+    Command(5251);
+    const std::vector<HWND> entries = Entries();
+    ASSERT_EQ(682u, entries.size());
+    EXPECT_EQ(683, gLibraryEntryCount);
+    EXPECT_EQ(683 * kLine - ClientHeight() - 1, gLibraryScrollMax);
+    EXPECT_EQ(-1 + kLine * 627, Place(entries[627]).top);
+    EXPECT_EQ(-1 + kLine * 629, Place(entries[628]).top);
+    EXPECT_EQ(5628, Record(entries[628])->Number);
+}
+
+TEST_F(LibraryPaneTest, ThePlantFinderListsOnlyPlantsThatPassEveryMask)
+{
+    struct Plant {
+        const char* water;
+        const char* zone;
+    } plants[] = { { "2", "Zone3" }, { "3", "Zone3" }, { "2", nullptr }, { "2", "Zone9" } };
+    for (int i = 0; i < 4; i++) {
+        const std::string file = Path("\\TEXTURES\\SHRUBS\\SHRUB") + std::to_string(i + 1) + ".TTI";
+        for (const char* key : { "SunLight", "Propagation" })
+            WritePrivateProfileStringA("Description", key, "1", file.c_str());
+        WritePrivateProfileStringA("Description", "SoilType", "3", file.c_str());
+        WritePrivateProfileStringA("Description", "Water", plants[i].water, file.c_str());
+        if (plants[i].zone) WritePrivateProfileStringA("Description", plants[i].zone, "1", file.c_str());
+    }
+    gPlantFirst = 5000;
+    gPlantCount = 4;
+    auto listed = [&] {
+        Command(5251);
+        std::vector<int32_t> numbers;
+        for (HWND entry : Entries()) numbers.push_back(Record(entry)->Number);
+        return numbers;
+    };
+    int32_t* masks = settings_->plantFinderFilters;
+    for (int i = 0; i < 5; i++) masks[i] = 0xFFFF;
+    settings_->libraryCategory = 1;
+    // Every mask open: the filter is not applied.
+    EXPECT_EQ(std::vector<int32_t>({ 5000, 5001, 5002, 5003 }), listed());
+    // Water 2 only, zones left open: a plant without any zone is refused,
+    // and the list closes up behind it.
+    masks[kFinderWater] = 0x2;
+    EXPECT_EQ(std::vector<int32_t>({ 5000, 5003 }), listed());
+    EXPECT_EQ(-1 + kLine, Place(Entries()[1]).top);
+    // Zone 3 only.
+    masks[kFinderZones] = 0x4;
+    EXPECT_EQ(std::vector<int32_t>({ 5000 }), listed());
+    // Off: every plant again.
+    settings_->libraryCategory = 0;
+    EXPECT_EQ(4u, listed().size());
+}
+
+TEST_F(LibraryPaneTest, EachLibraryKeepsItsPositionAndMouldingsResetTheOthers)
+{
+    Command(5251);
+    ASSERT_GT(gLibraryScrollMax, 3 * kLine);
+    const RECT before = Place(Entries()[0]);
+    SendMessageA(gLibraryPane, WM_VSCROLL, SB_LINEDOWN, 0);
+    SendMessageA(gLibraryPane, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(2 * kLine, gLibraryScroll);
+    EXPECT_EQ(before.top - 2 * kLine, Place(Entries()[0]).top);
+    EXPECT_EQ(2 * kLine, GetScrollPos(gLibraryPane, SB_VERT));
+    SendMessageA(gLibraryPane, WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_EQ(kLine, gLibraryScroll);
+
+    // The textures list starts at its own top; the plants come back where
+    // they were left.
+    Command(5247);
+    EXPECT_EQ(0, gLibraryScroll);
+    Command(5251);
+    EXPECT_EQ(kLine, gLibraryScroll);
+    EXPECT_EQ(before.top - kLine, Place(Entries()[0]).top);
+
+    // A list that fits the pane all but a pixel does not scroll.
+    gLibraryMode = kPaneColours;
+    ShowWindow(gLibraryPane, SW_HIDE);
+    RECT pane;
+    GetWindowRect(gLibraryPane, &pane);
+    const int frameHeight = (pane.bottom - pane.top) - ClientHeight();
+    SetWindowPos(gLibraryPane, nullptr, 0, 0, pane.right - pane.left, 12 * kLine - 2 + frameHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RefillLibraryPane();
+    ASSERT_EQ(1, gLibraryScrollMax);
+    SendMessageA(gLibraryPane, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(0, gLibraryScroll);
+
+    // A moulding refill sends the plants back to their top.
+    gLibraryMode = kPaneMouldings;
+    RefillLibraryPane();
+    EXPECT_EQ(5u, Entries().size());
+    EXPECT_EQ(kEntryMoulding, Record(Entries()[0])->Kind);
+    Command(5251);
+    EXPECT_EQ(0, gLibraryScroll);
+}
+
+TEST_F(LibraryPaneTest, APlantPickedInThePlanIsSelectedAtThePanesBottom)
+{
+    DesignObject* plant = CreatePlantObject(design_->workingFloor, 0, 5627);
+    ASSERT_NE(nullptr, plant);
+    ShowWindow(gLibraryPane, SW_HIDE);
+    ShowWindow(gToolVariantList, SW_SHOWNA);
+    ShowPlantInLibrary(plant);
+    EXPECT_EQ(kPanePlants, gLibraryMode);
+    EXPECT_EQ(5251, gLibraryCommand);
+    EXPECT_EQ(628, gLibrarySelection);
+    EXPECT_EQ(628 * kLine - ClientHeight() - 1, gLibraryScroll);
+    EXPECT_TRUE(IsWindowVisible(gLibraryPane));
+    EXPECT_FALSE(IsWindowVisible(gToolVariantList));
+    // Its entry's bottom lies at the pane's bottom.
+    HWND entry = GetDlgItem(gLibraryPane, 628);
+    ASSERT_NE(nullptr, entry);
+    EXPECT_EQ(ClientHeight(), Place(entry).bottom - 1);
+}
+
+TEST_F(LibraryPaneTest, FindingAPlantByNameShowsItOrSaysThereIsNone)
+{
+    WritePrivateProfileStringA("Description", "CommonName", "Glossy Abelia",
+                               Path("\\TEXTURES\\SHRUBS\\SHRUB3.TTI").c_str());
+    {
+        BoxAnswerer boxes;
+        char text[32] = "Abelia";
+        FindPlantByName(text, 0);
+        ASSERT_EQ(1u, boxes.Count());
+        EXPECT_EQ("No plants were found containing this name.  Please try your search again "
+                  "using a more general plant name.",
+                  boxes.Texts()[0]);
+    }
+    BoxAnswerer boxes;
+    char text[32] = "ABELIA";
+    gLibraryMode = kPanePlants;
+    FindPlantByName(text, 0xFFF);
+    EXPECT_EQ(0u, boxes.Count());
+    EXPECT_EQ(5000, gPlantFirst);
+    EXPECT_EQ(682, gPlantCount);
+    EXPECT_EQ(3, RememberedLibrarySelection(kPanePlants));
+    EXPECT_EQ(2 * kLine, gLibraryScroll);
+    EXPECT_EQ(682u, Entries().size());
+}
+
+TEST_F(LibraryPaneTest, TheCaptionNamesTheLibraryOverThePane)
+{
+    settings_->rampHue = 0;
+    const struct {
+        int16_t command;
+        int16_t unitSystem;
+        int32_t hue;
+        int picture;
+        bool button;
+    } cases[] = {
+        { 5246, 3, 0, 6015, true },    { 5371, 3, 0, 6014, true },  { 8201, 3, 0, 6034, true },
+        { 5332, 3, 0, 16000, true },   { 5332, 3, 249, 16024, true }, { 5332, 3, 300, 16024, true },
+        { 5332, 3, -20, 16000, true }, { 7700, 3, 0, 6033, false }, { 7059, 4, 0, 6999, false },
+        { 7059, 3, 0, 6005, false },   { 1234, 3, 0, 6999, false },
+    };
+    for (const auto& c : cases) {
+        settings_->unitSystem = c.unitSystem;
+        settings_->rampHue = c.hue;
+        bool button = !c.button;
+        EXPECT_EQ(c.picture, LibraryCaptionPicture(c.command, settings_, &button)) << c.command;
+        EXPECT_EQ(c.button, button) << c.command;
+    }
+    settings_->unitSystem = 3;
+
+    // Drawn over the pane's top right, one pixel further in when pressed.
+    RECT client;
+    GetClientRect(frame_, &client);
+    int s = GetSystemMetrics(SM_CXVSCROLL);
+    if (s < 1) s = 15;
+    const int x = client.right - (s + 1) / 2 - 53;
+    gLibraryCommand = 8201;
+    auto drawn = [&](int state) {
+        return Drawn(client.right, 60, [state](HDC dc) { DrawLibraryCaption(dc, state); },
+                     strip_testing::kNothing);
+    };
+    const Drawn face = strip_testing::Face(6034, 60, 20);
+    const Drawn normal = drawn(0), pressed = drawn(2);
+    int matched = 0, ink = 0;
+    for (int y = 0; y < 14; y++)
+        for (int dx = 0; dx < 53; dx++) {
+            if (face.At(dx + 1, y + 1) == GetSysColor(COLOR_BTNFACE)) continue;
+            ink++;
+            matched += normal.At(x + dx, 28 + y) == face.At(dx + 1, y + 1);
+            matched += pressed.At(x + 1 + dx, 29 + y) == face.At(dx + 1, y + 1);
+        }
+    EXPECT_GT(ink, 20);
+    EXPECT_EQ(2 * ink, matched);
+
+}
+
+// ---- the layout templates ---------------------------------------------------------------
+
+TEST_F(LibraryPaneTest, TemplatesAreListedWithTheirCompanionFiles)
+{
+    const std::string a = WriteTemplate("T1", "Front Elevation Sheet", "Two views");
+    DeleteFileA((a + ".TLP").c_str());
+    // A file that is no template beside them is not listed.
+    testing_support::WriteFileBytes(Path("\\PlugIns\\Sheetwright\\Templates\\notes.txt"), { 'x' });
+    ListTemplates();
+    const std::vector<HWND> entries = Entries();
+    ASSERT_EQ(1u, entries.size());
+    const LibraryEntry* entry = Record(entries[0]);
+    EXPECT_EQ(kEntryFile, entry->Kind);
+    EXPECT_EQ(a + ".TLD", entry->MainPath);
+    EXPECT_EQ(a + ".TLI", entry->InfoPath);
+    EXPECT_EQ(nullptr, entry->PreviewPath);
+
+    // Library objects and custom textures from their own folders.
+    settings_->rampHue = 0;
+    ASSERT_TRUE(testing_support::WriteFileBytes(Path("\\Objects\\Kitchen\\Appliances\\Range.TOB"), { 1 }));
+    ASSERT_TRUE(testing_support::WriteFileBytes(Path("\\Objects\\Kitchen\\Appliances\\Range.TPV"), { 1 }));
+    gObjectCategory = 36;
+    Command(5248);
+    ASSERT_EQ(1u, Entries().size());
+    EXPECT_EQ(Path("\\Objects\\Kitchen\\Appliances\\Range.TOB"), Record(Entries()[0])->MainPath);
+    EXPECT_EQ(Path("\\Objects\\Kitchen\\Appliances\\Range.TPV"), Record(Entries()[0])->PreviewPath);
+    EXPECT_EQ(nullptr, Record(Entries()[0])->InfoPath);
+
+    const std::string tti = Path("\\Textures\\Custom\\Slate.TTI");
+    WritePrivateProfileStringA("Custom", "Source", "852", tti.c_str());
+    WritePrivateProfileStringA("Color", "Red", "2", tti.c_str());
+    Command(5371);
+    ASSERT_EQ(1u, Entries().size());
+    const LibraryEntry* custom = Record(Entries()[0]);
+    EXPECT_EQ(852, custom->Number);
+    EXPECT_EQ(100, custom->Width);
+    EXPECT_EQ(100, custom->Height);
+    EXPECT_EQ(2 * 257, custom->Tint[0]);
+    EXPECT_EQ(65535, custom->Tint[2]);
+    EXPECT_EQ(nullptr, custom->MainPath);
+}
+
+class LibraryPaneDesktop : public LibraryPaneTest {
+protected:
+    // A right click on the entry and "Delete Layout" chosen from its popup.
+    bool DeleteWithPopup(HWND entry, std::string* item)
+    {
+        InputScript script;
+        script.SetFocusWindow(frame_);
+        script.MoveTo(entry, 20, 20).RightDown().WaitForMenu();
+        script.WaitUntil([&] {
+            HWND popup = testing_support::FindOwnPopupMenu();
+            HMENU menu = popup ? (HMENU)SendMessageA(popup, MN_GETHMENU, 0, 0) : nullptr;
+            if (!menu || GetMenuItemCount(menu) != 1) return false;
+            char text[64] = "";
+            GetMenuStringA(menu, 0, text, sizeof text, MF_BYPOSITION);
+            *item = text;
+            return true;
+        }, "the popup's item");
+        script.RightUp().Pause(50).Key(VK_DOWN).Key(VK_RETURN);
+        script.WaitUntil([] { return testing_support::FindOwnPopupMenu() == nullptr; },
+                         "the popup to close");
+        const bool ran = script.Run();
+        EXPECT_TRUE(ran) << script.failure();
+        frame_testing::Pump();
+        return ran;
+    }
+};
+
+TEST_F(LibraryPaneDesktop, ALayoutBoxToolListsTheTemplatesAndHoveringNamesThem)
+{
+    WriteTemplate("T1", "Front Elevation Sheet", "Two views");
+    WriteTemplate("T2", "Site Plan Sheet", "Lot and house");
+    gLibraryMode = kPaneColours;
+    gLibraryCommand = 5246;
+    Command(5246);
+    InputScript click;
+    click.SetFocusWindow(frame_);
+    click.LeftClick(Button(gLayoutBoxStrip, 8000), 10, 10);
+    ASSERT_TRUE(click.Run()) << click.failure();
+    frame_testing::Pump();
+    EXPECT_EQ(kPaneTemplates, gLibraryMode);
+    const std::vector<HWND> entries = Entries();
+    ASSERT_EQ(2u, entries.size());
+    // Each shows its preview: more than the bare face.
+    for (HWND entry : entries) {
+        testing_support::ScreenImage image;
+        ASSERT_TRUE(image.Capture(entry));
+        int ink = 0;
+        for (int y = 2; y < image.height() - 2; y++)
+            for (int x = 2; x < image.width() - 2; x++)
+                ink += image.Colour(x, y) != GetSysColor(COLOR_BTNFACE);
+        EXPECT_GT(ink, 200) << Record(entry)->MainPath;
+    }
+    // Hovering an entry names its template in the status bar, and leaves
+    // the design unchanged.
+    settings_->modified = 0;
+    for (HWND entry : entries) {
+        char name[128] = "";
+        GetPrivateProfileStringA("Description", "ObjectName", "", name, sizeof name,
+                                 Record(entry)->InfoPath);
+        InputScript hover;
+        hover.MoveTo(entry, 20, 20).MoveTo(entry, 22, 22);
+        hover.WaitUntil([&] { return StatusText() == name; }, "the template's name");
+        EXPECT_TRUE(hover.Run()) << hover.failure() << " shows " << StatusText();
+    }
+    EXPECT_EQ(0, settings_->modified);
+}
+
+TEST_F(LibraryPaneDesktop, DeleteLayoutRemovesATemplateButNeverAMasterCopy)
+{
+    const std::string plain = WriteTemplate("T1", "Scratch Sheet", "Try-out");
+    const std::string master = WriteTemplate("T2", "Standard Sheet", "Master Copy");
+    const std::string bare = WriteTemplate("T3", "Bare Sheet", "master copy");
+    DeleteFileA((bare + ".TLP").c_str());
+    ListTemplates();
+    ASSERT_EQ(3u, Entries().size());
+    auto entryOf = [&](const std::string& base) -> HWND {
+        for (HWND entry : Entries())
+            if (Record(entry)->MainPath && base + ".TLD" == Record(entry)->MainPath) return entry;
+        return nullptr;
+    };
+
+    // The master copy: chosen, and the box says no.
+    {
+        BoxAnswerer boxes(IDYES);
+        std::string item;
+        ASSERT_TRUE(DeleteWithPopup(entryOf(master), &item));
+        EXPECT_EQ("Delete Layout", item);
+        ASSERT_EQ(1u, boxes.Count());
+        EXPECT_EQ("Sorry, this layout cannot be deleted.", boxes.Texts()[0]);
+        EXPECT_TRUE(testing_support::FileExists(master + ".TLD"));
+        EXPECT_EQ(3u, Entries().size());
+    }
+    // Answered No: nothing goes.
+    {
+        BoxAnswerer boxes(IDNO);
+        std::string item;
+        ASSERT_TRUE(DeleteWithPopup(entryOf(plain), &item));
+        ASSERT_EQ(1u, boxes.Count());
+        EXPECT_NE(std::string::npos, boxes.Texts()[0].find("permanently delete the selected Layout"));
+        EXPECT_TRUE(testing_support::FileExists(plain + ".TLD"));
+    }
+    // Yes: its three files go and the list closes up.
+    {
+        BoxAnswerer boxes(IDYES);
+        std::string item;
+        ASSERT_TRUE(DeleteWithPopup(entryOf(plain), &item));
+        EXPECT_EQ(1u, boxes.Count());
+        for (const char* ext : { ".TLI", ".TLD", ".TLP" })
+            EXPECT_FALSE(testing_support::FileExists(plain + ext)) << ext;
+        EXPECT_EQ(2u, Entries().size());
+    }
+    // Another letter case protects nothing; its missing preview is reported
+    // and the other two files still go.
+    {
+        BoxAnswerer boxes(IDYES);
+        std::string item;
+        ASSERT_TRUE(DeleteWithPopup(entryOf(bare), &item));
+        ASSERT_EQ(2u, boxes.Count());
+        EXPECT_EQ("An error was detected while attempting to delete the layout TLP file.",
+                  boxes.Texts()[1]);
+        EXPECT_FALSE(testing_support::FileExists(bare + ".TLI"));
+        EXPECT_FALSE(testing_support::FileExists(bare + ".TLD"));
+        EXPECT_EQ(1u, Entries().size());
+    }
+}
+
+TEST_F(LibraryPaneDesktop, ScrollBarAndClicksMoveAndSelectEntries)
+{
+    Command(5251);
+    HWND first = Entries()[0];
+    const int top = Place(first).top;
+    // A click on the scroll bar's lower arrow moves the list one line.
+    RECT pane;
+    GetWindowRect(gLibraryPane, &pane);
+    const int arrowX = pane.right - GetSystemMetrics(SM_CXVSCROLL) / 2 - 2;
+    const int arrowY = pane.bottom - GetSystemMetrics(SM_CYVSCROLL) / 2 - 2;
+    InputScript scroll;
+    scroll.SetFocusWindow(frame_);
+    scroll.MoveToScreen(arrowX, arrowY).LeftDown().Pause(50).LeftUp();
+    scroll.WaitUntil([] { return gLibraryScroll == kLine; }, "one line scrolled");
+    EXPECT_TRUE(scroll.Run()) << scroll.failure() << " at " << gLibraryScroll;
+    EXPECT_EQ(top - kLine, Place(first).top);
+
+    // A click selects an entry: it is the plants' selection from then on
+    // and it is drawn sunken.
+    gLibrarySelection = 2;
+    InvalidateRect(GetDlgItem(gLibraryPane, 2), nullptr, TRUE);
+    HWND third = GetDlgItem(gLibraryPane, 3);
+    ASSERT_NE(nullptr, third);
+    InputScript click;
+    click.SetFocusWindow(frame_);
+    click.LeftClick(third, 20, 20);
+    ASSERT_TRUE(click.Run()) << click.failure();
+    frame_testing::Pump();
+    EXPECT_EQ(3, gLibrarySelection);
+    EXPECT_EQ(3, RememberedLibrarySelection(kPanePlants));
+    testing_support::ScreenImage image;
+    ASSERT_TRUE(image.Capture(third));
+    EXPECT_EQ(GetSysColor(COLOR_BTNSHADOW), image.Colour(0, 20));
+    EXPECT_EQ(GetSysColor(COLOR_BTNHIGHLIGHT), image.Colour(image.width() - 1, 20));
+    // The entry selected before is plain again.
+    ASSERT_TRUE(image.Capture(GetDlgItem(gLibraryPane, 2)));
+    EXPECT_NE(GetSysColor(COLOR_BTNSHADOW), image.Colour(0, 20));
+}
+
+TEST_F(LibraryPaneDesktop, ADoubleClickOnAColourChangesItThroughTheColourChooser)
+{
+    Command(5246);
+    HWND entry = GetDlgItem(gLibraryPane, 4);
+    ASSERT_NE(nullptr, entry);
+    settings_->modified = 0;
+    DialogDriver chooser("Color");
+    chooser.ChooseColour(10, 120, 230);
+    chooser.Start();
+    InputScript script;
+    script.SetFocusWindow(frame_);
+    script.DoubleClick(entry, 20, 20);
+    EXPECT_TRUE(script.Run(30000)) << script.failure();
+    EXPECT_TRUE(chooser.Finish()) << chooser.failure();
+    frame_testing::Pump();
+    EXPECT_EQ(RGB(10, 120, 230), settings_->palette[3] & 0xFFFFFF);
+    EXPECT_EQ(1, settings_->modified);
+    testing_support::ScreenImage image;
+    ASSERT_TRUE(image.Capture(entry));
+    EXPECT_EQ(RGB(10, 120, 230), image.Colour(25, 25));
+}
+
+}  // namespace
