@@ -22,9 +22,10 @@ fi
 
 bash "$ROOT/scripts/setup.sh"
 bash "$ROOT/scripts/configure.sh"
-# Only what running needs: the program, its language module and the writer
-# of the sample house.
-cmake --build "$BUILD" -j "$(nproc)" --target Sheetwright layoutres_en make_sample_exchange
+# Only what running needs: the program, its language module, the writer
+# of the sample house and the writer of the sample layout templates.
+cmake --build "$BUILD" -j "$(nproc)" --target Sheetwright layoutres_en make_sample_exchange \
+  make_sample_templates
 
 EXE="$BUILD/Sheetwright.exe"
 if [ ! -f "$EXE" ]; then
@@ -48,6 +49,11 @@ if [ "$#" -eq 0 ]; then
   fi
   mkdir -p "$BUILD/PlugIns/Sheetwright/Data"
   /usr/lib/wine/wine64 "$BUILD/make_sample_exchange.exe" 'PlugIns\Sheetwright\Data.TXF'
+  # A few layout templates in the template library, unless it has some.
+  if ! ls "$BUILD/PlugIns/Sheetwright/Templates/"*.TLD >/dev/null 2>&1; then
+    /usr/lib/wine/wine64 "$BUILD/make_sample_templates.exe" . \
+      || echo "run: the sample layout templates could not be written"
+  fi
   set -- 'PlugIns\Sheetwright\Data.TXF'
 fi
 

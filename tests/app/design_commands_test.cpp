@@ -410,19 +410,11 @@ TEST_F(DesignCommandTest, DeletingACustomTextureRemovesItsFilesAfterAskingAndRep
     const std::string otherInfo = Path("\\Red.TTI");
     for (const std::string& file : { info, otherInfo })
         ASSERT_TRUE(testing_support::WriteFileBytes(file, std::vector<uint8_t>{ 1 }));
-    LibraryEntry entries[2] = {};
-    entries[0].InfoPath = const_cast<char*>(otherInfo.c_str());
-    entries[1].InfoPath = const_cast<char*>(info.c_str());
-    entries[1].PreviewPath = const_cast<char*>(preview.c_str());   // no such file
-    HWND windows[2];
-    for (int i = 0; i < 2; i++) {
-        entries[i].Kind = 2;
-        entries[i].Position = i + 1;
-        windows[i] = CreateWindowExA(0, "SymEntryClass", "", WS_CHILD, 0, 0, 10, 10, gLibraryPane,
-                                     (HMENU)(INT_PTR)(i + 1), Instance(), nullptr);
-        ASSERT_NE(nullptr, windows[i]);
-        SetWindowLongPtrA(windows[i], 0, (LONG_PTR)&entries[i]);
-    }
+    // The entries as the custom texture list makes them: each window owns
+    // its record.
+    DestroyChildWindows(gLibraryPane);
+    ASSERT_NE(nullptr, CreateCustomTextureEntry(gLibraryPane, nullptr, otherInfo.c_str(), -1, 1, 2));
+    ASSERT_NE(nullptr, CreateCustomTextureEntry(gLibraryPane, preview.c_str(), info.c_str(), 51, 2, 2));
     gLibraryMode = 9;
     gLibrarySelection = 2;
     {
@@ -441,7 +433,6 @@ TEST_F(DesignCommandTest, DeletingACustomTextureRemovesItsFilesAfterAskingAndRep
     }
     EXPECT_FALSE(testing_support::FileExists(info));
     EXPECT_TRUE(testing_support::FileExists(otherInfo));
-    for (HWND window : windows) DestroyWindow(window);
 }
 
 }  // namespace
