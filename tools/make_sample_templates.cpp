@@ -74,6 +74,8 @@ int main(int argc, char** argv)
     snprintf(parent, sizeof parent, "%s\\PlugIns\\Sheetwright", folder);
     CreateDirectoryA(parent, nullptr);
     CreateDirectoryA(templates, nullptr);
+    snprintf(parent, sizeof parent, "%s\\PlugIns\\Sheetwright\\Data", folder);
+    CreateDirectoryA(parent, nullptr);
 
     HINSTANCE instance = GetModuleHandleA(nullptr);
     gResourceInstance = instance;
