@@ -30,17 +30,63 @@ protected:
     // only for a loop that has stopped.
     static constexpr DWORD kFrames = 30000;
     static constexpr DWORD kRunLimit = 120000;
+    HCURSOR savedCursors_[kProgramCursorCount] = {};
 
     // Presses the left button at a point of the render window (the centre
     // unless given; presses in a row lie apart, so that none is a double
     // click) and waits until the navigation runs; the steps that follow run
     // while it does.
+    //
+    // The navigation is running once the loop has shown a frame of its
+    // cursor animation: that pass has taken the press point and looked at the
+    // buttons, so a move or a right press that follows is one made during
+    // the drag. (The flag of the navigation is set before the view is made
+    // ready, which on a busy machine can outlast the next steps.)
     static InputScript& PressInRenderWindow(InputScript& script, int x = kCentre, int y = kCentre)
     {
+        // Not a frame of the last navigation's cursor.
+        SetCursor(LoadCursor(nullptr, IDC_ARROW));
         return script.MoveTo(gRenderWindow, x, y)
             .LeftDown()
             .WaitForCapture(gRenderWindow)
-            .WaitUntil([] { return gNavigating3D == 1; }, "the navigation");
+            .WaitUntil([] { return gNavigating3D == 1 && LoopHasAnimatedTheCursor(); },
+                       "the navigation's loop", kFrames);
+    }
+
+    // Cursors told apart: the walk shows the right foot before its loop and
+    // the left one every other half second in it; the flight shows the
+    // helicopter only from its loop; the zoom drag shows which way it zooms.
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(PreviewFixture::SetUp());
+        for (int i = 0; i < kProgramCursorCount; i++) savedCursors_[i] = gProgramCursors[i];
+        gProgramCursors[kCursorFootRight] = LoadCursor(nullptr, IDC_SIZENS);
+        gProgramCursors[kCursorFootLeft] = LoadCursor(nullptr, IDC_SIZEALL);
+        gProgramCursors[kCursorChopper1] = LoadCursor(nullptr, IDC_NO);
+        gProgramCursors[kCursorChopper2] = LoadCursor(nullptr, IDC_HELP);
+        gProgramCursors[kCursorZoomIn] = LoadCursor(nullptr, IDC_UPARROW);
+        gProgramCursors[kCursorZoomOut] = LoadCursor(nullptr, IDC_SIZEWE);
+    }
+    void TearDown() override
+    {
+        for (int i = 0; i < kProgramCursorCount; i++) gProgramCursors[i] = savedCursors_[i];
+        PreviewFixture::TearDown();
+    }
+
+    // The cursor the test's thread shows, as another thread sees it.
+    static HCURSOR CursorShown()
+    {
+        CURSORINFO info = {};
+        info.cbSize = sizeof info;
+        return GetCursorInfo(&info) ? info.hCursor : nullptr;
+    }
+
+    static bool LoopHasAnimatedTheCursor()
+    {
+        const HCURSOR shown = CursorShown();
+        return shown == gProgramCursors[kCursorFootLeft]
+            || shown == gProgramCursors[kCursorChopper1]
+            || shown == gProgramCursors[kCursorChopper2];
     }
 
     static InputScript& Release(InputScript& script)
@@ -184,7 +230,9 @@ TEST_F(NavigationDesktop, WalkingEachRightPressReversesTheEyeHeightChange)
         .WaitUntil([] { return gRightButtonRaises == 0; }, "the reversal")
         .RightDown()
         .WaitUntil([&] { return eye() < 0.0f; }, "sinking below the ground", kFrames)
-        .RightUp();
+        .RightUp()
+        // Seen while the left button is still held.
+        .WaitUntil([] { return gRightButtonRaises == 1; }, "the second reversal");
     Release(script);
     ASSERT_TRUE(script.Run(kRunLimit)) << script.failure();
     EXPECT_LT(gEyeHeight, 0.0f);
@@ -301,26 +349,29 @@ TEST_F(CutAwayDesktop, TheThumbAndTheDepthFollowTheCursorWhileHeld)
     // The cursor's rows, each followed by the depth and the thumb: inside,
     // above the track (the whole range), below it (no cut-away).
     const int rows[] = { 60, 30, 2, B - 3, 90 };
-    std::atomic<int> thumbTops[5];
+    std::atomic<int> thumbTops[5] = {};
     InputScript script;
     script.MoveTo(pane_, 7, 60).LeftDown().WaitForCapture(pane_);
+    // The loop stores the depth before it moves the thumb: the thumb is
+    // waited for, not taken as it is when the depth has changed.
+    auto centre = [B](int row) { return std::min(std::max(row, 6), B - 7); };
     for (int i = 0; i < 5; i++) {
         const int32_t wanted = DepthAt(rows[i]);
+        const int top = centre(rows[i]) - 6;
         script.MoveTo(pane_, 7, rows[i])
             .WaitUntil([&, wanted] { return Depth() == wanted; }, "the depth")
             .WaitUntil(
-                [&, i] {
+                [&, i, top] {
                     thumbTops[i] = ThumbTop();
-                    return true;
+                    return thumbTops[i] == top;
                 },
-                "the thumb");
+                "the thumb at the cursor");
     }
     Release(script);
-    ASSERT_TRUE(script.Run(kRunLimit)) << script.failure();
-    for (int i = 0; i < 5; i++) {
-        const int centre = std::min(std::max(rows[i], 6), B - 7);
-        EXPECT_EQ(thumbTops[i].load(), centre - 6) << "row " << rows[i];
-    }
+    const bool ran = script.Run(kRunLimit);
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(thumbTops[i].load(), centre(rows[i]) - 6) << "row " << rows[i];
+    ASSERT_TRUE(ran) << script.failure();
     EXPECT_EQ(settings_->cutAwayDepth, DepthAt(90));
     EXPECT_EQ(gRendering3D, 0);
     EXPECT_EQ(gLiveUpdate3D, 0);
@@ -503,10 +554,14 @@ TEST_F(NavigationDesktop, TheZoomDragOfThePlanKeepsTheZoomInItsRange)
         .WaitUntil([&] { return offset == 0.0f; }, "the loop's first pass")
         .MoveTo(press.window(), 30, 20)       // 20 up: 0.2 in
         .WaitUntil(zoomIs(0.7f), "zooming in")
-        .MoveTo(press.window(), 30, -30)      // 50 further up would pass 1.0: kept
-        // Nothing changes while the zoom is kept: the loop is given the time
-        // to see the point, where the next move is measured from.
-        .WaitForLoopTurns()
+        .MoveTo(press.window(), 30, 25)       // 5 down: 0.05 out
+        .WaitUntil(zoomIs(0.65f), "zooming out")
+        .MoveTo(press.window(), 30, -30)      // 55 up would pass 1.0: kept
+        // Nothing changes while the zoom is kept but the cursor, which turns
+        // to zooming in as the loop sees the point that the next move is
+        // measured from.
+        .WaitUntil([] { return CursorShown() == gProgramCursors[kCursorZoomIn]; },
+                   "the cursor of zooming in")
         .WaitUntil(
             [&] {
                 held = zoom();
@@ -520,7 +575,7 @@ TEST_F(NavigationDesktop, TheZoomDragOfThePlanKeepsTheZoomInItsRange)
     press.OnPress(nullptr);
     gPerspectiveScale = savedScale;
     ASSERT_TRUE(ran) << script.failure();
-    EXPECT_NEAR(held.load(), 0.7f, 1e-4f);
+    EXPECT_NEAR(held.load(), 0.65f, 1e-4f);
     EXPECT_GE(lowest.load(), 0.04f);
     EXPECT_LT(highest.load(), 1.0f);
     EXPECT_FLOAT_EQ(settings_->viewZoom, 0.04f);
