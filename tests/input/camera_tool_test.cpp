@@ -147,7 +147,41 @@ protected:
     }
 };
 
-class CameraMarkerDesktop : public CameraMarkerTest {};
+class CameraMarkerDesktop : public CameraMarkerTest {
+protected:
+    // Drags from `press` through the middle to `to` and lets go once the
+    // marker's ends have followed the cursor there: the loop moves an end
+    // only on a move it sees, and reads no point after the release.
+    // `eyeMoves`/`targetMoves`: which ends follow the cursor.
+    bool DragMarker(POINT press, POINT to, bool eyeMoves, bool targetMoves)
+    {
+        const float start[4] = { design_->cameraMarker[0], design_->cameraMarker[1],
+                                 design_->cameraMarker[2], design_->cameraMarker[3] };
+        const float dx = (float)(to.x - press.x), dz = (float)(to.y - press.y);
+        float* marker = design_->cameraMarker;
+        auto followed = [=] {
+            const volatile float* m = marker;
+            auto at = [](float value, float wanted) { return fabsf(value - wanted) < 0.01f; };
+            return at(m[0], start[0] + (eyeMoves ? dx : 0)) && at(m[1], start[1] + (eyeMoves ? dz : 0))
+                && at(m[2], start[2] + (targetMoves ? dx : 0))
+                && at(m[3], start[3] + (targetMoves ? dz : 0));
+        };
+        testing_support::InputScript script;
+        script.SetFocusWindow(frame_);
+        script.MoveTo(plan_, press.x, press.y)
+            .LeftDown()
+            .WaitForCapture(plan_)
+            .MoveTo(plan_, (press.x + to.x) / 2, (press.y + to.y) / 2)
+            .WaitForLoopTurns()
+            .MoveTo(plan_, to.x, to.y)
+            .WaitUntil(followed, "the marker at the cursor")
+            .LeftUp()
+            .WaitForNoCapture();
+        const bool ran = script.Run();
+        if (!ran) ADD_FAILURE() << script.failure();
+        return ran;
+    }
+};
 
 TEST_F(CameraMarkerDesktop, TheMarkerIsDraggedByItsEndsOrWholeAndItsEndsStayApart)
 {
@@ -157,26 +191,26 @@ TEST_F(CameraMarkerDesktop, TheMarkerIsDraggedByItsEndsOrWholeAndItsEndsStayApar
         int to[2];
         float eye[2];
         float target[2];
+        bool eyeMoves, targetMoves;
     };
     // Eye (100, z), target (400, z); the eye disc is centred 14 inside the
     // eye, the target disc 14 inside the target. Each case lies 100 lower
     // than the one before: a press where the last one was would be a
     // double click.
     const Case cases[] = {
-        { "band", { 250, 0 }, { 250, 50 }, { 100, 50 }, { 400, 50 } },
-        { "target", { 386, 0 }, { 486, -100 }, { 100, 0 }, { 500, -100 } },
+        { "band", { 250, 0 }, { 250, 50 }, { 100, 50 }, { 400, 50 }, true, true },
+        { "target", { 386, 0 }, { 486, -100 }, { 100, 0 }, { 500, -100 }, false, true },
         // The eye dropped 10 short of the target: 72 away, on its side.
-        { "eye onto the target", { 114, 0 }, { 404, 0 }, { 328, 0 }, { 400, 0 } },
+        { "eye onto the target", { 114, 0 }, { 404, 0 }, { 328, 0 }, { 400, 0 }, true, false },
         // Right onto it: 72 away on the side it came from.
-        { "eye on the target", { 114, 0 }, { 414, 0 }, { 328, 0 }, { 400, 0 } },
+        { "eye on the target", { 114, 0 }, { 414, 0 }, { 328, 0 }, { 400, 0 }, true, false },
     };
     int z = 300;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Place(100, (float)z, 400, (float)z);
-        ASSERT_TRUE(Drag({ { c.press[0], c.press[1] + z },
-                           { (c.press[0] + c.to[0]) / 2, (c.press[1] + c.to[1]) / 2 + z },
-                           { c.to[0], c.to[1] + z } }));
+        ASSERT_TRUE(DragMarker({ c.press[0], c.press[1] + z }, { c.to[0], c.to[1] + z },
+                               c.eyeMoves, c.targetMoves));
         EXPECT_NEAR(c.eye[0], design_->cameraMarker[0], 0.01f);
         EXPECT_NEAR(c.eye[1] + z, design_->cameraMarker[1], 0.01f);
         EXPECT_NEAR(c.target[0], design_->cameraMarker[2], 0.01f);
