@@ -140,6 +140,12 @@ struct FloorLayer;
 void RebuildFloorSnapviewImages(FloorLayer* floor);
 // The same for every floor of the list from the first floor on.
 void RebuildAllSnapviewImages(FloorLayer* firstFloor);
+// The drag that places a photo image between the press and the release:
+// the rubber line in the view's plane (with Shift along the larger of its
+// two offsets), and at a release away from the press a two-point image on
+// the working floor with its billboard. The image gets neither a height
+// nor a texture id.
+void SnapviewImageToolHandler(float x, float y, float z, int16_t phase);
 // The height of a plant (kind 28 with a PlantInfo) at its age, in page
 // units: 12 grown by AnnualGrowthRate percent a year, at most its
 // MaximumGrowthHeight; the width is 0.85 times the height. With `resize`

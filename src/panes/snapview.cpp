@@ -12,8 +12,10 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "model/settings.h"
+#include "plan/plan.h"
 #include "scene/scene.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -160,4 +162,79 @@ void RebuildAllSnapviewImages(FloorLayer* firstFloor)
 {
     for (FloorLayer* floor = firstFloor; floor; floor = floor->next)
         RebuildFloorSnapviewImages(floor);
+}
+
+namespace {
+
+float gImageToolStart[3];
+
+// The current point of the placing drag: with Shift only the larger of its
+// two offsets from the start in the view's plane is kept.
+void ImageToolPoint(float x, float y, float z, float* point)
+{
+    point[0] = x;
+    point[1] = y;
+    point[2] = z;
+    if (!(gToolInput.modifierFlags & kModifierShift)) return;
+    int a = 0, b = 2;
+    ViewPlaneAxes(SettingsOfCurrentDesign()->viewKind, &a, &b);
+    if (std::fabs(point[a] - gImageToolStart[a]) > std::fabs(point[b] - gImageToolStart[b]))
+        point[b] = gImageToolStart[b];
+    else
+        point[a] = gImageToolStart[a];
+}
+
+}  // namespace
+
+void SnapviewImageToolHandler(float x, float y, float z, int16_t phase)
+{
+    DesignSettings* settings = SettingsOfCurrentDesign();
+    if (!settings) return;
+    if (phase == 1) {
+        gImageToolStart[0] = x;
+        gImageToolStart[1] = y;
+        gImageToolStart[2] = z;
+    }
+    float end[3];
+    ImageToolPoint(x, y, z, end);
+    if (gPlanWindow) {
+        if (HDC dc = GetDC(gPlanWindow)) {
+            DrawClippedLine(dc, gImageToolStart[0], gImageToolStart[1], gImageToolStart[2], end[0],
+                            end[1], end[2], 1);
+            ReleaseDC(gPlanWindow, dc);
+        }
+    }
+    if (phase != 3) return;
+    FloorLayer* floor = gCurrentDesign->workingFloor;
+    if (!floor || SameInputPoint(gImageToolStart, end)) {
+        EndPlanGesture();
+        return;
+    }
+    const float points[6] = { gImageToolStart[0], gImageToolStart[1], gImageToolStart[2],
+                              end[0], end[1], end[2] };
+    const float zeros[6] = {};
+    DesignObject* image =
+        CreateOpenPolyline(points, nullptr, zeros, zeros, nullptr, nullptr, 2, floor, 1);
+    if (image) {
+        image->kind = kKindPhotoImage;
+        image->planMask = settings->workingPlans;
+        gToolInput.pendingObject = image;
+        gToolInput.pendingObjectFlag = 1;
+        // The image's box in the plan, grown by 5 pixels for its line.
+        float box[4] = { 32000.0f, 32000.0f, -32000.0f, -32000.0f };
+        GrowViewBoxByObjectBox(image, 0, box, 0, 0);
+        RECT area = { (LONG)box[kBoxLeft], (LONG)box[kBoxTop], (LONG)box[kBoxRight],
+                      (LONG)box[kBoxBottom] };
+        if (gPlanWindow) {
+            if (HDC dc = GetDC(gPlanWindow)) {
+                LPtoDP(dc, (POINT*)&area, 2);
+                ReleaseDC(gPlanWindow, dc);
+            }
+            InflateRect(&area, 5, 5);
+            InvalidateRect(gPlanWindow, &area, TRUE);
+        }
+        RebuildSnapviewImage3D(image);
+        RebuildObject3D(image);
+    }
+    EndPlanGesture();
 }
