@@ -224,4 +224,23 @@
 #define IDC_GRID_STYLE_LINES 3001
 #define IDC_GRID_STYLE_SAMPLE 3002      // owner-drawn
 
+// ---- text dialogs -----------------------------------------------------------------------
+// The text box dialog comes in three templates that differ only in the
+// alignment of their multi-line edit (left, centred, right); the rotated
+// text dialog chooses the angle on a compass of radios.
+#define IDD_TEXT_STYLE_LEFT 1098
+#define IDD_TEXT_STYLE_CENTRE 1099
+#define IDD_TEXT_STYLE_RIGHT 1100
+#define IDD_EDIT_TEXT 1101
+#define IDC_TEXT_FIELD 3
+#define IDC_TEXT_FONT 4
+#define IDC_TEXT_ANGLE_LABEL 100
+#define IDC_TEXT_ANGLE_FIRST 300        // 300..307: 0, 45, ... 315 degrees
+#define IDC_TEXT_ANGLE_LAST 307
+#define IDC_TEXT_ANGLE_CUSTOM 308
+#define IDC_TEXT_ANGLE_FIELD 309
+#define IDC_TEXT_ANGLE_UNIT 410
+#define IDC_TEXT_ANGLE_ICON_FIRST 600   // 600..607: the compass arrows
+#define IDB_TEXT_ANGLE_FIRST 16600      // 16600..16607: their pictures
+
 #endif

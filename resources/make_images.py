@@ -1346,6 +1346,26 @@ BITMAPS += [("arrows", end_marks())]
 BITMAPS += TOOL_BITMAPS
 
 
+def compass_arrow(degrees):
+    """15 x 15: an arrow from the middle towards the angle (0 to the right,
+    counter-clockwise), as a rotated text would run."""
+    c = Canvas(15, 15, FACE)
+    a = math.radians(degrees)
+    ux, uy = math.cos(a), -math.sin(a)
+    vx, vy = -uy, ux
+    tail = (7 - 5 * ux, 7 - 5 * uy)
+    tip = (7 + 6 * ux, 7 + 6 * uy)
+    base = (7 + 1 * ux, 7 + 1 * uy)
+    c.line(round(tail[0]), round(tail[1]), round(base[0]), round(base[1]), BLACK)
+    c.fill_polygon([tip, (base[0] + 3 * vx, base[1] + 3 * vy),
+                    (base[0] - 3 * vx, base[1] - 3 * vy)], BLACK)
+    return c
+
+
+# The compass of the rotated text dialog: 0, 45, ... 315 degrees.
+BITMAPS += [("text_angle_%d" % (45 * i), compass_arrow(45 * i)) for i in range(8)]
+
+
 # ---- placeholder pictures ----------------------------------------------------
 
 # BMP files that the build puts into the plug-in folder's "Private" folder;

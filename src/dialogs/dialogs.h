@@ -196,10 +196,6 @@ void EditSnapviewProperties(DesignObject* image, DesignSettings* settings);
 // The elevation of a roof, library object or cabinet, applied through its
 // outermost owner.
 void EditObjectElevation(DesignObject* object);
-// The font and style of a text (kind 145); the edit dialog of a rotated
-// text (kind 144).
-void EditTextStyle(DesignObject* text);
-void EditTextObject(DesignObject* text);
 // The dialogs of one wall or deck side; the wall's reports whether the
 // values were confirmed (and then written back).
 bool EditWallSegmentProperties(DesignObject* wall, ObjectSegment* segment,
@@ -431,5 +427,44 @@ INT_PTR CALLBACK GridStyleDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM
 // page opens nothing. 1 when it ended with OK.
 int ShowGridSpacingDialog(int flag);
 int ShowGridStyleDialog(int flag);
+
+// ---- text dialogs ---------------------------------------------------------------------
+
+// What the text dialogs leave for whoever opened them (the default font of
+// new text, which every OK of a text dialog replaces, is the program-wide
+// gTextFontDefault).
+struct TextDialogState {
+    // The text typed (allocated, zero-terminated, length + 5 bytes), set on
+    // OK with a text; null otherwise. Whoever takes it frees it and clears
+    // the pointer.
+    char* text;
+    // The measured size of a text box: left and top 0, right the widest
+    // line, bottom the summed line heights (each times 1.1; 100 for 0);
+    // all 0 when nothing was measured.
+    RECT extent;
+    // The angle of a rotated text in degrees.
+    int32_t angle;
+    // The font chosen (its height as chosen in the font dialog).
+    LOGFONTA font;
+};
+extern TextDialogState gTextDialog;
+// The text the next text dialog edits; null for a new text. The dialog
+// clears it when it ends.
+extern DesignObject* gEditedTextObject;
+
+// The text box dialog ("Edit Text": 1098, or for an edited text aligned
+// centre or right 1099 and 1100) and the rotated text dialog (1101): 1 on
+// OK, 0 on Cancel, -1 when the template cannot be loaded.
+int ShowTextStyleDialog();
+int ShowEditTextDialog();
+INT_PTR CALLBACK TextStyleDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK EditTextDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// A text object's font record (65 bytes, zero after the font) holding the
+// font with its height 22 times as high; null when memory runs out.
+LOGFONTA* NewTextFontRecord(const LOGFONTA* font);
+// Edit an existing text box (kind 145) and rotated text (kind 144); other
+// kinds are left alone. OK with an empty text deletes the text.
+void EditTextStyle(DesignObject* text);
+void EditTextObject(DesignObject* text);
 
 #endif

@@ -50,8 +50,6 @@ void EditFenceProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Fen
 void EditDeckHeight(DesignObject*, DesignSettings*) { ConfirmUnchanged("Deck Height"); }
 void EditDeckStepProperties(DesignObject*, DesignSettings*) { ConfirmUnchanged("Deck Step Properties"); }
 void EditObjectElevation(DesignObject*) { ConfirmUnchanged("Elevation"); }
-void EditTextStyle(DesignObject*) { ConfirmUnchanged("Text Style"); }
-void EditTextObject(DesignObject*) { ConfirmUnchanged("Edit Text"); }
 
 int ShowSegmentLengthDialog(DesignObject* object, ObjectSegment* first, ObjectSegment* second,
                             DesignSettings* settings)

@@ -460,6 +460,9 @@ void PolygonCurveToolHandler(int windowX, int windowY, float x, float y, float z
 void ArcToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase,
                     int16_t tool);
 void MultigonToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+// The multi-line (7800) and rotated (7801) text tools, at the release only:
+// a click on a text of the tool's kind opens its editor, elsewhere the new
+// text's dialog; the text stands with its top-left corner at the release.
 void TextToolHandler(float x, float y, float z, int16_t phase);
 void LeaderDimensionToolHandler(float x, float y, float z, int16_t phase);
 void OffsetDimensionToolHandler(float x, float y, float z, int16_t phase);
