@@ -373,6 +373,69 @@ void RotateToolHandler(float x, float y, float z, int16_t phase);
 // farther, about the middle of its box at the press (the side of the press
 // per axis in gResizeScale). No tool id dispatches it.
 void StretchDragHandler(float x, float y, float z, int16_t phase);
+// The depth drag: the selection's box pulled out of the view (its near and
+// far faces follow the pointer until a left press; Escape gives it up) and
+// the selection extruded by the depth change at the release.
+void DepthDragHandler(float x, float y, float z, int16_t phase);
+// The move-rotate gesture: a base line dragged from the press; after the
+// release the turn about its end follows the pointer until a left press
+// (Escape gives it up), then the selection is moved along the base line,
+// turned and revolved by the turn. DrawRotationFeedback draws the turn
+// inverted and answers it in degrees (0..360 counter-clockwise; within 5 of
+// a whole turn, 360).
+void MoveRotateDragHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+float DrawRotationFeedback(HDC dc, POINT base, POINT pivot, POINT pointer);
+// The hooks the drags call; they do nothing.
+void DragStepHook(float pressX, float currentX, float pressY, float currentY, int16_t mask);
+void EmptyShapeHook(float x, float z, int16_t phase, float pressX, float pressY, float currentX,
+                    float currentY, HitRecord* hit, int16_t modifiers, uint8_t flag);
+void EmptyShapeResizeHook(DesignObject* object, ObjectSegment* point, ObjectSegment* previous,
+                          ObjectSegment* next, float distance);
+void EmptyClosedSpanHook(DesignObject* object, ObjectSegment* first, ObjectSegment* second,
+                         float t);
+void EmptyOpenSpanHook(DesignObject* object, ObjectSegment* first, ObjectSegment* second, float t);
+// Handlers that hand the gesture (window point, phase, press and release
+// window points, a copy of gHitRecord, the modifiers) to a shape operation
+// and take the record back; the release ends the gesture. No tool id
+// dispatches them.
+void ShapeHookToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void CornerDragToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void SpanHookToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+// A corner of an outline pressed on its vertex: the setback of the pointer's
+// distance, handed to EmptyShapeResizeHook at the release, which deselects
+// everything.
+void CornerDragHandler(float x, float z, int16_t phase, float pressX, float pressY,
+                       float currentX, float currentY, HitRecord* hit, int16_t modifiers,
+                       uint8_t flag);
+// Plan points (x, z) of a corner: the points `distance` from the vertex
+// towards each neighbour, and the distance between them.
+float CornerSetbackLength(const float* vertex, const float* previous, const float* next,
+                          float distance, float* onPrevious, float* onNext);
+// A corner rounded with a radius or cut back by a setback: the tangent
+// points on both edges, the arc's centre on the bisector and the arc's
+// middle (the moved vertex); the arc is previewed on the plan with
+// `preview`. False, with every point on the vertex, when the edges make no
+// corner.
+bool CornerRoundPoints(const float* vertex, const float* previous, const float* next, float radius,
+                       float* onPrevious, float* onNext, float* centre, float* movedVertex,
+                       uint8_t preview);
+bool CornerSetbackPoints(const float* vertex, const float* previous, const float* next,
+                         float setback, float* onPrevious, float* onNext, float* centre,
+                         float* movedVertex, uint8_t preview);
+void DrawCornerArcPreview(const float* centre, float radius, const float* first,
+                          const float* second);
+// The tangents of a circular arc of `angle` radians about `centre` (x, z)
+// from `first` to `second`, written to first's out- and second's in-tangent.
+void SetCornerArcTangents(ObjectSegment* first, ObjectSegment* second, const float* centre,
+                          float radius, float angle);
+// A press on a span of an outline: the span (and the press's parameter on
+// it) handed to the closed or open span hook.
+void SpanHookDispatch(float x, float z, int16_t phase, float pressX, float pressY, float currentX,
+                      float currentY, HitRecord* hit, int16_t modifiers, uint8_t flag);
+// The plan point (x, z) of a span at t and its slope (dx/dt, dz/dt; 0, 0 on a
+// straight span).
+void EvaluateSpanWithSlope(const ObjectSegment* first, const ObjectSegment* second, float t,
+                           float* point, float* slope);
 // The last resize (x and z factors and centre) and the last rotation, which
 // the single-step gesture undo reverses.
 extern float gLastResizeFactor[2];

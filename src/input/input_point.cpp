@@ -688,6 +688,13 @@ void RunDepthDrag(HDC dc, const float* const* polygons, float* const* copies, in
                 break;
             }
             if (msg.message == WM_LBUTTONDOWN) break;
+            // Escape gives the drag up: the copies go back where they were.
+            if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+                if (drawn)
+                    for (int k = 0; k < count; k++) DrawDepthLines(dc, polygons[k], copies[k], n);
+                for (int k = 0; k < count; k++) memcpy(copies[k], polygons[k], 3 * n * sizeof(float));
+                break;
+            }
             if (msg.message < WM_KEYFIRST || msg.message > WM_MOUSELAST) DispatchMessageA(&msg);
             continue;
         }
