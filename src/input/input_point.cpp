@@ -687,7 +687,15 @@ void RunDepthDrag(HDC dc, const float* const* polygons, float* const* copies, in
                 PostQuitMessage((int)msg.wParam);
                 break;
             }
-            if (msg.message == WM_LBUTTONDOWN) break;
+            if (msg.message == WM_LBUTTONDOWN) {
+                // The depth where the button went down.
+                POINT cursor;
+                CursorInWindowUnits(gPlanWindow, &cursor);
+                const float along = UnzoomFloat((float)(axis == 0 ? cursor.x : cursor.y));
+                for (int k = 0; k < count; k++)
+                    for (int i = 0; i < n; i++) copies[k][3 * i + axis] = (float)(int32_t)along;
+                break;
+            }
             // Escape gives the drag up: the copies go back where they were.
             if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
                 if (drawn)

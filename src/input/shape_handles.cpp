@@ -6,12 +6,15 @@
 // or cutting a corner and of a point on a span.
 #include "input/input.h"
 
+#include "app/app.h"
+
 #include "model/model.h"
 #include "plan/plan.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 void DragStepHook(float, float, float, float, int16_t) {}
 
@@ -31,7 +34,7 @@ const double kRadiansPerDegree = 0.017453292519943295;
 const float kPi = 3.14159265358979f;
 
 // Whole-object kinds a corner drag leaves alone.
-const int16_t kKindLine = 6;
+
 const int16_t kKindFirstWhole = 200;
 const int16_t kKindSecondWhole = 201;
 
@@ -62,10 +65,10 @@ namespace {
 // near and far depth, their dragged copies, and the corners as they were
 // pressed (the corner nearest the press first).
 struct DepthDrag {
-    float* near = nullptr;
-    float* nearCopy = nullptr;
-    float* far = nullptr;
-    float* farCopy = nullptr;
+    float* nearFace = nullptr;
+    float* nearFaceCopy = nullptr;
+    float* farFace = nullptr;
+    float* farFaceCopy = nullptr;
     float* nearPressed = nullptr;
     float* farPressed = nullptr;
     float change = 0.0f;
@@ -74,7 +77,7 @@ DepthDrag gDepth;
 
 void FreeDepthArrays()
 {
-    for (float** a : { &gDepth.near, &gDepth.nearCopy, &gDepth.far, &gDepth.farCopy,
+    for (float** a : { &gDepth.nearFace, &gDepth.nearFaceCopy, &gDepth.farFace, &gDepth.farFaceCopy,
                        &gDepth.nearPressed, &gDepth.farPressed }) {
         free(*a);
         *a = nullptr;
@@ -98,7 +101,7 @@ void DepthDragHandler(float x, float y, float z, int16_t phase)
     if (phase == 1) {
         FreeDepthArrays();
         gDepth.change = 0.0f;
-        for (float** a : { &gDepth.near, &gDepth.nearCopy, &gDepth.far, &gDepth.farCopy,
+        for (float** a : { &gDepth.nearFace, &gDepth.nearFaceCopy, &gDepth.farFace, &gDepth.farFaceCopy,
                            &gDepth.nearPressed, &gDepth.farPressed }) {
             *a = (float*)calloc(12, sizeof(float));
             if (!*a) {
@@ -108,6 +111,12 @@ void DepthDragHandler(float x, float y, float z, int16_t phase)
             }
         }
         const float* box = gGestureStartWorldBox;
+        // Nothing selected: nothing to pull out.
+        if (!(box[WorldBoxMin(u)] <= box[WorldBoxMax(u)] && box[WorldBoxMin(d)] <= box[WorldBoxMax(d)])) {
+            FreeDepthArrays();
+            EndPlanGesture();
+            return;
+        }
         const float cu[4] = { box[WorldBoxMin(u)], box[WorldBoxMax(u)], box[WorldBoxMax(u)],
                               box[WorldBoxMin(u)] };
         const float cv[4] = { box[WorldBoxMin(v)], box[WorldBoxMin(v)], box[WorldBoxMax(v)],
@@ -124,23 +133,23 @@ void DepthDragHandler(float x, float y, float z, int16_t phase)
         }
         for (int i = 0; i < 4; i++) {
             const int c = (nearest + i) % 4;
-            float* n = gDepth.near + 3 * i;
-            float* f = gDepth.far + 3 * i;
+            float* n = gDepth.nearFace + 3 * i;
+            float* f = gDepth.farFace + 3 * i;
             n[u] = f[u] = cu[c];
             n[v] = f[v] = cv[c];
             n[d] = box[WorldBoxMin(d)];
             f[d] = box[WorldBoxMax(d)];
         }
-        memcpy(gDepth.nearCopy, gDepth.near, 12 * sizeof(float));
-        memcpy(gDepth.farCopy, gDepth.far, 12 * sizeof(float));
-        memcpy(gDepth.nearPressed, gDepth.near, 12 * sizeof(float));
-        memcpy(gDepth.farPressed, gDepth.far, 12 * sizeof(float));
+        memcpy(gDepth.nearFaceCopy, gDepth.nearFace, 12 * sizeof(float));
+        memcpy(gDepth.farFaceCopy, gDepth.farFace, 12 * sizeof(float));
+        memcpy(gDepth.nearPressed, gDepth.nearFace, 12 * sizeof(float));
+        memcpy(gDepth.farPressed, gDepth.farFace, 12 * sizeof(float));
         HDC dc = gPlanWindow ? GetDC(gPlanWindow) : nullptr;
         if (dc) {
-            DragPolygonDepthPair(dc, gDepth.near, gDepth.nearCopy, gDepth.far, gDepth.farCopy, 4);
+            DragPolygonDepthPair(dc, gDepth.nearFace, gDepth.nearFaceCopy, gDepth.farFace, gDepth.farFaceCopy, 4);
             ReleaseDC(gPlanWindow, dc);
         }
-        gDepth.change = gDepth.nearCopy[d] - gDepth.nearPressed[d];
+        gDepth.change = gDepth.nearFaceCopy[d] - gDepth.nearPressed[d];
         // Given up (or put back where it was): the gesture ends here, as no
         // release of the press is left to end it.
         if (gDepth.change == 0.0f) {
@@ -152,7 +161,7 @@ void DepthDragHandler(float x, float y, float z, int16_t phase)
     }
     if (phase != 3) return;
     const float change = gDepth.change;
-    const bool pressed = gDepth.near != nullptr;
+    const bool pressed = gDepth.nearFace != nullptr;
     FreeDepthArrays();
     gDepth.change = 0.0f;
     // A drag given up (or never begun) changes nothing.
@@ -218,6 +227,10 @@ bool RunRotationLoop(HDC dc, POINT base, POINT pivot, float* degrees)
             }
             if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) break;
             if (msg.message == WM_LBUTTONDOWN) {
+                // The turn where the button went down.
+                POINT cursor;
+                CursorInWindowUnits(gPlanWindow, &cursor);
+                *degrees = DrawRotationFeedback(nullptr, base, pivot, cursor);
                 accepted = true;
                 break;
             }
@@ -522,7 +535,9 @@ void SetCornerArcTangents(ObjectSegment* first, ObjectSegment* second, const flo
 {
     if (!first || !second || !centre) return;
     float p0x, t0x, t1x, p1x, p0y, t0y, t1y, p1y;
-    ArcToCubicTangents(angle, radius, &p0x, &t0x, &t1x, &p1x, &p0y, &t0y, &t1y, &p1y);
+    // The arc's table turns the other way round from the plan's directions
+    // (those of DistanceAndAngle and RotatePointAbout).
+    ArcToCubicTangents(-angle, radius, &p0x, &t0x, &t1x, &p1x, &p0y, &t0y, &t1y, &p1y);
     // The arc's start comes onto the first point.
     float length = 0.0f, unused = 0.0f;
     const float turn =

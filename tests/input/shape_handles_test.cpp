@@ -50,12 +50,12 @@ protected:
         testing_support::InputScript script;
         script.SetFocusWindow(frame_);
         script.MoveTo(plan_, press.x, press.y).LeftDown().WaitForCapture(plan_);
-        script.LeftUp().WaitForLoopTurns();
-        script.MoveTo(plan_, (press.x + to.x) / 2, (press.y + to.y) / 2).WaitForLoopTurns();
-        script.MoveTo(plan_, to.x, to.y).WaitForLoopTurns();
+        script.LeftUp().Pause(50);
+        script.MoveTo(plan_, (press.x + to.x) / 2, (press.y + to.y) / 2).Pause(50);
+        script.MoveTo(plan_, to.x, to.y).Pause(50);
         if (escape) script.Key(VK_ESCAPE);
         else script.LeftDown().LeftUp();
-        script.WaitForNoCapture().WaitForLoopTurns();
+        script.WaitForNoCapture();
         const bool ran = script.Run();
         if (!ran) ADD_FAILURE() << script.failure();
         return ran;
@@ -68,9 +68,9 @@ TEST_F(ShapeHandlesDesktop, TheDepthDragExtrudesTheSelectionByTheDepthGiven)
     DesignObject* o = SelectedSquare();
     ASSERT_NE(nullptr, o);
     ClearUndoHistory();
-    // Pressed near the corner (200, 200); in the plan the pointer's height
+    // Pressed on the right edge near the corner (200, 200); in the plan the pointer's height
     // on the window gives the depth.
-    ASSERT_TRUE(PressThenClick({ 190, 190 }, { 190, 140 }, false));
+    ASSERT_TRUE(PressThenClick({ 200, 180 }, { 190, 140 }, false));
     EXPECT_EQ(2, o->contourCount);
     ASSERT_EQ(8, CountPoints(o));
     for (int i = 0; i < 4; i++) {
@@ -86,7 +86,7 @@ TEST_F(ShapeHandlesDesktop, EscapeGivesTheDepthDragUp)
     Put(DepthDragHandler, nullptr);
     DesignObject* o = SelectedSquare();
     ASSERT_NE(nullptr, o);
-    ASSERT_TRUE(PressThenClick({ 190, 190 }, { 190, 140 }, true));
+    ASSERT_TRUE(PressThenClick({ 200, 180 }, { 190, 140 }, true));
     EXPECT_EQ(1, o->contourCount);
     EXPECT_EQ(4, CountPoints(o));
     EXPECT_EQ(nullptr, GetCapture());
@@ -97,21 +97,23 @@ TEST_F(ShapeHandlesDesktop, MoveRotateMovesAlongTheBaseLineAndTurnsAboutItsEnd)
     Put(nullptr, MoveRotateDragHandler);
     DesignObject* o = SelectedSquare();
     ASSERT_NE(nullptr, o);
-    // The base line 100 to the right; the pointer then straight up from
-    // its end: a quarter turn counter-clockwise about (250, 150).
+    // Pressed on the square's right edge, the base line 100 to the right;
+    // the pointer then straight up from its end: a quarter turn
+    // counter-clockwise about (300, 150).
     testing_support::InputScript script;
     script.SetFocusWindow(frame_);
-    script.MoveTo(plan_, 150, 150).LeftDown().WaitForCapture(plan_);
-    script.MoveTo(plan_, 200, 150).WaitForLoopTurns();
+    script.MoveTo(plan_, 200, 150).LeftDown().WaitForCapture(plan_);
     script.MoveTo(plan_, 250, 150).WaitForLoopTurns();
-    script.LeftUp().WaitForNoCapture().WaitForLoopTurns();
-    script.MoveTo(plan_, 260, 100).WaitForLoopTurns();
-    script.MoveTo(plan_, 250, 50).WaitForLoopTurns();
-    script.LeftDown().LeftUp().WaitForLoopTurns();
+    script.MoveTo(plan_, 300, 150).WaitForLoopTurns();
+    script.LeftUp().WaitForNoCapture().Pause(50);
+    script.MoveTo(plan_, 310, 100).Pause(50);
+    script.MoveTo(plan_, 300, 50).Pause(50);
+    script.LeftDown().LeftUp().Pause(50);
     ASSERT_TRUE(script.Run()) << script.failure();
-    // (100, 100), moved to (200, 100), is 50 left and 50 up of the end:
-    // turned, 50 left and 50 down.
-    const float expected[4][2] = { { 200, 200 }, { 200, 100 }, { 300, 100 }, { 300, 200 } };
+    EXPECT_EQ(1, o->firstSegment->selected);
+    // (100, 100), moved to (200, 100), is 100 left and 50 up of the end:
+    // turned, 50 left and 100 down.
+    const float expected[4][2] = { { 250, 250 }, { 250, 150 }, { 350, 150 }, { 350, 250 } };
     for (int i = 0; i < 4; i++) {
         EXPECT_NEAR(expected[i][0], Point(o, i)->point[0], 0.05f) << i;
         EXPECT_NEAR(expected[i][1], Point(o, i)->point[2], 0.05f) << i;
@@ -125,11 +127,11 @@ TEST_F(ShapeHandlesDesktop, EscapeGivesTheTurnUp)
     ASSERT_NE(nullptr, o);
     testing_support::InputScript script;
     script.SetFocusWindow(frame_);
-    script.MoveTo(plan_, 150, 150).LeftDown().WaitForCapture(plan_);
-    script.MoveTo(plan_, 250, 150).WaitForLoopTurns();
-    script.LeftUp().WaitForNoCapture().WaitForLoopTurns();
-    script.MoveTo(plan_, 250, 50).WaitForLoopTurns();
-    script.Key(VK_ESCAPE).WaitForLoopTurns();
+    script.MoveTo(plan_, 200, 150).LeftDown().WaitForCapture(plan_);
+    script.MoveTo(plan_, 300, 150).WaitForLoopTurns();
+    script.LeftUp().WaitForNoCapture().Pause(50);
+    script.MoveTo(plan_, 300, 50).Pause(50);
+    script.Key(VK_ESCAPE).Pause(50);
     ASSERT_TRUE(script.Run()) << script.failure();
     EXPECT_EQ(100.0f, Point(o, 0)->point[0]);
     EXPECT_EQ(100.0f, Point(o, 0)->point[2]);
