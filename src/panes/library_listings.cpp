@@ -49,7 +49,11 @@ void ListFolder(Listing listing, const char* folder)
     const int16_t slot = listing == Listing::CustomTextures ? kPaneCustomTextures : kPaneObjects;
     bool wasVisible = false;
     HideLibraryPaneForRefill(&wasVisible, RememberedLibraryScroll(slot));
-    if (listing != Listing::Templates && (!gCurrentDesign || !gPlanWindow)) return;
+    if (listing != Listing::Templates && (!gCurrentDesign || !gPlanWindow)) {
+        // The pane stays empty and hidden.
+        gLibraryEntryCount = 0;
+        return;
+    }
 
     int32_t count = 0;
     int y = -1;
@@ -203,6 +207,10 @@ void DeleteLayoutTemplate()
     if (MessageBoxA(nullptr, question, gCaption, MB_TASKMODAL | MB_ICONQUESTION | MB_YESNO)
         != IDYES)
         return;
+    // The files are deleted from the program folder; the process's own
+    // folder is put back afterwards.
+    char previous[MAX_PATH] = "";
+    const DWORD kept = GetCurrentDirectoryA(sizeof previous, previous);
     SetCurrentDirectoryA(gAppDirectory);
     entry = SelectedTemplateEntry(selection);
     DeleteTemplateFile(entry ? entry->InfoPath : nullptr,
@@ -211,4 +219,5 @@ void DeleteLayoutTemplate()
                        "An error was detected while attempting to delete the layout TLD file.");
     DeleteTemplateFile(entry ? entry->PreviewPath : nullptr,
                        "An error was detected while attempting to delete the layout TLP file.");
+    if (kept > 0 && kept < sizeof previous) SetCurrentDirectoryA(previous);
 }

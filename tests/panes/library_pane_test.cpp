@@ -582,4 +582,26 @@ TEST_F(LibraryPaneDesktop, ADoubleClickOnAColourChangesItThroughTheColourChooser
     EXPECT_EQ(RGB(10, 120, 230), image.Colour(25, 25));
 }
 
+// The outline of a dropped item flies to its place and leaves the screen
+// as it was.
+TEST_F(LibraryPaneDesktop, TheDropAnimationLeavesTheScreenAsItWas)
+{
+    RECT client;
+    GetClientRect(frame_, &client);
+    POINT from = { client.right - 40, 120 }, to = { client.right / 2, client.bottom / 2 };
+    ClientToScreen(frame_, &from);
+    ClientToScreen(frame_, &to);
+    RedrawWindow(frame_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    testing_support::ScreenImage before, after;
+    ASSERT_TRUE(before.Capture(frame_));
+    const RECT end = { 0, 0, 10, 10 };
+    const DWORD start = GetTickCount();
+    AnimateDragRectangle(from.x, from.y, to.x, to.y, &end);
+    // Thirty frames of at least 13 ms each.
+    EXPECT_GE(GetTickCount() - start, 30u * 13u - 20u);
+    ASSERT_TRUE(after.Capture(frame_));
+    EXPECT_EQ(before.pixels(), after.pixels());
+    AnimateDragRectangle(from.x, from.y, to.x, to.y, nullptr);
+}
+
 }  // namespace
