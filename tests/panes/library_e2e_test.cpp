@@ -64,24 +64,7 @@ std::string WindowText(HWND window)
 // Whether the process shows a popup menu.
 bool MenuShown(DWORD process)
 {
-    struct Search {
-        DWORD process;
-        bool found;
-    } search = { process, false };
-    EnumWindows(
-        [](HWND window, LPARAM lParam) -> BOOL {
-            Search* s = (Search*)lParam;
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            char name[16] = "";
-            GetClassNameA(window, name, sizeof name);
-            if (owner != s->process || strcmp(name, "#32768") != 0 || !IsWindowVisible(window))
-                return TRUE;
-            s->found = true;
-            return FALSE;
-        },
-        (LPARAM)&search);
-    return search.found;
+    return testing_support::FindProcessWindow(process, "#32768") != nullptr;
 }
 
 TEST(LibraryEndToEndDesktop, TheLayoutBoxToolShowsTheTemplateLibrary)

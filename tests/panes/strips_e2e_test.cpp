@@ -44,28 +44,11 @@ const DWORD kPaintTimeout = 30000;
 // none is shown.
 std::string ShownTooltip(DWORD process)
 {
-    struct Search {
-        DWORD process;
-        HWND found;
-    } search = { process, nullptr };
-    EnumWindows(
-        [](HWND window, LPARAM lParam) -> BOOL {
-            Search* s = (Search*)lParam;
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            char name[64] = "";
-            GetClassNameA(window, name, sizeof name);
-            if (owner != s->process || _stricmp(name, TOOLTIPS_CLASSA) != 0
-                || !IsWindowVisible(window))
-                return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        (LPARAM)&search);
-    if (!search.found) return std::string();
+    HWND tooltip = testing_support::FindProcessWindow(process, TOOLTIPS_CLASSA);
+    if (!tooltip) return std::string();
     char text[128] = "";
     DWORD_PTR result = 0;
-    SendMessageTimeoutA(search.found, WM_GETTEXT, sizeof text, (LPARAM)text, SMTO_ABORTIFHUNG,
+    SendMessageTimeoutA(tooltip, WM_GETTEXT, sizeof text, (LPARAM)text, SMTO_ABORTIFHUNG,
                         2000, &result);
     return text;
 }

@@ -94,6 +94,29 @@ HWND FindVisibleChild(HWND parent, const char* className, int id)
     return search.found;
 }
 
+HWND FindProcessWindow(DWORD process, const char* className)
+{
+    struct Search {
+        DWORD process;
+        const char* className;
+        HWND found;
+    } search = { process, className, nullptr };
+    EnumWindows(
+        [](HWND window, LPARAM lParam) -> BOOL {
+            Search* s = reinterpret_cast<Search*>(lParam);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            char name[64] = "";
+            GetClassNameA(window, name, sizeof name);
+            if (owner != s->process || _stricmp(name, s->className) != 0 || !IsWindowVisible(window))
+                return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 HWND FindMessageBox(const char* caption, DWORD process)
 {
     BoxSearch search = { caption, process, nullptr };

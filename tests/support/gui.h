@@ -42,6 +42,11 @@ std::string WindowText(HWND window);
 // depth.
 HWND FindVisibleChild(HWND parent, const char* className, int id);
 
+// A visible top-level window of the process of the class (any case): a
+// tooltip or a popup menu ("#32768") of a program the test started; null
+// when there is none.
+HWND FindProcessWindow(DWORD process, const char* className);
+
 // A visible message box (dialog class "#32770") of the process with the
 // given caption, or of any caption when it is null; null when there is none.
 // Test executables run side by side on one desktop, so a box is only ever
