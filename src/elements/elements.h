@@ -12,6 +12,7 @@
 struct DesignObject;
 struct FloorLayer;
 struct ObjectSegment;
+struct DoorWindowType;
 
 // The current width of the pathway tool and the current materials
 // (MaterialCode) of the pathway, fill, edging and fence tools; a design
@@ -23,17 +24,51 @@ extern int32_t gFillToolMaterial;
 extern int32_t gEdgingToolMaterial;
 extern int32_t gFenceToolMaterial;
 
-// Frees and regenerates the wall's derived pieces: its outline object (kind
-// 10 for a closed wall, 11 for an open one, subkind 140), kept as the wall's
-// kind data, which names the wall in its own kind data and its link slot
-// (image). The outline's first contour runs along the left side of the wall
-// in wall order and back along the right side (a closed wall's sides start
-// and end at its first point), its corners half the wall's thickness from
-// the wall's points and mitred; the second contour is the same band on the
-// wall's base. Nothing is built for a wall of fewer than two points.
+// ---- walls -------------------------------------------------------------------
+//
+// A wall (kind 12) is a path; its outline (the footprint between its two
+// faces, kind 10 when the ring closes, else 11, subkind 140, naming the wall
+// in its link slot `image`) hangs from its kind data, and an exterior wall's
+// footing band (kind 113) from firstPart. Both are rebuilt from the path and
+// never stored. Walls: lineWidth the thickness, dims[1] the flooring
+// thickness and dims[2] the perimeter footing width (inches), alignment 0
+// for a centre-line path, 1 or 2 for a face path.
+
+// Frees and rebuilds the wall's outline and footing band; nothing for an
+// object that is not a wall.
 void RebuildWall(DesignObject* wall);
-// Fits every attachment of the wall to its wall section.
-void FitWallAttachments(DesignObject* wall);
+// The new outline (base ring at the path's heights, top ring at minus the
+// flooring thickness) or footing band of the wall, in no list; null when it
+// cannot be built.
+DesignObject* BuildWallOutline(DesignObject* wall);
+DesignObject* BuildExteriorWallOffsetOutline(DesignObject* wall);
+// The walls of one shown floor (a hidden floor is skipped), and of every
+// floor from the first one.
+void RebuildWallsOnFloor(FloorLayer* floor);
+// Calls the rebuild on every object of a shown floor in list order (taking
+// the next object first), and so for every floor from the first one.
+void RebuildObjectsOnFloor(FloorLayer* floor, void (*rebuild)(DesignObject*));
+void RebuildObjectsOnAllFloors(FloorLayer* firstFloor, void (*rebuild)(DesignObject*));
+
+// The placement record a wall attachment (door, window, deck steps, wall
+// component, wall dimension) carries in its kind data; null for any other
+// object.
+DoorWindowType* AttachmentPlacementOf(DesignObject* object);
+// Places every attachment of the wall on its section again, at its offset
+// and width, and frees those that no longer fit; tells the user once when a
+// door, window or fixture was removed (never for wall dimensions) and
+// returns how many. Remeasures the working floor's wall dimensions first.
+int16_t FitWallAttachments(DesignObject* wall);
+// 1 when the attachment was removed and is not a wall dimension.
+int16_t FitWallAttachment(DesignObject* attachment);
+void FitWallAttachmentsOnFloor(FloorLayer* floor);
+// The plan distance between two section points (start := 0, end := it);
+// 0 when any pointer is null. The first two values are not used.
+float SectionLength(float, float, ObjectSegment* first, ObjectSegment* second, float* start,
+                    float* end);
+// Moves the wall dimensions of every wall of the floor onto their facing
+// walls again (provisional form in elements/interim.cpp).
+void RemeasureWallDimensionsOnFloor(FloorLayer* floor);
 // Rebuilds of one object of their kind (segments, kind data and attachments
 // complete): each frees and regenerates the object's derived pieces.
 // Floors also serve floor cut-outs (48) and cabinets (136); RebuildDeck

@@ -27,148 +27,12 @@ namespace {
 // The placed outline pieces of a custom roof opening.
 const int16_t kOpeningOutlinePiece = 61;
 
-// Exterior walls stand on a base half an inch below their points.
-const float kExteriorWallBaseOffset = 0.5f;
-// A mitre longer than this many half thicknesses (a very sharp corner) is
-// cut back to it, so that a near reversal does not throw a spike.
-const float kLongestMitre = 4.0f;
-
-// The left normal of the plan edge (x1, z1) -> (x2, z2) as seen on the
-// screen (z grows downward); false for an edge of no length.
-bool EdgeNormal(float x1, float z1, float x2, float z2, float* nx, float* nz)
-{
-    float dx = x2 - x1, dz = z2 - z1;
-    float length = std::sqrt(dx * dx + dz * dz);
-    if (!(length > 1e-6f)) return false;
-    *nx = dz / length;
-    *nz = -dx / length;
-    return true;
-}
-
-// The corner at a wall point on the side of `sign` (+1 left, -1 right), half
-// the thickness away: where the offset lines of the two edges meet, or the
-// plain offset of the one edge at an open end.
-void SideCorner(const float* prev, const float* here, const float* next, float half, float sign,
-                float* x, float* z)
-{
-    float ax = 0, az = 0, bx = 0, bz = 0;
-    bool hasA = prev && EdgeNormal(prev[0], prev[2], here[0], here[2], &ax, &az);
-    bool hasB = next && EdgeNormal(here[0], here[2], next[0], next[2], &bx, &bz);
-    if (!hasA && !hasB) {
-        *x = here[0];
-        *z = here[2];
-        return;
-    }
-    if (!hasA) ax = bx, az = bz;
-    if (!hasB) bx = ax, bz = az;
-    float mx = ax + bx, mz = az + bz;
-    float cosine = ax * bx + az * bz;
-    float scale;
-    if (1.0f + cosine < 1e-4f) {
-        // The wall turns back on itself: the plain offset of the next edge.
-        mx = bx, mz = bz;
-        scale = 1.0f;
-    } else {
-        scale = 1.0f / (1.0f + cosine);
-        float mitre = std::sqrt(mx * mx + mz * mz) * scale;
-        if (mitre > kLongestMitre) scale *= kLongestMitre / mitre;
-    }
-    *x = here[0] + sign * half * mx * scale;
-    *z = here[2] + sign * half * mz * scale;
-}
-
-bool AppendOutlinePoint(DesignObject* outline, float x, float y, float z)
-{
-    ObjectSegment* s = NewObjectSegment(kSegmentPoint, 0, 0, 0, 0, 0, x, y, z, 0, 0, 0, 0, 0, 0,
-                                        outline);
-    if (!s) return false;
-    AppendSegment(s, outline);
-    return true;
-}
-
 }  // namespace
 
-// Until the wall builder exists a wall gets the derived outline object the
-// drawing and the 3D build need: the band of its path at its thickness
-// (kind 10 for a closed wall, 11 for an open one, subkind 140), naming the
-// wall in its kind data and its link slot (image), kept in the wall's kind
-// data. Its first contour goes
-// along the left side in wall order and back along the right side; a closed
-// wall's sides start and end at its first point. The second contour is the
-// same band lowered by the wall's base offset. Curved spans are followed by
-// their points only.
-void RebuildWall(DesignObject* wall)
+// Wall dimensions are measured by the component tools once they are
+// built: until then they keep their places.
+void RemeasureWallDimensionsOnFloor(FloorLayer*)
 {
-    if (!wall || wall->kind != kKindWall || !gCurrentDesign) return;
-    const DesignSettings* settings = gCurrentDesign->settings;
-    if (!settings) return;
-    FreeObjectKindData(wall);
-
-    int32_t count = 0;
-    for (ObjectSegment* s = wall->firstSegment; s; s = s->next) count++;
-    float thickness = DesignToPageLength(std::fabs(wall->lineWidth), settings, 0);
-    if (count < 2 || !std::isfinite(thickness)) return;
-    float half = thickness / 2.0f;
-    bool closed = wall->closed != 0;
-
-    std::vector<const float*> points;
-    points.reserve((size_t)count);
-    for (ObjectSegment* s = wall->firstSegment; s; s = s->next) points.push_back(s->point);
-    // Each side's corners in wall order; a closed wall's repeat the first.
-    int32_t perSide = closed ? count + 1 : count;
-    std::vector<float> left((size_t)perSide * 3), right((size_t)perSide * 3);
-    for (int32_t i = 0; i < perSide; i++) {
-        int32_t k = i % count;
-        const float* prev = k > 0 ? points[(size_t)k - 1] : (closed ? points.back() : nullptr);
-        const float* next = k + 1 < count ? points[(size_t)k + 1] : (closed ? points[0] : nullptr);
-        float* l = &left[(size_t)i * 3];
-        float* r = &right[(size_t)i * 3];
-        SideCorner(prev, points[(size_t)k], next, half, 1.0f, &l[0], &l[2]);
-        SideCorner(prev, points[(size_t)k], next, half, -1.0f, &r[0], &r[2]);
-        l[1] = r[1] = points[(size_t)k][1];
-    }
-
-    const uint16_t* pen = wall->penColor;
-    DesignObject* outline = CreateDesignObject(closed ? kKindClosedOutline : kKindOpenOutline,
-                                               wall->closed, 1, pen, wall->fillColor, 1.0f, 6, 0,
-                                               nullptr, nullptr, nullptr, nullptr, wall->floor,
-                                               wall);
-    if (!outline) return;
-    outline->subkind = kSubkindWallOutline;
-    // The outline names its wall in its kind data and its link slot.
-    outline->image = wall;
-    outline->planMask = wall->planMask;
-    outline->elevation = wall->elevation;
-    float drop = wall->subkind == kSubkindExteriorWall
-        ? DesignToPageLength(kExteriorWallBaseOffset, settings, 0) : 0.0f;
-    bool ok = true;
-    for (int contour = 0; contour < 2 && ok; contour++) {
-        float dy = contour == 0 ? 0.0f : -drop;
-        for (int32_t i = 0; i < perSide && ok; i++)
-            ok = AppendOutlinePoint(outline, left[(size_t)i * 3], left[(size_t)i * 3 + 1] + dy,
-                                    left[(size_t)i * 3 + 2]);
-        for (int32_t i = perSide - 1; i >= 0 && ok; i--)
-            ok = AppendOutlinePoint(outline, right[(size_t)i * 3], right[(size_t)i * 3 + 1] + dy,
-                                    right[(size_t)i * 3 + 2]);
-    }
-    if (!ok) {
-        outline->kindData = nullptr;
-        FreeDesignObject(outline);
-        return;
-    }
-    outline->contourCount = 2;
-    UpdateObjectBounds(outline);
-    wall->kindData = outline;
-}
-
-// Until attachments can be fitted they stay where they were placed; their
-// derived models (the cut through the wall, frames, leaves and glass) are
-// built again from their records, so that the wall shows them in 3D.
-void FitWallAttachments(DesignObject* wall)
-{
-    if (!wall || wall->kind != kKindWall || !gCurrentDesign || !gCurrentDesign->settings) return;
-    for (DesignObject* child = wall->firstChild; child; child = child->next)
-        RebuildDoorWindowModel(child);
 }
 
 // Until the element builders exist no object has derived pieces to free or
@@ -347,100 +211,66 @@ void PlaceLibrarySymbolParts(DesignObject* component, int32_t key, const float* 
 
 namespace {
 
-// The action on every top-level object of the kinds (a list ending in 0)
-// on every floor; the next object is taken first, as a rebuild may replace
-// the one it is given.
-void ForEachOfKinds(FloorLayer* firstFloor, const int16_t* kinds,
-                    void (*action)(DesignObject*))
-{
-    for (FloorLayer* floor = firstFloor; floor; floor = floor->next) {
-        DesignObject* object = floor->firstObject;
-        while (object) {
-            DesignObject* next = object->next;
-            for (const int16_t* kind = kinds; *kind; kind++)
-                if (object->kind == *kind) {
-                    action(object);
-                    break;
-                }
-            object = next;
-        }
-    }
-}
-
-void ForEachOfKind(FloorLayer* firstFloor, int16_t kind, void (*action)(DesignObject*))
-{
-    const int16_t kinds[] = { kind, 0 };
-    ForEachOfKinds(firstFloor, kinds, action);
-}
-
 void RebuildDeckObject(DesignObject* deck)
 {
     RebuildDeck(deck);
 }
 
+void RebuildFloorObject(DesignObject* object)
+{
+    if (object->kind == kKindFloor || object->kind == kKindFloorCutOut) RebuildFloor(object);
+}
+
+void RebuildComponentObject(DesignObject* object)
+{
+    if (IsLibraryComponentKind(object->kind)) RebuildComponentSymbol(object);
+}
+
 }  // namespace
-
-void RebuildAllWalls(FloorLayer* firstFloor)
-{
-    ForEachOfKind(firstFloor, kKindWall, RebuildWall);
-}
-
-void FitAllWallAttachments(FloorLayer* firstFloor)
-{
-    ForEachOfKind(firstFloor, kKindWall, FitWallAttachments);
-}
 
 void RebuildAllPathways(FloorLayer* firstFloor)
 {
-    ForEachOfKind(firstFloor, kKindPathway, RebuildPathway);
+    RebuildObjectsOnAllFloors(firstFloor, RebuildPathway);
 }
 
 void RebuildAllEdgings(FloorLayer* firstFloor)
 {
-    ForEachOfKind(firstFloor, kKindEdging, RebuildEdging);
+    RebuildObjectsOnAllFloors(firstFloor, RebuildEdging);
 }
 
 void RebuildAllFences(FloorLayer* firstFloor)
 {
-    ForEachOfKind(firstFloor, kKindFence, RebuildFence);
+    RebuildObjectsOnAllFloors(firstFloor, RebuildFence);
 }
 
 void RebuildAllRoofPieces(FloorLayer* firstFloor)
 {
-    ForEachOfKind(firstFloor, kKindRoof, RebuildRoofPieces);
+    RebuildObjectsOnAllFloors(firstFloor, RebuildRoofPieces);
 }
 
 void RebuildAllDecks(FloorLayer* firstFloor)
 {
-    ForEachOfKind(firstFloor, kKindDeck, RebuildDeckObject);
+    RebuildObjectsOnAllFloors(firstFloor, RebuildDeckObject);
 }
 
 void RebuildAllFreehandRoofs(FloorLayer* firstFloor)
 {
-    ForEachOfKind(firstFloor, kKindFreehandRoof, RebuildFreehandRoof);
+    RebuildObjectsOnAllFloors(firstFloor, RebuildFreehandRoof);
 }
 
 void RebuildAllFloors(FloorLayer* firstFloor)
 {
-    const int16_t kinds[] = { kKindFloor, kKindFloorCutOut, 0 };
-    ForEachOfKinds(firstFloor, kinds, RebuildFloor);
+    RebuildObjectsOnAllFloors(firstFloor, RebuildFloorObject);
 }
 
 void RebuildAllComponentSymbols(FloorLayer* firstFloor)
 {
-    for (FloorLayer* floor = firstFloor; floor; floor = floor->next) {
-        DesignObject* object = floor->firstObject;
-        while (object) {
-            DesignObject* next = object->next;
-            if (IsLibraryComponentKind(object->kind)) RebuildComponentSymbol(object);
-            object = next;
-        }
-    }
+    RebuildObjectsOnAllFloors(firstFloor, RebuildComponentObject);
 }
 
 void RebuildAllExcavations(FloorLayer* firstFloor)
 {
-    ForEachOfKind(firstFloor, kKindExcavation, RebuildExcavation);
+    RebuildObjectsOnAllFloors(firstFloor, RebuildExcavation);
 }
 
 // Walls are not joined until the wall tools are built: the wall stays as
@@ -653,10 +483,6 @@ void AdjustWallEndAtJoin(DesignObject*, ObjectSegment*, ObjectSegment*, FloorLay
 }
 
 void ReassignWallAttachments(DesignObject*, ObjectSegment*, ObjectSegment*, DesignObject*)
-{
-}
-
-void ShiftAttachmentsAtPoint(DesignObject*, ObjectSegment*, float)
 {
 }
 

@@ -184,7 +184,7 @@ DesignObject* OutlineWall(const DesignObject* object)
     if (object->subkind != kSubkindWallOutline
         || (object->kind != kKindClosedOutline && object->kind != kKindOpenOutline))
         return nullptr;
-    DesignObject* wall = (DesignObject*)object->kindData;
+    DesignObject* wall = (DesignObject*)object->image;
     return wall && wall->kind == kKindWall ? wall : nullptr;
 }
 

@@ -1,0 +1,352 @@
+// Wall outlines and footing bands, and the fitting of a wall's attachments
+// (doors, windows, wall components, wall dimensions) to its sections.
+#include "elements/elements.h"
+#include "model/kind_records.h"
+#include "model/model.h"
+#include "model/records.h"
+#include "model/settings.h"
+#include "model/ui_services.h"
+#include "openings/openings.h"
+#include "plan/plan.h"
+#include "scene/scene.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// The floor on which a wall's temporary and derived objects are made: its
+// own, else the working floor; null without a design with settings and a
+// first floor.
+FloorLayer* WallTargetFloor(const DesignObject* wall)
+{
+    if (!gCurrentDesign || !gCurrentDesign->settings || !gCurrentDesign->firstLayer)
+        return nullptr;
+    return wall->floor ? wall->floor : gCurrentDesign->workingFloor;
+}
+
+// A copy of the wall's path and fields without its attachments, in no list,
+// on the target floor.
+DesignObject* CopyWallPath(DesignObject* wall, FloorLayer* floor)
+{
+    DesignObject* attachments = wall->firstChild;
+    wall->firstChild = nullptr;
+    DesignObject* copy = DuplicateObject(wall, nullptr, nullptr, nullptr, 0, kDuplicateCopy);
+    wall->firstChild = attachments;
+    if (!copy) return nullptr;
+    copy->floor = floor;
+    copy->segmentCount = CountOutlinePoints(copy);
+    return copy;
+}
+
+// The arrays of one or two contours of n points: points, in- and
+// out-tangents of the base ring, then of the top ring.
+struct RingArrays {
+    float* array[6] = {};
+    bool Allocate(int32_t n, int count)
+    {
+        size_t entries = 3 * (size_t)(n > 0 ? n : 1);
+        for (int i = 0; i < count; i++) {
+            array[i] = (float*)calloc(entries, sizeof(float));
+            if (!array[i]) return false;
+        }
+        return true;
+    }
+    ~RingArrays()
+    {
+        for (float* a : array) free(a);
+    }
+};
+
+// The points and tangents of the ring's segments; the top ring (when asked
+// for) takes the points at height `topY`.
+void FillRing(const DesignObject* ring, RingArrays& arrays, bool top, float topY)
+{
+    int32_t i = 0;
+    for (ObjectSegment* s = ring->firstSegment; s; s = s->next, i++) {
+        for (int k = 0; k < 3; k++) {
+            arrays.array[0][i * 3 + k] = s->point[k];
+            arrays.array[1][i * 3 + k] = s->inTangent[k];
+            arrays.array[2][i * 3 + k] = s->outTangent[k];
+            if (!top) continue;
+            arrays.array[3][i * 3 + k] = k == 1 ? topY : s->point[k];
+            arrays.array[4][i * 3 + k] = s->inTangent[k];
+            arrays.array[5][i * 3 + k] = s->outTangent[k];
+        }
+    }
+}
+
+// 1 for a wall whose edges all stand alike: plain style everywhere, one
+// segment elevation and one base height (the last point's values count
+// only where a closed wall has an edge from it).
+uint8_t UniformEdgesFlag(const DesignObject* wall)
+{
+    const ObjectSegment* first = wall->firstSegment;
+    if (!first) return 1;
+    for (const ObjectSegment* s = first; s; s = s->next)
+        if (s->segmentValue != 0) return 0;
+    for (const ObjectSegment* s = first->next; s && s->next; s = s->next)
+        if (s->baseElevation != first->baseElevation) return 0;
+    for (const ObjectSegment* s = first->next; s; s = s->next) {
+        if (s->offsetsA[0] == first->offsetsA[0]) continue;
+        if (s->next || wall->closed) return 0;
+    }
+    return 1;
+}
+
+bool IsWall(const DesignObject* object)
+{
+    return object && object->kind == kKindWall;
+}
+
+}  // namespace
+
+DoorWindowType* AttachmentPlacementOf(DesignObject* object)
+{
+    if (!object) return nullptr;
+    switch (object->kind) {
+    case kKindDoor:
+    case kKindWindow:
+    case kKindDeckSteps:
+    case kKindTubShowerSpa:
+    case kKindWallHungComponent:
+        return (DoorWindowType*)object->kindData;
+    default:
+        return nullptr;
+    }
+}
+
+namespace {
+
+}  // namespace
+
+DesignObject* BuildWallOutline(DesignObject* wall)
+{
+    if (!IsWall(wall)) return nullptr;
+    FloorLayer* floor = WallTargetFloor(wall);
+    // A thickness that is not a number would put every point nowhere.
+    if (!floor || !std::isfinite(wall->lineWidth)) return nullptr;
+    const DesignSettings* settings = gCurrentDesign->settings;
+    DesignObject* copy = CopyWallPath(wall, floor);
+    if (!copy) return nullptr;
+    DesignObject* footprint = CreateAlignedOffsetPaths(copy, wall->lineWidth, 0);
+    if (!footprint) return nullptr;
+    int32_t n = CountOutlinePoints(footprint);
+    RingArrays arrays;
+    DesignObject* outline = nullptr;
+    if (n > 0 && arrays.Allocate(n, 6)) {
+        float topY = -DesignToPageLength(wall->dims[1], settings, 0);
+        FillRing(footprint, arrays, true, topY);
+        float** a = arrays.array;
+        if (footprint->closed) {
+            outline = CreateClosedPolygon(a[0], a[3], a[1], a[2], a[4], a[5], n, floor, 0);
+            if (outline) {
+                outline->kind = kKindClosedOutline;
+                outline->faceFlag = UniformEdgesFlag(wall);
+            }
+        } else {
+            outline = CreateOpenPolyline(a[0], a[3], a[1], a[2], a[4], a[5], n, floor, 0);
+            if (outline) outline->kind = kKindOpenOutline;
+        }
+    }
+    FreeDesignObject(footprint);
+    if (!outline) return nullptr;
+    for (int k = 0; k < 3; k++) {
+        outline->penColor[k] = wall->penColor[k];
+        outline->fillColor[k] = wall->fillColor[k];
+    }
+    UnlinkObject(outline);
+    outline->image = wall;
+    outline->subkind = kSubkindWallOutline;
+    return outline;
+}
+
+DesignObject* BuildExteriorWallOffsetOutline(DesignObject* wall)
+{
+    if (!IsWall(wall)) return nullptr;
+    FloorLayer* floor = WallTargetFloor(wall);
+    if (!floor || !std::isfinite(wall->dims[2])) return nullptr;
+    DesignObject* copy = CopyWallPath(wall, floor);
+    if (!copy) return nullptr;
+    copy->alignment = 0;
+    // The band is the footing width wide at every plan scale: the width is
+    // converted once, by the offset itself, as the plan's exterior wall
+    // dimension expects.
+    DesignObject* ring = CreateAlignedOffsetPaths(copy, wall->dims[2], 0);
+    if (!ring) return nullptr;
+    int32_t n = CountOutlinePoints(ring);
+    RingArrays arrays;
+    DesignObject* band = nullptr;
+    if (n > 0 && arrays.Allocate(n, 3)) {
+        FillRing(ring, arrays, false, 0.0f);
+        float** a = arrays.array;
+        band = ring->closed
+            ? CreateClosedPolygon(a[0], nullptr, a[1], a[2], nullptr, nullptr, n, floor, 0)
+            : CreateOpenPolyline(a[0], nullptr, a[1], a[2], nullptr, nullptr, n, floor, 0);
+    }
+    FreeDesignObject(ring);
+    if (!band) return nullptr;
+    band->kind = kKindInternal113;
+    for (int k = 0; k < 3; k++) {
+        band->penColor[k] = wall->penColor[k];
+        band->fillColor[k] = wall->fillColor[k];
+    }
+    UnlinkObject(band);
+    return band;
+}
+
+void RebuildWall(DesignObject* wall)
+{
+    if (!IsWall(wall)) return;
+    FreeObjectSurfaces(wall);
+    FreeObjectKindData(wall);
+    wall->kindData = BuildWallOutline(wall);
+    DesignObject* band = wall->firstPart;
+    wall->firstPart = nullptr;
+    if (band) FreeDetachedList(band);
+    if (wall->subkind == kSubkindExteriorWall) wall->firstPart = BuildExteriorWallOffsetOutline(wall);
+}
+
+void RebuildObjectsOnFloor(FloorLayer* floor, void (*rebuild)(DesignObject*))
+{
+    if (!floor || !floor->shown || !rebuild) return;
+    DesignObject* object = floor->firstObject;
+    while (object) {
+        DesignObject* next = object->next;
+        rebuild(object);
+        object = next;
+    }
+}
+
+void RebuildObjectsOnAllFloors(FloorLayer* firstFloor, void (*rebuild)(DesignObject*))
+{
+    for (FloorLayer* floor = firstFloor; floor; floor = floor->next)
+        RebuildObjectsOnFloor(floor, rebuild);
+}
+
+void RebuildWallsOnFloor(FloorLayer* floor)
+{
+    RebuildObjectsOnFloor(floor, RebuildWall);
+}
+
+void RebuildAllWalls(FloorLayer* firstFloor)
+{
+    for (FloorLayer* floor = firstFloor; floor; floor = floor->next) RebuildWallsOnFloor(floor);
+}
+
+// ---- fitting attachments -------------------------------------------------------
+
+float SectionLength(float, float, ObjectSegment* first, ObjectSegment* second, float* start,
+                    float* end)
+{
+    if (!first || !second || !start || !end) return 0.0f;
+    float length = std::hypot(second->point[0] - first->point[0],
+                              second->point[2] - first->point[2]);
+    *start = 0.0f;
+    *end = length;
+    return length;
+}
+
+int16_t FitWallAttachment(DesignObject* attachment)
+{
+    if (!gCurrentDesign || !gCurrentDesign->settings || !attachment) return 0;
+    DesignObject* wall = attachment->owner;
+    DoorWindowType* placement = AttachmentPlacementOf(attachment);
+    if (!IsWall(wall) || !wall->floor || !placement || !placement->startSegment
+        || !placement->endSegment)
+        return 0;
+    const float* a = placement->startSegment->point;
+    float start = 0.0f, end = 0.0f;
+    float length = SectionLength(0, 0, placement->startSegment, placement->endSegment, &start,
+                                 &end);
+    float width = placement->width, depth = placement->height;
+    float offset = placement->centreOffset;
+    bool fits = length > width && !(offset < width / 2.0f) && !(length < offset + width / 2.0f);
+    if (!fits) {
+        bool counted = attachment->subkind != kSubkindWallHungComponent;
+        FreeDesignObject(attachment);
+        return counted ? 1 : 0;
+    }
+    float angle = DistanceAndAngle(a[0], a[2], placement->endSegment->point[0],
+                                   placement->endSegment->point[2], &length);
+    auto along = [&](float distance, float* x, float* z) {
+        float du = 0.0f, dv = 0.0f;
+        PolarOffset(angle, distance, &du, &dv);
+        *x = a[0] + du;
+        *z = a[2] + dv;
+    };
+    placement->endOffset = length - offset;
+    ObjectSegment* first = attachment->firstSegment;
+    if (!first) return 0;
+    along(offset - width / 2.0f, &first->point[0], &first->point[2]);
+    first->point[1] = 0.0f;
+    ObjectSegment* second = first->next;
+    if (!second) return 0;
+    along(offset + width / 2.0f, &second->point[0], &second->point[2]);
+    second->point[1] = 0.0f;
+    ObjectSegment* third = second->next;
+    if (third) {
+        float cx = 0.0f, cz = 0.0f, du = 0.0f, dv = 0.0f;
+        along(offset, &cx, &cz);
+        PolarOffset(angle + (placement->flipped ? kStairHalfPi : -kStairHalfPi), depth, &du, &dv);
+        third->point[0] = cx + du;
+        third->point[1] = 0.0f;
+        third->point[2] = cz + dv;
+        attachment->segmentCount = 3;
+    } else {
+        attachment->segmentCount = 2;
+    }
+    UpdateObjectBounds(attachment);
+    RebuildDoorWindowModel(attachment);
+    return 0;
+}
+
+int16_t FitWallAttachments(DesignObject* wall)
+{
+    if (!gCurrentDesign || !gCurrentDesign->settings) return 0;
+    RemeasureWallDimensionsOnFloor(gCurrentDesign->workingFloor);
+    if (!IsWall(wall)) return 0;
+    int16_t removed = 0;
+    DesignObject* child = wall->firstChild;
+    while (child) {
+        DesignObject* next = child->next;
+        removed = (int16_t)(removed + FitWallAttachment(child));
+        child = next;
+    }
+    if (removed) {
+        if (gCurrentDesign->settings->CrosshairCursor) SetCursorShown(true);
+        ShowMessageBox("The wall is not long enough to fit all of the attachments, requiring one "
+                       "or more windows, doors, or electrical/plumbing fixtures to be removed.",
+                       gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
+    }
+    return removed;
+}
+
+namespace {
+
+void FitWallObject(DesignObject* object)
+{
+    FitWallAttachments(object);
+}
+
+}  // namespace
+
+void FitWallAttachmentsOnFloor(FloorLayer* floor)
+{
+    RebuildObjectsOnFloor(floor, FitWallObject);
+}
+
+void FitAllWallAttachments(FloorLayer* firstFloor)
+{
+    for (FloorLayer* floor = firstFloor; floor; floor = floor->next)
+        FitWallAttachmentsOnFloor(floor);
+}
+
+void ShiftAttachmentsAtPoint(DesignObject* wall, ObjectSegment* segment, float distance)
+{
+    if (!IsWall(wall) || !segment) return;
+    for (DesignObject* child = wall->firstChild; child; child = child->next) {
+        DoorWindowType* placement = AttachmentPlacementOf(child);
+        if (placement && placement->startSegment == segment) placement->centreOffset += distance;
+    }
+}
