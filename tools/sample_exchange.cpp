@@ -86,6 +86,7 @@ struct Element {
     int16_t contours = 1;
     std::vector<Point> points;
     int32_t pointMaterial = 0;      // side A material of every segment
+    int32_t pointMaterialB = 0;     // side B material of every segment
     // The second to fifth materials (a staircase's railing and treads, a
     // floor's covering and underside, ...) and their colours in the host's
     // 16-bit channels.
@@ -496,7 +497,7 @@ void SampleWriter::Segments(const Element& e)
         b_.I16(100);
         b_.I16(100);
         for (int16_t c : e.sideColourA) b_.I16(c);
-        Material(0);
+        Material(e.pointMaterialB);
         b_.I16(100);
         b_.I16(100);
         for (int16_t c : e.sideColourB) b_.I16(c);
@@ -646,12 +647,12 @@ Element SampleWriter::Wall()
     wall.lineWidth = kWallThickness;
     wall.fill = { 0x8080, 0x8080, 0x8080 };
     wall.customTexture = "Brick.bmp";
-    // Brick outside (the first side of this clockwise wall), plaster
-    // inside, as high as the floor.
-    wall.pointMaterial = kWallOutsideTexture;
+    // Plaster inside, on the first side (the right of a wall running
+    // clockwise on the screen), brick outside, as high as the floor.
+    wall.pointMaterialB = kWallOutsideTexture;
     for (int i = 0; i < 3; i++) {
-        wall.sideColourA[i] = (int16_t)(kWallOutsideColour[i] * 257);
-        wall.sideColourB[i] = (int16_t)(kWallInsideColour[i] * 257);
+        wall.sideColourA[i] = (int16_t)(kWallInsideColour[i] * 257);
+        wall.sideColourB[i] = (int16_t)(kWallOutsideColour[i] * 257);
     }
     wall.baseHeight = kWallHeight;
     wall.points = { { 0, 0, 0 }, { kHouseWidth, 0, 0 }, { kHouseWidth, 0, kHouseDepth },

@@ -141,19 +141,34 @@ void RebuildAllFreehandRoofs(FloorLayer* firstFloor);
 void RebuildAllFloors(FloorLayer* firstFloor);
 void RebuildAllComponentSymbols(FloorLayer* firstFloor);
 void RebuildAllExcavations(FloorLayer* firstFloor);
-// Joins the end of the wall (one of its end segments) to another wall end
-// close by, merging the walls; the resulting wall, or null (provisional
-// form in elements/interim.cpp).
-DesignObject* JoinWallAtEnd(DesignObject* wall, ObjectSegment* end);
-
-// What the Select tool asks of the walls and attachments (provisional forms
-// in elements/interim.cpp):
+// ---- joining walls ---------------------------------------------------------
+//
+// - JoinWallAtEnd joins the wall's end point with an end of another wall of
+//   the working floor within the zoomed pick tolerance (both first met at
+//   the corner of their end edges), or closes the wall onto its own other
+//   end; the resulting wall, the given one when nothing is done (also for a
+//   point that is not an end);
 // - JoinWalls merges walls A and B where their end points a and b meet and
-//   returns the surviving wall (B when nothing is done);
-// - AdjustWallEndAtJoin moves the end point onto the face of the nearest
-//   wall that the edge from the inner point runs into;
+//   returns the surviving wall (B when nothing is done); a wall taken in
+//   reverse order keeps its edges' values (sides exchanged, style
+//   mirrored) and its attachments (section points swapped, side flag
+//   toggled); the absorbed wall is freed;
+// - AdjustWallEndAtJoin moves the end point onto the near face of the
+//   nearest wall that the edge from the inner point runs into, within 20
+//   page units beyond the end;
 // - ReassignWallAttachments gives every attachment of the wall the new
 //   owner, its section points equal to the old point becoming the new one;
+// - ReverseWallAttachments swaps every attachment's section points, offset
+//   and remaining length and toggles its side flag; MoveWallAttachments
+//   appends the first wall's attachments to the second's;
+//   FreeWallAttachmentsAtPoint frees those placed on the point.
+// Joins and closes clear gHitRecord's references to what they free.
+DesignObject* JoinWallAtEnd(DesignObject* wall, ObjectSegment* end);
+void ReverseWallAttachments(DesignObject* wall);
+void MoveWallAttachments(DesignObject* from, DesignObject* to);
+void FreeWallAttachmentsAtPoint(DesignObject* wall, ObjectSegment* point);
+
+// What the Select tool asks of the walls and attachments:
 // - ShiftAttachmentsAtPoint adds the distance to the offset of every
 //   attachment whose first section point is the segment;
 // - CollectWallIntersections: a new array of the crossings (x, z pairs) of
@@ -161,6 +176,7 @@ DesignObject* JoinWallAtEnd(DesignObject* wall, ObjectSegment* end);
 //   none) left out; null when there are none, the count set;
 // - NearestWallIntersection: of those crossings the nearest ahead of and
 //   behind the guide start, (32000, 32000) when there is none;
+// (provisional forms of the rest in elements/interim.cpp:)
 // - the slides of a door or window, of deck steps and of a wall component,
 //   and the turn of a freehand roof's direction line, under the Select
 //   tool's press in gHitRecord.

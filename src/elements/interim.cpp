@@ -273,13 +273,6 @@ void RebuildAllExcavations(FloorLayer* firstFloor)
     RebuildObjectsOnAllFloors(firstFloor, RebuildExcavation);
 }
 
-// Walls are not joined until the wall tools are built: the wall stays as
-// it is.
-DesignObject* JoinWallAtEnd(DesignObject* wall, ObjectSegment*)
-{
-    return wall;
-}
-
 // Wall-hung components keep their place until the fixture tools are built.
 void RepositionWallHungObject(DesignObject*, DesignObject*)
 {
@@ -470,21 +463,8 @@ void FreeComponentToolHandler(float, float, float, int16_t phase, int16_t)
 
 // ---- what the Select tool asks of the walls and attachments ----------------
 //
-// Until the wall joining, the attachment fitting, the slides and the
-// freehand roofs are built, each leaves the design as it is.
-
-DesignObject* JoinWalls(DesignObject*, ObjectSegment*, DesignObject* wallB, ObjectSegment*)
-{
-    return wallB;
-}
-
-void AdjustWallEndAtJoin(DesignObject*, ObjectSegment*, ObjectSegment*, FloorLayer*)
-{
-}
-
-void ReassignWallAttachments(DesignObject*, ObjectSegment*, ObjectSegment*, DesignObject*)
-{
-}
+// Until the wall tools, the slides and the freehand roofs are built, each
+// leaves the design as it is.
 
 float* CollectWallIntersections(float, float, float, float, ObjectSegment*, ObjectSegment*,
                                 int32_t* count)

@@ -139,14 +139,22 @@ DesignObject* BuildWallOutline(DesignObject* wall)
         FillRing(footprint, arrays, true, topY);
         float** a = arrays.array;
         if (footprint->closed) {
-            outline = CreateClosedPolygon(a[0], a[3], a[1], a[2], a[4], a[5], n, floor, 0);
+            // Made in no list, so that the ring keeps its order: the 3D
+            // faces are told from it (first face forward, then the second
+            // back), and a ring turned round would put each side's
+            // materials on the other face.
+            outline = CreatePolygonObject(a[0], a[3], a[1], a[2], a[4], a[5], n, floor, 0,
+                                          kKindClosedOutline, 1, 0);
             if (outline) {
-                outline->kind = kKindClosedOutline;
+                SetContourFacing(outline);
                 outline->faceFlag = UniformEdgesFlag(wall);
+                ComputePlanarTextureCoords(outline);
+                ComputePathTextureCoords(outline);
             }
         } else {
-            outline = CreateOpenPolyline(a[0], a[3], a[1], a[2], a[4], a[5], n, floor, 0);
-            if (outline) outline->kind = kKindOpenOutline;
+            outline = CreatePolygonObject(a[0], a[3], a[1], a[2], a[4], a[5], n, floor, 0,
+                                          kKindOpenOutline, 0, 0);
+            if (outline) ComputePathTextureCoords(outline);
         }
     }
     FreeDesignObject(footprint);
@@ -155,7 +163,7 @@ DesignObject* BuildWallOutline(DesignObject* wall)
         outline->penColor[k] = wall->penColor[k];
         outline->fillColor[k] = wall->fillColor[k];
     }
-    UnlinkObject(outline);
+    outline->floor = nullptr;
     outline->image = wall;
     outline->subkind = kSubkindWallOutline;
     return outline;
@@ -180,18 +188,16 @@ DesignObject* BuildExteriorWallOffsetOutline(DesignObject* wall)
     if (n > 0 && arrays.Allocate(n, 3)) {
         FillRing(ring, arrays, false, 0.0f);
         float** a = arrays.array;
-        band = ring->closed
-            ? CreateClosedPolygon(a[0], nullptr, a[1], a[2], nullptr, nullptr, n, floor, 0)
-            : CreateOpenPolyline(a[0], nullptr, a[1], a[2], nullptr, nullptr, n, floor, 0);
+        band = CreatePolygonObject(a[0], nullptr, a[1], a[2], nullptr, nullptr, n, floor, 0,
+                                   kKindInternal113, ring->closed, 0);
     }
     FreeDesignObject(ring);
     if (!band) return nullptr;
-    band->kind = kKindInternal113;
     for (int k = 0; k < 3; k++) {
         band->penColor[k] = wall->penColor[k];
         band->fillColor[k] = wall->fillColor[k];
     }
-    UnlinkObject(band);
+    band->floor = nullptr;
     return band;
 }
 

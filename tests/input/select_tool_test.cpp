@@ -198,11 +198,48 @@ TEST_F(SelectToolDesktop, AWallEndDroppedOnAnotherWallsEndMeetsItAtTheirSpansCro
     ASSERT_NE(nullptr, second);
     SetSegmentSelected(Point(first, 1), 1, 0);
     // Let go 4 short of the other wall's end: both ends go to where the
-    // lines of their end spans cross.
+    // lines of their end spans cross, and the two walls become one.
     ASSERT_TRUE(Drag({ { 300, 100 }, { 350, 100 }, { 396, 100 } }));
-    ExpectAt(Point(first, 1), 400, 100);
-    ExpectAt(Point(second, 0), 400, 100);
+    EXPECT_EQ(3, CountPoints(first));
     ExpectAt(Point(first, 0), 100, 100);
+    ExpectAt(Point(first, 1), 400, 100);
+    ExpectAt(Point(first, 2), 400, 300);
+    int walls = 0;
+    for (DesignObject* o = gCurrentDesign->workingFloor->firstObject; o; o = o->next)
+        walls += o->kind == kKindWall;
+    EXPECT_EQ(1, walls);
+    ASSERT_NE(nullptr, first->kindData);
+    EXPECT_TRUE(!gHitRecord.object || gHitRecord.object == first);
+}
+
+// A dragged edge whose end comes onto another wall's end joins the two; its
+// other point, with both neighbours, joins nothing.
+TEST_F(SelectToolDesktop, AWallEdgeDraggedOntoAnotherWallsEndJoinsTheWalls)
+{
+    DesignObject* moved = AddWallThrough({ { 100, 100 }, { 300, 100 }, { 300, 300 } });
+    DesignObject* other = AddWallThrough({ { 100, 200 }, { 100, 400 } });
+    DesignObject* bystander = AddWallThrough({ { 310, 195 }, { 500, 195 } });
+    ASSERT_NE(nullptr, moved);
+    ASSERT_NE(nullptr, other);
+    ASSERT_NE(nullptr, bystander);
+    SetSegmentSelected(Point(moved, 0), 1, 0);
+    SetSegmentSelected(Point(moved, 1), 1, 0);
+    ASSERT_TRUE(Drag({ { 200, 100 }, { 200, 150 }, { 200, 200 } }));
+    // First point on first point: the other wall survives, the moved wall
+    // running into it reversed.
+    int walls = 0;
+    for (DesignObject* o = gCurrentDesign->workingFloor->firstObject; o; o = o->next)
+        walls += o->kind == kKindWall;
+    EXPECT_EQ(2, walls);
+    ASSERT_EQ(4, CountPoints(other));
+    ExpectAt(Point(other, 0), 300, 300);
+    ExpectAt(Point(other, 1), 300, 200);
+    ExpectAt(Point(other, 2), 100, 200);
+    ExpectAt(Point(other, 3), 100, 400);
+    // The corner point (300, 200) lies near the bystander's end but is no
+    // end of its wall: the bystander is untouched.
+    ExpectAt(Point(bystander, 0), 310, 195);
+    EXPECT_NE(nullptr, other->kindData);
 }
 
 TEST_F(SelectToolDesktop, AWallEndLeftTooCloseToItsNeighbourStaysWhereItWas)

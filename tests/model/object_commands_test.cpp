@@ -331,14 +331,17 @@ TEST_F(ObjectCommandsTest, PlantCommandsResizeAtTheirAge)
     EXPECT_FLOAT_EQ(plant->plantAge, 1.0f);
 }
 
-TEST_F(ObjectCommandsTest, RotatingThePlanTurnsTheWallAndLeavesItsDoorInPlace)
+TEST_F(ObjectCommandsTest, RotatingThePlanTurnsTheWallWithItsDoorOnIt)
 {
     DesignObject* wall = NewObject(kKindWall, first_);
     ObjectSegment* a = Point(wall, 10, 0, 0);
     ObjectSegment* b = Point(wall, 20, 0, 0);
     DesignObject* door = Child(wall, kKindDoor);
-    Point(door, 15, 0, 0);
-    Placement(door, a, b);
+    Point(door, 13, 0, 0);
+    Point(door, 17, 0, 0);
+    DoorWindowType* placed = Placement(door, a, b);
+    placed->centreOffset = 5.0f;
+    placed->width = 4.0f;
     DesignObject* library = NewObject(68, first_);
     Point(library, 0, 0, 0);
     library->rotation = 10.0f;
@@ -350,8 +353,10 @@ TEST_F(ObjectCommandsTest, RotatingThePlanTurnsTheWallAndLeavesItsDoorInPlace)
     EXPECT_NEAR(a->point[0], 0.0f, 1e-4);
     EXPECT_NEAR(a->point[2], -10.0f, 1e-4);
     EXPECT_NEAR(b->point[2], -20.0f, 1e-4);
-    EXPECT_FLOAT_EQ(door->firstSegment->point[0], 15.0f);
-    EXPECT_FLOAT_EQ(door->firstSegment->point[2], 0.0f);
+    // The door is placed on the turned wall again, 5 from its first point.
+    EXPECT_NEAR(door->firstSegment->point[0], 0.0f, 1e-4);
+    EXPECT_NEAR(door->firstSegment->point[2], -13.0f, 1e-4);
+    EXPECT_NEAR(door->lastSegment->point[2], -17.0f, 1e-4);
     EXPECT_NEAR(library->rotation, 100.0f, 1e-3);
 }
 
@@ -383,8 +388,11 @@ TEST_F(ObjectCommandsTest, MirroringThePlanFlipsDoorsTubsAndMovesSymbols)
     ObjectSegment* a = Point(wall, 10, 0);
     ObjectSegment* b = Point(wall, 20, 0);
     DesignObject* door = Child(wall, kKindDoor);
-    Point(door, 15, 0);
+    Point(door, 13, 0);
+    Point(door, 17, 0);
     DoorWindowType* swing = Placement(door, a, b);
+    swing->centreOffset = 5.0f;
+    swing->width = 4.0f;
     swing->swingAngle = (float)(30.0 * 0.017453292519943295);
     swing->swingFlags = 4;
     DesignObject* tub = Child(wall, kKindTubShowerSpa);
@@ -397,7 +405,9 @@ TEST_F(ObjectCommandsTest, MirroringThePlanFlipsDoorsTubsAndMovesSymbols)
 
     ApplyCommandToAllObjects(first_, 0, kCmdMirrorPlanHorizontal, 0);
     EXPECT_FLOAT_EQ(a->point[0], -10.0f);
-    EXPECT_FLOAT_EQ(door->firstSegment->point[0], 15.0f);
+    // The door stays on the mirrored wall, 5 from its first point.
+    EXPECT_FLOAT_EQ(door->firstSegment->point[0], -13.0f);
+    EXPECT_FLOAT_EQ(door->lastSegment->point[0], -17.0f);
     EXPECT_NEAR(swing->swingAngle * 57.29578f, -30.0f, 1e-3);
     EXPECT_EQ(swing->swingFlags, 0);
     EXPECT_EQ(side->flipped, 1);

@@ -297,9 +297,10 @@ TEST_F(RebuildTest, WallsBuildFootprintOutlineAndAttachmentsAndPutEverythingBack
     RebuildObjectTree3D(shortWall);
     RebuildObjectTree3D(inner);
     EXPECT_EQ(CountSource(36), 0);
-    // Open outlines (kind 11) of 4 and 6 points a contour: 3 and 5 faces,
-    // no caps.
-    EXPECT_EQ(CountSource(11), 3 + 5);
+    // The footprints of open walls close (kind 10) with 4 and 6 points a
+    // contour: 3 and 5 faces, a closing panel and two caps each.
+    EXPECT_EQ(CountSource(11), 0);
+    EXPECT_EQ(CountSource(10), (3 + 1 + 2) + (5 + 1 + 2));
     EXPECT_EQ(CountSource(20), 6);
     EXPECT_EQ(shortWall->closed, 0);
 }

@@ -225,12 +225,14 @@ TEST_F(WallsTest, AnOpenWallHasFacesPerSideAndAnEndCap)
         if (g->colorA[0] == 0xE0E0 && g->drawClass == kDrawPlain) infill++;
     }
     EXPECT_EQ(infill, 2);
-    SurfaceGroup* endCap = nullptr;
+    // The footprint between the two faces closes: the end cap, then the
+    // closing panel across the wall's start.
+    std::vector<SurfaceGroup*> caps;
     for (SurfaceGroup* g : all)
-        if (g->drawClass == kDrawPlain && g->sourceKind == 11 && g->colorA[0] != 0xE0E0)
-            endCap = g;
-    ASSERT_NE(endCap, nullptr);
-    EXPECT_FLOAT_EQ(TopOf(endCap), 160.0f);
+        if (g->drawClass == kDrawPlain && g->sourceKind == 10 && g->colorA[0] != 0xE0E0)
+            caps.push_back(g);
+    ASSERT_EQ(caps.size(), 2u);
+    EXPECT_FLOAT_EQ(TopOf(caps[0]), 160.0f);
 }
 
 TEST_F(WallsTest, JointsGetInfillOnlyWhereTheSegmentsDiffer)

@@ -48,7 +48,12 @@ inline DoorWindowType* NewSamplePlacement(int16_t kind, int16_t style, ObjectSeg
     r->style = style;
     r->startSegment = start;
     r->endSegment = end;
-    r->centreOffset = 24.0f;
+    // Centred on the span: the fit places it from this offset.
+    const float span = start && end ? std::hypot(end->point[0] - start->point[0],
+                                                 end->point[2] - start->point[2])
+                                    : 48.0f;
+    r->centreOffset = span / 2.0f;
+    r->endOffset = span - r->centreOffset;
     r->width = kind == kKindDoor ? 36.0f : 48.0f;
     r->height = kind == kKindDoor ? 80.0f : 40.0f;
     r->elevation = kind == kKindDoor ? 0.0f : 36.0f;
