@@ -13,6 +13,7 @@ struct DesignObject;
 struct FloorLayer;
 struct ObjectSegment;
 struct DoorWindowType;
+struct HitRecord;
 
 // The current width of the pathway tool and the current materials
 // (MaterialCode) of the pathway, fill, edging and fence tools; a design
@@ -193,6 +194,9 @@ float* CollectWallIntersections(float startX, float startZ, float endX, float en
 void NearestWallIntersection(const float* crossings, float startX, float startZ, float endX,
                              float endZ, float* aheadX, float* aheadZ, float* behindX,
                              float* behindZ, int32_t count);
+// The Select tool's slide (a press on the door's or window's edge) or
+// resize (on one of its end points) along its wall section, from gHitRecord;
+// the three values are not used.
 void SlideDoorOrWindow(float x, float y, int16_t phase);
 void SlideDeckSteps();
 void SlideWallComponent();
@@ -230,8 +234,44 @@ void SlopeLotSectionToolHandler(int windowX, int windowY, float x, float y, floa
 void TopographyLineToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void ExcavateToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void DeckToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+// ---- doors and windows on wall sections ------------------------------------
+//
+// The door tools (cased opening and door) and the window tool act on the
+// press: on a wall section the opening is dragged along it until the
+// release and placed with the design's defaults (a hinged door then asks
+// for its swing by a click); elsewhere a message tells what to do. Each
+// ends the plan gesture itself.
 void DoorToolHandler(float x, float y, float z, int16_t phase);
 void WindowToolHandler(float x, float y, float z, int16_t phase);
+// size: width and height (a window also its elevation), page units.
+void PlaceDoorOnWall(float x, float y, float z, int16_t phase, HitRecord hit, int16_t modifiers,
+                     const float* size);
+void PlaceWindowOnWall(float x, float y, float z, int16_t phase, HitRecord hit,
+                       int16_t modifiers, const float* size);
+// The two ends (x, z) of an opening `size[0]` wide along the section from
+// `first` to `second` centred at the cursor's distance from the first
+// point: kept 5 page units inside start and end; with one keep flag the
+// other end is dragged, and the opening stays at least 18 wide.
+void ComputeOpeningEnds(ObjectSegment* first, ObjectSegment* second, const float* size, float,
+                        float start, float end, float cursorX, float cursorZ, float* firstEnd,
+                        float* secondEnd, uint8_t keepFirst, uint8_t keepSecond);
+// Drags the opening along the section while a mouse button is held, with
+// inverted feedback on the plan window; writes its ends at the release and
+// returns 1 when the cursor moved. `slide` (the press's hit record) with
+// the placement keeps the grabbed point at its distance to the cursor.
+int FitOpeningOnSection(DesignObject* wall, ObjectSegment* first, ObjectSegment* second,
+                        const float* size, float length, float start, float end, int pressX,
+                        int pressY, float* firstEnd, float* secondEnd, uint8_t keepFirst,
+                        uint8_t keepSecond, int16_t mode, const HitRecord* slide,
+                        const DoorWindowType* placement, DesignObject* moving);
+// Asks for the door's swing: the end nearer the cursor hinges, the leaf
+// follows the cursor until a left click, which stores a swing of 3 to 180
+// degrees either way (side flag, swing side, swing angle).
+void PickDoorSwing(DesignObject* door);
+// Draws the swing arc and the two leaf lines on the plan window in its
+// drawing mode; returns the swing in degrees.
+float DrawOpeningRubberBand(float hingeX, float hingeZ, float farX, float farZ, float cursorX,
+                            float cursorZ, float startAngle, float radius, int16_t tool);
 void GateToolHandler(float x, float y, float z, int16_t phase);
 void WallComponentToolHandler(float x, float y, float z, int16_t phase, int16_t tool);
 void FreeComponentToolHandler(float x, float y, float z, int16_t phase, int16_t tool);

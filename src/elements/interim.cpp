@@ -436,16 +436,6 @@ void DeckToolHandler(int, int, float, float, float, int16_t phase)
     EndAtRelease(phase);
 }
 
-void DoorToolHandler(float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void WindowToolHandler(float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
 void GateToolHandler(float, float, float, int16_t phase)
 {
     EndAtRelease(phase);
@@ -481,10 +471,6 @@ void NearestWallIntersection(const float*, float, float, float, float, float* ah
     if (aheadZ) *aheadZ = none;
     if (behindX) *behindX = none;
     if (behindZ) *behindZ = none;
-}
-
-void SlideDoorOrWindow(float, float, int16_t)
-{
 }
 
 void SlideDeckSteps()

@@ -16,12 +16,12 @@
 namespace {
 
 // The floor on which a wall's temporary and derived objects are made: its
-// own, else the working floor; null without a design with settings and a
-// first floor.
+// own, else the working floor; null without a design with settings. A wall
+// read from a file has its floor before the floor joins the design's list,
+// so the list itself is not asked for.
 FloorLayer* WallTargetFloor(const DesignObject* wall)
 {
-    if (!gCurrentDesign || !gCurrentDesign->settings || !gCurrentDesign->firstLayer)
-        return nullptr;
+    if (!gCurrentDesign || !gCurrentDesign->settings) return nullptr;
     return wall->floor ? wall->floor : gCurrentDesign->workingFloor;
 }
 

@@ -161,7 +161,8 @@ TEST_F(ConversionTest, WallsPiersAndClosedPolygonsTakeTheirOwnValues)
     for (ObjectSegment* s = wall->firstSegment; s; s = s->next)
         EXPECT_EQ(0.0f, s->outTangent[0]);
 
-    DesignObject* exterior = Shape(0, kTwo);
+    // Away from the first wall, whose ends it would otherwise join.
+    DesignObject* exterior = Shape(0, { { 0, 200 }, { 60, 200 } });
     ConvertObjectKind(exterior, 10051);
     EXPECT_EQ(kSubkindExteriorWall, exterior->subkind);
     EXPECT_EQ(0, exterior->secondColor[0]);

@@ -6,6 +6,7 @@
 #include "design_file_fixtures.h"
 
 #include "app/app.h"
+#include "elements/elements.h"
 #include "files/files.h"
 #include "model/kind_records.h"
 #include "model/model.h"
@@ -481,9 +482,13 @@ DoorWindowType* NewDoorRecord(int16_t style, ObjectSegment* start, ObjectSegment
     r->style = style;
     r->startSegment = start;
     r->endSegment = end;
-    r->centreOffset = 1.0f;
-    r->endOffset = 2.0f;
-    r->width = 36.0f;
+    // Narrow enough for the sample walls' spans (11.2 long), which the
+    // reader fits its attachments to.
+    r->centreOffset = 5.0f;
+    r->endOffset = start && end ? std::hypot(end->point[0] - start->point[0],
+                                             end->point[2] - start->point[2]) - 5.0f
+                                : 6.0f;
+    r->width = 4.0f;
     r->height = 80.0f;
     r->elevation = 5.0f;
     r->flipped = 1;
@@ -533,6 +538,8 @@ TEST_F(ObjectRecordTest, WallsKeepTheirSidesAttachmentsPartsAndTrims)
         door->kindData = record;
         door->owner = wall;
         wall->firstChild = door;
+        // Where the reader's fit puts it, so that both writes agree.
+        FitWallAttachment(door);
 
         DesignObject* copy = RoundTrip(version, wall);
         ASSERT_NE(copy, nullptr);
@@ -548,7 +555,7 @@ TEST_F(ObjectRecordTest, WallsKeepTheirSidesAttachmentsPartsAndTrims)
         EXPECT_EQ(r->startSegment, NthSegment(copy, 1));
         EXPECT_EQ(r->endSegment, NthSegment(copy, 2));
         EXPECT_EQ(r->style, 512);
-        EXPECT_EQ(r->width, 36.0f);
+        EXPECT_EQ(r->width, 4.0f);
         EXPECT_EQ(r->trimWidth, 2.5f);
         if (version == 10800) {
             EXPECT_EQ(first->sideA->referenceA, 0x10000);
@@ -622,7 +629,9 @@ TEST_F(ObjectRecordTest, AttachmentIndicesBecomeTheWallsSegments)
     uint8_t old[60] = {};
     int16_t kind = kKindDoor, style = 500;
     int32_t start = 5, end = 1;
-    float width = 30.0f;
+    // 4 wide, 5 from the first point: it fits the sample span (11.2 long).
+    float offset = 5.0f, width = 4.0f;
+    memcpy(old + 12, &offset, 4);
     memcpy(old + 0, &kind, 2);
     memcpy(old + 2, &style, 2);
     memcpy(old + 4, &start, 4);
@@ -638,7 +647,7 @@ TEST_F(ObjectRecordTest, AttachmentIndicesBecomeTheWallsSegments)
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->startSegment, wall->firstSegment);
     EXPECT_EQ(r->endSegment, NthSegment(wall, 1));
-    EXPECT_EQ(r->width, 30.0f);
+    EXPECT_EQ(r->width, 4.0f);
     EXPECT_EQ(r->model, nullptr);
     EXPECT_EQ(r->prevOpening, nullptr);
     EXPECT_EQ(r->nextOpening, nullptr);
@@ -661,7 +670,7 @@ TEST_F(ObjectRecordTest, AttachmentsOfKindsThatCannotBeAttachmentsAreDropped)
         *DoorWindowPartList(textRecord, 1) = MakeSample(kKindRectangle, 1, false);
         (*DoorWindowPartList(textRecord, 1))->floor = nullptr;
         DesignObject* door = MakeSample(kKindDoor, 1, false);
-        door->kindData = NewDoorRecord(500, NthSegment(wall, 1), NthSegment(wall, 1));
+        door->kindData = NewDoorRecord(500, NthSegment(wall, 0), NthSegment(wall, 1));
         DesignObject* inner = MakeSample(kKindWall, 1, false);
         wall->firstChild = text;
         text->next = door;
@@ -700,7 +709,7 @@ TEST_F(ObjectRecordTest, AttachmentsOfKindsThatCannotBeAttachmentsAreDropped)
         DoorWindowType* r = (DoorWindowType*)copy->firstChild->kindData;
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->style, 500);
-        EXPECT_EQ(r->startSegment, NthSegment(copy, 1));
+        EXPECT_EQ(r->startSegment, NthSegment(copy, 0));
         DiscardStreamFile();
         FreeDesignObject(copy);
         EXPECT_TRUE(MeasureHeap() == before);

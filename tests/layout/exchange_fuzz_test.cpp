@@ -5,6 +5,7 @@
 #include "exchange_fixture.h"
 
 #include "support/heap_use.h"
+#include "support/message_box_catcher.h"
 
 #include <algorithm>
 #include <atomic>
@@ -120,6 +121,9 @@ protected:
     }
 
     Watchdog watchdog_;
+    // A damaged file can leave a door that no longer fits its wall, which the
+    // reader's fit reports in a box: it is kept from coming up.
+    testing_support::MessageBoxCatcher boxes_;
 };
 
 std::vector<uint8_t> SampleOf(int32_t version, const std::string& dir)

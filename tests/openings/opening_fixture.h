@@ -83,6 +83,12 @@ protected:
         if (wall) {
             record->startSegment = wall->firstSegment;
             record->endSegment = wall->firstSegment->next;
+            // Placed where its points are: the fit keeps it there.
+            const float* a = record->startSegment->point;
+            const float* b = record->endSegment->point;
+            record->centreOffset =
+                std::hypot((p1.x + p2.x) / 2.0f - a[0], (p1.z + p2.z) / 2.0f - a[2]);
+            record->endOffset = std::hypot(b[0] - a[0], b[2] - a[2]) - record->centreOffset;
             LinkChild(wall, o, true);
         } else {
             Place(o, nullptr);
