@@ -343,7 +343,14 @@ TEST_F(PlanTest, GestureHidesTheCursorForTheCrosshairAndRestoresTheSetting)
     gCurrentTool = 7057;
     gHitRecord = HitRecord();
     HDC dc = GetDC(plan_);
-    RunToolGesture(dc, plan_, 10, 10);
+    {
+        // Pressed beside every wall, it says where to press.
+        testing_support::BoxAnswerer answerer(IDOK, gCaption);
+        RunToolGesture(dc, plan_, 10, 10);
+        EXPECT_EQ(answerer.Texts(),
+                  std::vector<std::string>{
+                      "Please click-and-drag on a wall section to place this door." });
+    }
     EXPECT_EQ(1, settings_->CrosshairCursor);
     // A wall tool gesture hides the cursor and shows it again.
     gCurrentTool = 7050;

@@ -1273,7 +1273,10 @@ TEST_F(ObjectRecordTest, ImpossibleContourCountsBecomeOneContour)
 void DoorRecordHead(Builder& b, int16_t style)
 {
     b.be16(kKindDoor).be16(style).be32(0).be32(1);
-    for (int i = 0; i < 5; i++) b.beF(1.0f + i);
+    // Offset 5 and width 3: it fits the sample span (11.2 long) when the
+    // reader fits the wall's attachments.
+    b.beF(5.0f);
+    for (int i = 1; i < 5; i++) b.beF(1.0f + i);
     b.be32(0).be32(0).be32(0).u8(1).beF(0.5f).be16(4).be16(2).be16(3).beF(2.5f);
 }
 
