@@ -13,6 +13,7 @@
 #include "resource.h"
 #include "support/dialog_driver.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -104,6 +105,10 @@ protected:
         record->style = style;
         record->startSegment = wall->firstSegment;
         record->endSegment = wall->firstSegment ? wall->firstSegment->next : nullptr;
+        // Centred on the wall, where its points are: the fit keeps it there.
+        record->centreOffset = std::fabs(middle - x1);
+        record->endOffset = std::fabs(x2 - middle);
+        record->width = 36.0f;
         opening->kindData = record;
         opening->owner = wall;
         opening->floor = wall->floor;

@@ -409,7 +409,19 @@ TEST_F(DesignFileTest, GroupMemberKeepsItsOwnAttachments)
         wall.be32(0).beF(0.0f).beF(0.0f).be32(0).beF(0.0f).beF(0.0f).beF(0.0f);
         wall.be16(100).be16(100).be16(100).be16(100).be32(0);
     }
-    wall.be32(1).be16(201).object10500(16, 0).fill(60, 0);   // one door, old record
+    // One door, old record: on the wall's span, 10 wide at its middle.
+    uint8_t door[60] = {};
+    const int16_t kind = 16, style = 500;
+    const int32_t start = 0, end = 1;
+    const float centre = 50.0f, rest = 50.0f, width = 10.0f;
+    memcpy(door + 0, &kind, 2);
+    memcpy(door + 2, &style, 2);
+    memcpy(door + 4, &start, 4);
+    memcpy(door + 8, &end, 4);
+    memcpy(door + 12, &centre, 4);
+    memcpy(door + 16, &rest, 4);
+    memcpy(door + 20, &width, 4);
+    wall.be32(1).be16(201).object10500(16, 0).raw(door, sizeof door);
 
     Builder b;
     b.header(10500).floor("First Floor", 1, 1, 96.0f);
