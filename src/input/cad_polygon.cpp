@@ -151,19 +151,6 @@ bool RunOutlineInput(DesignObject* outline, bool curve, const float* first, POIN
     return given;
 }
 
-// Takes and drops input until the double-click time has passed since the
-// end of the input: the second click of a finishing double click starts
-// nothing.
-void DiscardInputFor(int milliseconds)
-{
-    const DWORD start = GetTickCount();
-    while ((int)(GetTickCount() - start) <= milliseconds) {
-        MSG message = {};
-        IsClickOrKeyPending(&message);
-        if (!message.message) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
 }  // namespace
 
 void PolygonCurveToolHandler(int windowX, int windowY, float, float, float, int16_t phase)

@@ -297,6 +297,28 @@ LRESULT CALLBACK SnapPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARA
 void HandleSnapPaneClick(HDC dc, ToolButton* button, HWND window);
 void DrawSnapButton(HDC dc, const ToolButton* button, HWND window);
 
+// ---- click-by-click outline input ------------------------------------------------
+
+// The outline of an area or outline tool, clicked corner by corner; the
+// tool's handler calls it in every phase of its gesture. Phase 1 keeps the
+// snap mode for the gesture; at the release (phase 3) a modal loop follows
+// the pointer with a rubber line, its live dimensions and the length
+// readout, adds a corner at each left click (one within 20 units of the
+// last corner is ignored; one within 10 zoomed units of the first closes
+// the outline) and finishes at a right click, a double click or a key
+// other than Shift and Tab (Tab cycles the snap mode; Escape gives the
+// outline up). The result, a kind 8 polygon when `closed` (kind 9 open
+// otherwise), smoothed when `curved`, is on the working floor and kept as
+// the gesture's created object; null in phases 1 and 2, without a design,
+// or when the input was given up. `elementKind` 54 draws the rubber line
+// 2 pixels wide; `reserved` is not read.
+DesignObject* RunPolygonInput(int windowX, int windowY, float x, float y, float z, int16_t phase,
+                              uint8_t curved, uint8_t closed, uint8_t reserved,
+                              int16_t elementKind);
+// Takes and drops every input for the time (ms) after a click loop ends,
+// so that the rest of a finishing double click starts nothing.
+void DiscardInputFor(int milliseconds);
+
 // ---- curved stairway tool --------------------------------------------------------
 
 // The curved stairway tool (7060, deck variant 7605): at the release of the
