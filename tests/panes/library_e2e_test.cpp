@@ -167,7 +167,14 @@ TEST(LibraryEndToEndDesktop, TheLayoutBoxToolShowsTheTemplateLibrary)
     ASSERT_TRUE(menu.Run()) << menu.failure();
     ASSERT_TRUE(boxes.WaitForBoxes(1));
     EXPECT_EQ("Sorry, this layout cannot be deleted.", boxes.Texts()[0]);
-    EXPECT_EQ(3u, Children(pane).size());
+    // The protected template's files stay, and the pane, listed again after
+    // the box in the program's own time, shows all three once more.
+    for (const char* ext : { ".TLI", ".TLD", ".TLP" })
+        EXPECT_TRUE(testing_support::FileExists(templates + "Full Plan" + ext)) << ext;
+    InputScript settle;
+    settle.WaitUntil([&] { return Children(pane).size() == 3; }, "three templates listed again",
+                     8000);
+    EXPECT_TRUE(settle.Run()) << settle.failure() << ": " << Children(pane).size() << " listed";
 }
 
 }  // namespace
