@@ -422,6 +422,18 @@ namespace {
 
 bool gRefilling = false;
 
+// The list moved to the position (already within the range): the scroll
+// box, the entries and the pane redrawn at once.
+void MoveLibraryListTo(HWND pane, int32_t position)
+{
+    if (position == gLibraryScroll) return;
+    SetScrollPos(pane, SB_VERT, position, TRUE);
+    PlaceLibraryEntries(position);
+    InvalidateRect(pane, nullptr, TRUE);
+    gLibraryScroll = position;
+    UpdateWindow(pane);
+}
+
 void ScrollLibraryPane(HWND pane, WPARAM request)
 {
     const int32_t limit = gLibraryScrollMax;
@@ -443,18 +455,89 @@ void ScrollLibraryPane(HWND pane, WPARAM request)
         }
         if (position < 0) position = 0;
         if (position > limit) position = limit;
-        if (position != gLibraryScroll) {
-            SetScrollPos(pane, SB_VERT, position, TRUE);
-            PlaceLibraryEntries(position);
-            InvalidateRect(pane, nullptr, TRUE);
-            gLibraryScroll = position;
-            UpdateWindow(pane);
-        }
+        MoveLibraryListTo(pane, position);
     }
     RememberLibraryScroll(gLibraryMode, gLibraryScroll);
 }
 
+bool AnyMouseButtonDown()
+{
+    return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) || (GetAsyncKeyState(VK_RBUTTON) & 0x8000)
+           || (GetAsyncKeyState(VK_MBUTTON) & 0x8000);
+}
+
+// The scroll bar's arrow under the screen point: 0 the upper one, 1 the
+// lower one, -1 neither. Its rectangle in window coordinates.
+int ScrollArrowAt(HWND pane, POINT screen, RECT* arrow)
+{
+    SCROLLBARINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetScrollBarInfo(pane, OBJID_VSCROLL, &info)) return -1;
+    const RECT bar = info.rcScrollBar;
+    int size = info.dxyLineButton;
+    if (size < 1) size = GetSystemMetrics(SM_CYVSCROLL);
+    if (screen.x < bar.left || screen.x >= bar.right || screen.y < bar.top
+        || screen.y >= bar.bottom)
+        return -1;
+    const int direction = screen.y < bar.top + size ? 0 : screen.y >= bar.bottom - size ? 1 : -1;
+    if (direction < 0) return -1;
+    RECT window;
+    GetWindowRect(pane, &window);
+    arrow->left = bar.left - window.left;
+    arrow->right = bar.right - window.left;
+    arrow->top = (direction == 0 ? bar.top : bar.bottom - size) - window.top;
+    arrow->bottom = arrow->top + size;
+    return direction;
+}
+
+// A press on one of the scroll bar's arrows: the arrow drawn pressed while
+// the list runs, then the frame drawn again as it was.
+bool PressScrollArrow(HWND pane, LPARAM where)
+{
+    const POINT screen = { (short)LOWORD(where), (short)HIWORD(where) };
+    RECT arrow;
+    const int direction = ScrollArrowAt(pane, screen, &arrow);
+    if (direction < 0) return false;
+    HDC dc = GetWindowDC(pane);
+    if (dc) {
+        DrawFrameControl(dc, &arrow, DFC_SCROLL,
+                         (direction == 0 ? DFCS_SCROLLUP : DFCS_SCROLLDOWN) | DFCS_PUSHED);
+        ReleaseDC(pane, dc);
+    }
+    AutoScrollLibraryPane(direction);
+    RedrawWindow(pane, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    return true;
+}
+
 }  // namespace
+
+// While a mouse button stays down the list runs a line at a time: the
+// first line at once, the second after 400 ms, every further one 75 ms
+// after the one before, until the button goes up; the end of the range
+// stops it without ending the wait.
+void AutoScrollLibraryPane(int direction)
+{
+    if (!gLibraryPane) return;
+    const int32_t step = direction == 0 ? -kEntryShown : kEntryShown;
+    DWORD wait = 0;
+    DWORD last = GetTickCount();
+    while (AnyMouseButtonDown()) {
+        const DWORD now = GetTickCount();
+        if (now - last >= wait) {
+            if (gLibraryScrollMax > 1) {
+                int32_t position = gLibraryScroll + step;
+                if (position < 0) position = 0;
+                if (position > gLibraryScrollMax) position = gLibraryScrollMax;
+                MoveLibraryListTo(gLibraryPane, position);
+            }
+            wait = wait == 0 ? 400 : 75;
+            last = now;
+        }
+        Sleep(5);
+    }
+    RememberLibraryScroll(gLibraryMode, gLibraryScroll);
+}
+
 
 LRESULT CALLBACK SymbarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -485,6 +568,9 @@ LRESULT CALLBACK SymbarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         return 0;
     case WM_NCMOUSEMOVE:
         ClearHoverHighlight();
+        break;
+    case WM_NCLBUTTONDOWN:
+        if (wParam == HTVSCROLL && PressScrollArrow(window, lParam)) return 0;
         break;
     case WM_KEYDOWN:
         HandleDesignKey(wParam, lParam);

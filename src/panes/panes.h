@@ -465,6 +465,10 @@ void RememberLibrarySelection(int16_t mode, int32_t position);
 void RememberLibraryScroll(int16_t mode, int32_t position);
 // Back to nothing selected and every list at its top.
 void ForgetLibraryMemory();
+// While a mouse button stays down, the pane's list runs a line at a time
+// up (0) or down (1) within its range; the position reached is kept as the
+// library's own. A press on the scroll bar's arrows runs it.
+void AutoScrollLibraryPane(int direction);
 
 // Rebuilds the pane for the built-in libraries (1, 2, 4, 5, 7, 8) at the
 // mode's remembered position; in a file-based mode it empties the pane.

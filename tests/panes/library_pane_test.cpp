@@ -560,6 +560,69 @@ TEST_F(LibraryPaneDesktop, ScrollBarAndClicksMoveAndSelectEntries)
     EXPECT_NE(GetSysColor(COLOR_BTNSHADOW), image.Colour(0, 20));
 }
 
+// A button held on an arrow of the pane's scroll bar runs the list a line
+// at a time until the button goes up; the ends of the range stop it.
+TEST_F(LibraryPaneDesktop, HoldingAScrollArrowRunsTheListUntilReleased)
+{
+    gPlantCount = 30;
+    Command(5251);
+    const int32_t limit = gLibraryScrollMax;
+    ASSERT_GT(limit, 6 * kLine) << "the list is to run past a few lines";
+    ASSERT_EQ(0, gLibraryScroll);
+    HWND first = Entries()[0];
+    const int top = Place(first).top;
+    RECT pane;
+    GetWindowRect(gLibraryPane, &pane);
+    const int arrowX = pane.right - GetSystemMetrics(SM_CXVSCROLL) / 2 - 2;
+    const int lowerY = pane.bottom - GetSystemMetrics(SM_CYVSCROLL) / 2 - 2;
+    const int upperY = pane.top + GetSystemMetrics(SM_CYVSCROLL) / 2 + 2;
+
+    // Held on the lower arrow: more than one line, whole lines only, and
+    // nothing more once the button is up.
+    InputScript down;
+    down.SetFocusWindow(frame_);
+    down.MoveToScreen(arrowX, lowerY).LeftDown();
+    down.WaitUntil([] { return gLibraryScroll >= 3 * kLine; }, "three lines run");
+    down.LeftUp();
+    int32_t released = -1;
+    down.WaitUntil([&] {
+        released = gLibraryScroll;
+        return !(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+    }, "the button up");
+    down.Pause(300);
+    ASSERT_TRUE(down.Run()) << down.failure() << " at " << gLibraryScroll;
+    EXPECT_EQ(0, gLibraryScroll % kLine);
+    EXPECT_LT(gLibraryScroll, limit);
+    EXPECT_LE(gLibraryScroll, released + kLine) << "the list ran on after the release";
+    EXPECT_EQ(gLibraryScroll, RememberedLibraryScroll(kPanePlants));
+    EXPECT_EQ(top - gLibraryScroll, Place(first).top);
+    EXPECT_EQ(gLibraryScroll, GetScrollPos(gLibraryPane, SB_VERT));
+
+    // Held again: it stops at the end of the range and stays there.
+    InputScript toEnd;
+    toEnd.SetFocusWindow(frame_);
+    toEnd.MoveToScreen(arrowX, lowerY).LeftDown();
+    toEnd.WaitUntil([&] { return gLibraryScroll == limit; }, "the end of the list", 15000);
+    toEnd.Pause(200);
+    toEnd.WaitUntil([&] { return gLibraryScroll == limit; }, "the list still at its end");
+    toEnd.LeftUp();
+    ASSERT_TRUE(toEnd.Run(30000)) << toEnd.failure() << " at " << gLibraryScroll;
+    EXPECT_EQ(limit, RememberedLibraryScroll(kPanePlants));
+    EXPECT_EQ(top - limit, Place(first).top);
+
+    // The upper arrow runs it back to the top, where it stops.
+    InputScript up;
+    up.SetFocusWindow(frame_);
+    up.MoveToScreen(arrowX, upperY).LeftDown();
+    up.WaitUntil([] { return gLibraryScroll == 0; }, "the top of the list", 15000);
+    up.Pause(200);
+    up.LeftUp();
+    ASSERT_TRUE(up.Run(30000)) << up.failure() << " at " << gLibraryScroll;
+    EXPECT_EQ(0, gLibraryScroll);
+    EXPECT_EQ(0, RememberedLibraryScroll(kPanePlants));
+    EXPECT_EQ(top, Place(first).top);
+}
+
 TEST_F(LibraryPaneDesktop, ADoubleClickOnAColourChangesItThroughTheColourChooser)
 {
     Command(5246);
