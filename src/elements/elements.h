@@ -185,6 +185,12 @@ DesignObject* JoinWalls(DesignObject* wallA, ObjectSegment* endA, DesignObject* 
                         ObjectSegment* endB);
 void AdjustWallEndAtJoin(DesignObject* wall, ObjectSegment* inner, ObjectSegment* end,
                          FloorLayer* floor);
+// Stops both ends of an open wall (the second point of a wall of two) on
+// the faces of the walls of `floor` they run into, then rebuilds, fits and
+// refreshes the wall; AdjustWallEndsOnFloor does so for every wall of the
+// first floor from its last object to its first, searching `searched`.
+void AdjustWallEnds(DesignObject* wall, FloorLayer* floor);
+void AdjustWallEndsOnFloor(FloorLayer* floor, FloorLayer* searched);
 void ReassignWallAttachments(DesignObject* wall, ObjectSegment* oldPoint,
                              ObjectSegment* newPoint, DesignObject* newOwner);
 void ShiftAttachmentsAtPoint(DesignObject* wall, ObjectSegment* segment, float distance);
@@ -268,6 +274,10 @@ int FitOpeningOnSection(DesignObject* wall, ObjectSegment* first, ObjectSegment*
 // follows the cursor until a left click, which stores a swing of 3 to 180
 // degrees either way (side flag, swing side, swing angle).
 void PickDoorSwing(DesignObject* door);
+// Whether a click that leaves the leaf swung this many degrees (either
+// sign) sets the swing: 3 to 180 whole degrees, rounded to the nearest;
+// a leaf within 2 degrees of closed is taken as no choice.
+bool DoorSwingIsAccepted(float degrees);
 // Draws the swing arc and the two leaf lines on the plan window in its
 // drawing mode; returns the swing in degrees.
 float DrawOpeningRubberBand(float hingeX, float hingeZ, float farX, float farZ, float cursorX,

@@ -23,7 +23,7 @@ namespace {
 
 const float kTwoPi = 6.2831855f;
 const float kDegreesPerRadian = 57.29578f;
-// An opening stays this farEnd inside its section's ends, and one dragged by
+// An opening stays this far inside its section's ends, and one dragged by
 // an end stays at least this wide (page units).
 const float kSectionMargin = 5.0f;
 const float kNarrowestOpening = 18.0f;
@@ -402,6 +402,14 @@ float DrawOpeningRubberBand(float hingeX, float hingeZ, float farX, float farZ, 
     return sweep;
 }
 
+bool DoorSwingIsAccepted(float degrees)
+{
+    // Rounded to the nearest whole degree by its size, so that a swing one
+    // way is taken or refused exactly as the same swing the other way.
+    const double size = std::trunc(std::fabs((double)degrees) + 0.5);
+    return size >= 3.0 && size <= 180.0;
+}
+
 void PickDoorSwing(DesignObject* door)
 {
     if (!door || !HaveSettings() || !gPlanWindow) return;
@@ -499,8 +507,7 @@ void PickDoorSwing(DesignObject* door)
         ReleaseDC(gPlanWindow, dc);
     }
     if (!accepted) return;
-    const int degrees = (int)(swing.drawn + (swing.drawn < 0.0f ? -0.5f : 0.5f));
-    if (!((degrees >= -179 && degrees <= -3) || (degrees >= 3 && degrees <= 180))) return;
+    if (!DoorSwingIsAccepted(swing.drawn)) return;
     record->flipped = swing.hingeFlag;
     record->swingFlags = gToolInput.modifierFlags;
     record->swingAngle = Direction(swing.hinge[0], swing.hinge[2], shown[0], shown[2])

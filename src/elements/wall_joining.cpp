@@ -435,3 +435,35 @@ void AdjustWallEndAtJoin(DesignObject* wall, ObjectSegment* inner, ObjectSegment
     end->point[0] = std::fabs(tx - i[0]) < 1.0f ? i[0] : tx;
     end->point[2] = std::fabs(tz - i[2]) < 1.0f ? i[2] : tz;
 }
+
+void AdjustWallEnds(DesignObject* wall, FloorLayer* floor)
+{
+    // A closed wall has no ends to move: its first and last points are
+    // corners that the closing edge joins.
+    if (!IsWallObject(wall) || wall->closed || !floor) return;
+    ObjectSegment* first = wall->firstSegment;
+    ObjectSegment* second = first ? first->next : nullptr;
+    if (!second) return;
+    if (!second->next) {
+        AdjustWallEndAtJoin(wall, first, second, floor);
+    } else {
+        AdjustWallEndAtJoin(wall, second, first, floor);
+        ObjectSegment* last = wall->lastSegment;
+        if (last && last->prev) AdjustWallEndAtJoin(wall, last->prev, last, floor);
+    }
+    FinishWall(wall);
+}
+
+void AdjustWallEndsOnFloor(FloorLayer* floor, FloorLayer* searched)
+{
+    if (!floor) return;
+    // From the last object to the first; adjusting a wall frees no object of
+    // the floor, so the previous link read before it stays good.
+    DesignObject* object = floor->firstObject;
+    while (object && object->next) object = object->next;
+    while (object) {
+        DesignObject* previous = object->prev;
+        AdjustWallEnds(object, searched);
+        object = previous;
+    }
+}

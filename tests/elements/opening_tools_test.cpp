@@ -10,11 +10,13 @@
 #include "model/model.h"
 #include "model/settings.h"
 #include "model/ui_services.h"
+#include "panes/panes.h"
 #include "plan/plan.h"
 #include "support/design_fixture.h"
 #include "support/gui.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,26 @@ TEST_F(OpeningPlacementTest, TheOpeningEndsStayInsideTheSectionAndAtLeast18Wide)
         EXPECT_NEAR(first[0], c.wantFirst, 1e-3);
         EXPECT_NEAR(second[0], c.wantSecond, 1e-3);
         EXPECT_NEAR(first[1], 0, 1e-3);
+    }
+}
+
+// A click takes the swing when the leaf is 3 to 180 whole degrees from
+// closed, either way, rounded to the nearest degree.
+TEST(DoorSwingTest, ASwingWithin2DegreesOfClosedOrBeyondAHalfTurnIsRefused)
+{
+    struct Case {
+        float degrees;
+        bool taken;
+    } cases[] = {
+        { 0.0f, false },     { 2.49f, false },   { 2.5f, true },      { 3.0f, true },
+        { 90.0f, true },     { 180.0f, true },   { 180.49f, true },   { 180.5f, false },
+        { -2.49f, false },   { -2.5f, true },    { -2.9f, true },     { -3.4f, true },
+        { -90.0f, true },    { -179.7f, true },  { -180.49f, true },  { -180.5f, false },
+        { -270.0f, false },  { 359.0f, false },  { std::nanf(""), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        EXPECT_EQ(DoorSwingIsAccepted(c.degrees), c.taken);
     }
 }
 
@@ -150,9 +172,29 @@ protected:
         UpdateObjectBounds(wall);
         return wall;
     }
+
+    // A tool button of the test's own on the frame, which makes its tool
+    // current as the tool strips' buttons do; the button frees its record
+    // when it goes.
+    HWND AddToolButton(int16_t tool)
+    {
+        HWND button = CreateWindowExA(0, "ToolPaneClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 34, 27,
+                                      frame_, nullptr, GetModuleHandleA(nullptr), nullptr);
+        if (!button) return nullptr;
+        ToolButton* record = (ToolButton*)calloc(1, sizeof(ToolButton));
+        if (!record) {
+            DestroyWindow(button);
+            return nullptr;
+        }
+        record->toolId = tool;
+        SetWindowLongPtrA(button, 0, (LONG_PTR)record);
+        SetWindowPos(button, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        testing_support::Pump();
+        return button;
+    }
 };
 
-TEST_F(OpeningToolsDesktop, ADoorIsDraggedAlongTheWallAndSlidByTheSelectTool)
+TEST_F(OpeningToolsDesktop, ADoorIsDraggedAlongTheWallAndSlidAndResizedByTheSelectTool)
 {
     DesignObject* wall = AddWall();
     ASSERT_NE(nullptr, wall);
@@ -198,6 +240,107 @@ TEST_F(OpeningToolsDesktop, ADoorIsDraggedAlongTheWallAndSlidByTheSelectTool)
     EXPECT_NEAR(340.0f, Point(door, 1)->point[0], 1.0f);
     EXPECT_NEAR(210.0f, record->centreOffset, 1.0f);
     EXPECT_FLOAT_EQ(60.0f, record->width);
+
+    // A press on its second end resizes it: the first end stays, the
+    // second follows the cursor, and no nearer than 18 to the first.
+    struct Resize {
+        int from, to;
+        float second, width;
+    } resizes[] = { { 340, 380, 380, 100 }, { 380, 285, 298, 18 } };
+    for (const Resize& r : resizes) {
+        SCOPED_TRACE(r.to);
+        testing_support::InputScript resize;
+        resize.SetFocusWindow(frame_);
+        resize.MoveTo(plan_, r.from, 100).LeftDown();
+        resize.MoveTo(plan_, (r.from + r.to) / 2, 100).WaitForLoopTurns();
+        resize.MoveTo(plan_, r.to, 100).WaitForLoopTurns();
+        resize.LeftUp().WaitForNoCapture();
+        ASSERT_TRUE(resize.Run()) << resize.failure();
+        ASSERT_EQ(door, wall->firstChild);
+        EXPECT_NEAR(280.0f, Point(door, 0)->point[0], 1.0f);
+        EXPECT_NEAR(r.second, Point(door, 1)->point[0], 1.0f);
+        EXPECT_NEAR(r.width, record->width, 1.0f);
+        EXPECT_NEAR(180.0f + r.width / 2.0f, record->centreOffset, 1.0f);
+        EXPECT_EQ(100.0f, Point(door, 1)->point[2]);
+    }
+}
+
+// A hinged door placed by a drag asks for its swing: the end nearer the
+// cursor hinges, and the click sets the side and the angle from the closed
+// leaf to the cursor; a click with the leaf within 2 degrees of closed
+// leaves the door closed. The wall runs along z 100; each door is 60 wide.
+TEST_F(OpeningToolsDesktop, AHingedDoorTakesItsSwingFromTheClickAfterTheDrag)
+{
+    DesignObject* wall = AddWall();
+    ASSERT_NE(nullptr, wall);
+    // The Door tool is chosen by a click on its button, which sets the
+    // hinged style and the width of 30 inches (60 page units).
+    settings_->doorStyle = kDoorCasedOpening;
+    settings_->doorWidth = 12.0f;
+    HWND doorButton = AddToolButton(7057);
+    ASSERT_NE(nullptr, doorButton);
+    {
+        testing_support::InputScript script;
+        script.SetFocusWindow(frame_);
+        script.LeftClick(doorButton, 10, 10);
+        ASSERT_TRUE(script.Run()) << script.failure();
+    }
+    ASSERT_EQ(7057, gCurrentTool);
+    EXPECT_EQ(doorButton, gCurrentToolButton);
+    EXPECT_EQ(kDoorHinged, settings_->doorStyle);
+    EXPECT_FLOAT_EQ(30.0f, settings_->doorWidth);
+    struct Case {
+        const char* name;
+        int pressX, releaseX;     // along the wall
+        POINT swingTo;            // where the swing is clicked
+        uint8_t hingeFlag;
+        int16_t side;
+        float angle;              // radians
+    } cases[] = {
+        // Hinged at the first end (220, 100); the cursor 10 along, 40 below:
+        // the leaf turns from east to 75.96 degrees below, the long way
+        // round in the plan's angles (284.04 degrees, not normalised).
+        { "swung", 200, 250, { 230, 140 }, 1, 0, 4.9574f },
+        // Hinged at the first end (320, 100); the cursor 25 along and 1
+        // below turns the leaf 2.29 degrees: no swing.
+        { "nearly closed", 340, 350, { 345, 101 }, 0, 0, 0.0f },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gToolInput.modifierFlags = 0;
+        testing_support::InputScript script;
+        script.SetFocusWindow(frame_);
+        script.MoveTo(plan_, c.pressX, 100).LeftDown().WaitForCapture(plan_);
+        script.MoveTo(plan_, (c.pressX + c.releaseX) / 2, 100).WaitForLoopTurns();
+        script.MoveTo(plan_, c.releaseX, 100).WaitForLoopTurns();
+        // The drag ends; the swing is asked for while the plan still holds
+        // the mouse, and the gesture ends with the click.
+        script.LeftUp();
+        script.MoveTo(plan_, c.swingTo.x, c.swingTo.y).WaitForLoopTurns();
+        script.LeftDown().LeftUp().WaitForNoCapture();
+        ASSERT_TRUE(script.Run()) << script.failure();
+
+        DesignObject* door = wall->firstChild;
+        while (door && door->next) door = door->next;
+        ASSERT_NE(nullptr, door);
+        ASSERT_EQ(kKindDoor, door->kind);
+        const DoorWindowType* record = (const DoorWindowType*)door->kindData;
+        ASSERT_NE(nullptr, record);
+        EXPECT_EQ(kDoorHinged, record->style);
+        ASSERT_EQ(2, CountPoints(door));
+        EXPECT_NEAR(c.releaseX - 30.0f, Point(door, 0)->point[0], 1.0f);
+        EXPECT_NEAR(c.releaseX + 30.0f, Point(door, 1)->point[0], 1.0f);
+        EXPECT_EQ(c.hingeFlag, record->flipped);
+        EXPECT_EQ(c.side, record->swingFlags);
+        EXPECT_NEAR(c.angle, record->swingAngle, 0.02);
+        // The door's model is built with the swing it took.
+        EXPECT_NE(nullptr, record->model);
+        EXPECT_EQ(nullptr, GetCapture());
+    }
+    // Both doors stand on the wall, one behind the other.
+    ASSERT_NE(nullptr, wall->firstChild);
+    EXPECT_NE(nullptr, wall->firstChild->next);
+    DestroyWindow(doorButton);
 }
 
 TEST_F(OpeningToolsDesktop, AWindowPressedBesideEveryWallIsAnsweredAndNothingIsMade)

@@ -7,7 +7,9 @@
 #include "model/kind_records.h"
 #include "model/model.h"
 #include "support/design_fixture.h"
+#include "support/gui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -246,6 +248,92 @@ TEST_F(WallJoiningTest, AnEndStopsOnTheFaceOfTheWallItRunsInto)
     DesignObject* stub = Wall({ { 280, 100 }, { 290, 100 } });
     AdjustWallEndAtJoin(stub, stub->firstSegment, stub->lastSegment, floor_);
     EXPECT_FLOAT_EQ(stub->lastSegment->point[0], 290.0f);
+}
+
+// Both ends of an open wall of more points stop on the faces of the walls
+// they run into (8 page units thick, along x 100 and x 500); a wall of two
+// points moves only its second point; a closed wall keeps its corners.
+TEST_F(WallJoiningTest, BothEndsOfAnOpenWallStopOnTheWallsTheyRunInto)
+{
+    Wall({ { 100, 0 }, { 100, 400 } });
+    Wall({ { 500, 0 }, { 500, 400 } });
+    struct Case {
+        const char* name;
+        Path path;
+        bool closed;
+        Path adjusted;
+    } cases[] = {
+        { "short at the first end, over at the last",
+          { { 110, 100 }, { 300, 100 }, { 300, 300 }, { 510, 300 } }, false,
+          { { 104, 100 }, { 300, 100 }, { 300, 300 }, { 496, 300 } } },
+        { "over at the first end, short at the last",
+          { { 90, 150 }, { 300, 150 }, { 490, 150 } }, false,
+          { { 104, 150 }, { 300, 150 }, { 496, 150 } } },
+        { "two points: only the second moves", { { 110, 200 }, { 488, 200 } }, false,
+          { { 110, 200 }, { 496, 200 } } },
+        { "ends out of reach", { { 140, 250 }, { 300, 250 }, { 460, 250 } }, false,
+          { { 140, 250 }, { 300, 250 }, { 460, 250 } } },
+        { "closed", { { 110, 320 }, { 490, 320 }, { 300, 380 } }, true,
+          { { 110, 320 }, { 490, 320 }, { 300, 380 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesignObject* w = Wall(c.path, 0, c.closed);
+        AdjustWallEnds(w, floor_);
+        EXPECT_EQ(PathOf(w), c.adjusted);
+        FreeDesignObject(w);
+    }
+}
+
+// The wall is rebuilt and its attachments fitted after its ends moved: a
+// window keeps its offset from the moved first point, one that now runs
+// over the shortened last section goes, with one message.
+TEST_F(WallJoiningTest, AWallWhoseEndsWereAdjustedIsRebuiltAndFitted)
+{
+    Wall({ { 100, 0 }, { 100, 400 } });
+    Wall({ { 500, 0 }, { 500, 400 } });
+    DesignObject* w = Wall({ { 110, 100 }, { 300, 100 }, { 300, 300 }, { 510, 300 } });
+    ObjectSegment* first = w->firstSegment;
+    ObjectSegment* last = w->lastSegment;
+    DesignObject* kept = Window(w, first, first->next, 100, 40);
+    Window(w, last->prev, last, 190, 20);
+    ASSERT_EQ(w->firstChild->next, kept);
+    testing_support::BoxAnswerer answerer(IDOK, gCaption);
+    AdjustWallEnds(w, floor_);
+    EXPECT_EQ(answerer.Count(), 1u);
+    EXPECT_EQ(w->firstChild, kept);
+    EXPECT_EQ(kept->next, nullptr);
+    // The window's ends follow the first point from x 110 to 104.
+    EXPECT_FLOAT_EQ(kept->firstSegment->point[0], 184.0f);
+    EXPECT_FLOAT_EQ(kept->firstSegment->next->point[0], 224.0f);
+    // The outline's end caps lie at the new ends.
+    const DesignObject* outline = (const DesignObject*)w->kindData;
+    ASSERT_NE(outline, nullptr);
+    float least = 1e9f, most = -1e9f;
+    for (ObjectSegment* s = outline->firstSegment; s; s = s->next) {
+        least = std::min(least, s->point[0]);
+        most = std::max(most, s->point[0]);
+    }
+    EXPECT_FLOAT_EQ(least, 104.0f);
+    EXPECT_FLOAT_EQ(most, 496.0f);
+}
+
+// The walls of a floor are taken from the last to the first: the last
+// wall's end reaches the cross wall first, and the first wall, which runs
+// toward it, then finds its longer path and stops on its face.
+TEST_F(WallJoiningTest, TheWallsOfAFloorAreAdjustedFromTheLastToTheFirst)
+{
+    DesignObject* q = Wall({ { 100, 200 }, { 286, 200 } });
+    DesignObject* p = Wall({ { 300, 0 }, { 300, 190 } });
+    DesignObject* r = Wall({ { 0, 210 }, { 600, 210 } });
+    AdjustWallEndsOnFloor(floor_, floor_);
+    EXPECT_EQ(PathOf(r), (Path{ { 0, 210 }, { 600, 210 } }));
+    EXPECT_EQ(PathOf(p), (Path{ { 300, 0 }, { 300, 206 } }));
+    EXPECT_EQ(PathOf(q), (Path{ { 100, 200 }, { 296, 200 } }));
+    // Nothing is done without a floor to search.
+    p->lastSegment->point[2] = 150.0f;
+    AdjustWallEndsOnFloor(floor_, nullptr);
+    EXPECT_EQ(PathOf(p), (Path{ { 300, 0 }, { 300, 150 } }));
 }
 
 }  // namespace

@@ -570,7 +570,13 @@ void InputScript::EndWaitingLoop(const std::atomic<bool>& back)
     const DWORD start = GetTickCount();
     for (int tries = 0; !back.load(); tries++) {
         if (GetTickCount() - start > 10000) return;
-        if (tries >= 3) {
+        if (tries >= 6) {
+            // A loop that takes keys and waits for a left click (a door's
+            // swing) ends on a press posted to the thread.
+            if (tries == 6) failure_ += "; the test's thread was held in a loop that waits for a click";
+            PostThreadMessageA(testThread_, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+            PostThreadMessageA(testThread_, WM_LBUTTONUP, 0, 0);
+        } else if (tries >= 3) {
             if (tries == 3) failure_ += "; the test's thread was held in a loop that Escape ends";
             SendKey(VK_ESCAPE, 0);
             SendKey(VK_ESCAPE, KEYEVENTF_KEYUP);

@@ -21,8 +21,9 @@
 // A loop of the program that waits for a click (point input, placing a
 // door) would wait for ever when the script fails before its click: when a
 // failed script finds the test's thread still busy in such a loop, it sends
-// Escape to that thread until the loop gives up, so the test goes on to
-// report the failure by name.
+// Escape to that thread, then left presses posted to it (for a loop that
+// takes keys and goes on, a door's swing) until the loop gives up, so the
+// test goes on to report the failure by name.
 #ifndef SHEET_TESTS_SUPPORT_INJECTED_INPUT_H
 #define SHEET_TESTS_SUPPORT_INJECTED_INPUT_H
 
