@@ -4,6 +4,7 @@
 // real plan window with injected input.
 #include <gtest/gtest.h>
 
+#include "dialogs/dialogs.h"
 #include "elements/elements.h"
 #include "input/tool_drag_fixture.h"
 #include "model/kind_records.h"
@@ -333,6 +334,21 @@ TEST_F(OpeningToolsDesktop, AHingedDoorTakesItsSwingFromTheClickAfterTheDrag)
         EXPECT_EQ(c.hingeFlag, record->flipped);
         EXPECT_EQ(c.side, record->swingFlags);
         EXPECT_NEAR(c.angle, record->swingAngle, 0.02);
+        // The rest of the record and the object as the tool makes them: 80
+        // inches high at the floor, one grille column, the trim of 3 inches;
+        // the door colour, no fill, the stain finish, on the floor plan.
+        EXPECT_FLOAT_EQ(160.0f, record->height);
+        EXPECT_FLOAT_EQ(0.0f, record->elevation);
+        EXPECT_EQ(1, record->verticalBars);
+        EXPECT_EQ(0, record->horizontalBars);
+        EXPECT_FLOAT_EQ(3.0f, record->trimWidth);
+        EXPECT_EQ(wall, door->owner);
+        EXPECT_EQ(2218, door->material);
+        EXPECT_EQ(kPlanFloor, door->planMask & kPlanFloor);
+        for (int k = 0; k < 3; k++) {
+            EXPECT_EQ(settings_->doorColor[k], door->penColor[k]);
+            EXPECT_EQ(65535, door->fillColor[k]);
+        }
         // The door's model is built with the swing it took.
         EXPECT_NE(nullptr, record->model);
         EXPECT_EQ(nullptr, GetCapture());
@@ -341,6 +357,68 @@ TEST_F(OpeningToolsDesktop, AHingedDoorTakesItsSwingFromTheClickAfterTheDrag)
     ASSERT_NE(nullptr, wall->firstChild);
     EXPECT_NE(nullptr, wall->firstChild->next);
     DestroyWindow(doorButton);
+}
+
+// The Window tool, chosen by its button, places a window where the drag
+// along the wall ends: 36 by 56 inches at 24 above the floor (72, 112 and
+// 48 page units), the design's style and grille, and the side flag from
+// the Window Properties dialog's last "Flip Horizontally". No swing is
+// asked: the gesture ends at the release.
+TEST_F(OpeningToolsDesktop, TheWindowToolPlacesAWindowWhereTheDragAlongTheWallEnds)
+{
+    DesignObject* wall = AddWall();
+    ASSERT_NE(nullptr, wall);
+    settings_->windowWidth = 20.0f;
+    settings_->windowGrilleColumns = 2;
+    settings_->windowGrilleRows = 3;
+    const uint8_t flipH = gWindowFlipH, flipV = gWindowFlipV;
+    gWindowFlipH = 1;
+    gWindowFlipV = 0;
+    HWND windowButton = AddToolButton(7058);
+    ASSERT_NE(nullptr, windowButton);
+    {
+        testing_support::InputScript script;
+        script.SetFocusWindow(frame_);
+        script.LeftClick(windowButton, 10, 10);
+        ASSERT_TRUE(script.Run()) << script.failure();
+    }
+    EXPECT_EQ(7058, gCurrentTool);
+    EXPECT_FLOAT_EQ(36.0f, settings_->windowWidth);
+    const bool dragged = Drag({ { 300, 100 }, { 280, 100 }, { 250, 100 } });
+    gWindowFlipH = flipH;
+    gWindowFlipV = flipV;
+    DestroyWindow(windowButton);
+    ASSERT_TRUE(dragged);
+
+    DesignObject* window = wall->firstChild;
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(nullptr, window->next);
+    EXPECT_EQ(kKindWindow, window->kind);
+    EXPECT_EQ(wall, window->owner);
+    ASSERT_EQ(2, CountPoints(window));
+    EXPECT_NEAR(214.0f, Point(window, 0)->point[0], 1.0f);
+    EXPECT_NEAR(286.0f, Point(window, 1)->point[0], 1.0f);
+    EXPECT_EQ(100.0f, Point(window, 1)->point[2]);
+    const DoorWindowType* record = (const DoorWindowType*)window->kindData;
+    ASSERT_NE(nullptr, record);
+    EXPECT_EQ(kKindWindow, record->kind);
+    EXPECT_EQ(settings_->windowStyle, record->style);
+    EXPECT_EQ(Point(wall, 0), record->startSegment);
+    EXPECT_EQ(Point(wall, 1), record->endSegment);
+    EXPECT_NEAR(150.0f, record->centreOffset, 1.0f);
+    EXPECT_NEAR(150.0f, record->endOffset, 1.0f);
+    EXPECT_FLOAT_EQ(72.0f, record->width);
+    EXPECT_FLOAT_EQ(112.0f, record->height);
+    EXPECT_FLOAT_EQ(48.0f, record->elevation);
+    EXPECT_EQ(1, record->flipped);
+    EXPECT_EQ(0, record->swingFlags);
+    EXPECT_FLOAT_EQ(0.0f, record->swingAngle);
+    EXPECT_EQ(2, record->verticalBars);
+    EXPECT_EQ(3, record->horizontalBars);
+    EXPECT_FLOAT_EQ(3.0f, record->trimWidth);
+    EXPECT_NE(nullptr, record->model);
+    EXPECT_EQ(2218, window->material);
+    for (int k = 0; k < 3; k++) EXPECT_EQ(settings_->windowColor[k], window->penColor[k]);
 }
 
 TEST_F(OpeningToolsDesktop, AWindowPressedBesideEveryWallIsAnsweredAndNothingIsMade)
