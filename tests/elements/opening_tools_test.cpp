@@ -175,8 +175,23 @@ protected:
     }
 
     // A tool button of the test's own on the frame, which makes its tool
-    // current as the tool strips' buttons do; the button frees its record
-    // when it goes.
+    // current as the tool strips' buttons do, clicked; the button frees its
+    // record when it goes (at the latest with the frame). Null when it could
+    // not be made or the click failed.
+    HWND ChooseToolByButton(int16_t tool)
+    {
+        HWND button = AddToolButton(tool);
+        if (!button) return nullptr;
+        testing_support::InputScript script;
+        script.SetFocusWindow(frame_);
+        script.LeftClick(button, 10, 10);
+        if (!script.Run()) {
+            ADD_FAILURE() << script.failure();
+            return nullptr;
+        }
+        return button;
+    }
+
     HWND AddToolButton(int16_t tool)
     {
         HWND button = CreateWindowExA(0, "ToolPaneClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 34, 27,
@@ -278,14 +293,8 @@ TEST_F(OpeningToolsDesktop, AHingedDoorTakesItsSwingFromTheClickAfterTheDrag)
     // hinged style and the width of 30 inches (60 page units).
     settings_->doorStyle = kDoorCasedOpening;
     settings_->doorWidth = 12.0f;
-    HWND doorButton = AddToolButton(7057);
+    HWND doorButton = ChooseToolByButton(7057);
     ASSERT_NE(nullptr, doorButton);
-    {
-        testing_support::InputScript script;
-        script.SetFocusWindow(frame_);
-        script.LeftClick(doorButton, 10, 10);
-        ASSERT_TRUE(script.Run()) << script.failure();
-    }
     ASSERT_EQ(7057, gCurrentTool);
     EXPECT_EQ(doorButton, gCurrentToolButton);
     EXPECT_EQ(kDoorHinged, settings_->doorStyle);
@@ -371,17 +380,11 @@ TEST_F(OpeningToolsDesktop, TheWindowToolPlacesAWindowWhereTheDragAlongTheWallEn
     settings_->windowWidth = 20.0f;
     settings_->windowGrilleColumns = 2;
     settings_->windowGrilleRows = 3;
+    HWND windowButton = ChooseToolByButton(7058);
+    ASSERT_NE(nullptr, windowButton);
     const uint8_t flipH = gWindowFlipH, flipV = gWindowFlipV;
     gWindowFlipH = 1;
     gWindowFlipV = 0;
-    HWND windowButton = AddToolButton(7058);
-    ASSERT_NE(nullptr, windowButton);
-    {
-        testing_support::InputScript script;
-        script.SetFocusWindow(frame_);
-        script.LeftClick(windowButton, 10, 10);
-        ASSERT_TRUE(script.Run()) << script.failure();
-    }
     EXPECT_EQ(7058, gCurrentTool);
     EXPECT_FLOAT_EQ(36.0f, settings_->windowWidth);
     const bool dragged = Drag({ { 300, 100 }, { 280, 100 }, { 250, 100 } });
