@@ -106,6 +106,126 @@
 #define IDC_DIMENSION_COLOR_BUTTON 3    // outside the dialog's area
 #define IDB_ARROWS "ARROWS"
 
+// ---- elevations and topography -------------------------------------------------
+#define IDD_CUSTOM_TOPOGRAPHY 1040
+#define IDD_SET_ELEVATION 1049
+#define IDD_ELEVATE_ROOF 1050
+#define IDD_ROOF_ELEVATION 1067
+#define IDD_WORKING_ELEVATION 1068
+#define IDD_SLOPE_TOPOGRAPHY 1069
+#define IDC_ELEVATION_FIELD 5           // the one length of each of these dialogs
+#define IDC_TOPOGRAPHY_LABEL 6
+#define IDC_TOPOGRAPHY_RAISE 7
+#define IDC_TOPOGRAPHY_LOWER 82
+#define IDC_ELEVATION_LABEL 101
+#define IDC_ELEVATION_FLOAT 6           // Set Elevation: "Float Above Topography"
+#define IDC_ROOF_ELEVATION_NOTE 105
+#define IDC_ROOF_ELEVATION_LOWEST 6
+#define IDC_ROOF_ELEVATION_HIGHEST 7
+#define IDC_ROOF_ELEVATION_LOWEST_ICON 200
+#define IDC_ROOF_ELEVATION_HIGHEST_ICON 201
+#define IDB_ROOF_ELEVATION_LOWEST 16200
+#define IDB_ROOF_ELEVATION_HIGHEST 16201
+
+// ---- staircase, railing and wall segment -------------------------------------------
+#define IDD_STAIRCASE 1062
+#define IDC_STAIR_HEIGHT 9
+#define IDC_STAIR_WIDTH 3
+#define IDC_STAIR_RISER 4
+#define IDC_STAIR_TREAD 5
+#define IDC_STAIR_HANDRAIL 6
+#define IDC_STAIR_LEFT_RAILS 7
+#define IDC_STAIR_RIGHT_RAILS 8
+#define IDC_STAIR_SKIRT_WALLS 10
+#define IDC_STAIR_OPEN_STEPS 11
+#define IDD_RAILING 1063
+#define IDC_RAILING_HEIGHT 3
+#define IDC_RAILING_SPACING 4
+#define IDC_RAILING_POSTS 5
+#define IDD_WALL_SEGMENT 1064
+#define IDC_SEGMENT_ELEVATION 6
+#define IDC_SEGMENT_ELEVATION_GROUP 106
+#define IDC_SEGMENT_ELEVATION_LABEL 102
+#define IDC_SEGMENT_STYLE_GROUP 105
+#define IDC_SEGMENT_SHAPE_FIRST 50      // 50..61: the top shapes 0..11
+#define IDC_SEGMENT_SHAPE_LAST 61
+#define IDC_SEGMENT_PICTURE_LEVEL 330   // the pictures above the radios: 330, then 319..329
+#define IDC_SEGMENT_PICTURE_FIRST 319
+#define IDC_SEGMENT_BASE 3
+#define IDC_SEGMENT_BASE_LABEL 101
+#define IDC_SEGMENT_BASE_ICON 361       // the red bar of the base side
+#define IDC_SEGMENT_C 7
+#define IDC_SEGMENT_C_LABEL 103
+#define IDC_SEGMENT_D 8
+#define IDC_SEGMENT_D_LABEL 104
+#define IDC_SEGMENT_A 9
+#define IDC_SEGMENT_A_LABEL 107
+#define IDC_SEGMENT_A_UNIT 179
+#define IDC_SEGMENT_B 10
+#define IDC_SEGMENT_B_LABEL 108
+#define IDC_SEGMENT_B_UNIT 180
+#define IDC_SEGMENT_AUTO_DIMENSION 4
+#define IDC_SEGMENT_CALLOUTS 5
+#define IDB_SEGMENT_SHAPE_FIRST 16319   // 16319..16330: the pictures of shapes 1..11, then 0
+#define IDB_SEGMENT_SHAPE_LEVEL 16330
+#define IDB_SEGMENT_BASE 16061
+
+// ---- foundation, duct, fixture and electrical options ---------------------------------
+#define IDD_STIFFENER_BEAM 1071
+#define IDD_FOUNDATION_PIER 1072
+#define IDD_HVAC_DUCT 1073
+#define IDD_FIXTURE 1080
+#define IDC_SIZE_FIRST 5
+#define IDC_SIZE_FIRST_LABEL 6
+#define IDC_SIZE_SECOND 7
+#define IDC_SIZE_SECOND_LABEL 8
+#define IDD_OUTLET_OPTIONS 1074
+#define IDD_RECEPTACLE_MOUNT 1075
+#define IDD_RECEPTACLE_220_MOUNT 1076
+#define IDD_MULTIWAY_SWITCH 1077
+#define IDD_SWITCH_KIND 1078
+#define IDD_VENT_LIGHT 1079
+#define IDC_OPTION_FIRST 8              // 8..10: the radios of the options
+#define IDC_OPTION_LAST 10
+
+// ---- floor, floor cutout and segment lengths ---------------------------------------
+#define IDD_FLOOR_PROPERTIES 1082
+#define IDD_FLOOR_CUTOUT 1083
+#define IDC_FLOOR_VALUE 10
+#define IDC_FLOOR_VALUE_LABEL 6
+#define IDD_SEGMENT_LENGTH 1087
+#define IDD_CUSTOM_WALL_LENGTH 1088
+#define IDC_SEGMENT_LENGTH 5
+#define IDC_SEGMENT_LENGTH_LABEL 203
+#define IDC_SEGMENT_DIRECTION_GROUP 202
+#define IDC_SEGMENT_CENTRE 6
+#define IDC_SEGMENT_RED_END 7
+#define IDC_SEGMENT_GREEN_END 8
+#define IDC_SEGMENT_RED_ICON 200
+#define IDC_SEGMENT_GREEN_ICON 201
+#define IDC_SEGMENT_LINKED 9
+#define IDB_SEGMENT_RED_DOT 16202
+#define IDB_SEGMENT_GREEN_DOT 16203
+
+// ---- decks ---------------------------------------------------------------------------
+#define IDD_DECK_SEGMENT 1065
+#define IDC_DECK_HANDRAIL 50
+#define IDC_DECK_HANDRAIL_HEIGHT 20
+#define IDC_DECK_SPACING 21
+#define IDC_DECK_HANDRAIL_GROUP 201
+#define IDC_DECK_SKIRT_TRIM 51
+#define IDC_DECK_TRIM_GROUP 203
+#define IDC_DECK_SELECTED_SIDE 10
+#define IDC_DECK_ENTIRE_DECK 11
+#define IDD_DECK_HEIGHT 1066
+#define IDC_DECK_HEIGHT 5
+#define IDC_DECK_HEIGHT_LABEL 101
+#define IDD_DECK_STEPS 1070
+#define IDC_DECK_STEP_WIDTH 22
+#define IDC_DECK_STEP_HEIGHT 23
+#define IDC_DECK_STEP_LEFT 53
+#define IDC_DECK_STEP_RIGHT 54
+
 // ---- lot size ------------------------------------------------------------------
 #define IDD_LOT_SIZE 1027
 #define IDC_LOT_WIDTH 8

@@ -1626,6 +1626,71 @@ def program_icon(size):
     return c
 
 
+# The wall segment's top shapes as the wall segment dialog shows them: the
+# segment seen from its face, the base side drawn red.
+WALL_SHAPES = [
+    ([(6, 22), (6, 12), (23, 12), (23, 22)], "left"),
+    ([(6, 22), (6, 12), (14, 3), (23, 9), (23, 22)], "left"),
+    ([(6, 22), (6, 12), (23, 4), (23, 22)], "left"),
+    ([(6, 22), (6, 4), (23, 12), (23, 22)], "right"),
+    ([(6, 22), (6, 12), (10, 5), (19, 5), (23, 10), (23, 22)], "left"),
+    ([(6, 22), (6, 12), (10, 5), (20, 5), (26, 11), (23, 11), (23, 22)], "left"),
+    ([(6, 22), (6, 11), (3, 11), (9, 5), (19, 5), (23, 10), (23, 22)], "left"),
+    ([(6, 22), (6, 11), (3, 11), (9, 5), (20, 5), (26, 11), (23, 11), (23, 22)], "left"),
+    ([(6, 22), (6, 5), (17, 5), (23, 12), (23, 22)], "right"),
+    ([(6, 22), (6, 5), (27, 5), (23, 12), (23, 22)], "right"),
+    ([(6, 22), (6, 12), (12, 5), (23, 5), (23, 22)], "left"),
+    ([(6, 22), (6, 12), (2, 5), (23, 5), (23, 22)], "left"),
+]
+
+
+def wall_shape_icon(shape):
+    """30 x 24: one top shape of a wall segment, its base side in red."""
+    points, base = WALL_SHAPES[shape]
+    c = Canvas(30, 24, FACE)
+    c.fill_polygon(points, WALL)
+    outline(c, points, BLACK, closed=True)
+    x = 6 if base == "left" else 23
+    top = min(y for px, y in points if px == x)
+    for dx in (-1, 0, 1):
+        c.line(x + dx, top, x + dx, 22, RED)
+    return c
+
+
+def base_bar():
+    """6 x 20: the red bar that stands for the base side."""
+    c = Canvas(6, 20, FACE)
+    c.fill_rect(1, 0, 4, 19, RED)
+    return c
+
+
+def roof_elevation_icon(highest):
+    """30 x 20: a roof section with the point that keeps its elevation
+    marked: the lowest or the highest."""
+    c = Canvas(30, 20, FACE)
+    section = [(3, 16), (26, 5), (26, 8), (3, 19)]
+    c.fill_polygon(section, WOOD)
+    outline(c, section, BLACK, closed=True)
+    x, y = (26, 5) if highest else (3, 16)
+    c.fill_ellipse(x, y, 2.5, 2.5, RED)
+    return c
+
+
+def end_dot(colour):
+    """12 x 12: the coloured dot of one end of a segment."""
+    c = Canvas(12, 12, FACE)
+    c.fill_ellipse(5.5, 5.5, 4.5, 4.5, colour)
+    c.ellipse(5.5, 5.5, 4.5, 4.5, BLACK)
+    return c
+
+
+BITMAPS += [("wall_shape_%d" % shape, wall_shape_icon(shape)) for shape in range(12)]
+BITMAPS += [("wall_base_side", base_bar()),
+            ("roof_elevation_lowest", roof_elevation_icon(False)),
+            ("roof_elevation_highest", roof_elevation_icon(True)),
+            ("segment_red_end", end_dot(RED)), ("segment_green_end", end_dot((0, 170, 0)))]
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, canvas, hotspot in CURSORS:

@@ -389,13 +389,15 @@ void FloatAboveTopography(const CommandContext& c)
 
 void SetObjectElevation(const CommandContext& c)
 {
-    float elevation = c.settings->selectionElevation.elevation;
-    uint8_t floatAbove = 0;
-    if (!ShowSetElevationDialog(c.settings, &elevation, &floatAbove)) return;
-    if (floatAbove) {
+    // The dialog starts from the elevation the readout shows.
+    const MergedElevation& shown = c.settings->selectionElevation;
+    gElevationDialogValue = shown.valid ? shown.elevation : 0.0f;
+    gElevationFloatFlag = 0;
+    if (!ShowSetElevationDialog()) return;
+    if (gElevationFloatFlag == 1) {
         FloatAboveTopography(c);
     } else {
-        gElevationValue = elevation / 12.0f;
+        gElevationValue = gElevationDialogValue / 12.0f;
         ApplyCommandToSelection(c.firstFloor, kCmdSetElevation, (intptr_t)c.settings);
     }
     RefreshMergedElevation(c, true);
@@ -566,8 +568,16 @@ bool ShowElementDialog(const CommandContext& c, int command)
     case kCmdPathwayProperties + 1: ShowFenceDialog(s); return true;
     case kCmdPathwayProperties + 2: ShowGateDialog(s); return true;
     case kCmdEdgingProperties: ShowEdgingDialog(s); return true;
-    case kCmdStaircaseProperties: ShowStaircaseDialog(s); return true;
-    case kCmdRailingProperties: ShowRailingDialog(s); return true;
+    // The stair and railing defaults are the design's: whatever the answer,
+    // the design counts as changed, without an undo step.
+    case kCmdStaircaseProperties:
+        ShowStaircaseDialog(s);
+        if (s) s->modified = 1;
+        return true;
+    case kCmdRailingProperties:
+        ShowRailingDialog(s);
+        if (s) s->modified = 1;
+        return true;
     default: return false;
     }
 }
@@ -768,16 +778,16 @@ bool HandleDesignCommand(const CommandContext& c, int command)
         if (s) SetObjectElevation(c);
         return true;
     case kCmdElevateRoof:
-        if (s && ShowElevateRoofDialog(s)) {
+        if (s && ShowElevateRoofDialog()) {
             Redraw();
             Undo("Roof Elevation");
         }
         return true;
     case kCmdDeckHeight:
-        if (s && ShowDeckHeightDialog(0, s)) Undo("Deck Elevation");
+        if (s && ShowDeckHeightDialog(s)) Undo("Deck Elevation");
         return true;
     case kCmdFreehandRoofElevation:
-        if (s && ShowRoofElevationDialog(s)) {
+        if (s && ShowRoofElevationDialog()) {
             Redraw();
             Undo("Freehand Roof Elevation");
         }
@@ -788,7 +798,7 @@ bool HandleDesignCommand(const CommandContext& c, int command)
         Undo("Float Above Topography");
         return true;
     case kCmdWorkingElevation:
-        if (s && ShowWorkingElevationDialog(s)) {
+        if (s && ShowWorkingElevationDialog()) {
             RefreshMergedElevation(c, true);
             Redraw();
             Undo("Working Elevation");

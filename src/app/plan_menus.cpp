@@ -310,17 +310,17 @@ void SlopeAction(DesignObject* object, DesignSettings* settings)
     Undo("Slope Topography Properties");
 }
 
-// A tub or shower component keeps its width and depth in page units in
+// A tub or shower component keeps its length and width in page units in
 // the width and height of its record.
 void FixtureAction(DesignObject* component, DesignSettings* settings)
 {
     DoorWindowType* record = (DoorWindowType*)component->kindData;
     if (!record) return;
-    float width = PageToDesignLength(record->width, settings, 0);
-    float depth = PageToDesignLength(record->height, settings, 0);
-    if (!ShowFixtureDialog(settings, &width, &depth, (int16_t)component->subkind)) return;
-    record->width = DesignToPageLength(width, settings, 0);
-    record->height = DesignToPageLength(depth, settings, 0);
+    float length = PageToDesignLength(record->width, settings, 0);
+    float width = PageToDesignLength(record->height, settings, 0);
+    if (!ShowFixtureDialog(settings, &length, &width, (int16_t)component->subkind)) return;
+    record->width = DesignToPageLength(length, settings, 0);
+    record->height = DesignToPageLength(width, settings, 0);
     if (DesignObject* wall = component->owner) {
         FitWallAttachments(wall);
         RefreshObject3D(wall);
@@ -335,10 +335,11 @@ void FoundationAction(DesignObject* object, DesignSettings* settings)
 {
     switch (object->kind) {
     case kKindStiffenerBeam: {
-        float depth = object->dims[2], width = object->dims[1];
-        if (!ShowStiffenerBeamDialog(settings, &depth, &width)) return;
-        object->dims[2] = depth;
-        object->dims[1] = width;
+        // A beam keeps its width after its depth.
+        float width = object->dims[2], depth = object->dims[1];
+        if (!ShowStiffenerBeamDialog(settings, &width, &depth)) return;
+        object->dims[2] = width;
+        object->dims[1] = depth;
         Redraw();
         Undo("Stiffener Beam Properties");
         return;
@@ -352,10 +353,10 @@ void FoundationAction(DesignObject* object, DesignSettings* settings)
         return;
     }
     case kKindAirDuct: {
-        float width = object->dims[1], height = object->dims[2];
-        if (!ShowHvacDuctDialog(settings, &width, &height)) return;
+        float width = object->dims[1], depth = object->dims[2];
+        if (!ShowHvacDuctDialog(settings, &width, &depth)) return;
         object->dims[1] = width;
-        object->dims[2] = height;
+        object->dims[2] = depth;
         Redraw();
         Undo("HVAC Duct Properties");
         return;

@@ -180,6 +180,11 @@ struct ObjectSegment;
 // cancelled or a pointer is null.
 int ShowSegmentLengthDialog(DesignObject* object, ObjectSegment* first, ObjectSegment* second,
                             DesignSettings* settings);
+// The length of a wall span just drawn ("Custom Wall Length"): on OK the
+// second point slides along the span to the length typed; nothing is
+// rebuilt. The dialog's result, 0 when cancelled or a pointer is null.
+int ShowCustomWallLengthDialog(ObjectSegment* first, ObjectSegment* second,
+                               DesignSettings* settings);
 // Each opens the object's dialog, writes the values back and rebuilds what
 // it must; their results are not read. (The wrappers of walls, doors,
 // windows, roofs and dimensions stand with their dialogs below.)
@@ -206,18 +211,18 @@ void EditDeckSegmentProperties(DesignObject* deck, ObjectSegment* segment,
 // pointers (design units).
 bool ShowCustomTopographyDialog(DesignSettings* settings, float* elevation);
 bool ShowSlopeTopographyDialog(DesignSettings* settings, float* angle);
-bool ShowFixtureDialog(DesignSettings* settings, float* width, float* depth, int16_t subkind);
-bool ShowStiffenerBeamDialog(DesignSettings* settings, float* depth, float* width);
+// The sizes are clamped into 0.001..50 inches (fixtures 0.001..200).
+bool ShowFixtureDialog(DesignSettings* settings, float* length, float* width, int16_t subkind);
+bool ShowStiffenerBeamDialog(DesignSettings* settings, float* width, float* depth);
 bool ShowFoundationPierDialog(DesignSettings* settings, float* diameter);
-bool ShowHvacDuctDialog(DesignSettings* settings, float* width, float* height);
+bool ShowHvacDuctDialog(DesignSettings* settings, float* width, float* depth);
 // The plant's details (kind 28 with its plant information); 0 without one.
 int ShowPlantDetailsDialog(DesignSettings* settings, DesignObject* plant);
 
 // ---- settings dialogs of the frame's commands -------------------------------
 
 // Modal dialogs on the settings; non-zero on OK, 0 on Cancel. The floor
-// height dialog takes the floor (1 to 3), the deck height dialog a deck
-// (0 for the selection's) before the settings.
+// height dialog takes the floor (1 to 3) before the settings.
 int ShowPlanScaleDialog(DesignSettings* settings);
 int ShowWalkThroughElevationDialog(DesignSettings* settings);
 int ShowFlyAroundAltitudeDialog(DesignSettings* settings);
@@ -237,17 +242,11 @@ int ShowGrowthProjectionDialog(DesignSettings* settings);
 int ShowPlantingAgeDialog(DesignSettings* settings);
 int ShowStaircaseDialog(DesignSettings* settings);
 int ShowRailingDialog(DesignSettings* settings);
-int ShowElevateRoofDialog(DesignSettings* settings);
-int ShowDeckHeightDialog(int deck, DesignSettings* settings);
-int ShowRoofElevationDialog(DesignSettings* settings);
-int ShowWorkingElevationDialog(DesignSettings* settings);
+int ShowDeckHeightDialog(DesignSettings* settings);
 int ShowMovePlanDialog(DesignSettings* settings);
 int ShowRotatePlanDialog(DesignSettings* settings);
 int ShowResizeTraceImageDialog(DesignSettings* settings);
 int ShowToolTipsDialog(DesignSettings* settings);
-// The elevation of the selection: starts at *elevation (inches) with
-// floating above the topography off; on OK both hold the choice.
-int ShowSetElevationDialog(DesignSettings* settings, float* elevation, uint8_t* floatAbove);
 // The zone map dialog (2002) on the map of gZoneMapPath.
 void ShowZoneMapDialog(HWND owner);
 
@@ -282,6 +281,107 @@ int ShowWallPropertiesDialog(DesignSettings* settings);
 int ShowRoofPropertiesDialog(DesignSettings* settings);
 INT_PTR CALLBACK WallPropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK RoofPropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- elevations and topography ------------------------------------------------------
+
+// The elevation (inches) and the float flag (-1 the box disabled, 0 off,
+// 1 on) that the Set Elevation dialog exchanges with its callers; the wall
+// segment dialog exchanges its segment's elevation through the same value.
+extern float gElevationDialogValue;
+extern int16_t gElevationFloatFlag;
+// The value of the Custom Topography (an elevation change, kept twice over)
+// and Slope Topography (a descent angle) dialogs.
+extern float gTopographyValue;
+// The values of the Set Roof Elevation dialog (96 inches, the lowest point
+// at start).
+extern float gFreehandRoofElevation;
+extern int16_t gFreehandRoofKeepsHighest;
+// Each is 1 only when the dialog ended with OK. Elevate Roof moves the
+// selected roofs of the working floor itself; the working elevation is
+// taken only strictly between -1201 and 1201 inches.
+int ShowSetElevationDialog();
+int ShowWorkingElevationDialog();
+int ShowElevateRoofDialog();
+int ShowRoofElevationDialog();
+INT_PTR CALLBACK CustomTopographyDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK SlopeTopographyDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK SetElevationDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK WorkingElevationDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK ElevateRoofDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK RoofElevationDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- staircase, railing and wall segment ----------------------------------------------
+
+// The staircase dialog's values that no tool default holds.
+extern float gStaircaseHeight;
+extern uint8_t gStaircaseSkirtWalls;
+extern uint8_t gStaircaseOpenSteps;
+// The wall segment dialog's values: pitches (rise per 12), side heights,
+// top shape (0..11) and the dimensioning and callout choices.
+extern float gWallSegmentPitchA;
+extern float gWallSegmentPitchB;
+extern float gWallSegmentSideC;
+extern float gWallSegmentSideD;
+extern int32_t gWallSegmentShape;
+extern uint8_t gWallSegmentAutoDimension;
+extern uint8_t gWallSegmentCallouts;
+int ShowWallSegmentDialog(DesignSettings* settings);
+INT_PTR CALLBACK StaircaseDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK RailingDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK WallSegmentDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- foundation, duct, fixture and electrical options ---------------------------------
+
+INT_PTR CALLBACK StiffenerBeamDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK FoundationPierDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK HvacDuctDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK FixtureDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// The choices of the electrical symbol options (the radio id, 8..10); each
+// dialog opens only for a non-zero flag and is 1 on OK. Nothing opens them.
+extern int16_t gOutletOption;
+extern int16_t gReceptacleMountOption;
+extern int16_t gReceptacle220MountOption;
+extern int16_t gMultiwaySwitchOption;
+extern int16_t gSwitchKindOption;
+extern int16_t gVentLightOption;
+int ShowOutletOptionsDialog(int flag);
+int ShowReceptacleMountDialog(int flag);
+int Show220ReceptacleMountDialog(int flag);
+int ShowMultiwaySwitchDialog(int flag);
+int ShowSwitchKindDialog(int flag);
+int ShowVentLightDialog(int flag);
+INT_PTR CALLBACK OutletOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK ReceptacleMountDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK Receptacle220MountDlgProc(HWND dialog, UINT message, WPARAM wParam,
+                                           LPARAM lParam);
+INT_PTR CALLBACK MultiwaySwitchDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK SwitchKindDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK VentLightDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- floor, floor cutout and segment lengths --------------------------------------------
+
+// The length of the two length dialogs (page units), the end that moves
+// (1 both, 2 the red end, 3 the green end) and whether the neighbouring
+// points move along.
+extern float gSegmentLength;
+extern int16_t gSegmentDirection;
+extern uint8_t gSegmentLinked;
+int ShowFloorPropertiesDialog(DesignSettings* settings);
+int ShowFloorCutoutDialog(DesignSettings* settings);
+INT_PTR CALLBACK FloorPropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK FloorCutoutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK SegmentLengthDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK CustomWallLengthDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- decks -------------------------------------------------------------------------------
+
+// The deck side dialog ends with its scope: 1 the side, 2 the whole deck
+// (0 Cancel); the others with 1 on OK.
+int ShowDeckSegmentDialog(DesignSettings* settings);
+int ShowDeckStepDialog(DesignSettings* settings);
+INT_PTR CALLBACK DeckHeightDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK DeckSegmentDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK DeckStepDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---- door properties ----------------------------------------------------------------
 
