@@ -173,6 +173,26 @@ float InkedShare(const ScreenImage& image, const PlanMap& map, float x0, float z
     return (float)inked / (steps + 1);
 }
 
+// Whether the curved staircase's sides and the railing's two sections are
+// drawn yet: the plan paints them after the straight staircase, and the
+// screen can be read between the two.
+bool CurvedStairAndRailingDrawn(const ScreenImage& image, const PlanMap& map, int risers)
+{
+    using namespace sample_exchange;
+    const float radius = kCurvedStair[2] - kCurvedStair[0];
+    const float length = risers * kTreadWidth * 1.5f;
+    const float aside = 0.7f * kStairWidth * 1.5f / 2;
+    for (float along = 0.1f * length; along < 0.95f * length; along += 0.1f * length) {
+        const float turn = along / radius;
+        for (float r : { radius - aside, radius + aside })
+            if (!InkNear(image, map.X(kCurvedStair[2] - r * std::cos(turn)),
+                         map.Y(kCurvedStair[1] + r * std::sin(turn)), 2))
+                return false;
+    }
+    return InkedShare(image, map, kRailing[0], kRailing[1], kRailing[2], kRailing[1]) > 0.3f
+        && InkedShare(image, map, kRailing[2], kRailing[1], kRailing[2], kRailing[3]) > 0.3f;
+}
+
 // The sample's stairs in the plan view box: the straight staircase with a
 // line per tread, the curved one along its quarter circle (and not along
 // the chord from its foot to its head), the railing's dotted line round
@@ -205,11 +225,15 @@ TEST(StairsEndToEndDesktop, ThePlanBoxShowsTheTreadsOfBothStaircasesAndTheRailin
             walls = testing_support::FindWalls(image, frame);
             if (walls.horizontal < 60 || walls.extent.right <= walls.extent.left) return false;
             treads = TreadLines(image, PlanMap(walls.extent));
-            return treads >= risers;
+            return treads >= risers
+                && CurvedStairAndRailingDrawn(image, PlanMap(walls.extent), risers);
         },
         kPaintTimeout);
     const PlanMap map(walls.extent);
-    ASSERT_TRUE(seen) << "the straight staircase shows " << treads << " tread lines; walls "
+    // When the wait ran out with the straight staircase drawn, the checks
+    // below say what of the rest is missing.
+    ASSERT_TRUE(seen || treads >= risers)
+        << "the straight staircase shows " << treads << " tread lines; walls "
                       << walls.extent.left << "," << walls.extent.top << " to "
                       << walls.extent.right << "," << walls.extent.bottom;
     // One line per tread built and the stair's two ends, no more.
