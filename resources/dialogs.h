@@ -363,4 +363,66 @@
 #define IDC_TEXT_ANGLE_ICON_FIRST 600   // 600..607: the compass arrows
 #define IDB_TEXT_ANGLE_FIRST 16600      // 16600..16607: their pictures
 
+// ---- undo preferences, tool options and tips ------------------------------------------
+#define IDD_UNDO_PREFERENCES 1092
+#define IDC_UNDO_DEACTIVATE 10
+#define IDC_UNDO_LEVELS 5
+#define IDC_UNDO_LEVELS_LABEL 203
+#define IDC_UNDO_LIMIT_LABEL 204
+#define IDC_UNDO_NOTE 205
+#define IDC_UNDO_GROUP 210
+#define IDD_FOUR_POINT_ROOF_TOOL 1093
+#define IDD_THREE_POINT_ROOF_TOOL 1094
+#define IDC_ROOF_TOOL_NO_SOFFIT 10
+#define IDC_ROOF_TOOL_DEPTH 5
+#define IDC_ROOF_TOOL_GROUP 210
+#define IDC_ROOF_TOOL_BASE 100
+#define IDC_ROOF_TOOL_LEFT 101
+#define IDC_ROOF_TOOL_RIGHT 102
+#define IDC_ROOF_TOOL_BASE_ICON 550     // the three-point form: 560
+#define IDC_ROOF_TOOL_LEFT_ICON 551
+#define IDC_ROOF_TOOL_RIGHT_ICON 552
+#define IDC_ROOF_TOOL_THREE_BASE_ICON 560
+#define IDB_ROOF_SOFFIT_BASE 16550
+#define IDB_ROOF_SOFFIT_LEFT 16551
+#define IDB_ROOF_SOFFIT_RIGHT 16552
+#define IDB_ROOF_SOFFIT_THREE_BASE 16560
+#define IDD_CURVED_WALL_TOOL 1095
+#define IDC_CURVED_WALL_ANGLE 5
+#define IDC_CURVED_WALL_UNIT 204
+#define IDC_CURVED_WALL_GROUP 210
+#define IDC_CURVED_WALL_ICON 570
+#define IDC_CURVED_WALL_NOTE 300
+#define IDB_CURVED_WALL_STEPS 16570
+#define IDD_TOOL_TIPS 1096
+#define IDC_TIPS_TEXT 5
+#define IDC_TIPS_HEADING 100
+#define IDC_TIPS_POSITION 6
+#define IDC_TIPS_BACK 4
+#define IDC_TIPS_NEXT 3
+#define IDB_TIPS_BULB 103
+
+// ---- layout template save and snap offset -----------------------------------------------
+#define IDD_SAVE_LAYOUT_TEMPLATE 30002
+#define IDC_TEMPLATE_NAME 201
+#define IDC_TEMPLATE_DESCRIPTION 202
+#define IDC_TEMPLATE_NAME_LABEL 1000
+#define IDC_TEMPLATE_DESCRIPTION_LABEL 1001
+#define IDC_TEMPLATE_GROUP 1003
+#define IDD_SNAP_OFFSET 1103
+#define IDC_SNAP_OFFSET_FIELD 6
+#define IDC_SNAP_OFFSET_LABEL 101
+
+// ---- pathway, fence, gate and edging -----------------------------------------------------
+#define IDD_GATE 1041
+#define IDD_FENCE 1042
+#define IDD_PATHWAY 1043
+#define IDD_EDGING 1044                 // no template
+#define IDC_LANDSCAPE_WIDTH 11          // pathway and gate width
+#define IDC_LANDSCAPE_WIDTH_LABEL 10
+#define IDC_LANDSCAPE_EDGING 8          // pathway and edging: "Include Edging"
+#define IDC_FENCE_GROUP 6
+#define IDC_FENCE_PRIVACY 3000          // 3000..3003: privacy, picket, ranch, split-rail
+#define IDC_FENCE_SPLIT_RAIL 3003
+
 #endif

@@ -1366,6 +1366,70 @@ def compass_arrow(degrees):
 BITMAPS += [("text_angle_%d" % (45 * i), compass_arrow(45 * i)) for i in range(8)]
 
 
+def roof_soffit(sides, points=4):
+    """24 x 24: a freehand roof seen from above, its base at the bottom, the
+    sides whose soffit the box beside it sets drawn thick in blue."""
+    c = Canvas(24, 24, FACE)
+    if points == 4:
+        corners = {"base": ((3, 20), (20, 20)), "left": ((3, 20), (6, 4)),
+                   "right": ((20, 20), (17, 4)), "top": ((6, 4), (17, 4))}
+    else:
+        corners = {"base": ((3, 20), (20, 20)), "left": ((3, 20), (11, 4)),
+                   "right": ((20, 20), (11, 4))}
+    outline_points = [corners["base"][0], corners["base"][1], corners["right"][1],
+                      corners["left"][1]] if points == 4 else \
+        [corners["base"][0], corners["base"][1], corners["left"][1]]
+    c.fill_polygon(outline_points, WHITE)
+    c.polyline(outline_points, BLACK, closed=True)
+    for side in sides:
+        (x0, y0), (x1, y1) = corners[side]
+        for d in (-1, 0, 1):
+            c.line(x0, y0 + d, x1, y1 + d, BLUE) if side == "base" else \
+                c.line(x0 + d, y0, x1 + d, y1, BLUE)
+    return c
+
+
+def curved_wall_steps():
+    """32 x 24: a curved wall made of straight pieces, the angle between two
+    of them marked."""
+    c = Canvas(32, 24, FACE)
+    points = [(16 - 12 * math.cos(math.radians(a)), 20 - 14 * math.sin(math.radians(a)))
+              for a in range(0, 181, 30)]
+    c.polyline(points, BLACK)
+    for x, y in points:
+        c.put(x, y, BLUE)
+    c.line(16, 20, points[2][0], points[2][1], SHADOW)
+    c.line(16, 20, points[3][0], points[3][1], SHADOW)
+    c.ellipse(16, 20, 5, 5, BLUE, start=60, sweep=30)
+    return c
+
+
+def tips_bulb():
+    """40 x 40: a lit bulb, the picture of the tips window."""
+    c = Canvas(40, 40, FACE)
+    for a in range(0, 360, 45):
+        r = math.radians(a)
+        c.line(20 + 13 * math.cos(r), 15 - 13 * math.sin(r), 20 + 17 * math.cos(r),
+               15 - 17 * math.sin(r), SUN)
+    c.fill_ellipse(20, 15, 9, 9, SUN)
+    c.ellipse(20, 15, 9, 9, BLACK)
+    c.fill_rect(16, 24, 24, 33, SHADOW)
+    for y in (26, 29, 32):
+        c.line(16, y, 24, y, BLACK)
+    c.rect(16, 24, 24, 33, BLACK)
+    c.line(18, 35, 22, 35, BLACK)
+    return c
+
+
+# The tool option dialogs' pictures and the tips window's bulb.
+BITMAPS += [("roof_soffit_base", roof_soffit(["base"])),
+            ("roof_soffit_left", roof_soffit(["left"])),
+            ("roof_soffit_right", roof_soffit(["right"])),
+            ("roof_soffit_three_base", roof_soffit(["base"], 3)),
+            ("curved_wall_steps", curved_wall_steps()),
+            ("tips_bulb", tips_bulb())]
+
+
 # ---- placeholder pictures ----------------------------------------------------
 
 # BMP files that the build puts into the plug-in folder's "Private" folder;

@@ -262,9 +262,12 @@ int ShowExport3DDxfDialog(HWND owner, char* path, char* title);
 // and gTextFontDefault are set when the window classes are registered).
 extern COLORREF gFontColor;
 void SetDefaultFonts();
-// The font dialog on the default text or dimension font (screen fonts);
-// non-zero when one was chosen, which then replaces that default font and
-// sets gFontColor. Cancelling leaves both as they were.
+// The font dialog (screen fonts) on a default font; non-zero when one was
+// chosen, which then replaces that default font and sets gFontColor.
+// Cancelling leaves both as they were. Despite their names,
+// ChooseTextFont edits gFirstDefaultFont, the font of dimensions (the
+// dimension dialog's), and ChooseDimensionFont (command 30, "&Text...")
+// edits gTextFontDefault, the font of new text.
 int ChooseTextFont(HWND owner);
 int ChooseDimensionFont(HWND owner);
 // A window font kept by the program: made from the system font and set on

@@ -146,8 +146,13 @@ void ShowValidationMessage(const char* text);
 // the exchange reader sets 11.811 (30 cm) for a metric design.
 extern float gSnapSegmentOffset;
 // The "Snap to Segment-Offset" dialog: OK stores the length typed into
-// gSnapSegmentOffset, Cancel leaves it.
+// gSnapSegmentOffset (0 and negative ones too), Cancel leaves it.
 void ShowSnapOffsetDialog();
+INT_PTR CALLBACK SnapOffsetDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// The Save as Layout Template dialog: the name and description, at most
+// 249 characters each, "Layout Name" and "Layout Description" at first.
+INT_PTR CALLBACK SaveLayoutTemplateDlgProc(HWND dialog, UINT message, WPARAM wParam,
+                                           LPARAM lParam);
 
 // ---- settings dialogs ----------------------------------------------------------
 
@@ -249,6 +254,41 @@ int ShowResizeTraceImageDialog(DesignSettings* settings);
 int ShowToolTipsDialog(DesignSettings* settings);
 // The zone map dialog (2002) on the map of gZoneMapPath.
 void ShowZoneMapDialog(HWND owner);
+
+// ---- undo preferences, tool options and tips ---------------------------------------------
+
+// Undo Preferences: OK holds the levels typed to 1..50 (asking before it
+// changes them while undo stays on), asks before undo is turned off, and
+// always starts a new history; Cancel changes nothing. The settings are
+// not read.
+INT_PTR CALLBACK UndoPreferencesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK FourPointRoofToolDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK ThreePointRoofToolDlgProc(HWND dialog, UINT message, WPARAM wParam,
+                                           LPARAM lParam);
+INT_PTR CALLBACK CurvedWallToolDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Tips & Tricks: the tips of the current tool's section of the tips file
+// (the program folder's "TalvoTT.TTT": the key section + "Count" and the
+// tips section + 1, 2 ...); a tool without tips shows the section shown
+// last. The section, the tip shown (from 1) and the section's tip count.
+const size_t kTipSectionSize = 32;
+extern char gTipSection[kTipSectionSize];
+extern int32_t gTipNumber;
+extern int32_t gTipCount;
+INT_PTR CALLBACK ToolTipsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- pathway, fence, gate and edging ----------------------------------------------------
+
+// A pathway width not above 0 gets its message with the dialog open; the
+// edging flag is stored only with a width taken. The fence dialog sets the
+// fence generator's style and material for the four styles. The edging
+// dialog has no template (its show function gives -1).
+INT_PTR CALLBACK PathwayDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK FenceDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK GateDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK EdgingDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// A ground fill region (26) or an edging (24 with fill pattern 2) turned
+// into the other by the edging dialog; nothing in the program calls it.
+void EditRegionEdging(DesignObject* region, DesignSettings* settings);
 
 // ---- edit-selected wrappers of walls, doors, windows, roofs and dimensions ------------
 

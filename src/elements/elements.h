@@ -24,6 +24,9 @@ extern int32_t gPathwayToolMaterial;
 extern int32_t gFillToolMaterial;
 extern int32_t gEdgingToolMaterial;
 extern int32_t gFenceToolMaterial;
+// The fence generator's style (1 privacy, 3 picket, 4 ranch, 5 split-rail),
+// set with gFenceToolMaterial whenever a fence style is accepted.
+extern int32_t gFenceStyleIndex;
 
 // ---- walls -------------------------------------------------------------------
 //

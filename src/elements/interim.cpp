@@ -14,13 +14,15 @@
 #include <cstdlib>
 #include <vector>
 
-// The element tools are not built yet: their width and materials stay at
-// no value until a tool sets them.
-float gPathwayToolWidth = 0.0f;
+// The element tools are not built yet: their materials stay at no value
+// until a tool sets them. The pathway width and the fence's style and
+// material start as the landscape dialogs' defaults (36 inches, privacy).
+float gPathwayToolWidth = 36.0f;
 int32_t gPathwayToolMaterial = 0;
 int32_t gFillToolMaterial = 0;
 int32_t gEdgingToolMaterial = 0;
-int32_t gFenceToolMaterial = 0;
+int32_t gFenceToolMaterial = 2212;
+int32_t gFenceStyleIndex = 1;
 
 namespace {
 

@@ -112,9 +112,9 @@ void ShowReadoutText2(const char* text);
 
 // ---- fonts, file dialogs and cursors -------------------------------------------
 
-// The default fonts of text (gFirstDefaultFont: Arial, height -16) and of
-// dimensions (gTextFontDefault: Arial, height -28), set when the window
-// classes are registered.
+// The default fonts of dimensions (gFirstDefaultFont: Arial, height -16)
+// and of new text (gTextFontDefault: Arial, height -28), set when the
+// window classes are registered.
 extern LOGFONTA gFirstDefaultFont;
 extern LOGFONTA gTextFontDefault;
 // A memory device context with a 500 x 500 bitmap, compatible with the

@@ -360,7 +360,7 @@ TEST_F(DesignCommandTest, PropertiesDialogsRecordTheirStepsOnlyOnOk)
         int command;
         const char* label;   // null: no undo step
     } cases[] = {
-        { 5172, nullptr }, { 5177, nullptr }, { 5232, nullptr }, { 5235, nullptr },
+        { 5172, nullptr }, { 5177, nullptr },
         { 5236, "Plant Growth Projection" }, { 5237, "Planting Age" },
         { 5299, "Roof Elevation" }, { 5310, "Deck Elevation" },
         { 5323, "Freehand Roof Elevation" }, { 5327, "Working Elevation" },

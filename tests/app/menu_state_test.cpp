@@ -4,6 +4,7 @@
 #include "app/plan_test_fixture.h"
 #include "layout/layout.h"
 #include "model/layoutbox.h"
+#include "support/dialog_driver.h"
 
 namespace {
 
@@ -417,7 +418,11 @@ TEST_F(MenuStateTest, DesignKeysDeleteNudgeAndCycleTheSnapMode)
     // the control id 500 + 4 x 7).
     HWND offsetButton = GetDlgItem(gSnapStrip, 528);
     ASSERT_NE(nullptr, offsetButton);
-    SendMessageA(offsetButton, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    // The mode asks for its offset; the offset is kept as it was.
+    testing_support::DialogDriver offset("Snap to Segment-Offset");
+    offset.Cancel();
+    ASSERT_TRUE(offset.Run([&] { SendMessageA(offsetButton, WM_LBUTTONDOWN, MK_LBUTTON, 0); }))
+        << offset.failure();
     ASSERT_EQ(507, gSnapMode);
     HWND info = CreateWindowExA(0, "MiscClass", "", WS_CHILD, 0, 0, 10, 10, frame_, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);

@@ -7,8 +7,10 @@
 #include "app/plan_test_fixture.h"
 
 #include "input_fixture.h"
+#include "dialogs/dialogs.h"
 #include "layout/layout.h"
 #include "panes/panes.h"
+#include "support/dialog_driver.h"
 #include "support/injected_input.h"
 #include "support/screen_image.h"
 
@@ -119,7 +121,20 @@ TEST_F(SnapStripTest, AClickChoosesForOneGestureADoubleClickKeepsIt)
 
 TEST_F(SnapStripTest, TabStepsThroughTheModesAndWrapsAfterTheLast)
 {
-    Click(kSnapSegmentOffset);
+    // The offset modes ask for their offset when chosen: OK takes any
+    // length, 0 and negative ones too; Cancel keeps it.
+    const float savedOffset = gSnapSegmentOffset;
+    gSnapSegmentOffset = 12.0f;
+    testing_support::DialogDriver offset("Snap to Segment-Offset");
+    offset.Look().SetText(6, "-18").Ok();
+    ASSERT_TRUE(offset.Run([&] { Click(kSnapSegmentOffset); })) << offset.failure();
+    EXPECT_EQ(6, offset.Seen().focusId);
+    EXPECT_FLOAT_EQ(-18.0f, gSnapSegmentOffset);
+    testing_support::DialogDriver kept("Snap to Segment-Offset");
+    kept.SetText(6, "0").Cancel();
+    ASSERT_TRUE(kept.Run([&] { Click(kSnapSegmentOffset); })) << kept.failure();
+    EXPECT_FLOAT_EQ(-18.0f, gSnapSegmentOffset);
+    gSnapSegmentOffset = savedOffset;
     gSnapKeyboardFlag = 0;
     EXPECT_FALSE(CycleSnapMode());
     EXPECT_EQ(kSnapSegmentOffset, gSnapMode);

@@ -1,0 +1,248 @@
+// The title, the template save and the undo switch in the running program:
+// a stand-in host starts the real Sheetwright on the sample house. A
+// double-click on the sheet's title opens Edit Text, where a new text and
+// the 90-degree radio turn the title on the screen; Ctrl+S names the sheet
+// as a layout template, whose info file holds the typed name; Edit > Undo
+// Preferences... turns undo off after its question, so that a move made
+// afterwards is not undone by Ctrl+Z. The host reads the title and its
+// place back from the sheet kept at File > Exit. Real input reaches the
+// program, so the suite has the desktop to itself.
+#include "support/dialog_driver.h"
+#include "support/gui.h"
+#include "support/injected_input.h"
+#include "support/screen_image.h"
+#include "support/stand_in_host.h"
+#include "support/testing.h"
+
+#include "resource.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sample_exchange::WriteBack;
+using testing_support::DialogDriver;
+using testing_support::FindBlackFrame;
+using testing_support::HostMessageKind;
+using testing_support::InputScript;
+using testing_support::ScreenImage;
+using testing_support::StandInHost;
+using testing_support::TempDir;
+
+const DWORD kStartTimeout = 60000;
+const DWORD kPaintTimeout = 30000;
+const char* const kProgramCaption = "Talvo! Sheetwright";
+
+// The middle of the sample's title (page units), as the program sizes its
+// box to its text.
+const float kTitleMiddle[2] = { -1500.0f, -5000.0f };
+
+// The bounds of the pixels inked in one capture and not in the other,
+// inside `area`; empty when none.
+RECT InkOnlyIn(const ScreenImage& ink, const ScreenImage& other, const RECT& area)
+{
+    RECT found = { 1 << 20, 1 << 20, -1, -1 };
+    for (int y = std::max(0L, area.top); y < std::min((LONG)ink.height(), area.bottom); y++)
+        for (int x = std::max(0L, area.left); x < std::min((LONG)ink.width(), area.right); x++) {
+            if (!ink.Ink(x, y) || other.Ink(x, y)) continue;
+            found.left = std::min(found.left, (LONG)x);
+            found.top = std::min(found.top, (LONG)y);
+            found.right = std::max(found.right, (LONG)x + 1);
+            found.bottom = std::max(found.bottom, (LONG)y + 1);
+        }
+    if (found.right < 0) return RECT{};
+    return found;
+}
+
+class TextTemplateUndoEndToEndDesktop : public ::testing::Test {
+protected:
+    void Start()
+    {
+        ASSERT_FALSE(root_.path().empty());
+        host_.reset(new StandInHost(root_.path()));
+        sample_exchange::Options options;
+        options.version = 9000;
+        ASSERT_TRUE(host_->WriteExchangeFile(options));
+        ASSERT_TRUE(host_->Start(testing_support::ProgramPath("Sheetwright.exe")));
+        ASSERT_TRUE(host_->WaitFor(HostMessageKind::kOpen, kStartTimeout)) << "no open message";
+        frame_ = host_->FindProgramWindow("FrameClass");
+        ASSERT_NE(nullptr, frame_);
+        plan_ = host_->FindProgramChild("MainClass");
+        ASSERT_NE(nullptr, plan_);
+        ASSERT_TRUE(testing_support::PumpUntil(
+            [&] {
+                ScreenImage image;
+                return image.Capture(plan_) && FindBlackFrame(image, &planBox_)
+                    && planBox_.right - planBox_.left > 60;
+            },
+            kPaintTimeout))
+            << "no plan box on the sheet";
+    }
+
+    void TearDown() override
+    {
+        if (!host_) return;
+        host_->RequestClose();
+        host_->WaitForEnd(30000);
+    }
+
+    // The plan window's point of a page point, by the plan box's frame.
+    POINT At(float x, float z) const
+    {
+        const float* plan = sample_exchange::kPlanBoxRect;   // top, left, bottom, right
+        const float scale = (planBox_.right - planBox_.left) / (plan[3] - plan[1]);
+        return POINT{ planBox_.left + (LONG)((x - plan[1]) * scale),
+                      planBox_.top + (LONG)((z - plan[0]) * scale) };
+    }
+
+    InputScript Keys()
+    {
+        InputScript keys;
+        keys.SetKeysProcess(host_->processId());
+        keys.SetFocusWindow(frame_);
+        RECT r;
+        GetWindowRect(frame_, &r);
+        keys.MoveToScreen((r.left + r.right) / 2, r.top + 60);
+        return keys;
+    }
+
+    // The plan window once it has painted what it holds now.
+    ScreenImage Settled()
+    {
+        ScreenImage image;
+        UpdateWindow(plan_);
+        testing_support::PumpUntil(
+            [&] {
+                ScreenImage again;
+                if (!image.Capture(plan_) || !again.Capture(plan_)) return false;
+                return image.pixels() == again.pixels();
+            },
+            kPaintTimeout);
+        return image;
+    }
+
+    std::vector<std::string> TemplateNames() const
+    {
+        std::vector<std::string> names;
+        const std::string folder = host_->hostFolder() + "\\Plugins\\Sheetwright\\Templates";
+        WIN32_FIND_DATAA data;
+        HANDLE search = FindFirstFileA((folder + "\\*.TLI").c_str(), &data);
+        if (search == INVALID_HANDLE_VALUE) return names;
+        do {
+            char name[300] = "";
+            GetPrivateProfileStringA("Description", "ObjectName", "", name, sizeof name,
+                                     (folder + "\\" + data.cFileName).c_str());
+            names.push_back(name);
+        } while (FindNextFileA(search, &data));
+        FindClose(search);
+        return names;
+    }
+
+    TempDir root_;
+    std::unique_ptr<StandInHost> host_;
+    HWND frame_ = nullptr;
+    HWND plan_ = nullptr;
+    RECT planBox_ = {};
+};
+
+const WriteBack::SheetObject* Find(const WriteBack& back, int16_t kind)
+{
+    for (const WriteBack::SheetObject& o : back.objects)
+        if (o.kind == kind) return &o;
+    return nullptr;
+}
+
+TEST_F(TextTemplateUndoEndToEndDesktop, TitleTurnedSavedAsTemplateAndUndoSwitchedOff)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const POINT title = At(kTitleMiddle[0], kTitleMiddle[1]);
+    const ScreenImage before = Settled();
+
+    // The title's dialog: a new text turned a quarter.
+    DialogDriver edit("Edit Text", host_->processId());
+    edit.Look().Type(IDC_TEXT_FIELD, "North Elevation").Click(IDC_TEXT_ANGLE_FIRST + 2).Ok();
+    edit.Start();
+    InputScript click = Keys();
+    click.DoubleClick(plan_, title.x, title.y);
+    ASSERT_TRUE(click.Run()) << click.failure();
+    ASSERT_TRUE(edit.Finish()) << edit.failure();
+    EXPECT_EQ(sample_exchange::kTitleText, edit.Seen().Text(IDC_TEXT_FIELD));
+    EXPECT_EQ(IDC_TEXT_ANGLE_FIRST, edit.Seen().CheckedAmong(IDC_TEXT_ANGLE_FIRST,
+                                                              IDC_TEXT_ANGLE_CUSTOM));
+
+    // The old title went, the new one stands taller than wide.
+    const ScreenImage after = Settled();
+    const int reach = (planBox_.right - planBox_.left) / 2;
+    const RECT area = { title.x - reach, title.y - reach, title.x + reach, title.y + reach };
+    const RECT gone = InkOnlyIn(before, after, area);
+    const RECT came = InkOnlyIn(after, before, area);
+    EXPECT_GT(gone.right - gone.left, 2 * (gone.bottom - gone.top)) << "the old title";
+    EXPECT_GT(came.bottom - came.top, 2 * (came.right - came.left)) << "the turned title";
+
+    // Ctrl+S: the sheet as a layout template under the typed name.
+    DialogDriver save("Save to Layout Template Library", host_->processId());
+    save.Look().Type(IDC_TEMPLATE_NAME, "North sheet").Ok();
+    save.Start();
+    InputScript ctrlS = Keys();
+    ctrlS.KeyDown(VK_CONTROL).Key('S').KeyUp(VK_CONTROL);
+    ASSERT_TRUE(ctrlS.Run()) << ctrlS.failure();
+    ASSERT_TRUE(save.Finish()) << save.failure();
+    EXPECT_EQ("Layout Name", save.Seen().Text(IDC_TEMPLATE_NAME));
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return !TemplateNames().empty(); }, 20000));
+    EXPECT_EQ(std::vector<std::string>{ "North sheet" }, TemplateNames());
+
+    // Edit > Undo Preferences... (the third item of Edit): undo off after
+    // its question.
+    testing_support::BoxAnswerer yes(IDYES, kProgramCaption, host_->processId());
+    DialogDriver undo("Undo Preferences", host_->processId());
+    undo.Look().Click(IDC_UNDO_DEACTIVATE).Ok();
+    undo.Start();
+    InputScript menu = Keys();
+    menu.KeyDown(VK_MENU).Key('E').KeyUp(VK_MENU).Key(VK_DOWN).Key(VK_DOWN).Key(VK_RETURN);
+    ASSERT_TRUE(menu.Run()) << menu.failure();
+    ASSERT_TRUE(undo.Finish()) << undo.failure();
+    ASSERT_TRUE(yes.WaitForBoxes(1)) << "no question before undo was turned off";
+    EXPECT_FALSE(undo.Seen().Checked(IDC_UNDO_DEACTIVATE));
+    EXPECT_NE(std::string::npos, yes.Texts()[0].find("Are you sure you want to Deactivate Undo?"));
+
+    // A move afterwards stays after Ctrl+Z.
+    InputScript selectAll = Keys();
+    selectAll.KeyDown(VK_CONTROL).Key('A').KeyUp(VK_CONTROL);
+    ASSERT_TRUE(selectAll.Run()) << selectAll.failure();
+    DialogDriver move("Move", host_->processId());
+    move.Type(IDC_MOVE_FIRST, "10'").Type(IDC_MOVE_SECOND, "0").Ok();
+    move.Start();
+    InputScript moveKeys = Keys();
+    moveKeys.KeyDown(VK_MENU).Key('E').KeyUp(VK_MENU).Key('V');
+    ASSERT_TRUE(moveKeys.Run()) << moveKeys.failure();
+    ASSERT_TRUE(move.Finish()) << move.failure();
+    InputScript ctrlZ = Keys();
+    ctrlZ.KeyDown(VK_CONTROL).Key('Z').KeyUp(VK_CONTROL).Pause(300);
+    ASSERT_TRUE(ctrlZ.Run()) << ctrlZ.failure();
+
+    testing_support::BoxAnswerer keep(IDYES, kProgramCaption, host_->processId());
+    InputScript exit = Keys();
+    exit.KeyDown(VK_MENU).Key('F').KeyUp(VK_MENU).Key('X');
+    ASSERT_TRUE(exit.Run()) << exit.failure();
+    ASSERT_TRUE(host_->WaitForEnd(30000)) << "Sheetwright did not end after Exit";
+    const WriteBack back = host_->ReadWriteBack();
+    host_.reset();
+    ASSERT_TRUE(back.complete);
+    const WriteBack::SheetObject* written = Find(back, 144);
+    ASSERT_NE(nullptr, written);
+    EXPECT_EQ("North Elevation", written->text);
+    const WriteBack::SheetObject* line = Find(back, 6);
+    ASSERT_NE(nullptr, line);
+    ASSERT_EQ(6u, line->points.size());
+    const float dx = 120.0f / sample_exchange::kPlanScaleRatio * 72.0f;
+    EXPECT_NEAR(-3000.0f + dx, line->points[0], 0.01f) << "the move was undone";
+}
+
+}  // namespace
