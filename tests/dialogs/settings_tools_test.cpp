@@ -94,14 +94,16 @@ TEST_F(SettingsToolsTest, UndoPreferencesAskBeforeChangingAndAlwaysRestartTheHis
         { "levels changed, No", 1, 25, "30", false, IDNO, { kLevelsQuestion }, 1, 25 },
         { "levels changed, Yes", 1, 25, "30", false, IDYES, { kLevelsQuestion }, 1, 30 },
         { "deactivate, No", 1, 25, "25", true, IDNO, { kDeactivateQuestion }, 1, 25 },
-        { "deactivate, Yes", 1, 25, "25", true, IDYES, { kDeactivateQuestion }, 0, 25 },
-        { "off: levels without a question", 0, 25, "12", false, IDYES, {}, 0, 12 },
         { "off, turned on", 0, 25, "25", true, IDNO, {}, 1, 25 },
         { "above the limit is held to 50", 1, 25, "80", false, IDYES, { kLevelsQuestion }, 1, 50 },
         { "50 typed above the limit of 50 asks nothing", 1, 50, "999", false, IDNO, {}, 1, 50 },
-        { "zero is held to 1", 0, 25, "0", false, IDYES, {}, 0, 1 },
-        { "not a number is held to 1", 0, 25, "many", false, IDYES, {}, 0, 1 },
         { "negative is held to 1", 1, 25, "-4", false, IDYES, { kLevelsQuestion }, 1, 1 },
+        // Left off, the deactivating question comes again.
+        { "off: the levels without their question", 0, 25, "12", false, IDYES,
+          { kDeactivateQuestion }, 0, 12 },
+        { "zero is held to 1", 0, 25, "0", false, IDYES, { kDeactivateQuestion }, 0, 1 },
+        { "not a number is held to 1", 0, 25, "many", false, IDYES, { kDeactivateQuestion }, 0, 1 },
+        { "deactivate, Yes", 1, 25, "25", true, IDYES, { kDeactivateQuestion }, 0, 25 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,7 +233,9 @@ TEST_F(SettingsToolsTest, FreehandRoofAndCurvedWallOptionsAskedAsTheToolIsChosen
                               : tool == kFourPointRoofTool ? "Four-Point Roof Tool Properties"
                                                            : "Three-Point Roof Tool Properties";
         DialogDriver cancel(caption);
-        cancel.SetText(5, "45").Click(10).Cancel();
+        cancel.SetText(5, "45");
+        if (tool != kCurvedWallTool) cancel.Click(IDC_ROOF_TOOL_NO_SOFFIT);
+        cancel.Cancel();
         ASSERT_TRUE(cancel.Run([&] { ChooseTool(tool); })) << cancel.failure();
     }
     EXPECT_TRUE(ChangedOffsets(before).empty());
