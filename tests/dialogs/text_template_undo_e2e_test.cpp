@@ -21,6 +21,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,28 @@ RECT InkOnlyIn(const ScreenImage& ink, const ScreenImage& other, const RECT& are
         }
     if (found.right < 0) return RECT{};
     return found;
+}
+
+// A popup menu of the program is on the screen.
+bool ProgramMenuShown(DWORD process)
+{
+    struct Search {
+        DWORD process;
+        bool found;
+    } search = { process, false };
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            Search* s = (Search*)data;
+            char name[16] = "";
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            GetClassNameA(window, name, sizeof name);
+            if (owner == s->process && strcmp(name, "#32768") == 0 && IsWindowVisible(window))
+                s->found = true;
+            return !s->found;
+        },
+        (LPARAM)&search);
+    return search.found;
 }
 
 class TextTemplateUndoEndToEndDesktop : public ::testing::Test {
@@ -177,14 +200,51 @@ TEST_F(TextTemplateUndoEndToEndDesktop, TitleTurnedSavedAsTemplateAndUndoSwitche
     EXPECT_EQ(IDC_TEXT_ANGLE_FIRST, edit.Seen().CheckedAmong(IDC_TEXT_ANGLE_FIRST,
                                                               IDC_TEXT_ANGLE_CUSTOM));
 
-    // The old title went, the new one stands taller than wide.
-    const ScreenImage after = Settled();
+    // The old title went, the new one stands taller than wide: above the
+    // plan box, which stays as it was.
     const int reach = (planBox_.right - planBox_.left) / 2;
-    const RECT area = { title.x - reach, title.y - reach, title.x + reach, title.y + reach };
-    const RECT gone = InkOnlyIn(before, after, area);
-    const RECT came = InkOnlyIn(after, before, area);
-    EXPECT_GT(gone.right - gone.left, 2 * (gone.bottom - gone.top)) << "the old title";
-    EXPECT_GT(came.bottom - came.top, 2 * (came.right - came.left)) << "the turned title";
+    const RECT area = { title.x - reach, 0, title.x + reach, planBox_.top - 2 };
+    RECT gone = {}, came = {};
+    const bool turned = testing_support::PumpUntil(
+        [&] {
+            ScreenImage after;
+            if (!after.Capture(plan_)) return false;
+            gone = InkOnlyIn(before, after, area);
+            came = InkOnlyIn(after, before, area);
+            return gone.right - gone.left > 2 * (gone.bottom - gone.top)
+                && came.bottom - came.top > 2 * (came.right - came.left);
+        },
+        kPaintTimeout);
+    EXPECT_TRUE(turned) << "the old title " << gone.right - gone.left << " x "
+                        << gone.bottom - gone.top << ", the new one " << came.right - came.left
+                        << " x " << came.bottom - came.top;
+
+    // Edit > Undo Preferences... (two below the first item of Edit): undo off after
+    // its question.
+    testing_support::BoxAnswerer yes(IDYES, kProgramCaption, host_->processId());
+    DialogDriver undo("Undo Preferences", host_->processId());
+    undo.Look().Click(IDC_UNDO_DEACTIVATE).Ok();
+    undo.Start();
+    // A click on the empty sheet below the plan box brings the frame back
+    // to the front after the library listed the new template.
+    const POINT empty = At(0.0f, 6000.0f);
+    InputScript menu = Keys();
+    menu.LeftClick(plan_, empty.x, empty.y)
+        .Pause(100)
+        .KeyDown(VK_MENU)
+        .Key('E')
+        .KeyUp(VK_MENU)
+        .WaitUntil([&] { return ProgramMenuShown(host_->processId()); }, "the Edit menu")
+        .Key(VK_DOWN)   // the popup opened on its first item
+        .Pause(100)
+        .Key(VK_DOWN)
+        .Pause(100)
+        .Key(VK_RETURN);
+    ASSERT_TRUE(menu.Run()) << menu.failure();
+    ASSERT_TRUE(undo.Finish()) << undo.failure();
+    ASSERT_TRUE(yes.WaitForBoxes(1)) << "no question before undo was turned off";
+    EXPECT_FALSE(undo.Seen().Checked(IDC_UNDO_DEACTIVATE));
+    EXPECT_NE(std::string::npos, yes.Texts()[0].find("Are you sure you want to Deactivate Undo?"));
 
     // Ctrl+S: the sheet as a layout template under the typed name.
     DialogDriver save("Save to Layout Template Library", host_->processId());
@@ -197,20 +257,6 @@ TEST_F(TextTemplateUndoEndToEndDesktop, TitleTurnedSavedAsTemplateAndUndoSwitche
     EXPECT_EQ("Layout Name", save.Seen().Text(IDC_TEMPLATE_NAME));
     ASSERT_TRUE(testing_support::PumpUntil([&] { return !TemplateNames().empty(); }, 20000));
     EXPECT_EQ(std::vector<std::string>{ "North sheet" }, TemplateNames());
-
-    // Edit > Undo Preferences... (the third item of Edit): undo off after
-    // its question.
-    testing_support::BoxAnswerer yes(IDYES, kProgramCaption, host_->processId());
-    DialogDriver undo("Undo Preferences", host_->processId());
-    undo.Look().Click(IDC_UNDO_DEACTIVATE).Ok();
-    undo.Start();
-    InputScript menu = Keys();
-    menu.KeyDown(VK_MENU).Key('E').KeyUp(VK_MENU).Key(VK_DOWN).Key(VK_DOWN).Key(VK_RETURN);
-    ASSERT_TRUE(menu.Run()) << menu.failure();
-    ASSERT_TRUE(undo.Finish()) << undo.failure();
-    ASSERT_TRUE(yes.WaitForBoxes(1)) << "no question before undo was turned off";
-    EXPECT_FALSE(undo.Seen().Checked(IDC_UNDO_DEACTIVATE));
-    EXPECT_NE(std::string::npos, yes.Texts()[0].find("Are you sure you want to Deactivate Undo?"));
 
     // A move afterwards stays after Ctrl+Z.
     InputScript selectAll = Keys();
