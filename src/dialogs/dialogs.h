@@ -607,4 +607,41 @@ LOGFONTA* NewTextFontRecord(const LOGFONTA* font);
 void EditTextStyle(DesignObject* text);
 void EditTextObject(DesignObject* text);
 
+// ---- numeric edit and shape dialogs ---------------------------------------------------
+
+// The resources hold no template for these: each show function opens its
+// dialog (499, 501..504, 600..606) over the frame and gives -1. The
+// selection dialogs move (499), scale (502) or stretch (503) the selection
+// along the view's two axes; 501 and 504 only redraw the plan. The shape
+// dialogs draw on the working floor about the view's reference: a zero size,
+// radius or arc angle, or a line or arc of no extent, ends with 0 and draws
+// nothing; the multigon dialog (603) draws nothing.
+INT_PTR ShowMoveByValuesDialog();
+INT_PTR ShowCornerDialog();
+INT_PTR ShowScaleDialog();
+INT_PTR ShowStretchDialog();
+INT_PTR ShowPointAlongSegmentDialog();
+INT_PTR ShowRectangleShapeDialog();
+INT_PTR ShowCircleShapeDialog();
+INT_PTR ShowShapeDialog602();
+INT_PTR ShowMultigonShapeDialog();
+INT_PTR ShowLineShapeDialog();
+INT_PTR ShowShapeDialog605();
+INT_PTR ShowArcByCentreDialog();
+INT_PTR ShowArcByPointsDialog();
+INT_PTR CALLBACK MoveByValuesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK CornerDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK ScaleDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK StretchDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK PointAlongSegmentDlgProc(HWND dialog, UINT message, WPARAM wParam,
+                                          LPARAM lParam);
+INT_PTR CALLBACK RectangleShapeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK CircleShapeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK ShapeDlgProc602(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK MultigonShapeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK LineShapeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK ShapeDlgProc605(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK ArcByCentreDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK ArcByPointsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
 #endif
