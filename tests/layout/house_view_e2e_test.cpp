@@ -44,32 +44,6 @@ const int kSpaceviewBoxToolButton = 8008;
 const int kCmdPrint = 9;
 const int kCmdUndo = 5367;
 
-// A visible dialog titled `title` of any process but `except`.
-HWND FindOtherDialog(const char* title, DWORD except)
-{
-    struct Search {
-        const char* title;
-        DWORD except;
-        HWND found;
-    } search = { title, except, nullptr };
-    EnumWindows(
-        [](HWND window, LPARAM lParam) -> BOOL {
-            Search* s = (Search*)lParam;
-            char name[16] = "", text[64] = "";
-            GetClassNameA(window, name, sizeof name);
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            if (strcmp(name, "#32770") != 0 || process == s->except || !IsWindowVisible(window))
-                return TRUE;
-            GetWindowTextA(window, text, sizeof text);
-            if (strcmp(text, s->title) != 0) return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        (LPARAM)&search);
-    return search.found;
-}
-
 RgbPicture ScreenPicture(const testing_support::ScreenImage& image)
 {
     RgbPicture p;
@@ -245,7 +219,7 @@ TEST_F(HouseViewEndToEndDesktop, TheCapturedHouseStaysInTheBoxAndPrintsAsShown)
     ASSERT_TRUE(PostMessageA(frame_, WM_COMMAND, kCmdPrint, 0));
     HWND print = nullptr;
     ASSERT_TRUE(testing_support::PumpUntil(
-        [&] { return (print = FindOtherDialog("Print", host_->processId())) != nullptr; },
+        [&] { return (print = testing_support::FindOtherDialog("Print", host_->processId())) != nullptr; },
         kStartTimeout))
         << "no print dialog of the print manager";
     PostMessageA(print, WM_COMMAND, IDOK, 0);

@@ -11,6 +11,7 @@
 #include "support/gui.h"
 #include "support/injected_input.h"
 #include "support/screen_image.h"
+#include "support/sheet_view.h"
 #include "support/stand_in_host.h"
 #include "support/testing.h"
 
@@ -34,6 +35,7 @@ using testing_support::FindVisibleChild;
 using testing_support::HostMessageKind;
 using testing_support::InputScript;
 using testing_support::ScreenImage;
+using testing_support::SheetView;
 using testing_support::StandInHost;
 using testing_support::TempDir;
 
@@ -78,30 +80,6 @@ std::pair<COLORREF, COLORREF> Edges(HWND button)
     ScreenImage image;
     if (!image.Capture(button)) return { 0, 0 };
     return { image.Colour(1, image.height() / 2), image.Colour(image.width() - 1, image.height() / 2) };
-}
-
-// The sheet as the plan window shows it: the plan box's frame gives the
-// scale from sheet units to client pixels.
-struct SheetView {
-    RECT frame = {};
-    float scaleX = 0, scaleY = 0;
-
-    POINT At(float x, float z) const
-    {
-        const float* box = sample_exchange::kPlanBoxRect;   // top, left, bottom, right
-        return { frame.left + (LONG)((x - box[1]) * scaleX), frame.top + (LONG)((z - box[0]) * scaleY) };
-    }
-};
-
-bool ReadSheet(HWND plan, SheetView* view)
-{
-    ScreenImage image;
-    if (!image.Capture(plan) || !testing_support::FindBlackFrame(image, &view->frame)) return false;
-    const float* box = sample_exchange::kPlanBoxRect;
-    view->scaleX = (view->frame.right - view->frame.left) / (box[3] - box[1]);
-    view->scaleY = (view->frame.bottom - view->frame.top) / (box[2] - box[0]);
-    const float ratio = view->scaleX / view->scaleY;
-    return view->frame.right - view->frame.left > 100 && ratio > 0.95f && ratio < 1.05f;
 }
 
 // The frame of a box inside a rectangle of the plan window: the outermost
@@ -191,7 +169,8 @@ TEST_F(StripsEndToEndDesktop, StripsChooseToolsAndTheLayoutBoxToolsDrawTheirBoxe
     HWND statusBar = host.FindProgramChild("StatusBarClass");
     ASSERT_NE(nullptr, statusBar);
     SheetView sheet;
-    ASSERT_TRUE(testing_support::PumpUntil([&] { return ReadSheet(plan, &sheet); }, kPaintTimeout))
+    ASSERT_TRUE(testing_support::PumpUntil(
+        [&] { return testing_support::ReadSheet(plan, &sheet); }, kPaintTimeout))
         << "no plan box on the sheet";
 
     // Every tool button of the frame shows its face's picture; Select

@@ -124,6 +124,31 @@ HWND FindMessageBox(const char* caption, DWORD process)
     return search.found;
 }
 
+HWND FindOtherDialog(const char* title, DWORD except)
+{
+    struct Search {
+        const char* title;
+        DWORD except;
+        HWND found;
+    } search = { title, except, nullptr };
+    EnumWindows(
+        [](HWND window, LPARAM lParam) -> BOOL {
+            Search* s = (Search*)lParam;
+            char name[16] = "", text[64] = "";
+            GetClassNameA(window, name, sizeof name);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (strcmp(name, "#32770") != 0 || process == s->except || !IsWindowVisible(window))
+                return TRUE;
+            GetWindowTextA(window, text, sizeof text);
+            if (strcmp(text, s->title) != 0) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        (LPARAM)&search);
+    return search.found;
+}
+
 // ---- message boxes ----------------------------------------------------------------
 
 // The answerers made on this thread for boxes of this process, the latest

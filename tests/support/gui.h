@@ -53,6 +53,11 @@ HWND FindProcessWindow(DWORD process, const char* className);
 // taken from the process asked for.
 HWND FindMessageBox(const char* caption, DWORD process = GetCurrentProcessId());
 
+// A visible dialog (class "#32770") titled `title` of any process but
+// `except`: a dialog of a program that the program under test started (the
+// print manager's).
+HWND FindOtherDialog(const char* title, DWORD except);
+
 struct ShownBox {
     std::string caption;
     std::string text;
