@@ -1,12 +1,13 @@
 // The drawing tools on the sheet in the running program, end to end: a
 // stand-in host starts the real Sheetwright on the sample house; each shape
-// tool (Rectangle to Curve), the Text tool and the Leader Dimension tool is
-// picked by a real click on its strip button and used with real input on
-// the sheet below the plan box. Each gesture shows its object where it was
-// drawn, one Ctrl+Z takes exactly that object away again (the sheet there
-// as before the gesture) and Ctrl+Y brings it back; at the end the host
-// reads every object back where it was drawn. The screen is read back, so
-// the suite has the desktop to itself.
+// tool (Rectangle to Curve), the Text, Rotated Text and Leader Dimension
+// tools is picked by a real click on its strip button and used with real
+// input on the sheet below the plan box. Each gesture shows its object
+// where it was drawn, one Ctrl+Z takes exactly that object away again (the
+// sheet there as before the gesture) and Ctrl+Y brings it back; the sheet
+// printed through the print manager shows every object where it lies, and
+// the host reads every object back where it was drawn. The screen is read
+// back, so the suite has the desktop to itself.
 #include "dialogs.h"
 #include "support/dialog_driver.h"
 #include "support/gui.h"
@@ -45,8 +46,8 @@ const DWORD kPaintTimeout = 30000;
 const int kCmdPrint = 9;
 const int16_t kKindCadShape = 29;
 const int16_t kKindLeader = 108;
+const int16_t kKindRotatedText = 144;
 const int16_t kKindTextBox = 145;
-const char kTypedText[] = "Shed";
 
 // A point of a drawing cell: its fractions across (u) and down (v).
 struct Spot {
@@ -63,7 +64,9 @@ struct ToolCase {
     std::vector<Spot> drawn;   // points on the object
     std::vector<Spot> clear;   // points off it
     int16_t kind;              // of the object written back
-    float box[4];              // its points' extent: u and v from, u and v to (NAN: any)
+    const char* text;          // the text typed for a text tool
+    float box[4];              // its points' extent: u and v from, u and v to (NAN: any);
+                               // a text's click at the first two
 };
 
 // The rectangle of a cell in client pixels, a few pixels wider on each side
@@ -238,33 +241,33 @@ TEST_F(PlanToolsEndToEndDesktop, EachToolDrawsOnTheSheetAsOneUndoStepAndIsWritte
               Drag(s, plan, at({ 0, 0 }), at({ 1, 1 }));
           },
           { { 0.5f, 0 }, { 0.5f, 1 }, { 0, 0.5f }, { 1, 0.5f } }, { { 0.5f, 0.5f } },
-          kKindCadShape, { 0, 0, 1, 1 } },
+          kKindCadShape, nullptr, { 0, 0, 1, 1 } },
         { "Oval", 7700, 1,
           [plan](InputScript& s, const std::function<POINT(Spot)>& at) {
               Drag(s, plan, at({ 0, 0 }), at({ 1, 1 }));
           },
           { { 0.5f, 0 }, { 0.5f, 1 }, { 0, 0.5f }, { 1, 0.5f } },
-          { { 0.5f, 0.5f }, { 0.02f, 0.02f }, { 0.98f, 0.98f } }, kKindCadShape, { 0, 0, 1, 1 } },
+          { { 0.5f, 0.5f }, { 0.02f, 0.02f }, { 0.98f, 0.98f } }, kKindCadShape, nullptr, { 0, 0, 1, 1 } },
         { "Line", 7700, 2,
           [plan](InputScript& s, const std::function<POINT(Spot)>& at) {
               Drag(s, plan, at({ 0, 0 }), at({ 1, 1 }));
           },
           { { 0.25f, 0.25f }, { 0.5f, 0.5f }, { 0.75f, 0.75f } }, { { 1, 0 }, { 0, 1 } },
-          kKindCadShape, { 0, 0, 1, 1 } },
+          kKindCadShape, nullptr, { 0, 0, 1, 1 } },
         { "Polygon", 7700, 3,
           [plan](InputScript& s, const std::function<POINT(Spot)>& at) {
               Outline(s, plan, { at({ 0, 1 }), at({ 0.5f, 0 }), at({ 1, 1 }) });
           },
           // Always closed: the third side runs back to the first corner.
           { { 0.25f, 0.5f }, { 0.75f, 0.5f }, { 0.5f, 1 } }, { { 0.5f, 0.65f }, { 0, 0 } },
-          kKindCadShape, { 0, 0, 1, 1 } },
+          kKindCadShape, nullptr, { 0, 0, 1, 1 } },
         { "Arc", 7700, 4,
           [plan](InputScript& s, const std::function<POINT(Spot)>& at) {
               Drag(s, plan, at({ 0, 0 }), at({ 1, 1 }));
           },
           // A quarter leaving the press downwards, round the lower left.
           { { 0, 0 }, { 0.293f, 0.707f }, { 1, 1 } }, { { 0.5f, 0.5f }, { 0.707f, 0.293f } },
-          kKindCadShape, { 0, 0, 1, 1 } },
+          kKindCadShape, nullptr, { 0, 0, 1, 1 } },
         { "Circular Arc", 7700, 5,
           [plan](InputScript& s, const std::function<POINT(Spot)>& at) {
               // The drag sets the centre and the radius, the click the sweep:
@@ -275,40 +278,45 @@ TEST_F(PlanToolsEndToEndDesktop, EachToolDrawsOnTheSheetAsOneUndoStepAndIsWritte
           },
           { { 0.5f, 0 }, { 0.854f, 0.146f }, { 1, 0.5f } },
           { { 0.5f, 0.5f }, { 0.146f, 0.854f }, { 0, 0.5f }, { 0.5f, 1 } }, kKindCadShape,
-          { 0.5f, 0, 1, 0.5f } },
+          nullptr, { 0.5f, 0, 1, 0.5f } },
         { "Multigon", 7700, 6,
           [plan](InputScript& s, const std::function<POINT(Spot)>& at) {
               Drag(s, plan, at({ 0.5f, 0.5f }), at({ 1, 0.5f }));
           },
           // Six sides: a corner at the pointer and one opposite.
           { { 1, 0.5f }, { 0, 0.5f } }, { { 0.5f, 0.5f } }, kKindCadShape,
-          { 0, 0.067f, 1, 0.933f } },
+          nullptr, { 0, 0.067f, 1, 0.933f } },
         { "Curve", 7700, 7,
           [plan](InputScript& s, const std::function<POINT(Spot)>& at) {
               Outline(s, plan, { at({ 0, 1 }), at({ 0.5f, 0 }), at({ 1, 1 }) });
           },
-          { { 0, 1 }, { 0.5f, 0 }, { 1, 1 } }, { { 0.5f, 0.65f } }, kKindCadShape,
+          { { 0, 1 }, { 0.5f, 0 }, { 1, 1 } }, { { 0.5f, 0.65f } }, kKindCadShape, nullptr,
           { 0, 0, 1, 1 } },
-        { "Text", 7800, 0, nullptr, {}, {}, kKindTextBox, { 0, 0.3f, NAN, NAN } },
+        { "Text", 7800, 0, nullptr, {}, {}, kKindTextBox, "Shed", { 0, 0.3f, NAN, NAN } },
+        // A rotated text stands centred on its click.
+        { "Rotated Text", 7800, 1, nullptr, {}, {}, kKindRotatedText, "Oak",
+          { 0.5f, 0.3f, NAN, NAN } },
         { "Leader Dimension", 7800, 2,
           [plan](InputScript& s, const std::function<POINT(Spot)>& at) {
               Drag(s, plan, at({ 0, 1 }), at({ 0.5f, 0.5f }));
               LoopClick(s, plan, at({ 1, 0.5f }));
           },
           { { 0.25f, 0.75f }, { 0.75f, 0.5f } }, { { 0.75f, 0.9f }, { 0.25f, 0.25f } },
-          kKindLeader, { 0, 0.5f, 1, 1 } },
+          kKindLeader, nullptr, { 0, 0.5f, 1, 1 } },
     };
 
-    // Cells of 1100 sheet units below the plan box, five to a row.
+    // Cells of 1100 sheet units below the plan box, six to a row.
     const float cellSize = 1100.0f;
     auto cellOrigin = [&](size_t i) {
-        return std::make_pair(-4000.0f + 1600.0f * (float)(i % 5) + 250.0f,
-                              2800.0f + 1500.0f * (float)(i / 5) + 150.0f);
+        return std::make_pair(-4200.0f + 1400.0f * (float)(i % 6) + 150.0f,
+                              2800.0f + 1500.0f * (float)(i / 6) + 150.0f);
     };
-    const std::pair<float, float> lastCell = cellOrigin(cases.size() - 1);
-    const POINT lowest = sheet_.At(lastCell.first + cellSize, lastCell.second + cellSize);
-    ASSERT_LT(lowest.y, client.bottom - 4) << "the sheet's lower part lies below the window";
-    ASSERT_LT(lowest.x, client.right - 4);
+    for (size_t i = 0; i < cases.size(); i++) {
+        const std::pair<float, float> cell = cellOrigin(i);
+        const POINT corner = sheet_.At(cell.first + cellSize, cell.second + cellSize);
+        ASSERT_LT(corner.y, client.bottom - 4) << "the sheet's lower part lies below the window";
+        ASSERT_LT(corner.x, client.right - 4);
+    }
 
     for (size_t i = 0; i < cases.size(); i++) {
         const ToolCase& c = cases[i];
@@ -343,12 +351,12 @@ TEST_F(PlanToolsEndToEndDesktop, EachToolDrawsOnTheSheetAsOneUndoStepAndIsWritte
             Park(gesture);
             ASSERT_TRUE(gesture.Run(30000)) << gesture.failure();
         } else {
-            // The text: a click asks for it, and it stands at the click.
+            // A text: a click asks for it, and it stands at the click.
             DialogDriver dialog("Edit Text", host_.processId());
-            dialog.SetText(IDC_TEXT_FIELD, kTypedText).Ok();
+            dialog.SetText(IDC_TEXT_FIELD, c.text).Ok();
             dialog.Start();
             InputScript click = Script();
-            const POINT p = at({ 0, 0.3f });
+            const POINT p = at({ c.box[0], c.box[1] });
             click.MoveTo(plan_, p.x, p.y).LeftDown().WaitForCapture(plan_).LeftUp();
             WaitForRelease(click);
             Park(click);
@@ -436,12 +444,12 @@ TEST_F(PlanToolsEndToEndDesktop, EachToolDrawsOnTheSheetAsOneUndoStepAndIsWritte
             EXPECT_TRUE(printedNear(paperAt(s), reach)) << "not printed at " << s.u << ", " << s.v;
         for (const Spot& s : c.clear)
             EXPECT_FALSE(printedNear(paperAt(s), 2)) << "printed at " << s.u << ", " << s.v;
-        if (c.kind == kKindTextBox) {
+        if (c.text) {
             int inked = 0;
-            const POINT from = paperAt({ 0, 0.3f }), to = paperAt({ 0.5f, 0.5f });
+            const POINT from = paperAt({ 0, 0.1f }), to = paperAt({ 0.6f, 0.55f });
             for (int y = from.y; y < to.y; y++)
                 for (int x = from.x; x < to.x; x++) inked += printedNear({ x, y }, 0);
-            EXPECT_GT(inked, 20) << "the text is not printed below and right of its click";
+            EXPECT_GT(inked, 20) << "the text is not printed beside its click";
         }
     }
 
@@ -474,15 +482,20 @@ TEST_F(PlanToolsEndToEndDesktop, EachToolDrawsOnTheSheetAsOneUndoStepAndIsWritte
                 box[3] = std::max(box[3], o.points[p + 2]);
             }
             bool here = true;
-            for (int e = 0; e < 4; e++)
-                here = here && (std::isnan(want[e]) || std::fabs(box[e] - want[e]) <= tolerance);
+            if (c.kind == kKindRotatedText) {
+                here = std::fabs((box[0] + box[2]) / 2 - want[0]) <= tolerance
+                    && std::fabs((box[1] + box[3]) / 2 - want[1]) <= tolerance;
+            } else {
+                for (int e = 0; e < 4; e++)
+                    here = here && (std::isnan(want[e]) || std::fabs(box[e] - want[e]) <= tolerance);
+            }
             if (!here) continue;
             found++;
             EXPECT_FALSE(taken[k]);
             taken[k] = true;
             EXPECT_EQ(-1, o.identifier);
-            if (c.kind == kKindTextBox) {
-                EXPECT_EQ(kTypedText, o.text);
+            if (c.text) {
+                EXPECT_EQ(c.text, o.text);
             }
         }
         EXPECT_EQ(1, found) << "objects of kind " << c.kind << " drawn in the cell";
