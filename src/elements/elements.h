@@ -65,14 +65,13 @@ DoorWindowType* AttachmentPlacementOf(DesignObject* object);
 int16_t FitWallAttachments(DesignObject* wall);
 // 1 when the attachment was removed and is not a wall dimension.
 int16_t FitWallAttachment(DesignObject* attachment);
+// The fit of every wall of one floor; the wall dimensions are remeasured
+// once before it (a fit moves no wall).
 void FitWallAttachmentsOnFloor(FloorLayer* floor);
 // The plan distance between two section points (start := 0, end := it);
 // 0 when any pointer is null. The first two values are not used.
 float SectionLength(float, float, ObjectSegment* first, ObjectSegment* second, float* start,
                     float* end);
-// Moves the wall dimensions of every wall of the floor onto their facing
-// walls again (provisional form in elements/interim.cpp).
-void RemeasureWallDimensionsOnFloor(FloorLayer* floor);
 // Rebuilds of one object of their kind (segments, kind data and attachments
 // complete): each frees and regenerates the object's derived pieces.
 // Floors also serve floor cut-outs (48) and cabinets (136); RebuildDeck
@@ -89,20 +88,50 @@ void RebuildExcavation(DesignObject* excavation);
 // segments as the deck's last child (provisional form in
 // elements/interim.cpp).
 void InsertDeckSteps(DesignObject* deck, ObjectSegment* segment, ObjectSegment* next);
-// Frees and re-creates the parts of a component (kinds 68 to 123) from the
-// symbol libraries (provisional form in elements/interim.cpp).
+// ---- component symbols and wall dimensions -------------------------------------
+//
+// A free-standing component is a group whose first member carries copies of
+// its symbol's 3D parts (kind 111) in its generated parts (firstPart).
+// RebuildComponentSymbol frees them and copies them again at the centre of
+// the 3D box of the member's outermost owner, turned about it by the
+// member's rotation (degrees); nothing for kinds other than the library
+// component kinds (IsLibraryComponentKind). The floor pass rebuilds the
+// first member of every group of a shown floor that already carries parts;
+// the whole-design pass walks every floor from the first one.
 void RebuildComponentSymbol(DesignObject* component);
-
+void RebuildComponentSymbolsOnFloor(FloorLayer* floor);
+void RebuildAllComponentSymbols(FloorLayer* firstFloor);
 // Appends to the component's generated parts (firstPart) a copy of each
 // part of the 3D library symbol whose kind is `key`, and right after each
 // part a copy of each of its children, moved by offset (dx, dz), given kind
 // 111 and deselected; the parts already there stay. Nothing without a
-// design, a component or an offset (provisional form in elements/interim.cpp).
+// design, a component or an offset.
 void PlaceLibrarySymbolParts(DesignObject* component, int32_t key, const float* offset);
 
-// Moves a wall-hung component (subkind 138) onto its wall section again,
-// with its dimension reference.
-void RepositionWallHungObject(DesignObject* component, DesignObject* wall);
+// A wall dimension (kind 56, subkind 138) measures from its wall to the
+// wall it faces: RepositionWallHungObject casts a ray from its anchor on
+// its section to the side it faces across the working floor's walls, takes
+// the distance to the facing wall's near face (plus half its own wall's
+// thickness unless its first point's dimensionReference is set; at least
+// 10) as its length (placement height) and places it on its section again.
+// Without a facing wall within reach the length stays. The passes do this
+// for every wall dimension of one wall, of every wall of a shown floor, and
+// of every floor from the first one.
+void RepositionWallHungObject(DesignObject* dimension, DesignObject* wall);
+void RemeasureWallDimensionsOfWall(DesignObject* wall);
+void RemeasureWallDimensionsOnFloor(FloorLayer* floor);
+void RemeasureAllWallDimensions(FloorLayer* firstFloor);
+// Moves the far point (x, z) of the ray from the anchor (x, z) to the near
+// face of the nearest wall of the floor that the ray crosses (the section
+// first-second left out); nearly axis-parallel rays are made parallel. The
+// far point stays when no wall is crossed within reach.
+void FindFacingWall(const float* anchor, float* farPoint, FloorLayer* floor,
+                    const ObjectSegment* first, const ObjectSegment* second);
+// Places a wall attachment's points on its section from its placement
+// record (ends at offset -/+ width/2, the front point at the placement
+// height to its side) and rebuilds its model; nothing when it does not lie
+// wholly on its section.
+void PlaceComponentFromPlacement(DesignObject* component);
 
 // Rebuild the generated pieces of a roof opening (its RoofOpeningType): a
 // custom skylight's placed at the plan centre (x, z) turned by the angle
@@ -180,6 +209,10 @@ void FreeWallAttachmentsAtPoint(DesignObject* wall, ObjectSegment* point);
 //   none) left out; null when there are none, the count set;
 // - NearestWallIntersection: of those crossings the nearest ahead of and
 //   behind the guide start, (32000, 32000) when there is none;
+// - RemoveCollinearWallPoints removes the points of a wall of more than two
+//   points that do not turn it (within 2 degrees of straight on or of
+//   turning back; segment kind 10 stays), re-pointing the attachments on
+//   them (RepointAttachmentsAtRemovedPoint), and then rebuilds and fits it;
 // (provisional forms of the rest in elements/interim.cpp:)
 // - the slides of a door or window, of deck steps and of a wall component,
 //   and the turn of a freehand roof's direction line, under the Select
@@ -207,11 +240,15 @@ void NearestWallIntersection(const float* crossings, float startX, float startZ,
 // resize (on one of its end points) along its wall section, from gHitRecord;
 // the three values are not used.
 void SlideDoorOrWindow(float x, float y, int16_t phase);
+void RemoveCollinearWallPoints(DesignObject* wall);
+void RepointAttachmentsAtRemovedPoint(DesignObject* wall, ObjectSegment* removed,
+                                      ObjectSegment* previous, ObjectSegment* next);
 void SlideDeckSteps();
 void SlideWallComponent();
 void DragFreehandRoofPoint();
 
-// The element tools' handlers of plan gestures (provisional forms in
+// The element tools' handlers of plan gestures (the wall and component tools
+// built; provisional forms of the others in
 // elements/interim.cpp): the window point, the snapped design point and the
 // phase; the component tools take their ToolId too.
 void FoundationPerimeterToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
@@ -288,6 +325,45 @@ float DrawOpeningRubberBand(float hingeX, float hingeZ, float farX, float farZ, 
 void GateToolHandler(float x, float y, float z, int16_t phase);
 void WallComponentToolHandler(float x, float y, float z, int16_t phase, int16_t tool);
 void FreeComponentToolHandler(float x, float y, float z, int16_t phase, int16_t tool);
+
+// ---- fixture components ------------------------------------------------------
+//
+// A wall component (kind 56, subkind its symbol key) hangs on one section
+// of its wall with a placement record; the wall break (key 303) and the
+// wall dimension (key 138) use the same placement on the section.
+// - ComponentSlidePosition: the ends E1, E2 (x, z) of a component `size[0]`
+//   wide centred at the cursor's foot on the section A-B, kept 5 inside both
+//   section ends; its direction angle and midpoint; the side flag (1 when
+//   the cursor is on the side a quarter turn left of A-B). With `dimension`
+//   (DimensionSlidePosition) size[1] becomes the cursor's distance from the
+//   section.
+// - SlideAlongSection: the press's feedback loop along the section until
+//   every button is up; the ends, side and front point (x, z) of the last
+//   position; 1 when the cursor moved.
+// - PlaceOnWallSection: on the press only, the component, break or
+//   dimension at the press's wall edge; null (with a message) without one.
+// - DrawComponentPreview: the symbol (or dimension line, or break line) at
+//   the midpoint against the wall's face.
+// - PlaceFreeComponentParts: copies of the plan symbol's parts at (x, z),
+//   grouped by the frame's quiet Group command into gPendingGroup.
+uint8_t ComponentSlidePosition(const ObjectSegment* a, const ObjectSegment* b, float* size,
+                               float start, float end, float cursorX, float cursorZ,
+                               float* firstEnd, float* secondEnd, float* angle, float* mid,
+                               bool dimension);
+uint8_t DimensionSlidePosition(const ObjectSegment* a, const ObjectSegment* b, float* size,
+                               float start, float end, float cursorX, float cursorZ,
+                               float* firstEnd, float* secondEnd, float* angle, float* mid);
+int SlideAlongSection(DesignObject* wall, ObjectSegment* a, ObjectSegment* b, float* size,
+                      float start, float end, int pressX, int pressY, float* firstEnd,
+                      float* secondEnd, int32_t key, const HitRecord* slide,
+                      const DoorWindowType* placement, DesignObject* component, uint8_t* side,
+                      float* front);
+DesignObject* PlaceOnWallSection(int16_t phase, const HitRecord* hit, int16_t modifiers,
+                                 const float* size, int32_t key);
+DesignObject* PlaceWallComponent(float x, float y, float z, int16_t phase, int32_t key);
+void DrawComponentPreview(HDC dc, const float* mid, float angle, uint8_t side, int32_t key,
+                          DesignObject* wall, float width, float depth, uint8_t centre);
+void PlaceFreeComponentParts(float x, float z, int32_t key);
 
 // ---- staircases and railings ------------------------------------------------
 //

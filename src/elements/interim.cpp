@@ -31,12 +31,6 @@ const int16_t kOpeningOutlinePiece = 61;
 
 }  // namespace
 
-// Wall dimensions are measured by the component tools once they are
-// built: until then they keep their places.
-void RemeasureWallDimensionsOnFloor(FloorLayer*)
-{
-}
-
 // Until the element builders exist no object has derived pieces to free or
 // regenerate; the object read or edited stays as it is.
 void RebuildFloor(DesignObject*)
@@ -170,47 +164,6 @@ void InsertDeckSteps(DesignObject* deck, ObjectSegment* p, ObjectSegment* q)
     UpdateObjectBounds(steps);
 }
 
-// The symbol libraries are not read yet, so a component has no parts to
-// re-create.
-void RebuildComponentSymbol(DesignObject*)
-{
-}
-
-namespace {
-
-// One copy of a symbol part in the component's parts: kind 111, deselected.
-// A group is not a part; its copy would belong to nothing and is dropped.
-void CopySymbolPart(DesignObject* source, DesignObject* component, const float* offset)
-{
-    DesignObject* copy = DuplicateObject(source, nullptr, nullptr, offset, 0,
-                                         kDuplicateWithoutChildren);
-    if (!copy) return;
-    if (copy->kind == kKindGroup) {
-        FreeDesignObject(copy);
-        return;
-    }
-    AppendSymbolPart(copy, component);
-    copy->kind = kKindInternal111;
-    SetObjectSelected(copy, 2, 0);
-}
-
-}  // namespace
-
-// The library symbol's 3D parts, copied as the component tools will copy
-// them once they are built.
-void PlaceLibrarySymbolParts(DesignObject* component, int32_t key, const float* offset)
-{
-    if (!gCurrentDesign || !component || !offset) return;
-    DesignObject* node = gSymbols3D;
-    while (node && node->kind != key) node = node->next;
-    for (DesignObject* part = node ? node->firstChild : nullptr; part; part = part->next) {
-        CopySymbolPart(part, component, offset);
-        for (DesignObject* child = part->firstChild; child; child = child->next)
-            CopySymbolPart(child, component, offset);
-    }
-    InvalidatePlanView();
-}
-
 namespace {
 
 void RebuildDeckObject(DesignObject* deck)
@@ -221,11 +174,6 @@ void RebuildDeckObject(DesignObject* deck)
 void RebuildFloorObject(DesignObject* object)
 {
     if (object->kind == kKindFloor || object->kind == kKindFloorCutOut) RebuildFloor(object);
-}
-
-void RebuildComponentObject(DesignObject* object)
-{
-    if (IsLibraryComponentKind(object->kind)) RebuildComponentSymbol(object);
 }
 
 }  // namespace
@@ -265,19 +213,9 @@ void RebuildAllFloors(FloorLayer* firstFloor)
     RebuildObjectsOnAllFloors(firstFloor, RebuildFloorObject);
 }
 
-void RebuildAllComponentSymbols(FloorLayer* firstFloor)
-{
-    RebuildObjectsOnAllFloors(firstFloor, RebuildComponentObject);
-}
-
 void RebuildAllExcavations(FloorLayer* firstFloor)
 {
     RebuildObjectsOnAllFloors(firstFloor, RebuildExcavation);
-}
-
-// Wall-hung components keep their place until the fixture tools are built.
-void RepositionWallHungObject(DesignObject*, DesignObject*)
-{
 }
 
 // ---- tool handlers ---------------------------------------------------------------
@@ -318,16 +256,6 @@ void FoundationSlopeToolHandler(int, int, float, float, float, int16_t phase)
     EndAtRelease(phase);
 }
 
-void WallToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void CurvedWallToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
 void StraightStairwayToolHandler(int, int, float, float, float, int16_t phase)
 {
     EndAtRelease(phase);
@@ -344,11 +272,6 @@ void CurvedRailingToolHandler(int, int, float, float, float, int16_t phase)
 }
 
 void FloorToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void SwitchConnectorToolHandler(int, int, float, float, float, int16_t phase)
 {
     EndAtRelease(phase);
 }
@@ -408,11 +331,6 @@ void FenceToolHandler(int, int, float, float, float, int16_t phase)
     EndAtRelease(phase);
 }
 
-void SprinklerHeadToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
 void SlopeLotToolHandler(int, int, float, float, float, int16_t phase)
 {
     EndAtRelease(phase);
@@ -443,43 +361,13 @@ void GateToolHandler(float, float, float, int16_t phase)
     EndAtRelease(phase);
 }
 
-void WallComponentToolHandler(float, float, float, int16_t phase, int16_t)
-{
-    EndAtRelease(phase);
-}
-
-void FreeComponentToolHandler(float, float, float, int16_t phase, int16_t)
-{
-    EndAtRelease(phase);
-}
 
 // ---- what the Select tool asks of the walls and attachments ----------------
 //
 // Until the wall tools, the slides and the freehand roofs are built, each
 // leaves the design as it is.
 
-float* CollectWallIntersections(float, float, float, float, ObjectSegment*, ObjectSegment*,
-                                int32_t* count)
-{
-    if (count) *count = 0;
-    return nullptr;
-}
-
-void NearestWallIntersection(const float*, float, float, float, float, float* aheadX,
-                             float* aheadZ, float* behindX, float* behindZ, int32_t)
-{
-    const float none = 32000.0f;
-    if (aheadX) *aheadX = none;
-    if (aheadZ) *aheadZ = none;
-    if (behindX) *behindX = none;
-    if (behindZ) *behindZ = none;
-}
-
 void SlideDeckSteps()
-{
-}
-
-void SlideWallComponent()
 {
 }
 

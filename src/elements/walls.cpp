@@ -307,11 +307,13 @@ int16_t FitWallAttachment(DesignObject* attachment)
     return 0;
 }
 
-int16_t FitWallAttachments(DesignObject* wall)
+namespace {
+
+// The fit of one wall's attachments without remeasuring the wall
+// dimensions: a fit moves no wall, so a pass over many walls measures once.
+int16_t FitAttachmentsOfWall(DesignObject* wall)
 {
-    if (!gCurrentDesign || !gCurrentDesign->settings) return 0;
-    RemeasureWallDimensionsOnFloor(gCurrentDesign->workingFloor);
-    if (!IsWall(wall)) return 0;
+    if (!gCurrentDesign || !gCurrentDesign->settings || !IsWall(wall)) return 0;
     int16_t removed = 0;
     DesignObject* child = wall->firstChild;
     while (child) {
@@ -328,24 +330,36 @@ int16_t FitWallAttachments(DesignObject* wall)
     return removed;
 }
 
-namespace {
-
 void FitWallObject(DesignObject* object)
 {
-    FitWallAttachments(object);
+    FitAttachmentsOfWall(object);
+}
+
+void RemeasureWorkingFloor()
+{
+    if (gCurrentDesign && gCurrentDesign->settings)
+        RemeasureWallDimensionsOnFloor(gCurrentDesign->workingFloor);
 }
 
 }  // namespace
 
+int16_t FitWallAttachments(DesignObject* wall)
+{
+    RemeasureWorkingFloor();
+    return FitAttachmentsOfWall(wall);
+}
+
 void FitWallAttachmentsOnFloor(FloorLayer* floor)
 {
+    RemeasureWorkingFloor();
     RebuildObjectsOnFloor(floor, FitWallObject);
 }
 
 void FitAllWallAttachments(FloorLayer* firstFloor)
 {
+    RemeasureWorkingFloor();
     for (FloorLayer* floor = firstFloor; floor; floor = floor->next)
-        FitWallAttachmentsOnFloor(floor);
+        RebuildObjectsOnFloor(floor, FitWallObject);
 }
 
 void ShiftAttachmentsAtPoint(DesignObject* wall, ObjectSegment* segment, float distance)
