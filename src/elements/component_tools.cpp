@@ -811,32 +811,12 @@ void SprinklerHeadToolHandler(int, int, float x, float y, float z, int16_t phase
                                      std::round(p[2]), &radius);
     float e[3] = { p[0], p[1], p[2] };
     float sweep = DrawSprinklerBand(a, p, e, radius);
-    POINT last = { LONG_MIN, LONG_MIN };
-    for (;;) {
-        MSG message = {};
-        const bool pending = IsButtonOrKeyPending(&message);
-        if (pending && message.message == WM_LBUTTONDOWN) break;
-        if (message.message == WM_QUIT) {
-            PostQuitMessage((int)message.wParam);
-            break;
-        }
-        POINT cursor = { 0, 0 };
-        CursorInPlanUnits(&cursor);
-        const bool keys = ModifierKeysChanged();
-        if (cursor.x == last.x && cursor.y == last.y && !keys) {
-            if (!pending) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-            continue;
-        }
-        last = cursor;
-        float q[3] = { 0.0f, 0.0f, 0.0f };
-        ComputeInputPoint(cursor.x, cursor.y, &q[0], &q[1], &q[2], 1, nullptr, 1);
-        q[0] = std::round(q[0]);
-        q[2] = std::round(q[2]);
+    FollowPointerUntilLeftPress([&](const float* q, POINT) {
         DrawSprinklerBand(a, p, e, radius);
         ReadModifierKeys();
         memcpy(e, q, sizeof e);
         sweep = DrawSprinklerBand(a, p, e, radius);
-    }
+    });
     DrawSprinklerBand(a, p, e, radius);
 
     FloorLayer* floor = gCurrentDesign->workingFloor;

@@ -364,6 +364,11 @@ DesignObject* PlaceWallComponent(float x, float y, float z, int16_t phase, int32
 void DrawComponentPreview(HDC dc, const float* mid, float angle, uint8_t side, int32_t key,
                           DesignObject* wall, float width, float depth, uint8_t centre);
 void PlaceFreeComponentParts(float x, float z, int32_t key);
+// The pick loops after a release: until a left press is waiting (and then
+// taken), `follow` gets the pointer's input point (snapped, x and z
+// rounded) and the cursor whenever the cursor moves or the modifier keys
+// change; other presses and keys are consumed.
+void FollowPointerUntilLeftPress(const std::function<void(const float* point, POINT cursor)>& follow);
 
 // ---- staircases and railings ------------------------------------------------
 //

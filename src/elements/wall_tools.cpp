@@ -119,6 +119,23 @@ ObjectSegment* NewWallPoint(DesignObject* wall, float x, float y, float z)
     return NewObjectSegment(1, 0, 0, 0, 0, 0, x, y, z, 0, 0, 0, 0, 0, 0, wall);
 }
 
+// The materials, accents and scales of a new wall, its path the centre
+// line; what the tools draw belongs to the layout sheet.
+void GiveNewWallMaterials(DesignObject* wall)
+{
+    wall->material = kWallMaterial;
+    MaterialCode* accents[4] = { &wall->material2, &wall->material3, &wall->material4,
+                                 &wall->material5 };
+    uint16_t* accentColours[4] = { wall->color2, wall->color3, wall->color4, wall->color5 };
+    for (int i = 0; i < 4; i++) {
+        *accents[i] = kAccentMaterials[i];
+        for (int k = 0; k < 3; k++) accentColours[i][k] = 65535;
+    }
+    for (int16_t& p : wall->percent) p = 100;
+    wall->alignment = 0;
+    wall->identifier = kLayoutSheetIdentifier;
+}
+
 // A new straight wall of the tool from a to b on the working floor; null
 // when it could not be made.
 DesignObject* CreateStraightWall(int16_t tool, const float* a, const float* b)
@@ -150,18 +167,7 @@ DesignObject* CreateStraightWall(int16_t tool, const float* a, const float* b)
     wall->secondColor[0] = exterior ? 0 : 1;
     wall->subkind = exterior ? kSubkindExteriorWall : 0;
     wall->planMask = tool == kRetainingWallTool ? 128 : exterior ? 1 : 2;
-    wall->material = kWallMaterial;
-    MaterialCode* accents[4] = { &wall->material2, &wall->material3, &wall->material4,
-                                 &wall->material5 };
-    uint16_t* accentColours[4] = { wall->color2, wall->color3, wall->color4, wall->color5 };
-    for (int i = 0; i < 4; i++) {
-        *accents[i] = kAccentMaterials[i];
-        for (int k = 0; k < 3; k++) accentColours[i][k] = 65535;
-    }
-    for (int16_t& p : wall->percent) p = 100;
-    wall->alignment = 0;
-    // What the tools draw belongs to the layout sheet.
-    wall->identifier = kLayoutSheetIdentifier;
+    GiveNewWallMaterials(wall);
     AddObjectToLayer(wall, floor);
     return wall;
 }
@@ -547,7 +553,7 @@ void DrawCurvedWallCircle(HDC dc, const float* p)
 }
 
 // The sweep picked after the release: the band follows the pointer until a
-// left press takes it; other presses and keys are consumed.
+// left press takes it.
 float PickCurvedWallSweep(const float* centre, float radius, const float* start)
 {
     const int cu = (int)std::lround(centre[0]), cv = (int)std::lround(centre[1]);
@@ -556,25 +562,7 @@ float PickCurvedWallSweep(const float* centre, float radius, const float* start)
     const float a0 = DistanceAndAngle((float)cu, (float)cv, (float)su, (float)sv, &length);
     int pu = su, pv = sv;
     float sweep = DrawArcRubberBand(cu, cv, su, sv, pu, pv, a0, radius, kCurvedWallTool);
-    POINT last = { LONG_MIN, LONG_MIN };
-    for (;;) {
-        MSG message = {};
-        const bool pending = IsButtonOrKeyPending(&message);
-        if (pending && message.message == WM_LBUTTONDOWN) break;
-        if (message.message == WM_QUIT) {
-            PostQuitMessage((int)message.wParam);
-            break;
-        }
-        POINT cursor = { 0, 0 };
-        CursorInPlanUnits(&cursor);
-        const bool keys = ModifierKeysChanged();
-        if (cursor.x == last.x && cursor.y == last.y && !keys) {
-            if (!pending) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-            continue;
-        }
-        last = cursor;
-        float q[3] = { 0.0f, 0.0f, 0.0f };
-        ComputeInputPoint(cursor.x, cursor.y, &q[0], &q[1], &q[2], 1, nullptr, 1);
+    FollowPointerUntilLeftPress([&](const float* q, POINT cursor) {
         DrawArcRubberBand(cu, cv, su, sv, pu, pv, a0, radius, kCurvedWallTool);
         if (gPlanWindow) {
             HDC dc = GetDC(gPlanWindow);
@@ -589,7 +577,7 @@ float PickCurvedWallSweep(const float* centre, float radius, const float* start)
         pu = (int)std::lround(q[0]);
         pv = (int)std::lround(q[2]);
         sweep = DrawArcRubberBand(cu, cv, su, sv, pu, pv, a0, radius, kCurvedWallTool);
-    }
+    });
     DrawArcRubberBand(cu, cv, su, sv, pu, pv, a0, radius, kCurvedWallTool);
     return sweep;
 }
@@ -613,18 +601,8 @@ void MakeCurvedWall(DesignObject* wall)
     wall->secondColor[0] = 1;
     wall->subkind = 0;
     wall->planMask = 2;
-    wall->material = kWallMaterial;
-    MaterialCode* accents[4] = { &wall->material2, &wall->material3, &wall->material4,
-                                 &wall->material5 };
-    uint16_t* accentColours[4] = { wall->color2, wall->color3, wall->color4, wall->color5 };
-    for (int i = 0; i < 4; i++) {
-        *accents[i] = kAccentMaterials[i];
-        for (int k = 0; k < 3; k++) accentColours[i][k] = 65535;
-    }
-    for (int16_t& p : wall->percent) p = 100;
-    wall->alignment = 0;
+    GiveNewWallMaterials(wall);
     wall->rotation = height;
-    wall->identifier = kLayoutSheetIdentifier;
     int16_t side = 0;
     for (ObjectSegment* s = wall->firstSegment; s; s = s->next, side = side ? 0 : 1) {
         GiveDefaultEdgeValues(s, height, side);
@@ -636,6 +614,33 @@ void MakeCurvedWall(DesignObject* wall)
 }
 
 }  // namespace
+
+void FollowPointerUntilLeftPress(const std::function<void(const float*, POINT)>& follow)
+{
+    POINT last = { LONG_MIN, LONG_MIN };
+    for (;;) {
+        MSG message = {};
+        const bool pending = IsButtonOrKeyPending(&message);
+        if (pending && message.message == WM_LBUTTONDOWN) return;
+        if (message.message == WM_QUIT) {
+            PostQuitMessage((int)message.wParam);
+            return;
+        }
+        POINT cursor = { 0, 0 };
+        CursorInPlanUnits(&cursor);
+        const bool keys = ModifierKeysChanged();
+        if (cursor.x == last.x && cursor.y == last.y && !keys) {
+            if (!pending) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            continue;
+        }
+        last = cursor;
+        float q[3] = { 0.0f, 0.0f, 0.0f };
+        ComputeInputPoint(cursor.x, cursor.y, &q[0], &q[1], &q[2], 1, nullptr, 1);
+        q[0] = std::round(q[0]);
+        q[2] = std::round(q[2]);
+        follow(q, cursor);
+    }
+}
 
 void CurvedWallToolHandler(int, int, float x, float y, float z, int16_t phase)
 {
