@@ -278,7 +278,9 @@ TEST_F(WallToolsDesktop, NewWallsTakeTheToolsDefaultsAndShortDragsMakeNothing)
         EXPECT_FLOAT_EQ(first->offsetsB[1], c.baseHeight * 1.25f);
         EXPECT_EQ(first->dimensionFlipped, 0);
         EXPECT_EQ(first->next->dimensionFlipped, 1);
-        if (c.undoable) EXPECT_EQ(gToolInput.pendingObject, wall);
+        if (c.undoable) {
+            EXPECT_EQ(gToolInput.pendingObject, wall);
+        }
     }
     // Under 20 units: nothing.
     gCurrentTool = 7052;
