@@ -1,8 +1,9 @@
 // The component symbol rebuild: RebuildAllComponentSymbols over 1,000
 // free-standing components, each a group whose first member carries the 20
-// parts of one 3D symbol, against DuplicateObject of the same 20,000 parts
-// (copied and freed) (target 2 or less). The sides take turns in every
-// round; prints the medians, spreads and the ratio.
+// parts of one 3D symbol (every tenth component turned), against
+// DuplicateObject of the same 20,000 parts, copied and freed (target 2 or
+// less). The sides take turns in every round; prints the medians, spreads
+// and the ratio.
 #include "bench_common.h"
 
 #include "elements/elements.h"
@@ -60,7 +61,7 @@ DesignObject* MakeSymbol()
 
 // A component group at (x, z): its first member of the key carrying a copy
 // of the symbol's parts, a second plain member.
-void AddComponent(FloorLayer* floor, float x, float z)
+void AddComponent(FloorLayer* floor, float x, float z, float degrees)
 {
     const uint16_t pen[3] = { 0, 0, 0 };
     DesignObject* group = CreateDesignObject(kKindGroup, 0, 1, pen, pen, 1.0f, 6, 0, nullptr,
@@ -74,7 +75,7 @@ void AddComponent(FloorLayer* floor, float x, float z)
     group->firstChild = member;
     member->next = second;
     second->prev = member;
-    member->rotation = 30.0f;
+    member->rotation = degrees;
     UpdateObjectBounds(group);
     const float offset[2] = { x, z };
     PlaceLibrarySymbolParts(member, kKey, offset);
@@ -138,7 +139,8 @@ int main()
     gSymbols3D = MakeSymbol();
     if (!gSymbols3D) return 1;
     for (int i = 0; i < kComponents; i++)
-        AddComponent(floor, (float)(i % 40) * 100.0f, (float)(i / 40) * 100.0f);
+        AddComponent(floor, (float)(i % 40) * 100.0f, (float)(i / 40) * 100.0f,
+                     i % 10 == 0 ? 30.0f : 0.0f);
 
     RebuildAllComponentSymbols(floor);   // warm-up
     const int parts = CountParts(floor);

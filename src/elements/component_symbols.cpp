@@ -89,12 +89,15 @@ void RebuildComponentSymbol(DesignObject* component)
                               (outer->worldBox[kWorldMinZ] + outer->worldBox[kWorldMaxZ]) / 2.0f };
     PlaceLibrarySymbolParts(component, component->kind, centre);
 
-    TransformRecord turn = {};
-    turn.angle = (float)(component->rotation * kRadiansPerDegree);
-    turn.centre[0] = centre[0];
-    turn.centre[2] = centre[1];
-    for (DesignObject* part = component->firstPart; part; part = part->next)
-        RotateAllSegments(part, &turn);
+    // An unturned component's copies already stand where they belong.
+    if (component->rotation != 0.0f) {
+        TransformRecord turn = {};
+        turn.angle = (float)(component->rotation * kRadiansPerDegree);
+        turn.centre[0] = centre[0];
+        turn.centre[2] = centre[1];
+        for (DesignObject* part = component->firstPart; part; part = part->next)
+            RotateAllSegments(part, &turn);
+    }
     RefreshObject3D(component);
 }
 
