@@ -5,6 +5,7 @@
 // with the walls, and the removal of points that do not turn a wall.
 #include "elements/elements.h"
 #include "app/app.h"
+#include "dialogs/dialogs.h"
 #include "input/input.h"
 #include "model/kind_records.h"
 #include "model/model.h"
@@ -14,6 +15,7 @@
 #include "scene/scene.h"
 
 #include <climits>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,7 @@ namespace {
 
 const int16_t kExteriorTool = 7050;
 const int16_t kExteriorLengthTool = 7051;
+const int16_t kInteriorLengthTool = 7053;
 const int16_t kRetainingWallTool = 7507;
 const int32_t kMostCrossings = 998;
 const float kShortestPiece = 20.0f;
@@ -53,6 +56,8 @@ struct WallGesture {
     float guides[2][4];            // start x, z and end x, z of guide lines A and B
     float* crossings[2];
     int32_t crossingCounts[2];
+    ObjectSegment* pieceFixed;     // the new piece of wall: the point it keeps
+    ObjectSegment* pieceMoved;     // and the point a typed length moves
 };
 WallGesture gWall = {};
 
@@ -385,6 +390,8 @@ DesignObject* CompleteWall(int16_t tool, float* p, bool* joinedOrExtended)
         *joinedOrExtended = true;
         ObjectSegment* added = ExtendWall(a, s, end, !s->prev, tool);
         if (added) AdjustWallEndAtJoin(a, s, added, gCurrentDesign->workingFloor);
+        gWall.pieceFixed = added ? s : nullptr;
+        gWall.pieceMoved = added;
         RebuildWall(a);
         return a;
     }
@@ -393,12 +400,16 @@ DesignObject* CompleteWall(int16_t tool, float* p, bool* joinedOrExtended)
         StraightJoin(r, gAnchorPoint, p, false);
         ObjectSegment* added = ExtendWall(b, r, gAnchorPoint, !r->prev, tool);
         if (added) AdjustWallEndAtJoin(b, r, added, gCurrentDesign->workingFloor);
+        gWall.pieceFixed = added ? r : nullptr;
+        gWall.pieceMoved = added;
         RebuildWall(b);
         return b;
     }
     DesignObject* wall = CreateStraightWall(tool, gAnchorPoint, end);
     if (!wall) return nullptr;
     RebuildWall(wall);
+    gWall.pieceFixed = wall->firstSegment;
+    gWall.pieceMoved = wall->firstSegment ? wall->firstSegment->next : nullptr;
     gToolInput.pendingObject = wall;
     gToolInput.pendingObjectFlag = 1;
     InvalidatePlanView();
@@ -436,6 +447,7 @@ DesignObject* CompleteWall(int16_t tool, float* p, bool* joinedOrExtended)
             gToolInput.pendingObject = nullptr;
             gToolInput.pendingObjectFlag = 0;
             gHitRecord = HitRecord();
+            gWall.pieceFixed = gWall.pieceMoved = nullptr;
             JoinWalls(wall, wall->firstSegment, other, otherEnd);
             *joinedOrExtended = true;
             return nullptr;
@@ -444,7 +456,43 @@ DesignObject* CompleteWall(int16_t tool, float* p, bool* joinedOrExtended)
     return wall;
 }
 
-void EndWallGesture(DesignObject* wall, bool joinedOrExtended)
+bool IsPointOf(const DesignObject* wall, const ObjectSegment* point)
+{
+    for (const ObjectSegment* s = wall->firstSegment; s; s = s->next)
+        if (s == point) return true;
+    return false;
+}
+
+// The exterior and interior length tools ask for the exact length of the
+// piece just drawn; the typed length moves its new point along the piece.
+void AskPieceLength(DesignObject* wall)
+{
+    ObjectSegment* moved = gWall.pieceMoved;
+    if (!moved || !IsPointOf(wall, moved)) return;
+    ObjectSegment* fixed = gWall.pieceFixed;
+    // A straight extension loses its old end point to the collinear
+    // cleanup: the piece then runs from the new point's neighbour.
+    if (!fixed || !IsPointOf(wall, fixed)) fixed = moved->prev ? moved->prev : moved->next;
+    if (!fixed) return;
+    DesignSettings* settings = gCurrentDesign->settings;
+    if (settings->CrosshairCursor) SetCursorShown(true);
+    if (ShowCustomWallLengthDialog(fixed, moved, settings)) {
+        RebuildWall(wall);
+        FitWallAttachments(wall);
+        InvalidatePlanView();
+    }
+}
+
+// The hit test finds an object by its stored bounds first: every wall of
+// the floor that a gesture made, moved, joined or merged gets them again.
+void UpdateWallBoundsOnFloor(FloorLayer* floor)
+{
+    if (!floor) return;
+    for (DesignObject* o = floor->firstObject; o; o = o->next)
+        if (o->kind == kKindWall) UpdateObjectBounds(o);
+}
+
+void EndWallGesture(int16_t tool, DesignObject* wall, bool joinedOrExtended)
 {
     FreeCrossings();
     if (wall && wall->kind == kKindWall) {
@@ -454,10 +502,12 @@ void EndWallGesture(DesignObject* wall, bool joinedOrExtended)
             RebuildWall(wall);
         }
         RemoveCollinearWallPoints(wall);
+        if (tool == kExteriorLengthTool || tool == kInteriorLengthTool) AskPieceLength(wall);
         wall->faceFlag = 0;
         RefreshObject3D(wall);
         SetObjectSelected(wall, 2, 0);
     }
+    UpdateWallBoundsOnFloor(gCurrentDesign->workingFloor);
     RemeasureWallDimensionsOnFloor(gCurrentDesign->workingFloor);
     EndPlanGesture();
     if (gWall.savedCursor) SetCursor(gWall.savedCursor);
@@ -497,7 +547,7 @@ void WallToolHandler(int, int, float x, float y, float z, int16_t phase)
     const float dragged = std::hypot(gReleasePoint[0] - gAnchorPoint[0],
                                      gReleasePoint[2] - gAnchorPoint[2]);
     if (!(dragged < kShortestPiece)) wall = CompleteWall(tool, p, &joinedOrExtended);
-    EndWallGesture(wall, joinedOrExtended);
+    EndWallGesture(tool, wall, joinedOrExtended);
 }
 
 // ---- the curved wall tool ------------------------------------------------------
@@ -696,6 +746,7 @@ void CurvedWallToolHandler(int, int, float x, float y, float z, int16_t phase)
                 if (result && !result->closed && result->kind == kKindWall)
                     result = JoinWallAtEnd(result, LastOutlinePoint(result));
                 if (result) RefreshObject3D(result);
+                UpdateWallBoundsOnFloor(floor);
             }
         }
         free(points);

@@ -11,6 +11,8 @@
 #include "model/model.h"
 #include "model/settings.h"
 #include "support/design_fixture.h"
+#include "resource.h"
+#include "support/dialog_driver.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -304,6 +306,37 @@ TEST_F(WallToolsDesktop, AWallIsContinuedFromItsEndAndClosedOnItsFirstPoint)
     ASSERT_EQ(CountWalls(floor_), 1);
     EXPECT_EQ(wall->closed, 1);
     ExpectPlan(wall, { { 100, 100 }, { 300, 100 }, { 300, 300 } });
+}
+
+// The length tools ask for the exact length of the piece just drawn: OK
+// moves its new point along it to the typed length, Cancel keeps the piece
+// as drawn.
+TEST_F(WallToolsDesktop, TheLengthToolsAskForThePiecesLength)
+{
+    gCurrentTool = 7051;
+    testing_support::DialogDriver typed("Custom Wall Length");
+    typed.SetText(IDC_SEGMENT_LENGTH, "40").Ok();
+    typed.Start();
+    ASSERT_TRUE(Drag({ { 100, 500 }, { 150, 500 }, { 300, 500 } }));
+    ASSERT_TRUE(typed.Finish()) << typed.failure();
+    DesignObject* wall = FirstWall(floor_);
+    ASSERT_NE(wall, nullptr);
+    const float length = DesignToPageLength(40.0f, settings_, 0);
+    ExpectPlan(wall, { { 100, 500 }, { 100 + length, 500 } });
+    EXPECT_NE(wall->kindData, nullptr);
+
+    // The interior tool continues a wall round a corner; cancelled, the new
+    // piece stays as drawn.
+    DesignObject* other = Wall({ { 100, 100 }, { 300, 100 } });
+    ASSERT_NE(other, nullptr);
+    gCurrentTool = 7053;
+    testing_support::DialogDriver cancelled("Custom Wall Length");
+    cancelled.Cancel();
+    cancelled.Start();
+    ASSERT_TRUE(Drag({ { 300, 100 }, { 300, 150 }, { 300, 300 } }));
+    ASSERT_TRUE(cancelled.Finish()) << cancelled.failure();
+    ASSERT_EQ(CountWalls(floor_), 2);
+    ExpectPlan(other, { { 100, 100 }, { 300, 100 }, { 300, 300 } });
 }
 
 // A wall of two points released on its own other end stays as it was: a
