@@ -332,7 +332,7 @@ bool HitTestCameraMarker(int x, int y, int16_t* part)
     return true;
 }
 
-void DragCameraMarker(HDC dc, HWND plan, int, int, int16_t part)
+void DragCameraMarker(HDC dc, HWND plan, int x, int y, int16_t part)
 {
     DesignDocument* design = gCurrentDesign;
     if (!dc || !plan || !design || !design->settings || !design->showCamera) return;
@@ -348,8 +348,9 @@ void DragCameraMarker(HDC dc, HWND plan, int, int, int16_t part)
     const int oldMix = SetROP2(dc, R2_NOTXORPEN);
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-    POINT cursor;
-    CursorInWindowUnits(plan, &cursor);
+    // The drag starts where the marker was pressed: a pointer that has
+    // moved on by the time the drag begins still moves it by the whole way.
+    POINT cursor = { x, y };
     float start[3] = {};
     ComputeInputPoint(cursor.x, cursor.y, &start[0], &start[1], &start[2], 1, nullptr, 1);
     const float keptEye[2] = { eye[0], eye[1] };

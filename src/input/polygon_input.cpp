@@ -240,9 +240,12 @@ bool RunCornerLoop(OutlineInput& in)
         }
         if (message.message == WM_KEYDOWN && message.wParam == VK_SHIFT) continue;
         if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) return false;
-        // A click where the pointer went since the last poll counts there.
-        POINT cursor = { 0, 0 };
-        CursorInPlanUnits(&cursor);
+        // A click counts where it was made, also when the pointer went on
+        // before the loop took it (a quick click and move while the loop
+        // draws): the point the message carries, not the pointer's now.
+        POINT cursor = message.pt;
+        ScreenToClient(gPlanWindow, &cursor);
+        DPtoLP(in.dc, &cursor, 1);
         if (cursor.x != in.cursor.x || cursor.y != in.cursor.y) FollowPointer(in, cursor);
         if (TakeCorner(in, message) == Ending::Finished) {
             CreatePolylineObject(in.outline, 0.0f, 0.0f, 0.0f, in.floor, 3, 1);

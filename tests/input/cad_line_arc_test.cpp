@@ -198,14 +198,14 @@ TEST_F(CadLineArcDesktop, TheCircularArcSweepsFromTheReleaseToTheClick)
         const size_t before = ObjectsOfKind(kKindCadShape).size();
         InputScript script;
         script.SetFocusWindow(frame_);
-        script.MoveTo(plan_, 150, 150)
-            .LeftDown()
-            .WaitForCapture(plan_)
-            .MoveTo(plan_, 170, 150)
-            .WaitForLoopTurns()
-            .MoveTo(plan_, 190, 150)
-            .WaitForLoopTurns()
-            .LeftUp()
+        input_testing::GestureWaits gesture;
+        script.MoveTo(plan_, 150, 150).LeftDown().WaitForCapture(plan_);
+        gesture.Begun(script);
+        script.MoveTo(plan_, 170, 150);
+        gesture.Stepped(script);
+        script.MoveTo(plan_, 190, 150);
+        gesture.Stepped(script);
+        script.LeftUp()
             .MoveTo(plan_, 180, 125)
             .MoveTo(plan_, 150, 110);
         if (c.shift) script.KeyDown(VK_SHIFT);

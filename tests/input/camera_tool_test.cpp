@@ -151,28 +151,35 @@ class CameraMarkerDesktop : public CameraMarkerTest {
 protected:
     // Drags from `press` through the middle to `to` and lets go once the
     // marker's ends have followed the cursor there: the loop moves an end
-    // only on a move it sees, and reads no point after the release.
-    // `eyeMoves`/`targetMoves`: which ends follow the cursor.
+    // only on a move it sees, and reads no point after the release. (At the
+    // middle, the grid takes the point, so only a move of the marker is
+    // awaited.) `eyeMoves`/`targetMoves`: which ends follow the cursor.
     bool DragMarker(POINT press, POINT to, bool eyeMoves, bool targetMoves)
     {
         const float start[4] = { design_->cameraMarker[0], design_->cameraMarker[1],
                                  design_->cameraMarker[2], design_->cameraMarker[3] };
         const float dx = (float)(to.x - press.x), dz = (float)(to.y - press.y);
         float* marker = design_->cameraMarker;
+        auto at = [](float value, float wanted) { return fabsf(value - wanted) < 0.01f; };
+        auto moved = [=] {
+            const volatile float* m = marker;
+            return !at(m[0], start[0]) || !at(m[1], start[1]) || !at(m[2], start[2])
+                || !at(m[3], start[3]);
+        };
         auto followed = [=] {
             const volatile float* m = marker;
-            auto at = [](float value, float wanted) { return fabsf(value - wanted) < 0.01f; };
             return at(m[0], start[0] + (eyeMoves ? dx : 0)) && at(m[1], start[1] + (eyeMoves ? dz : 0))
                 && at(m[2], start[2] + (targetMoves ? dx : 0))
                 && at(m[3], start[3] + (targetMoves ? dz : 0));
         };
+        const POINT middle = { (press.x + to.x) / 2, (press.y + to.y) / 2 };
         testing_support::InputScript script;
         script.SetFocusWindow(frame_);
         script.MoveTo(plan_, press.x, press.y)
             .LeftDown()
             .WaitForCapture(plan_)
-            .MoveTo(plan_, (press.x + to.x) / 2, (press.y + to.y) / 2)
-            .WaitForLoopTurns()
+            .MoveTo(plan_, middle.x, middle.y)
+            .WaitUntil(moved, "the marker moved to the middle point")
             .MoveTo(plan_, to.x, to.y)
             .WaitUntil(followed, "the marker at the cursor")
             .LeftUp()
@@ -218,6 +225,33 @@ TEST_F(CameraMarkerDesktop, TheMarkerIsDraggedByItsEndsOrWholeAndItsEndsStayApar
         EXPECT_EQ(0, gPlanCaptured);
         z += 100;
     }
+}
+
+// The drag starts where the marker was pressed: a pointer that had moved on
+// (here to the middle) by the time the drag began moves the end by the
+// whole way.
+bool gMarkerPressPending = false;
+
+TEST_F(CameraMarkerDesktop, TheDragStartsWhereTheMarkerWasPressed)
+{
+    Place(100, 300, 400, 300);
+    bool dragged = false;
+    {
+        gMarkerPressPending = true;
+        input_testing::PointerGoesOnAtPress goesOn(
+            testing_support::ClientPointOnScreen(plan_, 436, 250), [] {
+                const bool first = gMarkerPressPending;
+                gMarkerPressPending = false;
+                return first;
+            });
+        ASSERT_TRUE(goesOn.hooked());
+        dragged = DragMarker({ 386, 300 }, { 486, 200 }, false, true);
+    }
+    ASSERT_TRUE(dragged);
+    EXPECT_NEAR(100.0f, design_->cameraMarker[0], 0.01f);
+    EXPECT_NEAR(300.0f, design_->cameraMarker[1], 0.01f);
+    EXPECT_NEAR(500.0f, design_->cameraMarker[2], 0.01f);
+    EXPECT_NEAR(200.0f, design_->cameraMarker[3], 0.01f);
 }
 
 // ---- the marker's figure ------------------------------------------------------------

@@ -30,17 +30,21 @@ protected:
     {
         InputScript script;
         script.SetFocusWindow(frame_);
+        input_testing::GestureWaits gesture;
         auto hold = [&] {
             if (shift) script.KeyDown(VK_SHIFT);
         };
         script.MoveTo(plan_, from.x, from.y);
         hold();
         script.LeftDown().WaitForCapture(plan_);
+        gesture.Begun(script);
         script.MoveTo(plan_, (from.x + to.x) / 2, (from.y + to.y) / 2);
         hold();
-        script.WaitForLoopTurns().MoveTo(plan_, to.x, to.y);
+        gesture.Stepped(script);
+        script.MoveTo(plan_, to.x, to.y);
         hold();
-        script.WaitForLoopTurns().LeftUp();
+        gesture.Stepped(script);
+        script.LeftUp();
         POINT at = to;
         for (size_t i = 0; i < clicks.size(); i++) {
             const POINT c = clicks[i];
@@ -184,8 +188,9 @@ TEST_F(DimensionToolsDesktop, TheDiameterToolMeasuresCirclesOnly)
 
         gCurrentTool = 7807;
         const size_t before = ObjectsOfKind(kKindDimension104).size();
-        // On anything but a circle the press lets go of the mouse at once.
-        if (c.made) ASSERT_TRUE(Drag({ { 250, cz }, { 230, cz + 40 }, { 200, cz + 90 } }));
+        // On anything but a circle the press lets go of the mouse at once;
+        // on a circle it follows the pointer in a loop of its own.
+        if (c.made) ASSERT_TRUE(Drag({ { 250, cz }, { 230, cz + 40 }, { 200, cz + 90 } }, true));
         else Click(250, cz);
         EXPECT_EQ(before + c.made, ObjectsOfKind(kKindDimension104).size());
         EXPECT_EQ(nullptr, GetCapture());

@@ -186,6 +186,32 @@ TEST_F(PolygonInputDesktop, NearClicksAreIgnoredAndARightClickFinishes)
     ExpectPlanPoints(o, { { 100, 120 }, { 220, 120 }, { 100, 220 } });
 }
 
+// A click counts where it was made, also when the pointer has gone on
+// before the loop takes the click in (a quick click and move while the loop
+// is busy): here the pointer is sent far off as each corner's press is
+// taken out of the queue.
+TEST_F(PolygonInputDesktop, AClickCountsWhereItWasMadeWhenThePointerHasGoneOn)
+{
+    gCaller.closed = 0;
+    bool finished = false;
+    {
+        // Only the corners' presses, which the corner loop takes.
+        input_testing::PointerGoesOnAtPress goesOn(
+            testing_support::ClientPointOnScreen(plan_, 320, 330), [] { return gDragOutline != 0; });
+        ASSERT_TRUE(goesOn.hooked());
+        InputScript s;
+        Start(s, 100, 120);
+        Left(s, 200, 120);
+        Left(s, 200, 220);
+        Right(s, 100, 220);
+        finished = Finish(s);
+    }
+    ASSERT_TRUE(finished);
+    DesignObject* o = Outline(kKindOpenPolyline, 0);
+    ASSERT_NE(nullptr, o);
+    ExpectPlanPoints(o, { { 100, 120 }, { 200, 120 }, { 200, 220 } });
+}
+
 // A double click adds the point of its first click and ends at its second;
 // Shift does not end the input, another key does.
 TEST_F(PolygonInputDesktop, DoubleClickOrAKeyFinishesButShiftDoesNot)

@@ -102,9 +102,13 @@ TEST_F(ShapeHandlesDesktop, MoveRotateMovesAlongTheBaseLineAndTurnsAboutItsEnd)
     // counter-clockwise about (300, 150).
     testing_support::InputScript script;
     script.SetFocusWindow(frame_);
+    input_testing::GestureWaits gesture;
     script.MoveTo(plan_, 200, 150).LeftDown().WaitForCapture(plan_);
-    script.MoveTo(plan_, 250, 150).WaitForLoopTurns();
-    script.MoveTo(plan_, 300, 150).WaitForLoopTurns();
+    gesture.Begun(script);
+    script.MoveTo(plan_, 250, 150);
+    gesture.Stepped(script);
+    script.MoveTo(plan_, 300, 150);
+    gesture.Stepped(script);
     script.LeftUp().WaitForNoCapture().Pause(50);
     script.MoveTo(plan_, 310, 100).Pause(50);
     script.MoveTo(plan_, 300, 50).Pause(50);
@@ -127,8 +131,11 @@ TEST_F(ShapeHandlesDesktop, EscapeGivesTheTurnUp)
     ASSERT_NE(nullptr, o);
     testing_support::InputScript script;
     script.SetFocusWindow(frame_);
+    input_testing::GestureWaits gesture;
     script.MoveTo(plan_, 200, 150).LeftDown().WaitForCapture(plan_);
-    script.MoveTo(plan_, 300, 150).WaitForLoopTurns();
+    gesture.Begun(script);
+    script.MoveTo(plan_, 300, 150);
+    gesture.Stepped(script);
     script.LeftUp().WaitForNoCapture().Pause(50);
     script.MoveTo(plan_, 300, 50).Pause(50);
     script.Key(VK_ESCAPE).Pause(50);

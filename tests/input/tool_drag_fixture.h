@@ -15,9 +15,64 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace input_testing {
+
+// Waits of a script for the plan's gesture loop, on what the loop shows: it
+// reads the cursor and then takes its step, and the step sets the phase and
+// moves the gesture's current point whenever the point it computes changed.
+// The loop reads no point after the release (the release takes the last
+// point read), so a move is let go of only once a step has shown it.
+class GestureWaits {
+public:
+    // Before the script runs: the phase of the last gesture is not taken
+    // for the new one's.
+    GestureWaits() : seen_(std::make_shared<Point>()) { gMousePhase = 0; }
+
+    // After the press: until the loop runs its steps (the press handled).
+    void Begun(testing_support::InputScript& script)
+    {
+        auto seen = seen_;
+        script.WaitUntil(
+            [seen] {
+                if (*(volatile MousePhase*)&gMousePhase != 2) return false;
+                seen->Read();
+                return true;
+            },
+            "the gesture's drag steps");
+    }
+
+    // After a move: until a step shows a point other than the one shown
+    // before; that step read the cursor after the move. (A move that leaves
+    // the gesture's point where it was cannot be seen, and fails here.)
+    void Stepped(testing_support::InputScript& script)
+    {
+        auto seen = seen_;
+        script.WaitUntil(
+            [seen] {
+                Point now;
+                now.Read();
+                if (now.x == seen->x && now.z == seen->z) return false;
+                *seen = now;
+                return true;
+            },
+            "a drag step at the moved point");
+    }
+
+private:
+    struct Point {
+        float x = 0.0f, z = 0.0f;
+        void Read()
+        {
+            const volatile float* p = gGestureTrack.current;
+            x = p[0];
+            z = p[2];
+        }
+    };
+    std::shared_ptr<Point> seen_;
+};
 
 // One point of a drag: the client point, and the keys pressed and let go
 // before the pointer goes there (for the first point: before the press);
@@ -26,6 +81,48 @@ struct DragPoint {
     int x, y;
     WORD keyDown = 0;
     WORD keyUp = 0;
+};
+
+// A user who presses and moves on before the program gets to the press:
+// while it lives, a left press that this thread takes out of its queue sends
+// the pointer on to a point (screen units), for the presses that `when`
+// lets through.
+class PointerGoesOnAtPress {
+public:
+    PointerGoesOnAtPress(POINT to, bool (*when)())
+    {
+        To() = to;
+        When() = when;
+        hook_ = SetWindowsHookExA(WH_GETMESSAGE, Taken, nullptr, GetCurrentThreadId());
+    }
+    ~PointerGoesOnAtPress()
+    {
+        if (hook_) UnhookWindowsHookEx(hook_);
+    }
+    PointerGoesOnAtPress(const PointerGoesOnAtPress&) = delete;
+    PointerGoesOnAtPress& operator=(const PointerGoesOnAtPress&) = delete;
+    bool hooked() const { return hook_ != nullptr; }
+
+private:
+    static POINT& To()
+    {
+        static POINT to;
+        return to;
+    }
+    static auto When() -> bool (*&)()
+    {
+        static bool (*when)() = nullptr;
+        return when;
+    }
+    static LRESULT CALLBACK Taken(int code, WPARAM removed, LPARAM param)
+    {
+        const MSG* message = (const MSG*)param;
+        if (code == HC_ACTION && removed == PM_REMOVE && message->message == WM_LBUTTONDOWN
+            && When() && When()())
+            SetCursorPos(To().x, To().y);
+        return CallNextHookEx(nullptr, code, removed, param);
+    }
+    HHOOK hook_ = nullptr;
 };
 
 // What the plan window's own device context holds, also before the screen
@@ -60,14 +157,19 @@ protected:
         PlanTest::TearDown();
     }
 
-    // Presses at the first point, moves through the others (letting the
-    // gesture's loop take its turns at each) and lets go at the last; keys
+    // Presses at the first point, moves through the others (each awaited
+    // until the gesture's loop has taken a step there, so the points must
+    // differ as the gesture computes them) and lets go at the last; keys
     // still held at the end are let go after the release.
-    bool Drag(std::initializer_list<DragPoint> points)
+    // `loopInPress`: the tool takes the mouse in a loop of its own at the
+    // press, which shows nothing of its steps before the release; there the
+    // moves are only given the loop's turns (the thread's processor time).
+    bool Drag(std::initializer_list<DragPoint> points, bool loopInPress = false)
     {
         std::vector<DragPoint> path(points);
         testing_support::InputScript script;
         script.SetFocusWindow(frame_);
+        GestureWaits gesture;
         std::vector<WORD> held;
         auto keys = [&](const DragPoint& p) {
             if (p.keyUp) {
@@ -83,6 +185,7 @@ protected:
         script.MoveTo(plan_, path[0].x, path[0].y);
         keys(path[0]);
         script.LeftDown().WaitForCapture(plan_);
+        if (path.size() > 1 && !loopInPress) gesture.Begun(script);
         for (size_t i = 1; i < path.size(); i++) {
             keys(path[i]);
             script.MoveTo(plan_, path[i].x, path[i].y);
@@ -90,7 +193,8 @@ protected:
             // server never saw them go down): they are pressed again.
             for (WORD k : held)
                 if (k) script.KeyDown(k);
-            script.WaitForLoopTurns();
+            if (loopInPress) script.WaitForLoopTurns();
+            else gesture.Stepped(script);
         }
         script.LeftUp().WaitForNoCapture();
         for (WORD k : held)

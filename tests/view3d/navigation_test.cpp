@@ -105,7 +105,10 @@ TEST_F(NavigationDesktop, ADragUpwardsWalksForwardsWhileHeldAndAStillButtonChang
     std::atomic<bool> stillUnchanged{ false };
     InputScript script;
     PressInRenderWindow(script)
-        .WaitForLoopTurns()
+        // The walk's next cursor frame: the passes before it, at the press
+        // point, are over.
+        .WaitUntil([] { return CursorShown() == gProgramCursors[kCursorFootRight]; },
+                   "the next frame of the walk", kFrames)
         .WaitUntil(
             [&] {
                 stillUnchanged = Z() == 0.0f && Heading() == 0.0f;
