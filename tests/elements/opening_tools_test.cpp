@@ -218,7 +218,8 @@ TEST_F(OpeningToolsDesktop, ADoorIsDraggedAlongTheWallAndSlidAndResizedByTheSele
     settings_->doorStyle = kDoorCasedOpening;
     settings_->doorWidth = 30.0f;
     gCurrentTool = 7056;
-    ASSERT_TRUE(Drag({ { 200, 100 }, { 230, 100 }, { 250, 100 } }));
+    // The tool follows the pointer along the wall in a loop of its own.
+    ASSERT_TRUE(Drag({ { 200, 100 }, { 230, 100 }, { 250, 100 } }, true));
     DesignObject* door = wall->firstChild;
     ASSERT_NE(nullptr, door);
     EXPECT_EQ(kKindDoor, door->kind);
