@@ -388,7 +388,8 @@ TEST_F(OpeningToolsDesktop, TheWindowToolPlacesAWindowWhereTheDragAlongTheWallEn
     gWindowFlipV = 0;
     EXPECT_EQ(7058, gCurrentTool);
     EXPECT_FLOAT_EQ(36.0f, settings_->windowWidth);
-    const bool dragged = Drag({ { 300, 100 }, { 280, 100 }, { 250, 100 } });
+    // The tool follows the pointer along the wall in a loop of its own.
+    const bool dragged = Drag({ { 300, 100 }, { 280, 100 }, { 250, 100 } }, true);
     gWindowFlipH = flipH;
     gWindowFlipV = flipV;
     DestroyWindow(windowButton);
