@@ -424,5 +424,19 @@
 #define IDC_FENCE_GROUP 6
 #define IDC_FENCE_PRIVACY 3000          // 3000..3003: privacy, picket, ranch, split-rail
 #define IDC_FENCE_SPLIT_RAIL 3003
+// ---- plant dialogs -----------------------------------------------------------------
+#define IDD_FIND_PLANT 1091
+#define IDC_FIND_PLANT_TEXT 5
+#define IDC_FIND_PLANT_FIRST 10         // 10..21: the twelve plant categories
+#define IDD_PLANT_FINDER 1085
+#define IDC_PLANT_FINDER_FIRST 5        // 5..14 zones, 15..18 sunlight, 19..26 soil,
+#define IDC_PLANT_FINDER_LAST 34        // 27..30 water, 31..34 propagation
+#define IDC_PLANT_FINDER_ALL_FIRST 100  // 100..104: "View All" of each group
+#define IDD_GROWTH_PROJECTION 1045
+#define IDD_PLANTING_AGE 1046
+#define IDC_PLANT_AGE_FIELD 6
+#define IDC_PLANT_AGE_SCROLL 7
+#define IDD_ZONE_MAP 2002
+#define IDD_PLANT_DETAILS 1052
 
 #endif

@@ -23,8 +23,6 @@
 #include <cstdlib>
 #include <cstring>
 
-char gZoneMapPath[kZoneMapPathSize];
-
 namespace {
 
 const SelectionMode kDeselect = 2;

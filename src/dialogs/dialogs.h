@@ -252,8 +252,28 @@ int ShowMovePlanDialog(DesignSettings* settings);
 int ShowRotatePlanDialog(DesignSettings* settings);
 int ShowResizeTraceImageDialog(DesignSettings* settings);
 int ShowToolTipsDialog(DesignSettings* settings);
-// The zone map dialog (2002) on the map of gZoneMapPath.
+// The zone map dialog (2002) on the map of gZoneMapPath: the picture at
+// its own size, closed by a click.
 void ShowZoneMapDialog(HWND owner);
+INT_PTR CALLBACK ZoneMapDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- plant dialogs -----------------------------------------------------------------
+
+// The categories Find Plant by Name searches (bit n: the n-th of the twelve
+// plant categories) and its last search text.
+extern int32_t gFindPlantCategories;
+extern char gFindPlantText[256];
+// Find Plant by Name: on Find the text and categories are kept and the
+// search runs (the plant shown in the library, or a box); 0 on Cancel.
+INT_PTR ShowFindPlantDialog();
+// The PlantFinder's five masks edited; 1 on OK (at least one box checked),
+// 0 on Cancel or without settings.
+int16_t ShowPlantFinderDialog(DesignSettings* settings);
+// The plant shown by Plant Details while it is open.
+extern DesignObject* gDetailsPlant;
+// A height in inches as the plant details show it: feet and inches
+// (5'-6", 8") in English designs, metres with two decimals in metric ones.
+void FormatPlantHeight(float inches, const DesignSettings* settings, char* text, size_t size);
 
 // ---- undo preferences, tool options and tips ---------------------------------------------
 

@@ -673,6 +673,9 @@ uint8_t ReadFullDesignFile(const char* path, uint8_t layoutProgram);
 // rectangle and paper size replace the design's. Needs a current design and
 // its plan window. 1 when read and the three floors exist.
 uint8_t LoadLayoutRecords(const char* path, uint8_t keep);
+// 1 when the file opens and its header carries a version that
+// LoadLayoutRecords reads; nothing of it is loaded.
+uint8_t IsReadableLayoutFile(const char* path);
 
 // The topography file a design file names is taken only as a plain file
 // name (no folder, drive or ".." part) of the folder of the design file

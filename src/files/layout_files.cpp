@@ -542,6 +542,14 @@ uint8_t LoadLayoutRecords(const char* path, uint8_t keep)
     return result;
 }
 
+uint8_t IsReadableLayoutFile(const char* path)
+{
+    if (!path || !OpenStreamForReading(path)) return 0;
+    const bool readable = ReadHeader() && IsLayoutRecordsVersion(gDesignStream.readVersion);
+    DiscardStreamFile();
+    return readable ? 1 : 0;
+}
+
 // ---- symbol libraries -----------------------------------------------------------------
 
 void LoadSymbolLibrary2D()

@@ -528,6 +528,17 @@ void PaintMaterialRepeatedly(int32_t item, LibraryEntry* entry, HWND window);
 void DropLibraryItemInPlan(LibraryEntry* entry, HWND window, UINT message);
 // Set from the press to the release of a left-button drag of a material.
 extern uint8_t gLeftDragHeld;
+// A material drag or repeated painting is under way (its box is shown);
+// an entry dragged towards the plan; an object being read for a drop; a
+// layout template being loaded for a drop.
+extern uint8_t gMaterialDragActive;
+extern uint8_t gPlanDragActive;
+extern uint8_t gReadingLibraryObject;
+extern uint8_t gLayoutTemplateIO;
+// The dragged item's box (a square with a cross) inverted on the screen
+// around the point: dotted black for a drag, dotted green for repeated
+// painting. Drawn twice at one point it is gone.
+void DrawLibraryFeedbackBox(POINT at, bool painting);
 // The colour of the colour ramp's entry 1 to 45 (0x00BBGGRR).
 COLORREF ColorRampEntryColor(int32_t entry);
 
@@ -550,6 +561,9 @@ void ShowFloorMenu(HWND window);
 // 2 pressed) with its popups, the colour-ramp arrows (0 left, 1 right) and
 // the plant-growth bar at a growth step.
 void DrawLibraryCaption(HDC dc, int state);
+// A click on a ramp arrow (direction 1 the upper hue) steps the ramp's
+// hue by 10 within 0..240 once the button is up; a click on the caption
+// shows the library's category menu and carries out the choice.
 void StepColorRampHue(const RECT* arrow, int direction);
 void ShowLibraryCategoryMenu(const RECT* caption);
 

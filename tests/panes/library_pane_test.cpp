@@ -9,13 +9,19 @@
 #include "strip_fixture.h"
 
 #include "files/files.h"
+#include "input/input.h"
+#include "layout/layout.h"
 #include "model/kind_records.h"
+#include "model/layoutbox.h"
+#include "model/model.h"
 #include "support/dialog_driver.h"
 #include "support/injected_input.h"
 
 #include "resource.h"
 
 #include <cstring>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -665,6 +671,534 @@ TEST_F(LibraryPaneDesktop, TheDropAnimationLeavesTheScreenAsItWas)
     ASSERT_TRUE(after.Capture(frame_));
     EXPECT_EQ(before.pixels(), after.pixels());
     AnimateDragRectangle(from.x, from.y, to.x, to.y, nullptr);
+}
+
+// ---- category menus and the colour ramp --------------------------------------------
+
+TEST_F(LibraryPaneTest, TheRampRunsFromATintToTheFullColourAndDarkens)
+{
+    struct Case {
+        int32_t hue, entry;
+        COLORREF colour;
+    } cases[] = {
+        { 0, 1, RGB(255, 245, 245) },  { 0, 25, RGB(255, 5, 5) },  { 0, 26, RGB(245, 0, 0) },
+        { 0, 45, RGB(55, 0, 0) },      { 0, 13, RGB(255, 125, 125) },
+    };
+    for (const Case& c : cases) {
+        settings_->rampHue = c.hue;
+        EXPECT_EQ(c.colour, ColorRampEntryColor(c.entry)) << c.hue << " " << c.entry;
+    }
+    // Another hue keeps the steps and turns the colour.
+    settings_->rampHue = 85;
+    const COLORREF green = ColorRampEntryColor(25);
+    EXPECT_GT(GetGValue(green), 250);
+    EXPECT_LT(GetRValue(green), 10);
+    settings_->rampHue = 0;
+}
+
+class LibraryMenuDesktop : public LibraryPaneDesktop {
+protected:
+    // A 24-bit picture of one colour.
+    static bool WriteBmp(const std::string& path, int width, int height, COLORREF colour)
+    {
+        const int row = (width * 3 + 3) & ~3;
+        std::vector<uint8_t> bytes(54 + (size_t)row * height, 0);
+        auto put32 = [&](size_t at, uint32_t v) { memcpy(&bytes[at], &v, 4); };
+        bytes[0] = 'B';
+        bytes[1] = 'M';
+        put32(2, (uint32_t)bytes.size());
+        put32(10, 54);
+        put32(14, 40);
+        put32(18, (uint32_t)width);
+        put32(22, (uint32_t)height);
+        bytes[26] = 1;
+        bytes[28] = 24;
+        for (int y = 0; y < height; y++)
+            for (int x = 0; x < width; x++) {
+                uint8_t* p = &bytes[54 + (size_t)y * row + x * 3];
+                p[0] = GetBValue(colour);
+                p[1] = GetGValue(colour);
+                p[2] = GetRValue(colour);
+            }
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        DWORD written = 0;
+        const bool ok = WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr)
+                        && written == bytes.size();
+        return CloseHandle(file) && ok;
+    }
+    // The caption's middle and the ramp's arrows, in the frame's client area.
+    POINT CaptionPoint() const
+    {
+        RECT client;
+        GetClientRect(frame_, &client);
+        return { client.right - 20, 35 };
+    }
+    POINT ArrowPoint(bool up) const
+    {
+        RECT client;
+        GetClientRect(frame_, &client);
+        const int h = GetSystemMetrics(SM_CXVSCROLL) / 2;
+        return { up ? client.right - h - 6 : client.right - (h + 55) + 7, 36 };
+    }
+    // The caption clicked and its popup read (item texts, their state)
+    // before the keys choose from it; false when the script failed.
+    bool ChooseFromMenu(std::vector<std::pair<std::string, UINT>>* items,
+                        std::initializer_list<WORD> keys,
+                        std::function<void(InputScript&)> then = nullptr)
+    {
+        const POINT at = CaptionPoint();
+        InputScript script;
+        script.SetFocusWindow(frame_);
+        script.MoveTo(frame_, at.x, at.y).LeftDown().WaitForMenu();
+        script.WaitUntil([&] {
+            HWND popup = testing_support::FindOwnPopupMenu();
+            HMENU menu = popup ? (HMENU)SendMessageA(popup, MN_GETHMENU, 0, 0) : nullptr;
+            if (!menu || GetMenuItemCount(menu) < 1) return false;
+            items->clear();
+            for (int i = 0; i < GetMenuItemCount(menu); i++) {
+                char text[80] = "";
+                GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+                items->push_back({ text, GetMenuState(menu, i, MF_BYPOSITION) });
+            }
+            return true;
+        }, "the library's popup");
+        script.LeftUp().Pause(50);
+        for (WORD key : keys) script.Key(key);
+        script.WaitUntil([] { return testing_support::FindOwnPopupMenu() == nullptr; },
+                         "the popup to close");
+        if (then) then(script);
+        const bool ran = script.Run(30000);
+        EXPECT_TRUE(ran) << script.failure();
+        frame_testing::Pump();
+        return ran;
+    }
+    // A library shown as its caption names it.
+    void Library(int16_t command)
+    {
+        gLibraryCommand = command;
+        Command(command);
+    }
+    static UINT StateOf(const std::vector<std::pair<std::string, UINT>>& items, const char* text)
+    {
+        for (const auto& item : items)
+            if (item.first == text) return item.second;
+        ADD_FAILURE() << "no item " << text;
+        return 0;
+    }
+};
+
+TEST_F(LibraryMenuDesktop, ThePlantMenuTicksItsCategoryAndSwitchesToAnother)
+{
+    Library(5251);
+    settings_->libraryCategory = 0;
+    RememberLibraryScroll(kPanePlants, 3 * kLine);
+    std::vector<std::pair<std::string, UINT>> items;
+    // Down to the second category, "Shrubs".
+    ASSERT_TRUE(ChooseFromMenu(&items, { VK_DOWN, VK_DOWN, VK_RETURN }));
+    ASSERT_EQ(24u, items.size());
+    EXPECT_TRUE(StateOf(items, "Trees") & MF_CHECKED);
+    EXPECT_FALSE(StateOf(items, "Shrubs") & MF_CHECKED);
+    EXPECT_TRUE(StateOf(items, "View All Plants") & MF_CHECKED);
+    EXPECT_FALSE(StateOf(items, "View PlantFinder Selection") & MF_CHECKED);
+    EXPECT_EQ(5000, gPlantFirst);
+    EXPECT_EQ(682, gPlantCount);
+    EXPECT_EQ(kPanePlants, gLibraryMode);
+    // A new category starts at its top with the gap line after 628 plants.
+    EXPECT_EQ(683, gLibraryEntryCount);
+    EXPECT_EQ(0, gLibraryScroll);
+    EXPECT_EQ(0, gLibraryCaptionPressed);
+
+    // The last item shows the Australian zone map: its picture at its own
+    // size in a 506 x 356 window in the middle of the screen, which Escape
+    // leaves open and a click closes.
+    CreateDirectoryA(Path("\\ZONES").c_str(), nullptr);
+    const COLORREF map = RGB(30, 140, 200);
+    ASSERT_TRUE(WriteBmp(Path("\\ZONES\\AUSTRALIA.HZN"), 40, 30, map));
+    Commands().clear();
+    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    HWND zoneMap = nullptr;
+    RECT zoneRect = {};
+    COLORREF inside = 0, beyond = 0;
+    ASSERT_TRUE(ChooseFromMenu(&items, { VK_UP, VK_RETURN }, [&](InputScript& script) {
+        script.WaitUntil([&] {
+            zoneMap = nullptr;
+            for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+                char name[16] = "";
+                DWORD process = 0;
+                GetWindowThreadProcessId(w, &process);
+                if (process == GetCurrentProcessId() && IsWindowVisible(w)
+                    && GetClassNameA(w, name, sizeof name) && strcmp(name, "#32770") == 0)
+                    zoneMap = w;
+            }
+            return zoneMap != nullptr;
+        }, "the zone map");
+        script.Pause(300);
+        script.WaitUntil([&] {
+            GetWindowRect(zoneMap, &zoneRect);
+            testing_support::ScreenImage image;
+            if (!image.Capture(zoneMap)) return false;
+            inside = image.Colour(5, 5);
+            beyond = image.Colour(60, 60);
+            return inside == map;
+        }, "the map's picture");
+        script.Key(VK_ESCAPE).Key(VK_RETURN).Pause(200);
+        script.WaitUntil([&] { return IsWindowVisible(zoneMap) != 0; }, "the map still open");
+        script.MoveToScreen(cx / 2, cy / 2).LeftDown().LeftUp();
+        script.WaitUntil([&] { return !IsWindow(zoneMap); }, "the map closed by the click");
+    }));
+    EXPECT_TRUE(StateOf(items, "Shrubs") & MF_CHECKED);
+    ASSERT_FALSE(Commands().empty());
+    EXPECT_EQ(5360, Commands().back());
+    EXPECT_EQ(506, zoneRect.right - zoneRect.left);
+    EXPECT_EQ(356, zoneRect.bottom - zoneRect.top);
+    EXPECT_EQ((cx - 506) / 2, zoneRect.left);
+    EXPECT_EQ(map, inside);
+    EXPECT_NE(map, beyond) << "the picture is painted at its own size";
+}
+
+TEST_F(LibraryMenuDesktop, TheTextureMenuGreysWhatTheLibraryCannotDoAndOpensTheCustomTextures)
+{
+    Library(5247);
+    gTextureCount = 66;
+    std::vector<std::pair<std::string, UINT>> items;
+    // Up past the two greyed items to "Custom".
+    ASSERT_TRUE(ChooseFromMenu(&items, { VK_UP, VK_UP, VK_UP, VK_RETURN }));
+    EXPECT_TRUE(StateOf(items, "Brick") & MF_CHECKED);
+    EXPECT_TRUE(StateOf(items, "Customize Texture...") & MF_GRAYED);
+    EXPECT_TRUE(StateOf(items, "Delete Custom Texture") & MF_GRAYED);
+    EXPECT_EQ(kPaneCustomTextures, gLibraryMode);
+    EXPECT_EQ(5371, gLibraryCommand);
+    EXPECT_EQ(1, gTextureFirst);
+    EXPECT_EQ(66, gTextureCount) << "the custom textures keep the count";
+
+    // In the custom textures with one chosen, deleting it is offered and
+    // customising is not; Escape leaves everything as it was.
+    RememberLibrarySelection(kPaneCustomTextures, 0);
+    ASSERT_TRUE(ChooseFromMenu(&items, { VK_ESCAPE, VK_ESCAPE }));
+    EXPECT_TRUE(StateOf(items, "Customize Texture...") & MF_GRAYED);
+    EXPECT_FALSE(StateOf(items, "Delete Custom Texture") & MF_GRAYED);
+    EXPECT_TRUE(StateOf(items, "Custom") & MF_CHECKED);
+    EXPECT_EQ(kPaneCustomTextures, gLibraryMode);
+    EXPECT_EQ(0, gLibraryCaptionPressed);
+}
+
+TEST_F(LibraryMenuDesktop, TheSameColourSetKeepsItsPlaceAndAnotherStartsAtTheTop)
+{
+    Library(5246);
+    gLibrarySelection = 5;
+    RememberLibrarySelection(kPaneColours, 5);
+    std::vector<std::pair<std::string, UINT>> items;
+    ASSERT_TRUE(ChooseFromMenu(&items, { VK_DOWN, VK_RETURN }));
+    EXPECT_EQ(7u, items.size());
+    EXPECT_TRUE(StateOf(items, "Winter Colors") & MF_CHECKED);
+    EXPECT_EQ(0, gColourSetFirst);
+    EXPECT_EQ(5, RememberedLibrarySelection(kPaneColours));
+    EXPECT_EQ(5, gLibrarySelection);
+    // "Gray Tones", the last: the set of 60 with nothing selected.
+    ASSERT_TRUE(ChooseFromMenu(&items, { VK_UP, VK_RETURN }));
+    EXPECT_EQ(60, gColourSetFirst);
+    EXPECT_EQ(-1, RememberedLibrarySelection(kPaneColours));
+    EXPECT_EQ(-1, gLibrarySelection);
+    ASSERT_EQ(12u, Entries().size());
+    EXPECT_EQ(60, Record(Entries()[0])->ColourIndex);
+}
+
+TEST_F(LibraryMenuDesktop, TheRampArrowsStepTheHueWithinItsRange)
+{
+    gLibraryCommand = 5332;
+    gLibraryMode = kPaneColourRamp;
+    settings_->rampHue = 230;
+    // The full colour, entry 25, at the top of the list.
+    RememberLibraryScroll(kPaneColourRamp, 24 * kLine);
+    RefillLibraryPane();
+    frame_testing::Pump();
+    // The template library's caption offers no menu: the ramp's neither.
+    {
+        const POINT at = CaptionPoint();
+        InputScript click;
+        click.SetFocusWindow(frame_);
+        click.LeftClick(frame_, at.x - 15, at.y);
+        ASSERT_TRUE(click.Run()) << click.failure();
+        EXPECT_EQ(nullptr, testing_support::FindOwnPopupMenu());
+    }
+    struct Step {
+        bool up;
+        int32_t hue;
+    } steps[] = { { true, 240 }, { true, 240 }, { false, 230 } };
+    for (const Step& step : steps) {
+        const POINT at = ArrowPoint(step.up);
+        InputScript click;
+        click.SetFocusWindow(frame_);
+        click.LeftClick(frame_, at.x, at.y);
+        ASSERT_TRUE(click.Run()) << click.failure();
+        frame_testing::Pump();
+        EXPECT_EQ(step.hue, settings_->rampHue) << (step.up ? "up" : "down");
+        ASSERT_EQ(45u, Entries().size());
+        // The entries show the ramp of the new hue.
+        HWND full = GetDlgItem(gLibraryPane, 25);
+        ASSERT_NE(nullptr, full);
+        EXPECT_EQ(0, Place(full).top + 1);
+        testing_support::ScreenImage image;
+        ASSERT_TRUE(image.Capture(full));
+        EXPECT_EQ(ColorRampEntryColor(25), image.Colour(25, 25));
+    }
+    settings_->rampHue = 0;
+}
+
+// ---- drops into the plan -------------------------------------------------------------
+
+class LibraryDropDesktop : public LibraryPaneDesktop {
+protected:
+    void SetUp() override
+    {
+        LibraryPaneDesktop::SetUp();
+        if (HasFatalFailure()) return;
+        ShowWindow(plan_, SW_SHOW);
+        RECT client;
+        GetClientRect(plan_, &client);
+        dropAt_ = { client.right / 2, client.bottom / 2 };
+        const POINT logical = Logical(dropAt_.x, dropAt_.y);
+        ComputeInputPoint(logical.x, logical.y, &drop_[0], &drop_[1], &drop_[2], 1, nullptr, 1);
+        settings_->viewKind = 2;
+    }
+    // The lot around the drop point, or beside it.
+    void LotAround(bool containing)
+    {
+        const float shift = containing ? 0.0f : 400.0f;
+        settings_->lotRect[0] = drop_[2] - 100.0f + shift;
+        settings_->lotRect[1] = drop_[0] - 100.0f;
+        settings_->lotRect[2] = drop_[2] + 100.0f + shift;
+        settings_->lotRect[3] = drop_[0] + 100.0f;
+    }
+    int Plants() const
+    {
+        int n = 0;
+        for (DesignObject* o = design_->workingFloor->firstObject; o; o = o->next)
+            n += o->kind == kKindPlant;
+        return n;
+    }
+    static int Boxes()
+    {
+        int n = 0;
+        for (LayoutBox* box = gLayoutBoxes; box; box = box->next) n++;
+        return n;
+    }
+    static bool CursorIs(int which)
+    {
+        CURSORINFO info = {};
+        info.cbSize = sizeof info;
+        return GetCursorInfo(&info) && info.hCursor == gProgramCursors[which];
+    }
+    // The entry dragged to the drop point, the cursor read over it, and
+    // released there.
+    bool DragToPlan(HWND entry, int cursor, std::function<void(InputScript&)> whileOpen = nullptr)
+    {
+        // Each press at another place of the entry: two presses at one
+        // place would make a double click.
+        const int at = 12 + 18 * (presses_++ % 2);
+        InputScript script;
+        script.SetFocusWindow(frame_);
+        script.MoveTo(entry, at, at).LeftDown().WaitForCapture(entry);
+        script.MoveTo(plan_, dropAt_.x - 30, dropAt_.y).MoveTo(plan_, dropAt_.x, dropAt_.y);
+        script.WaitUntil([=] { return CursorIs(cursor); }, "the drop cursor");
+        script.LeftUp();
+        if (whileOpen) whileOpen(script);
+        script.WaitForNoCapture();
+        const bool ran = script.Run(30000);
+        EXPECT_TRUE(ran) << script.failure();
+        frame_testing::Pump();
+        return ran;
+    }
+    POINT dropAt_ = {};
+    float drop_[3] = {};
+    int presses_ = 0;
+};
+
+TEST_F(LibraryDropDesktop, APlantDroppedOnTheLotStandsAtTheDropPointAndOffItNothingHappens)
+{
+    Command(5251);
+    HWND entry = GetDlgItem(gLibraryPane, 6);
+    ASSERT_NE(nullptr, entry);
+    // Beside the lot: "NoDrag", nothing made, no undo step.
+    LotAround(false);
+    ASSERT_TRUE(DragToPlan(entry, kCursorNoDrag));
+    EXPECT_EQ(0, Plants());
+    EXPECT_EQ(0, UndoSteps());
+
+    LotAround(true);
+    ASSERT_TRUE(DragToPlan(entry, kCursorFinger));
+    ASSERT_EQ(1, Plants());
+    EXPECT_EQ(1, UndoSteps());
+    EXPECT_EQ("Insert Plant", LastUndoLabel());
+    DesignObject* plant = design_->workingFloor->firstObject;
+    while (plant && plant->kind != kKindPlant) plant = plant->next;
+    ASSERT_NE(nullptr, plant);
+    ASSERT_NE(nullptr, plant->firstSegment);
+    EXPECT_EQ(7005, plant->firstSegment->materialA);
+    // Its centre lies at the drop point.
+    float box[6];
+    SetEmptyBox3D(box);
+    MeasureObject3D(plant, 0, box, 1);
+    EXPECT_NEAR(drop_[0], (box[kWorldMinX] + box[kWorldMaxX]) / 2, 1.0f);
+    EXPECT_NEAR(drop_[2], (box[kWorldMinZ] + box[kWorldMaxZ]) / 2, 1.0f);
+    // Nothing stays selected.
+    EXPECT_FALSE(plant->firstSegment->selected);
+}
+
+TEST_F(LibraryDropDesktop, ATemplateDropAsksWhetherItReplacesTheLayout)
+{
+    LotAround(true);
+    const float rect[4] = { 10, 10, 60, 80 };
+    ASSERT_NE(nullptr, CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, rect));
+    ASSERT_NE(nullptr, CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, rect));
+    WriteTemplate("T1", "Two Boxes", "Two plan boxes");
+    FreeLayoutBoxes(gLayoutBoxes);
+    gLayoutBoxes = nullptr;
+    ASSERT_NE(nullptr, CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, rect));
+    ListTemplates();
+    ASSERT_EQ(1u, Entries().size());
+    HWND entry = Entries()[0];
+    struct Case {
+        int answer;
+        int boxes;
+        int steps;
+    } cases[] = { { IDCANCEL, 1, 0 }, { IDNO, 3, 1 }, { IDYES, 2, 3 } };
+    const int32_t before = UndoSteps();
+    for (const Case& c : cases) {
+        BoxAnswerer answerer(c.answer, "Replace/Append Layout");
+        ASSERT_TRUE(DragToPlan(entry, kCursorFinger));
+        ASSERT_TRUE(answerer.WaitForBoxes(1));
+        EXPECT_EQ("Replace current Layout Design?", answerer.Texts()[0]);
+        EXPECT_EQ(c.boxes, Boxes()) << c.answer;
+        EXPECT_EQ(c.steps, UndoSteps() - before) << c.answer;
+        if (c.steps) {
+            EXPECT_EQ("Layout Template Drop", LastUndoLabel());
+        }
+        entry = Entries()[0];
+    }
+}
+
+TEST_F(LibraryDropDesktop, ADamagedTemplateLeavesTheLayoutAsItWas)
+{
+    LotAround(true);
+    const float rect[4] = { 10, 10, 60, 80 };
+    ASSERT_NE(nullptr, CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, rect));
+    const std::string base = WriteTemplate("T1", "Cut Sheet", "Cut short");
+    // The layout file cut inside its header.
+    HANDLE file = CreateFileA((base + ".TLD").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file, "\x10\x27", 2, &written, nullptr));
+    CloseHandle(file);
+    ListTemplates();
+    ASSERT_EQ(1u, Entries().size());
+    const int32_t before = UndoSteps();
+    BoxAnswerer answerer(IDYES, "Replace/Append Layout");
+    ASSERT_TRUE(DragToPlan(Entries()[0], kCursorFinger));
+    ASSERT_TRUE(answerer.WaitForBoxes(1));
+    EXPECT_EQ(1, Boxes());
+    EXPECT_EQ(before, UndoSteps());
+}
+
+// ---- materials carried onto the 3D view -------------------------------------------
+
+class LibraryMaterialDesktop : public LibraryDropDesktop {
+protected:
+    // Counts the messages of its own kind that reach it.
+    static LRESULT CALLBACK Counter(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_APP + 7) Counted()++;
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    static int& Counted()
+    {
+        static int n = 0;
+        return n;
+    }
+};
+
+TEST_F(LibraryMaterialDesktop, AColourDroppedOnThePlanAppliesNothing)
+{
+    ASSERT_NE(nullptr, gRenderWindow);
+    Command(5246);
+    HWND entry = GetDlgItem(gLibraryPane, 2);
+    ASSERT_NE(nullptr, entry);
+    // Hovering names what the entry does.
+    InputScript hover;
+    hover.MoveTo(entry, 20, 20).MoveTo(entry, 22, 22);
+    hover.WaitUntil([&] {
+        return StatusText() == "Double-click to edit color, click and drag to apply color";
+    }, "the colour's hint");
+    EXPECT_TRUE(hover.Run()) << hover.failure() << " shows " << StatusText();
+
+    ASSERT_TRUE(DragToPlan(entry, kCursorNoDrag));
+    EXPECT_EQ(0, UndoSteps());
+    EXPECT_EQ(0, gLeftDragHeld);
+}
+
+TEST_F(LibraryMaterialDesktop, WireFrameRenderingRefusesColoursWithItsMessage)
+{
+    ASSERT_NE(nullptr, gRenderWindow);
+    Command(5246);
+    HWND entry = GetDlgItem(gLibraryPane, 2);
+    ASSERT_NE(nullptr, entry);
+    settings_->renderMode = 1;
+    for (bool right : { false, true }) {
+        BoxAnswerer boxes(IDOK, gCaption);
+        InputScript script;
+        script.SetFocusWindow(frame_);
+        script.MoveTo(entry, 20, 20);
+        if (right) script.RightDown().RightUp();
+        else script.LeftDown().LeftUp();
+        ASSERT_TRUE(script.Run()) << script.failure();
+        ASSERT_TRUE(boxes.WaitForBoxes(1));
+        EXPECT_EQ("Colors and textures cannot be applied when viewing in the Wire Frame 3D "
+                  "Rendering Style.  Please change your 3D Rendering Style to Textured.",
+                  boxes.Texts()[0]);
+        frame_testing::Pump();
+        EXPECT_EQ(0, UndoSteps());
+        EXPECT_EQ(nullptr, GetCapture());
+    }
+    settings_->renderMode = 3;
+}
+
+TEST_F(LibraryMaterialDesktop, RepeatedPaintingEndsWithALeftClickInOneUndoStep)
+{
+    ASSERT_NE(nullptr, gRenderWindow);
+    if (settings_->renderMode == 1) settings_->renderMode = 3;
+    Command(5246);
+    HWND entry = GetDlgItem(gLibraryPane, 2);
+    ASSERT_NE(nullptr, entry);
+    WNDCLASSA type = {};
+    type.lpfnWndProc = Counter;
+    type.hInstance = GetModuleHandleA(nullptr);
+    type.lpszClassName = "PaintingCounter";
+    RegisterClassA(&type);
+    HWND counter = CreateWindowExA(0, "PaintingCounter", "", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                   nullptr, type.hInstance, nullptr);
+    ASSERT_NE(nullptr, counter);
+    Counted() = 0;
+    InputScript script;
+    script.SetFocusWindow(frame_);
+    script.MoveTo(entry, 20, 20).RightDown().WaitForCapture(entry).RightUp();
+    // Something posted meanwhile waits for the painting to end.
+    script.WaitUntil([&] { return PostMessageA(counter, WM_APP + 7, 0, 0) != 0; }, "a post");
+    for (int i = 0; i < 2; i++)
+        script.MoveTo(plan_, dropAt_.x + 10 * i, dropAt_.y).RightDown().RightUp();
+    script.Key('Q').Pause(100).WaitForCapture(entry);
+    script.WaitUntil([&] { return Counted() == 0; }, "the post still waiting");
+    script.MoveTo(plan_, dropAt_.x, dropAt_.y + 20).LeftDown().LeftUp();
+    script.WaitForNoCapture();
+    ASSERT_TRUE(script.Run(30000)) << script.failure();
+    frame_testing::Pump();
+    EXPECT_EQ(1, UndoSteps());
+    EXPECT_EQ("Colors", LastUndoLabel());
+    EXPECT_EQ(1, Counted()) << "the posted message was kept";
+    EXPECT_EQ(0, gMaterialDragActive);
+    DestroyWindow(counter);
 }
 
 }  // namespace
