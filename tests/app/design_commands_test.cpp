@@ -294,9 +294,12 @@ TEST_F(DesignCommandTest, LibraryCommandsSetTheLibraryMode)
 TEST_F(DesignCommandTest, ZoneMapsTakeTheirMapInTheProgramFolder)
 {
     {
-        BoxAnswerer answerer(IDOK);
-        Send(kCmdZoneMapFirst + 2);
-        EXPECT_EQ(1u, answerer.Count());
+        // The map, a dialog without a caption, closes on a click.
+        testing_support::DialogDriver map("");
+        map.Do([](HWND dialog) {
+            return PostMessageA(dialog, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10)) != 0;
+        }, "a click on the map");
+        EXPECT_TRUE(map.Run([&] { Send(kCmdZoneMapFirst + 2); })) << map.failure();
     }
     EXPECT_EQ(std::string(gAppDirectory) + "\\ZONES\\EUROPE.HZN", gZoneMapPath);
 
