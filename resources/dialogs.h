@@ -424,6 +424,7 @@
 #define IDC_FENCE_GROUP 6
 #define IDC_FENCE_PRIVACY 3000          // 3000..3003: privacy, picket, ranch, split-rail
 #define IDC_FENCE_SPLIT_RAIL 3003
+
 // ---- plant dialogs -----------------------------------------------------------------
 #define IDD_FIND_PLANT 1091
 #define IDC_FIND_PLANT_TEXT 5
