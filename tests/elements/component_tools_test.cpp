@@ -353,7 +353,7 @@ TEST_F(ComponentToolsDesktop, ASwitchIsDraggedAlongTheWallAndSlidByTheSelectTool
     DesignObject* wall = Wall(100, 500, 100);
     ASSERT_NE(wall, nullptr);
     gCurrentTool = 7105;
-    ASSERT_TRUE(Drag({ { 200, 100 }, { 250, 104 }, { 300, 106 } }));
+    ASSERT_TRUE(Drag({ { 200, 100 }, { 250, 104 }, { 300, 106 } }, true));
     DesignObject* sw = wall->firstChild;
     ASSERT_NE(sw, nullptr);
     EXPECT_EQ(sw->subkind, 73);
