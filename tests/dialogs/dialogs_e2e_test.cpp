@@ -6,6 +6,7 @@
 // and Grid Lines and shows them when opened again; over the view of a new
 // 3D view box, View > 3D Lighting... opens with its compass. Real input
 // reaches the program, so the suite has the desktop to itself.
+#include "running_program.h"
 #include "support/dialog_driver.h"
 #include "support/gui.h"
 #include "support/injected_input.h"
@@ -40,8 +41,6 @@ using testing_support::ScreenImage;
 using testing_support::StandInHost;
 using testing_support::TempDir;
 
-const DWORD kStartTimeout = 60000;
-const DWORD kPaintTimeout = 30000;
 
 // A step on the page the property sheet shows.
 std::function<bool(HWND)> OnPage(std::function<bool(HWND)> action)
@@ -65,79 +64,7 @@ bool ClickButton(HWND page, int id)
     return true;
 }
 
-class DialogsEndToEndDesktop : public ::testing::Test {
-protected:
-    // The program on the sample house, its plan box drawn.
-    void Start()
-    {
-        ASSERT_FALSE(root_.path().empty());
-        host_.reset(new StandInHost(root_.path()));
-        sample_exchange::Options options;
-        options.version = 9000;
-        ASSERT_TRUE(host_->WriteExchangeFile(options));
-        ASSERT_TRUE(host_->Start(testing_support::ProgramPath("Sheetwright.exe")));
-        ASSERT_TRUE(host_->WaitFor(HostMessageKind::kOpen, kStartTimeout)) << "no open message";
-        frame_ = host_->FindProgramWindow("FrameClass");
-        ASSERT_NE(nullptr, frame_);
-        plan_ = host_->FindProgramChild("MainClass");
-        ASSERT_NE(nullptr, plan_);
-        ASSERT_TRUE(testing_support::PumpUntil(
-            [&] {
-                ScreenImage image;
-                return image.Capture(plan_) && FindBlackFrame(image, &planBox_)
-                    && planBox_.right - planBox_.left > 60;
-            },
-            kPaintTimeout))
-            << "no plan box on the sheet";
-    }
-
-    void TearDown() override
-    {
-        if (!host_) return;
-        host_->RequestClose();
-        host_->WaitForEnd(30000);
-    }
-
-    // Keys for the program's frame: the cursor in it first (the modifier
-    // keys follow the window under the pointer).
-    InputScript Keys()
-    {
-        InputScript keys;
-        keys.SetKeysProcess(host_->processId());
-        keys.SetFocusWindow(frame_);
-        RECT r;
-        GetWindowRect(frame_, &r);
-        keys.MoveToScreen((r.left + r.right) / 2, r.top + 60);
-        return keys;
-    }
-
-    // A menu of the menu bar and one of its items, by their mnemonics.
-    void ChooseFromMenuBar(char menu, char item)
-    {
-        InputScript keys = Keys();
-        keys.KeyDown(VK_MENU).Key(menu).KeyUp(VK_MENU).Key(item);
-        ASSERT_TRUE(keys.Run()) << keys.failure();
-    }
-
-    // File > Exit, keeping the sheet for the host, and the sheet as the
-    // host reads it back.
-    WriteBack ExitKeepingTheSheet()
-    {
-        testing_support::BoxAnswerer keep(IDYES, "Talvo! Sheetwright", host_->processId());
-        ChooseFromMenuBar('F', 'X');
-        EXPECT_TRUE(host_->WaitForEnd(30000)) << "Sheetwright did not end after Exit";
-        const WriteBack back = host_->ReadWriteBack();
-        EXPECT_TRUE(back.complete);
-        host_.reset();
-        return back;
-    }
-
-    TempDir root_;
-    std::unique_ptr<StandInHost> host_;
-    HWND frame_ = nullptr;
-    HWND plan_ = nullptr;
-    RECT planBox_ = {};
-};
+class DialogsEndToEndDesktop : public dialog_testing::RunningProgramTest {};
 
 // The sample's line under the title, from (-3000, -4600) to (3000, -4600),
 // as (x, y, z) triples, and the middle of the title's box (the program
@@ -157,13 +84,6 @@ std::pair<float, float> Middle(const WriteBack::SheetObject& o)
     return n ? std::make_pair(x / n, z / n) : std::make_pair(0.0f, 0.0f);
 }
 
-const WriteBack::SheetObject* Find(const WriteBack& back, int16_t kind)
-{
-    for (const WriteBack::SheetObject& o : back.objects)
-        if (o.kind == kind) return &o;
-    return nullptr;
-}
-
 TEST_F(DialogsEndToEndDesktop, SelectAllThenMoveMovesTheSheetsObjectsByTheTypedDistance)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
@@ -180,8 +100,8 @@ TEST_F(DialogsEndToEndDesktop, SelectAllThenMoveMovesTheSheetsObjectsByTheTypedD
     // 10 feet at the design's scale (inches per plan inch) in page units of
     // 72 to the inch.
     const float dx = 120.0f / sample_exchange::kPlanScaleRatio * 72.0f;
-    const WriteBack::SheetObject* line = Find(back, 6);
-    const WriteBack::SheetObject* title = Find(back, 144);
+    const WriteBack::SheetObject* line = dialog_testing::FindSheetObject(back, 6);
+    const WriteBack::SheetObject* title = dialog_testing::FindSheetObject(back, 144);
     ASSERT_TRUE(line && title);
     ASSERT_EQ(kLine.size(), line->points.size());
     for (size_t i = 0; i < kLine.size(); i++)
@@ -255,8 +175,8 @@ TEST_F(DialogsEndToEndDesktop, SelectAllThenRotateTurnsThemAndGridPropertiesTake
     // turn's middle lay.
     const WriteBack back = ExitKeepingTheSheet();
     ASSERT_TRUE(back.complete);
-    const WriteBack::SheetObject* line = Find(back, 6);
-    const WriteBack::SheetObject* title = Find(back, 144);
+    const WriteBack::SheetObject* line = dialog_testing::FindSheetObject(back, 6);
+    const WriteBack::SheetObject* title = dialog_testing::FindSheetObject(back, 144);
     ASSERT_TRUE(line && title);
     ASSERT_EQ(6u, line->points.size());
     const float p[2] = { line->points[0], line->points[2] };

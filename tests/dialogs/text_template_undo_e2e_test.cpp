@@ -7,6 +7,7 @@
 // afterwards is not undone by Ctrl+Z. The host reads the title and its
 // place back from the sheet kept at File > Exit. Real input reaches the
 // program, so the suite has the desktop to itself.
+#include "running_program.h"
 #include "support/dialog_driver.h"
 #include "support/gui.h"
 #include "support/injected_input.h"
@@ -37,8 +38,7 @@ using testing_support::ScreenImage;
 using testing_support::StandInHost;
 using testing_support::TempDir;
 
-const DWORD kStartTimeout = 60000;
-const DWORD kPaintTimeout = 30000;
+const DWORD kPaintTimeout = dialog_testing::kProgramPaintTimeout;
 const char* const kProgramCaption = "Talvo! Sheetwright";
 
 // The middle of the sample's title (page units), as the program sizes its
@@ -84,58 +84,8 @@ bool ProgramMenuShown(DWORD process)
     return search.found;
 }
 
-class TextTemplateUndoEndToEndDesktop : public ::testing::Test {
+class TextTemplateUndoEndToEndDesktop : public dialog_testing::RunningProgramTest {
 protected:
-    void Start()
-    {
-        ASSERT_FALSE(root_.path().empty());
-        host_.reset(new StandInHost(root_.path()));
-        sample_exchange::Options options;
-        options.version = 9000;
-        ASSERT_TRUE(host_->WriteExchangeFile(options));
-        ASSERT_TRUE(host_->Start(testing_support::ProgramPath("Sheetwright.exe")));
-        ASSERT_TRUE(host_->WaitFor(HostMessageKind::kOpen, kStartTimeout)) << "no open message";
-        frame_ = host_->FindProgramWindow("FrameClass");
-        ASSERT_NE(nullptr, frame_);
-        plan_ = host_->FindProgramChild("MainClass");
-        ASSERT_NE(nullptr, plan_);
-        ASSERT_TRUE(testing_support::PumpUntil(
-            [&] {
-                ScreenImage image;
-                return image.Capture(plan_) && FindBlackFrame(image, &planBox_)
-                    && planBox_.right - planBox_.left > 60;
-            },
-            kPaintTimeout))
-            << "no plan box on the sheet";
-    }
-
-    void TearDown() override
-    {
-        if (!host_) return;
-        host_->RequestClose();
-        host_->WaitForEnd(30000);
-    }
-
-    // The plan window's point of a page point, by the plan box's frame.
-    POINT At(float x, float z) const
-    {
-        const float* plan = sample_exchange::kPlanBoxRect;   // top, left, bottom, right
-        const float scale = (planBox_.right - planBox_.left) / (plan[3] - plan[1]);
-        return POINT{ planBox_.left + (LONG)((x - plan[1]) * scale),
-                      planBox_.top + (LONG)((z - plan[0]) * scale) };
-    }
-
-    InputScript Keys()
-    {
-        InputScript keys;
-        keys.SetKeysProcess(host_->processId());
-        keys.SetFocusWindow(frame_);
-        RECT r;
-        GetWindowRect(frame_, &r);
-        keys.MoveToScreen((r.left + r.right) / 2, r.top + 60);
-        return keys;
-    }
-
     // The plan window once it has painted what it holds now.
     ScreenImage Settled()
     {
@@ -168,19 +118,7 @@ protected:
         return names;
     }
 
-    TempDir root_;
-    std::unique_ptr<StandInHost> host_;
-    HWND frame_ = nullptr;
-    HWND plan_ = nullptr;
-    RECT planBox_ = {};
 };
-
-const WriteBack::SheetObject* Find(const WriteBack& back, int16_t kind)
-{
-    for (const WriteBack::SheetObject& o : back.objects)
-        if (o.kind == kind) return &o;
-    return nullptr;
-}
 
 TEST_F(TextTemplateUndoEndToEndDesktop, TitleTurnedSavedAsTemplateAndUndoSwitchedOff)
 {
@@ -281,10 +219,10 @@ TEST_F(TextTemplateUndoEndToEndDesktop, TitleTurnedSavedAsTemplateAndUndoSwitche
     const WriteBack back = host_->ReadWriteBack();
     host_.reset();
     ASSERT_TRUE(back.complete);
-    const WriteBack::SheetObject* written = Find(back, 144);
+    const WriteBack::SheetObject* written = dialog_testing::FindSheetObject(back, 144);
     ASSERT_NE(nullptr, written);
     EXPECT_EQ("North Elevation", written->text);
-    const WriteBack::SheetObject* line = Find(back, 6);
+    const WriteBack::SheetObject* line = dialog_testing::FindSheetObject(back, 6);
     ASSERT_NE(nullptr, line);
     ASSERT_EQ(6u, line->points.size());
     const float dx = 120.0f / sample_exchange::kPlanScaleRatio * 72.0f;
