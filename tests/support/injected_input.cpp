@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -117,6 +118,52 @@ void MoveCursor(int x, int y)
     SendInput(1, &input, sizeof input);
     POINT now = { 0, 0 };
     if (!GetCursorPos(&now) || now.x != x || now.y != y) SetCursorPos(x, y);
+}
+
+// Wine turns each warp of the X pointer into crossing events for the window
+// under it, and the thread that owns that window turns them into moves of
+// its own to the point of that warp when it next reads its X events; it
+// drops such events only when they are older than a warp made on its own
+// connection. A move injected from the script's thread is a warp on that
+// thread's connection, so the window's thread, busy in a drag loop, can take
+// the events of an earlier move late and put the cursor back there between
+// two of its steps (a drag then ends at the press point). So while a button
+// is held, moves are made by the test's thread itself, through a
+// message-only window of that thread, whenever it takes sent messages (every
+// message loop does); a thread busy in a loop that looks at no messages gets
+// the move from the script's thread after a short wait, as before.
+const UINT kMoveMessage = WM_APP + 0x31;
+const DWORD kMoveHandOverMilliseconds = 250;
+std::atomic<unsigned> gLatestMove{ 0 };
+
+LPARAM PackPoint(int x, int y)
+{
+    return (LPARAM)(((unsigned long long)(unsigned)x << 32) | (unsigned)y);
+}
+
+LRESULT CALLBACK MoverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != kMoveMessage) return DefWindowProcA(window, message, wParam, lParam);
+    // A move whose hand-over timed out was made by the script's thread.
+    if ((unsigned)wParam != gLatestMove.load()) return 0;
+    const unsigned long long packed = (unsigned long long)lParam;
+    MoveCursor((int)(unsigned)(packed >> 32), (int)(unsigned)(packed & 0xFFFFFFFFu));
+    return 1;
+}
+
+HWND CreateMover()
+{
+    static ATOM atom = 0;
+    if (!atom) {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = MoverProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "InputScriptMover";
+        atom = RegisterClassA(&wc);
+        if (!atom) return nullptr;
+    }
+    return CreateWindowExA(0, "InputScriptMover", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
 }
 
 struct MenuSearch {
@@ -430,7 +477,7 @@ bool InputScript::SettleForPress()
         // Pressed here before (a double click): only the cursor is checked.
         POINT now = { 0, 0 };
         if (GetCursorPos(&now) && SamePoint(now, cursor_)) return true;
-        MoveCursor(cursor_.x, cursor_.y);
+        Move(cursor_.x, cursor_.y);
     }
     const DWORD start = GetTickCount();
     HWND ready = nullptr;
@@ -442,7 +489,7 @@ bool InputScript::SettleForPress()
             char text[96];
             snprintf(text, sizeof text, "the cursor is at (%ld, %ld)", (long)now.x, (long)now.y);
             problem = text;
-            MoveCursor(cursor_.x, cursor_.y);
+            Move(cursor_.x, cursor_.y);
             ready = nullptr;
         } else if (!IsPressTarget(hit = WindowFromPoint(cursor_))) {
             problem = "under it is " + Describe(hit);
@@ -489,12 +536,28 @@ bool InputScript::IsPressTarget(HWND hit) const
     return process == GetCurrentProcessId();
 }
 
+void InputScript::Move(int x, int y)
+{
+    if (mover_ && (leftHeld_ || rightHeld_)) {
+        const unsigned id = ++gLatestMove;
+        DWORD_PTR moved = 0;
+        if (SendMessageTimeoutA(mover_, kMoveMessage, id, PackPoint(x, y), SMTO_NORMAL,
+                                kMoveHandOverMilliseconds, &moved)
+            && moved == 1)
+            return;
+        // The message may still be taken later: it must not move the cursor
+        // back then.
+        ++gLatestMove;
+    }
+    MoveCursor(x, y);
+}
+
 void InputScript::Play()
 {
     for (const Step& step : steps_) {
         switch (step.kind) {
         case Step::Move:
-            MoveCursor(step.x, step.y);
+            Move(step.x, step.y);
             cursor_ = { step.x, step.y };
             target_ = step.window;
             moved_ = true;
@@ -508,7 +571,7 @@ void InputScript::Play()
             } else if (moved_) {
                 // Another program of the display may have moved the cursor since.
                 POINT now = { 0, 0 };
-                if (GetCursorPos(&now) && !SamePoint(now, cursor_)) MoveCursor(cursor_.x, cursor_.y);
+                if (GetCursorPos(&now) && !SamePoint(now, cursor_)) Move(cursor_.x, cursor_.y);
             }
             SendMouse(step.flags);
             if (step.flags == MOUSEEVENTF_LEFTDOWN) leftHeld_ = true;
@@ -598,6 +661,7 @@ bool InputScript::Run(DWORD timeoutMilliseconds)
     moved_ = false;
     settled_ = false;
     target_ = nullptr;
+    mover_ = getenv("SHEET_NO_MOVER") ? nullptr : CreateMover();
     std::atomic<bool> done{ false };
     std::atomic<bool> back{ false };
     std::thread player([this, &done, &back] {
@@ -621,6 +685,8 @@ bool InputScript::Run(DWORD timeoutMilliseconds)
         while (!back) PumpMessagesUntil(ended, 1000);
     }
     player.join();
+    if (mover_) DestroyWindow(mover_);
+    mover_ = nullptr;
     if (!inTime && failure_.empty()) failure_ = "the script took longer than its time limit";
     if (testThreadHandle_) CloseHandle(testThreadHandle_);
     testThreadHandle_ = nullptr;

@@ -134,6 +134,8 @@ private:
     void Play();
     bool EnsureForeground();
     bool SettleForPress();
+    // The cursor to a screen point, moved by the test's thread when it can.
+    void Move(int x, int y);
     bool IsPressTarget(HWND hit) const;
 
     void EndWaitingLoop(const std::atomic<bool>& back);
@@ -144,6 +146,7 @@ private:
     DWORD keysProcess_ = GetCurrentProcessId();
     DWORD testThread_ = 0;
     HANDLE testThreadHandle_ = nullptr;   // for its processor time
+    HWND mover_ = nullptr;           // message-only window of the test's thread
     POINT cursor_ = { 0, 0 };        // where the last move put the cursor
     HWND target_ = nullptr;          // the window of the last move
     bool moved_ = false;
