@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -661,7 +660,7 @@ bool InputScript::Run(DWORD timeoutMilliseconds)
     moved_ = false;
     settled_ = false;
     target_ = nullptr;
-    mover_ = getenv("SHEET_NO_MOVER") ? nullptr : CreateMover();
+    mover_ = CreateMover();
     std::atomic<bool> done{ false };
     std::atomic<bool> back{ false };
     std::thread player([this, &done, &back] {
