@@ -23,6 +23,7 @@ int main(int argc, char** argv)
     sample_exchange::Options options;
     options.spaceviewBox = true;
     options.stairs = true;
+    options.sheetElements = true;
     if (argc >= 3) options.version = atoi(argv[2]);
     if (argc >= 5) options.extraElements = atoi(argv[4]);
     if (argc >= 4 && strcmp(argv[3], ".") != 0) {

@@ -153,7 +153,10 @@ private:
     void Objects();
     void CabinetGroupHeader(float elevation);
     void ObjectImage(Bytes& image, int16_t kind, int32_t segments, uint8_t closed);
-    void SegmentImage(const Point& p, int32_t id, bool first);
+    void SegmentImage(const Point& p, int32_t id, bool first, int32_t flags = 0, float base = 0.0f);
+    void SheetElement(int16_t kind, int32_t subkind, uint8_t closed,
+                      const std::vector<Point>& points, const std::function<void(Bytes&)>& fields);
+    void SheetElements();
 
     Element Wall();
     void ExtraElements(int floor);
@@ -933,7 +936,7 @@ void SampleWriter::ObjectImage(Bytes& image, int16_t kind, int32_t segments, uin
     if (!o_.oldImages) image.Put32(282, 0x00444444);
 }
 
-void SampleWriter::SegmentImage(const Point& p, int32_t id, bool first)
+void SampleWriter::SegmentImage(const Point& p, int32_t id, bool first, int32_t flags, float base)
 {
     Bytes s;
     s.Zero(164);
@@ -950,8 +953,67 @@ void SampleWriter::SegmentImage(const Point& p, int32_t id, bool first)
     s.Put32(114, 0x00474747);       // side record links: meaningless here
     s.Put32(118, 0x00474747);
     for (int i = 0; i < 4; i++) s.Put16(148 + 2 * i, 100);
+    s.Put32(110, flags);
+    s.PutF(122, base);              // a wall's base height, a deck side's handrail
     s.Put32(156, id);
     b_.Raw(s.data.data(), s.data.size());
+}
+
+// One element of the sheet on "First Floor": its image with the fields
+// `fields` sets (offsets of the host's object image), then its points.
+void SampleWriter::SheetElement(int16_t kind, int32_t subkind, uint8_t closed,
+                                const std::vector<Point>& points,
+                                const std::function<void(Bytes&)>& fields)
+{
+    char layer[256] = "First Floor";
+    b_.I16(603);
+    b_.Raw(layer, sizeof layer);
+    Bytes image;
+    ObjectImage(image, kind, (int32_t)points.size(), closed);
+    image.Put32(168, subkind);
+    if (fields) fields(image);
+    b_.Raw(image.data.data(), image.data.size());
+    for (size_t i = 0; i < points.size(); i++)
+        SegmentImage(points[i], nextId_++, i == 0, kind == 51 ? 1 : 0,
+                     kind == 51 ? kHandrailHeight : kind == 12 ? kWallHeight : 0.0f);
+}
+
+void SampleWriter::SheetElements()
+{
+    auto line = [](const float* r) {
+        return std::vector<Point>{ { r[0], 0, r[1] }, { r[2], 0, r[3] } };
+    };
+    auto rectangle = [](const float* r) {
+        return std::vector<Point>{ { r[0], 0, r[1] }, { r[2], 0, r[1] }, { r[2], 0, r[3] },
+                                   { r[0], 0, r[3] } };
+    };
+    SheetElement(12, 54, 0, line(kSheetWall), [](Bytes& i) {
+        i.PutF(26, kWallThickness);
+        i.PutF(242, kWallHeight);
+        i.PutF(246, 16.0f);
+    });
+    SheetElement(38, 800, 0, line(kSheetStair), [](Bytes& i) {
+        i.data[104] = 1;               // skirt walls
+        i.PutF(148, 1.0f);             // closed steps
+        i.PutF(242, kStairWidth);
+        i.PutF(246, kRiserHeight);
+        i.PutF(250, kTreadWidth);
+        i.PutF(254, kHandrailHeight);
+        i.PutF(258, kWallHeight);      // total rise: a storey
+        i.Put32(262, 1);               // left handrails
+    });
+    SheetElement(45, 802, 0, line(kSheetRailing), [](Bytes& i) {
+        i.PutF(242, kHandrailHeight);
+        i.PutF(246, kBalusterSpacing);
+        i.Put32(262, 1);
+    });
+    SheetElement(51, 0, 1, rectangle(kSheetDeck), [](Bytes& i) {
+        i.PutF(242, kSheetDeckHeight);
+        i.PutF(246, kBalusterSpacing);
+    });
+    auto thickness = [](Bytes& i) { i.PutF(250, kSheetFloorThickness); };
+    SheetElement(13, 0, 1, rectangle(kSheetFloor), thickness);
+    SheetElement(48, 0, 1, rectangle(kSheetCutout), thickness);
 }
 
 void SampleWriter::Objects()
@@ -1005,6 +1067,7 @@ void SampleWriter::Objects()
     SegmentImage({ -1300, 0, -5020 }, 9004, false);
     SegmentImage({ -1300, 0, -4980 }, 9005, false);
     SegmentImage({ -1700, 0, -4980 }, 9006, false);
+    if (o_.sheetElements) SheetElements();
 
     // One plan view box.
     b_.I16(604);
@@ -1240,6 +1303,8 @@ WriteBack ParseWriteBack(const std::vector<uint8_t>& bytes)
             o.kind = (int16_t)At16(image, 4);
             o.identifier = At32(image, 278);
             int32_t segments = At32(image, 100);
+            o.rotation = AtF(image, 242);
+            for (int k = 0; k < 4; k++) o.dims[k] = AtF(image, 246 + 4 * k);
             if (o.kind == 144 || o.kind == 145) {
                 int32_t n = r.I32();
                 if (n < 0 || !r.Have((size_t)n)) return w;
@@ -1251,6 +1316,10 @@ WriteBack ParseWriteBack(const std::vector<uint8_t>& bytes)
             for (int32_t i = 0; i < segments; i++) {
                 std::vector<uint8_t> s = r.Block(164);
                 for (int k = 0; k < 3; k++) o.points.push_back(AtF(s, 22 + 4 * k));
+                o.shapes.push_back(At32(s, 102));
+                o.flags.push_back(At32(s, 110));
+                o.baseHeights.push_back(AtF(s, 122));
+                o.pitches.push_back(AtF(s, 126));
             }
             w.objects.push_back(o);
         } else if (tag == 604) {

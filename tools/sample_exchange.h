@@ -28,7 +28,25 @@ struct Options {
     int32_t extraElements = 0;
     // A straight staircase, a curved one and a railing beside the house.
     bool stairs = false;
+    // On the sheet, either side of the 3D view box: a wall, a straight
+    // staircase and a floor with a cutout on the left, a railing and a deck
+    // (its sides with handrails) on the right (kSheetWall ...).
+    bool sheetElements = false;
 };
+
+// Where the sheet elements lie (page units): each its first and last point
+// (x, z); the deck, floor and cutout are rectangles between the two. The
+// staircase's points lie further apart than its run (12 risers of 8 inches
+// with 10-inch treads), so the run stays on them for any riser of 6 inches
+// or more.
+const float kSheetWall[4] = { -4100.0f, 2900.0f, -2700.0f, 2900.0f };
+const float kSheetStair[4] = { -4000.0f, 3400.0f, -3500.0f, 3400.0f };
+const float kSheetRailing[4] = { 2700.0f, 2900.0f, 4100.0f, 2900.0f };
+const float kSheetDeck[4] = { 2800.0f, 3300.0f, 4000.0f, 4400.0f };
+const float kSheetFloor[4] = { -4200.0f, 4000.0f, -2600.0f, 5600.0f };
+const float kSheetCutout[4] = { -3800.0f, 4400.0f, -3000.0f, 5200.0f };
+const float kSheetDeckHeight = 30.0f;         // inches
+const float kSheetFloorThickness = 6.0f;      // inches
 
 // The sample house: a closed exterior wall of four spans with a door and a
 // window, a floor slab, a roof (with a skylight from 9000 on), a group of
@@ -139,6 +157,14 @@ struct WriteBack {
         int32_t identifier = 0;
         std::string text;
         std::vector<float> points;   // x, y, z of each segment
+        float rotation = 0.0f;       // the object's parameters
+        float dims[4] = {};
+        // Per segment: its shape (walls), flags and base height (walls'
+        // spans; deck sides keep their handrail height there).
+        std::vector<int32_t> shapes;
+        std::vector<int32_t> flags;
+        std::vector<float> baseHeights;
+        std::vector<float> pitches;   // walls' spans: the first pitch of the top
     };
     std::vector<SheetObject> objects;
     struct Box {

@@ -838,3 +838,20 @@ int ReadHostFloors()
     }
     return ExchangeDamaged() ? 0 : 1;
 }
+
+void RebuildHostElement(DesignObject* e)
+{
+    if (!e) return;
+    switch (e->kind) {
+    case kKindWall: case kKindFloor: case kKindFloorCutOut: case kKindRoof: case kKindPathway:
+    case kKindEdging: case kKindFence: case kKindStaircase: case kKindRailing: case kKindDeck:
+    case kKindFreehandRoof: case kKindExcavation:
+        break;
+    default:
+        return;   // drawn from its points and the bounds the host measured
+    }
+    RebuildElement(e);
+    // The rebuilt parts are what the plan draws and a click finds: the
+    // bounds follow them, whatever the host measured.
+    UpdateObjectBounds(e);
+}

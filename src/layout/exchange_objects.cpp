@@ -115,7 +115,11 @@ bool ReadSheetElement(ObjectsPass& pass, bool* again)
     if (!layer) {
         pass.elements.pop_back();
         FreeDesignObject(e);
+        return true;
     }
+    // A wall, staircase or deck of the sheet is drawn and found by what
+    // its kind derives from its points.
+    RebuildHostElement(e);
     return true;
 }
 

@@ -222,6 +222,10 @@ FloorLayer* ReadHostFloorLayer();
 // kind carries no door and window record, for example), in which case its
 // bytes were still read.
 DesignObject* ReadHostElement(FloorLayer* layer, uint8_t add);
+// The derived geometry of a building element read from the host (its walls'
+// outline, a staircase's pieces ...), by its kind, and its bounds measured
+// again from it; other kinds keep what the host gave.
+void RebuildHostElement(DesignObject* element);
 // The text of a text element (kinds 144, 145): a counted text, then its
 // 60-byte LOGFONT. The text becomes the kind data and the font a block of
 // its own in auxValue; an element without a text gets "(empty)" in the

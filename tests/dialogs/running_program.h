@@ -29,9 +29,7 @@ protected:
     {
         ASSERT_FALSE(root_.path().empty());
         host_.reset(new testing_support::StandInHost(root_.path()));
-        sample_exchange::Options options;
-        options.version = 9000;
-        ASSERT_TRUE(host_->WriteExchangeFile(options));
+        ASSERT_TRUE(host_->WriteExchangeFile(options_));
         ASSERT_TRUE(host_->Start(testing_support::ProgramPath("Sheetwright.exe")));
         ASSERT_TRUE(host_->WaitFor(testing_support::HostMessageKind::kOpen, kProgramStartTimeout))
             << "no open message";
@@ -47,6 +45,13 @@ protected:
             },
             kProgramPaintTimeout))
             << "no plan box on the sheet";
+    }
+
+    static sample_exchange::Options SampleOptions()
+    {
+        sample_exchange::Options options;
+        options.version = 9000;
+        return options;
     }
 
     void TearDown() override
@@ -99,6 +104,8 @@ protected:
                       planBox_.top + (LONG)((z - plan[0]) * scale) };
     }
 
+    // The sample the host hands over; a suite may add to it before Start.
+    sample_exchange::Options options_ = SampleOptions();
     testing_support::TempDir root_;
     std::unique_ptr<testing_support::StandInHost> host_;
     HWND frame_ = nullptr;
