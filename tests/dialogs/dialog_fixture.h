@@ -33,6 +33,17 @@ inline std::string LengthText(float inches)
     return text;
 }
 
+// A driver step: OK sent so that it returns once the message it raised was
+// answered; true when the dialog is still open then (the value was refused).
+inline bool RefusedOk(HWND dialog)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                        (LPARAM)GetDlgItem(dialog, IDOK), SMTO_NORMAL,
+                        testing_support::kEventTimeout, &result);
+    return IsWindow(dialog) && IsWindowVisible(dialog);
+}
+
 class DialogTest : public frame_testing::PlanTest {
 protected:
     void SetUp() override

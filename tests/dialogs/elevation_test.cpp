@@ -37,15 +37,6 @@ protected:
 
     // OK sent so that it returns once its message was answered: the dialog
     // must still be open then.
-    static bool RefusedOk(HWND dialog)
-    {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                            (LPARAM)GetDlgItem(dialog, IDOK), SMTO_NORMAL,
-                            testing_support::kEventTimeout, &result);
-        return IsWindow(dialog) && IsWindowVisible(dialog);
-    }
-
     static std::vector<float> Heights(DesignObject* object)
     {
         std::vector<float> y;

@@ -50,21 +50,12 @@ TEST_F(LandscapeTest, PathwayWidthMustBeAboveZero)
     settings_->pathwayWidth = 36.0f;
     settings_->pathwayFlag = 0;
     gPathwayToolWidth = 36.0f;
-    // OK, sent so that it returns once its message was answered; the
-    // dialog must still be open then.
-    auto refusedOk = [](HWND dialog) {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                            (LPARAM)GetDlgItem(dialog, IDOK), SMTO_NORMAL,
-                            testing_support::kEventTimeout, &result);
-        return IsWindow(dialog) && IsWindowVisible(dialog);
-    };
     for (const char* bad : { "0", "-2'", "wide" }) {
         SCOPED_TRACE(bad);
         BoxAnswerer answerer(IDOK, gCaption);
         DialogDriver driver("Pathway Properties");
         driver.Look().Click(IDC_LANDSCAPE_EDGING).SetText(IDC_LANDSCAPE_WIDTH, bad)
-            .Do(refusedOk, "OK with the width refused kept open").Look().Cancel();
+            .Do(RefusedOk, "OK with the width refused kept open").Look().Cancel();
         ASSERT_TRUE(driver.Run([&] { Send(kPathwayCommand); })) << driver.failure();
         EXPECT_EQ(LengthText(36.0f), driver.Seen(0).Text(IDC_LANDSCAPE_WIDTH));
         EXPECT_TRUE(driver.Seen(0).InArea(IDC_LANDSCAPE_EDGING));

@@ -185,20 +185,11 @@ TEST_F(SnapviewTest, FlipTogglesAndEmptySizesAreRefused)
     }
 
     BoxAnswerer boxes(IDOK, gCaption);
-    // OK, sent so that it returns once its message was answered; the
-    // dialog must still be open then.
-    auto refusedOk = [](HWND dialog) {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                            (LPARAM)GetDlgItem(dialog, IDOK), SMTO_NORMAL,
-                            testing_support::kEventTimeout, &result);
-        return IsWindow(dialog) && IsWindowVisible(dialog);
-    };
     DialogDriver refused("Snapview Properties");
-    refused.SetText(IDC_SNAPVIEW_WIDTH, "0").Do(refusedOk, "OK with width 0 kept open")
+    refused.SetText(IDC_SNAPVIEW_WIDTH, "0").Do(RefusedOk, "OK with width 0 kept open")
         .SetText(IDC_SNAPVIEW_WIDTH, "10'").SetText(IDC_SNAPVIEW_HEIGHT, "0")
-        .Do(refusedOk, "OK with height 0 kept open")
-        .SetText(IDC_SNAPVIEW_HEIGHT, "-2'").Do(refusedOk, "OK with height -2' kept open")
+        .Do(RefusedOk, "OK with height 0 kept open")
+        .SetText(IDC_SNAPVIEW_HEIGHT, "-2'").Do(RefusedOk, "OK with height -2' kept open")
         .Cancel();
     ASSERT_TRUE(refused.Run([&] { DoubleClick(200, 100); })) << refused.failure();
     EXPECT_EQ((std::vector<std::string>{ "The Snapview Width must be greater than zero.",

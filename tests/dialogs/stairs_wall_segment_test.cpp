@@ -48,15 +48,6 @@ protected:
         return stair;
     }
 
-    static bool RefusedOk(HWND dialog)
-    {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                            (LPARAM)GetDlgItem(dialog, IDOK), SMTO_NORMAL,
-                            testing_support::kEventTimeout, &result);
-        return IsWindow(dialog) && IsWindowVisible(dialog);
-    }
-
     // The wall's context-menu entry for the span from its first point.
     void SegmentEntry(DesignObject* wall)
     {
