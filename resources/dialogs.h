@@ -412,6 +412,9 @@
 #define IDD_SNAP_OFFSET 1103
 #define IDC_SNAP_OFFSET_FIELD 6
 #define IDC_SNAP_OFFSET_LABEL 101
+#define IDD_MULTIGON 1097
+#define IDC_MULTIGON_SIDES 3
+#define IDC_MULTIGON_LABEL 100
 
 // ---- pathway, fence, gate and edging -----------------------------------------------------
 #define IDD_GATE 1041

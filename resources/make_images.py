@@ -1755,6 +1755,156 @@ BITMAPS += [("wall_base_side", base_bar()),
             ("segment_red_end", end_dot(RED)), ("segment_green_end", end_dot((0, 170, 0)))]
 
 
+# ---- tool-variant pictures ------------------------------------------------
+# One picture per variant of the CAD shape tools, shown in the tool-variant
+# list: "Tools/<folder>/<name><n>.TPV" below the program folder (8-bit BMP
+# files). The building tools' pictures are not drawn: their entries stay
+# blank.
+
+FONT.update({
+    "0": ["###", "#.#", "#.#", "#.#", "###"],
+    "4": ["#.#", "#.#", "###", "..#", "..#"],
+    "5": ["###", "#..", "###", "..#", "###"],
+    "6": ["###", "#..", "###", "#.#", "###"],
+    "7": ["###", "..#", ".#.", ".#.", ".#."],
+    "8": ["###", "#.#", "###", "#.#", "###"],
+    "9": ["###", "#.#", "###", "..#", "###"],
+    "?": ["###", "..#", ".##", "...", ".#."],
+})
+
+VARIANT_W, VARIANT_H = 51, 50
+VARIANT_INK = (0, 64, 160)
+VARIANT_MARK = (220, 0, 0)
+
+
+def variant_card():
+    """The white card every variant picture is drawn on."""
+    c = Canvas(VARIANT_W, VARIANT_H, WHITE)
+    return c
+
+
+def centre_mark(c, x, y):
+    c.fill_rect(x - 1, y - 1, x + 1, y + 1, VARIANT_MARK)
+
+
+def end_marks_at(c, points):
+    for x, y in points:
+        c.fill_rect(x - 1, y - 1, x + 1, y + 1, BLACK)
+
+
+def variant_rect(square, from_centre):
+    c = variant_card()
+    if square:
+        box = (11, 9, 39, 37)
+    else:
+        box = (6, 13, 44, 35)
+    c.rect(*box, colour=VARIANT_INK)
+    c.rect(box[0] + 1, box[1] + 1, box[2] - 1, box[3] - 1, VARIANT_INK)
+    if from_centre:
+        centre_mark(c, (box[0] + box[2]) // 2, (box[1] + box[3]) // 2)
+    else:
+        end_marks_at(c, [(box[0], box[1])])
+    return c
+
+
+def variant_oval(circle, from_centre):
+    c = variant_card()
+    rx, ry = (14, 14) if circle else (20, 11)
+    c.ellipse(25, 24, rx, ry, VARIANT_INK)
+    c.ellipse(25, 24, rx - 1, ry - 1, VARIANT_INK)
+    if from_centre:
+        centre_mark(c, 25, 24)
+    else:
+        c.rect(25 - rx, 24 - ry, 25 + rx, 24 + ry, SHADOW)
+        end_marks_at(c, [(25 - rx, 24 - ry)])
+    return c
+
+
+def variant_line(from_centre):
+    c = variant_card()
+    c.line(7, 38, 43, 10, VARIANT_INK)
+    c.line(8, 38, 44, 10, VARIANT_INK)
+    if from_centre:
+        centre_mark(c, 25, 24)
+    else:
+        end_marks_at(c, [(7, 38)])
+    return c
+
+
+def variant_polygon(closed):
+    c = variant_card()
+    points = [(8, 36), (14, 10), (34, 8), (43, 26), (28, 40)]
+    outline(c, points, VARIANT_INK, closed=closed)
+    outline(c, [(x + 1, y) for x, y in points], VARIANT_INK, closed=closed)
+    end_marks_at(c, points)
+    return c
+
+
+def variant_arc(circular):
+    c = variant_card()
+    if circular:
+        c.ellipse(25, 34, 18, 18, VARIANT_INK, start=0, sweep=180)
+        c.ellipse(25, 34, 17, 17, VARIANT_INK, start=0, sweep=180)
+    else:
+        c.ellipse(25, 34, 20, 11, VARIANT_INK, start=0, sweep=180)
+        c.ellipse(25, 34, 19, 10, VARIANT_INK, start=0, sweep=180)
+    return c
+
+
+def variant_multigon(sides):
+    """A regular polygon of `sides` sides with its count; None: the
+    custom count."""
+    c = variant_card()
+    n = sides or 16
+    points = [(24 + 16 * math.cos(math.radians(90 + 360.0 * i / n)),
+               22 - 16 * math.sin(math.radians(90 + 360.0 * i / n))) for i in range(n)]
+    if sides:
+        outline(c, points, VARIANT_INK, closed=True)
+        label = str(sides)
+    else:
+        for i, (x, y) in enumerate(points):
+            if i % 2 == 0:
+                c.line(x, y, *points[(i + 1) % n], colour=VARIANT_INK)
+        label = "N?"
+    c.text(47 - 4 * len(label), 42, label, BLACK)
+    return c
+
+
+def variant_curve(closed):
+    c = variant_card()
+    points = []
+    for i in range(61):
+        t = i / 60.0
+        a = math.radians(360 * t if closed else 250 * t + 150)
+        r = 15 + 4 * math.sin(3 * a)
+        points.append((25 + r * math.cos(a), 24 - r * math.sin(a) * 0.8))
+    outline(c, points, VARIANT_INK, closed=closed)
+    outline(c, [(x, y + 1) for x, y in points], VARIANT_INK, closed=closed)
+    return c
+
+
+# Folder and file stem of each CAD tool and its pictures in variant order.
+TOOL_VARIANTS = [
+    ("Rects", "Rect", [variant_rect(False, False), variant_rect(False, True),
+                       variant_rect(True, False), variant_rect(True, True)]),
+    ("Ovals", "Oval", [variant_oval(False, False), variant_oval(False, True),
+                       variant_oval(True, False), variant_oval(True, True)]),
+    ("Lines", "Line", [variant_line(False), variant_line(True)]),
+    ("Polygons", "Polygon", [variant_polygon(True), variant_polygon(False)]),
+    ("Arcs", "Arc", [variant_arc(False), variant_arc(True)]),
+    ("Multigons", "Multigon", [variant_multigon(n) for n in (3, 5, 6, 7, 8, 9, 10, 11, 12)]
+                              + [variant_multigon(None)]),
+    ("Splines", "Spline", [variant_curve(True), variant_curve(False)]),
+]
+
+
+def write_tool_variants():
+    for folder, stem, pictures in TOOL_VARIANTS:
+        os.makedirs(os.path.join(OUT, "Tools", folder), exist_ok=True)
+        for n, canvas in enumerate(pictures, 1):
+            write_bitmap("Tools/%s/%s%d" % (folder, stem, n), canvas, ".TPV")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, canvas, hotspot in CURSORS:
@@ -1765,6 +1915,7 @@ def main():
         write_bitmap(name, canvas, ".tph")
     for path, canvas, size in TEXTURES:
         write_texture(path, canvas, size)
+    write_tool_variants()
     write_icon("sheetwright", [program_icon(32), program_icon(16)])
 
 

@@ -456,6 +456,19 @@ extern uint8_t gEditingExistingDoor;
 int ShowDoorPropertiesDialog(DesignSettings* settings);
 INT_PTR CALLBACK DoorPropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+// ---- Customize Multigon ---------------------------------------------------------------
+
+// The number of sides last accepted by the Customize Multigon dialog (4 at
+// start, kept for the run only).
+extern int32_t gCustomMultigonSides;
+// The Customize Multigon dialog over the frame: OK takes the number typed
+// (its sign dropped, at least 3) into gCustomMultigonSides; a text that is
+// no number, longer than a field holds or a count above 360 keeps the
+// count held, and so does Cancel. The dialog's result (-1 without its
+// template).
+INT_PTR ShowMultigonDialog();
+INT_PTR CALLBACK MultigonDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
 // ---- window properties --------------------------------------------------------------
 
 // The horizontal and vertical flips of the window being edited (and of

@@ -160,9 +160,52 @@ struct MergedElevation;
 // buttons set it).
 extern int16_t gCurrentFillPattern;
 
+// ---- toolbar, readout pane and elevation slider ---------------------------------
+// The frame makes the toolbar hidden and one pixel square; nothing makes a
+// readout pane or an elevation pane, so what follows runs only if one is.
+
 // Places the elevation pane's arrow at the merged elevation of the
-// selection and redraws the pane; nothing while the pane does not exist.
+// selection (hidden for mixed elevations and for a fraction of a foot or
+// metre, which shades the scale instead) and redraws the pane; nothing
+// while the pane does not exist.
 void LayOutElevationPane(const MergedElevation* record);
+// A click on the elevation pane moves the arrow to the level under it and
+// drags it; the drag ends on release with the working elevation (nothing
+// selected) or the selection moved to the level's elevation, asked first
+// when the selected objects stand at different elevations, and an undo
+// step "Elevation Slider".
+void MoveArrowToClick(HWND pane, UINT message, POINT position);
+void DragElevationArrow(HWND arrow, UINT message, POINT position);
+// The toolbar's buttons in its client coordinates: the command of the
+// button at the point (its rectangle in `button`), -1 for none.
+int16_t ToolbarHitTest(int x, int y, RECT* button);
+// A click: the library buttons switch the library pane at once (true);
+// the others act when released over the button (false).
+bool ToolbarClick(HWND toolbar, int x, int y);
+// Draws the rectangle pressed while a mouse button is down and the pointer
+// over it; whether the pointer was over it at the release.
+bool TrackButtonPress(HWND window, const RECT* rect, uint8_t stayPressed, uint8_t restore);
+void ToolbarHover(HWND toolbar, int x, int y);
+void ShowDesignProgramMenu(HWND toolbar, const RECT* rect);
+void InvertToolbarSlot(HWND toolbar, int index);
+void InvertWindowRect(HWND window, const RECT* rect);
+// The readout pane once made; its writers draw into their boxes (nothing
+// without the pane or a design with settings).
+extern HWND gReadoutPane;
+void ShowReadoutPosition(float x, float y);
+void ShowReadoutSize(float width, float height);
+void ShowReadoutLength(float value);
+void ShowReadoutUpperValue(float value);
+void ShowReadoutLowerValue(float value);
+void ShowReadoutPercents(float first, float second);
+void ShowReadoutZoom();
+void ShowReadoutScale();
+// A press on the readout's arrows: nudges or resizes of the selection,
+// each acting only when released over its arrow.
+void ReadoutClick(int x, int y);
+bool TrackReadoutArrow(const RECT* arrow);
+// The readout's caption button drags its pane by an outline.
+void DragWindowWithMouse(HWND caption, UINT message, POINT position);
 
 // ---- tool strips, panes and hover state ------------------------------------
 
@@ -433,6 +476,10 @@ extern int32_t gLibrarySelection;
 // The scroll position of the tool-variant list and of the library pane.
 extern int32_t gToolVariantScroll;
 extern int32_t gLibraryScroll;
+// The tool-variant list's entries and its scroll maximum (the library
+// pane keeps its own).
+extern int32_t gToolVariantCount;
+extern int32_t gToolVariantScrollMax;
 // The pane's list: its lines and its scroll maximum.
 extern int32_t gLibraryEntryCount;
 extern int32_t gLibraryScrollMax;
@@ -551,11 +598,71 @@ int LibraryCaptionPicture(int16_t command, const DesignSettings* settings, bool*
 // as it was.
 void AnimateDragRectangle(int startX, int startY, int endX, int endY, const RECT* endRect);
 
-// Lays out the variants of the current tool in the list.
+// ---- tool-variant list and variant defaults ----------------------------------
+
+// Rebuilds the list for gLibraryCommand: one entry per variant (none for a
+// tool without variants, and in metric designs none for the stairways,
+// railings, tubs, shower, pathway and gate), nothing selected
+// (gLibrarySelection -1), the list at its top. A visible list is hidden
+// meanwhile and shown again.
 void LayOutToolVariants(HWND list);
-// The floor popup of a window (the floor button): the working floor and the
-// floors shown.
+// The variants of a tool in English or metric designs; 0 for a tool
+// without variants.
+int16_t ToolVariantCount(int16_t tool, bool metric);
+// The library commands, which show the library pane in the list's place.
+bool IsLibraryListCommand(int16_t command);
+// One entry window at (-1, y) with the variant number as its id, and its
+// zero-filled record: the finish (1 stain or 2 paint for the door and
+// window tools, else 1) in Kind, the variant number in Position. Null when
+// the window cannot be made; a record that cannot be had is left out.
+HWND CreateVariantEntry(HWND list, int position, int y, int32_t number, int16_t finish);
+// Takes the hover highlight away and destroys every entry of the list.
+void ClearVariantEntries(HWND list);
+// The picture of a variant of gLibraryCommand: the program folder's
+// "\Tools\" + folder + stem + number + ".TPV". For a number out of the
+// tool's range, a tool without pictures or no program folder only the
+// folder part, which names no file; empty when the path does not fit.
+void BuildToolVariantPicturePath(int16_t finish, int32_t number, char* path, size_t size);
+// The defaults of the entry's variant written for gLibraryCommand;
+// nothing for a null entry, a tool without variants or no design.
+void SelectToolVariant(const LibraryEntry* entry);
+// Makes a tool with variants current again (its button pressed from
+// code, the plan's cursor its own) when it is not the current tool.
+void ActivateVariantTool(int16_t tool);
+// Two nested one-pixel rectangles in the highlight colour around the
+// window's client area.
+void DrawSunkenFrame(HWND window, HDC dc);
+// While a mouse button stays down the list runs a line at a time up (0)
+// or down (1) within its range; nothing calls it.
+void AutoScrollVariantList(int direction);
+// The defaults of variant `number` of a tool (the entry's finish for the
+// door and window tools): design settings, the CAD tools' flags, the
+// multigon's sides (the tenth variant asks for them first); the door and
+// window variants open the tool's properties dialog. Nothing without a
+// current design with settings.
+void ApplyToolVariantDefaults(int16_t tool, int16_t finish, int32_t number);
+// ---- floor popup, render popup and tool groups --------------------------------
+
+// The floor popup at the window's client point (51, 0), opening upwards:
+// the working floor (ticked; a floor the design lacks greyed) and all
+// floors or only the working floor shown. A choice sets the floors' shown
+// and working flags, deselects the floors no longer worked on and redraws
+// plan and 3D; dismissing it makes the next click on a tool button do
+// nothing. Nothing without a window or a design with settings.
 void ShowFloorMenu(HWND window);
+// The final-render quality popup under the window, its choice sent to the
+// frame as a command; nothing calls it.
+void ShowFinalRenderMenu(HWND window);
+// The tab bar ("ToolTabClass", window value 1) and its group indicator
+// (window value 2); this program makes neither, so they stay null.
+extern HWND gToolTabBar;
+extern HWND gToolGroupIndicator;
+// Changes the shown strips and the plans from one group to another (0 to
+// 8); returns at once without the group indicator, the frame or a design.
+void SwitchToolGroup(int16_t oldGroup, int16_t newGroup);
+// The plan-layer popup of the group indicator: the plans shown, the
+// group's own greyed; a choice toggles a plan.
+void HandleToolTabClick(HWND indicator);
 
 // The frame's own controls: the library caption (state 0 normal, 1 hot,
 // 2 pressed) with its popups, the colour-ramp arrows (0 left, 1 right) and
