@@ -144,17 +144,6 @@ void PaintToolTab(HWND window)
     EndPaint(window, &paint);
 }
 
-void AskForNewDesign()
-{
-    const int answer = MessageBoxA(
-        nullptr,
-        TranslateText("No design windows are open.  To use this option, you must either open an "
-                      "existing design, or create a new design.  Would you like to create a new "
-                      "design?"),
-        gCaption, MB_TASKMODAL | MB_ICONQUESTION | MB_YESNO);
-    if (answer == IDYES && gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, 2, 0);
-}
-
 void ClickToolTab(HWND window, int x, int y)
 {
     if (TabMode(window) == 1) {
@@ -183,6 +172,17 @@ void ClickToolTab(HWND window, int x, int y)
 }  // namespace
 
 // ---- floor popup ------------------------------------------------------------------------
+
+void AskForNewDesign()
+{
+    const int answer = MessageBoxA(
+        nullptr,
+        TranslateText("No design windows are open.  To use this option, you must either open an "
+                      "existing design, or create a new design.  Would you like to create a new "
+                      "design?"),
+        gCaption, MB_TASKMODAL | MB_ICONQUESTION | MB_YESNO);
+    if (answer == IDYES && gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, 2, 0);
+}
 
 void ShowFloorMenu(HWND window)
 {

@@ -14,6 +14,7 @@
 #include "plan/plan.h"
 
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <cstring>
 
@@ -515,29 +516,34 @@ bool PressScrollArrow(HWND pane, LPARAM where)
 // first line at once, the second after 400 ms, every further one 75 ms
 // after the one before, until the button goes up; the end of the range
 // stops it without ending the wait.
-void AutoScrollLibraryPane(int direction)
+void RepeatWhileMouseHeld(const std::function<void()>& step)
 {
-    if (!gLibraryPane) return;
-    const int32_t step = direction == 0 ? -kEntryShown : kEntryShown;
     DWORD wait = 0;
     DWORD last = GetTickCount();
     while (AnyMouseButtonDown()) {
         const DWORD now = GetTickCount();
         if (now - last >= wait) {
-            if (gLibraryScrollMax > 1) {
-                int32_t position = gLibraryScroll + step;
-                if (position < 0) position = 0;
-                if (position > gLibraryScrollMax) position = gLibraryScrollMax;
-                MoveLibraryListTo(gLibraryPane, position);
-            }
+            step();
             wait = wait == 0 ? 400 : 75;
             last = now;
         }
         Sleep(5);
     }
-    RememberLibraryScroll(gLibraryMode, gLibraryScroll);
 }
 
+void AutoScrollLibraryPane(int direction)
+{
+    if (!gLibraryPane) return;
+    const int32_t step = direction == 0 ? -kEntryShown : kEntryShown;
+    RepeatWhileMouseHeld([step] {
+        if (gLibraryScrollMax <= 1) return;
+        int32_t position = gLibraryScroll + step;
+        if (position < 0) position = 0;
+        if (position > gLibraryScrollMax) position = gLibraryScrollMax;
+        MoveLibraryListTo(gLibraryPane, position);
+    });
+    RememberLibraryScroll(gLibraryMode, gLibraryScroll);
+}
 
 LRESULT CALLBACK SymbarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 struct PlantInfo;
 
@@ -512,6 +513,9 @@ void RememberLibrarySelection(int16_t mode, int32_t position);
 void RememberLibraryScroll(int16_t mode, int32_t position);
 // Back to nothing selected and every list at its top.
 void ForgetLibraryMemory();
+// Calls `step` while a mouse button stays down: at once, again after 400 ms
+// and then every 75 ms, polling the buttons without taking messages.
+void RepeatWhileMouseHeld(const std::function<void()>& step);
 // While a mouse button stays down, the pane's list runs a line at a time
 // up (0) or down (1) within its range; the position reached is kept as the
 // library's own. A press on the scroll bar's arrows runs it.
@@ -650,6 +654,9 @@ void ApplyToolVariantDefaults(int16_t tool, int16_t finish, int32_t number);
 // plan and 3D; dismissing it makes the next click on a tool button do
 // nothing. Nothing without a window or a design with settings.
 void ShowFloorMenu(HWND window);
+// Asks whether to make a new design, for an option that needs one; Yes
+// sends the frame command 2.
+void AskForNewDesign();
 // The final-render quality popup under the window, its choice sent to the
 // frame as a command; nothing calls it.
 void ShowFinalRenderMenu(HWND window);

@@ -32,23 +32,6 @@ namespace {
 
 const int16_t kUnitSystemMetric = 4;
 
-bool AnyMouseButtonDown()
-{
-    return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) || (GetAsyncKeyState(VK_RBUTTON) & 0x8000)
-           || (GetAsyncKeyState(VK_MBUTTON) & 0x8000);
-}
-
-void AskForNewDesign()
-{
-    const int answer = MessageBoxA(
-        nullptr,
-        TranslateText("No design windows are open.  To use this option, you must either open an "
-                      "existing design, or create a new design.  Would you like to create a new "
-                      "design?"),
-        gCaption, MB_TASKMODAL | MB_ICONQUESTION | MB_YESNO);
-    if (answer == IDYES && gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, 2, 0);
-}
-
 // ---- toolbar --------------------------------------------------------------------------
 
 struct ToolbarButton {
@@ -324,6 +307,28 @@ void PaintElevationArrow(HWND arrow, int level)
     ReleaseDC(arrow, dc);
 }
 
+// The input the pane and its arrow take alike: a left press (the pane's
+// or the arrow's own), the popup on a right press, the design's keys.
+bool HandleSliderInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                       void (*press)(HWND, UINT, POINT))
+{
+    switch (message) {
+    case WM_LBUTTONDOWN: {
+        const POINT at = { (short)LOWORD(lParam), (short)HIWORD(lParam) };
+        press(window, message, at);
+        return true;
+    }
+    case WM_RBUTTONDOWN:
+        ShowElevationMenu(window);
+        return true;
+    case WM_KEYDOWN:
+        HandleDesignKey(wParam, lParam);
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 // ---- toolbar ----------------------------------------------------------------------------
@@ -349,7 +354,7 @@ bool TrackButtonPress(HWND window, const RECT* rect, uint8_t stayPressed, uint8_
     edge.bottom -= 1;
     DrawSunkenEdge(window, dc, &edge);
     bool inside = true;
-    while (AnyMouseButtonDown()) {
+    while (MouseButtonsDown() != 0) {
         POINT at;
         CursorInWindowUnits(window, &at);
         const bool now = PtInRect(rect, at) != 0;
@@ -584,7 +589,7 @@ bool TrackReadoutArrow(const RECT* arrow)
     HDC dc = GetDC(gReadoutPane);
     if (!dc) return false;
     bool inverted = false, inside = false;
-    while (AnyMouseButtonDown()) {
+    while (MouseButtonsDown() != 0) {
         POINT at;
         CursorInWindowUnits(gReadoutPane, &at);
         inside = PtInRect(arrow, at) != 0;
@@ -804,7 +809,7 @@ void DragElevationArrow(HWND arrow, UINT, POINT)
     MapWindowPoints(nullptr, pane, (POINT*)&armed, 2);
     int level = ClampLevel((int)std::lround((armed.top + 6) / unit));
     const HCURSOR previous = GetCursor();
-    while (AnyMouseButtonDown()) {
+    while (MouseButtonsDown() != 0) {
         POINT at;
         GetCursorPos(&at);
         ScreenToClient(pane, &at);
@@ -879,21 +884,11 @@ LRESULT CALLBACK ElevationPaneWndProc(HWND window, UINT message, WPARAM wParam, 
     case WM_PAINT:
         PaintElevationPane(window);
         return 0;
-    case WM_LBUTTONDOWN: {
-        const POINT at = { (short)LOWORD(lParam), (short)HIWORD(lParam) };
-        MoveArrowToClick(window, message, at);
-        return 0;
-    }
-    case WM_RBUTTONDOWN:
-        ShowElevationMenu(window);
-        return 0;
-    case WM_KEYDOWN:
-        HandleDesignKey(wParam, lParam);
-        return 0;
     case WM_NCDESTROY:
         if (gElevationPane == window) gElevationPane = nullptr;
         break;
     default:
+        if (HandleSliderInput(window, message, wParam, lParam, MoveArrowToClick)) return 0;
         break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -923,17 +918,6 @@ LRESULT CALLBACK ElevationArrowWndProc(HWND window, UINT message, WPARAM wParam,
         ValidateRect(window, nullptr);
         PaintElevationArrow(window, gElevationArrowPosition);
         return 0;
-    case WM_LBUTTONDOWN: {
-        const POINT at = { (short)LOWORD(lParam), (short)HIWORD(lParam) };
-        DragElevationArrow(window, message, at);
-        return 0;
-    }
-    case WM_RBUTTONDOWN:
-        ShowElevationMenu(window);
-        return 0;
-    case WM_KEYDOWN:
-        HandleDesignKey(wParam, lParam);
-        return 0;
     case WM_NCDESTROY:
         if (gElevationArrow == window) gElevationArrow = nullptr;
         if (gArrowFont && !gElevationArrow) {
@@ -942,6 +926,7 @@ LRESULT CALLBACK ElevationArrowWndProc(HWND window, UINT message, WPARAM wParam,
         }
         break;
     default:
+        if (HandleSliderInput(window, message, wParam, lParam, DragElevationArrow)) return 0;
         break;
     }
     return DefWindowProcA(window, message, wParam, lParam);

@@ -173,6 +173,16 @@ void ClickVariantEntry(HWND window, LibraryEntry* entry, DesignSettings* setting
     if (gCurrentDesign && gCurrentDesign->settings == settings) settings->modified = 1;
 }
 
+// The scroll box and the entries moved to the position, drawn at once.
+void MoveVariantListTo(HWND list, int32_t position)
+{
+    SetScrollPos(list, SB_VERT, position, TRUE);
+    ScrollWindowEx(list, 0, gToolVariantScroll - position, nullptr, nullptr, nullptr, nullptr,
+                   SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    UpdateWindow(list);
+    gToolVariantScroll = position;
+}
+
 void ScrollVariantList(HWND list, WPARAM request)
 {
     int minimum = 0, maximum = 0;
@@ -199,17 +209,7 @@ void ScrollVariantList(HWND list, WPARAM request)
     }
     if (position < minimum) position = minimum;
     if (position > maximum) position = maximum;
-    SetScrollPos(list, SB_VERT, position, TRUE);
-    ScrollWindowEx(list, 0, gToolVariantScroll - position, nullptr, nullptr, nullptr, nullptr,
-                   SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
-    UpdateWindow(list);
-    gToolVariantScroll = position;
-}
-
-bool AnyMouseButtonDown()
-{
-    return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) || (GetAsyncKeyState(VK_RBUTTON) & 0x8000)
-           || (GetAsyncKeyState(VK_MBUTTON) & 0x8000);
+    MoveVariantListTo(list, position);
 }
 
 }  // namespace
@@ -348,28 +348,13 @@ void AutoScrollVariantList(int direction)
     HWND list = gToolVariantList;
     if (!list) return;
     const int32_t step = direction == 0 ? -kEntryLine : kEntryLine;
-    DWORD wait = 0;
-    DWORD last = GetTickCount();
-    while (AnyMouseButtonDown()) {
-        const DWORD now = GetTickCount();
-        if (now - last >= wait) {
-            if (gToolVariantScrollMax > 1) {
-                int32_t position = gToolVariantScroll + step;
-                if (position < 0) position = 0;
-                if (position > gToolVariantScrollMax) position = gToolVariantScrollMax;
-                if (position != gToolVariantScroll) {
-                    SetScrollPos(list, SB_VERT, position, TRUE);
-                    ScrollWindowEx(list, 0, gToolVariantScroll - position, nullptr, nullptr,
-                                   nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
-                    UpdateWindow(list);
-                    gToolVariantScroll = position;
-                }
-            }
-            wait = wait == 0 ? 400 : 75;
-            last = now;
-        }
-        Sleep(5);
-    }
+    RepeatWhileMouseHeld([list, step] {
+        if (gToolVariantScrollMax <= 1) return;
+        int32_t position = gToolVariantScroll + step;
+        if (position < 0) position = 0;
+        if (position > gToolVariantScrollMax) position = gToolVariantScrollMax;
+        MoveVariantListTo(list, position);
+    });
 }
 
 LRESULT CALLBACK PopListWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

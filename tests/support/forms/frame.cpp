@@ -22,6 +22,10 @@ uint8_t gLibraryCaptionPressed = 0;
 HWND gSelectToolStrip = nullptr;
 HWND gShapeStrip = nullptr;
 HWND gToolVariantList = nullptr;
+HWND gSnapStrip = nullptr;
+HWND gTextStrip = nullptr;
+HWND gLayoutBoxStrip = nullptr;
+uint8_t gHoverHeld = 0;
 RECT gPlantGrowthBarRect = { 0, 0, 0, 0 };
 RECT gPlantGrowthMinusRect = { 0, 0, 0, 0 };
 RECT gPlantGrowthPlusRect = { 0, 0, 0, 0 };
@@ -80,4 +84,14 @@ HWND FindToolButton(HWND, int16_t)
 int ChooseTextFont(HWND)
 {
     return 0;
+}
+
+void FormatZoomReadout(float, char* text, size_t size)
+{
+    if (text && size) text[0] = '\0';
+}
+
+void FormatScaleReadout(const DesignSettings*, char* text, size_t size)
+{
+    if (text && size) text[0] = '\0';
 }
