@@ -75,7 +75,8 @@ float SectionLength(float, float, ObjectSegment* first, ObjectSegment* second, f
 // Rebuilds of one object of their kind (segments, kind data and attachments
 // complete): each frees and regenerates the object's derived pieces.
 // Floors also serve floor cut-outs (48) and cabinets (136); RebuildDeck
-// returns the deck. Provisional forms in elements/interim.cpp.
+// returns the deck. Provisional forms of the others in
+// elements/interim.cpp.
 void RebuildFloor(DesignObject* object);
 void RebuildRoofPieces(DesignObject* roof);
 void RebuildPathway(DesignObject* pathway);
@@ -84,10 +85,50 @@ void RebuildFence(DesignObject* fence);
 DesignObject* RebuildDeck(DesignObject* deck);
 void RebuildFreehandRoof(DesignObject* roof);
 void RebuildExcavation(DesignObject* excavation);
-// Adds a deck-steps object (kind 53) on the deck side between the two
-// segments as the deck's last child (provisional form in
-// elements/interim.cpp).
-void InsertDeckSteps(DesignObject* deck, ObjectSegment* segment, ObjectSegment* next);
+// ---- decks -------------------------------------------------------------------
+//
+// A deck (kind 51) keeps its generated pieces (skirt bands of kind 52,
+// railing pieces, stair pieces) as a list hung from its kind data; its
+// steps (kind 53) are children carrying a placement record on one side
+// (start and end point, centre offset, width, height; verticalBars and
+// horizontalBars the left and right handrail flags). Deck fields: material
+// the skirt material with penColor and percent 8-9; material2, color2,
+// percent 0-1 the stair set; material3, color3, percent 2-3 the railing
+// set; plantAge the step style (1.0 closed, 0 open); rotation the deck
+// height and dims[0] the baluster spacing (inches). A deck point's
+// segmentFlags carry kDeckSegmentHandrail, kDeckSegmentSkirtTrim and
+// kRailingPostPoint for the side that starts there, and offsetsA[0] that
+// side's handrail height (inches).
+//
+// RebuildDeck frees the pieces, refits the steps (ReportRemovedDeckSteps)
+// and builds a skirt band per side (on a straightened copy of a curved
+// deck), every side's railing and every steps object's stair; it returns
+// the deck and leaves any other object alone. The floor pass skips hidden
+// floors.
+void RebuildDecksOnFloor(FloorLayer* floor);
+// Adds centred steps of the design's default size (at most the side less
+// 5 wide) on the side P-Q as the deck's last child; none, and null, when
+// the side is too short. The caller rebuilds the deck.
+DoorWindowType* InsertDeckSteps(DesignObject* deck, ObjectSegment* p, ObjectSegment* q);
+// Fits the steps on their side again (at most the side less 10 wide, kept
+// 5 inside its ends); steps that cannot fit are freed and 1 is returned.
+int16_t RefitDeckSteps(DesignObject* steps);
+// The refit of every steps object of a deck (of every deck of a shown
+// floor); when any was removed the user is told once. The number removed.
+int16_t ReportRemovedDeckSteps(DesignObject* deck);
+int16_t ReportRemovedDeckStepsOnFloor(FloorLayer* floor);
+// The piece builders of one side P-Q of a deck, and of one steps object;
+// FlattenDeckSpan replaces a curved span of a (copied) deck by straight
+// pieces, FlattenDeckOutline every span.
+void RebuildDeckSkirt(DesignObject* deck, ObjectSegment* p, ObjectSegment* q);
+void BuildDeckSideRailing(DesignObject* deck, ObjectSegment* p, ObjectSegment* q);
+void BuildCurvedDeckRailing(DesignObject* deck, ObjectSegment* p, ObjectSegment* q);
+void BuildDeckSteps(DesignObject* deck, ObjectSegment* p, ObjectSegment* q, DesignObject* steps);
+void FlattenDeckSpan(DesignObject* deck, ObjectSegment* p, ObjectSegment* q);
+void FlattenDeckOutline(DesignObject* deck);
+// The risers of steps of the height (inches): one per 7 inches, to the
+// nearest, at least 1 and bounded.
+int32_t DeckStepRisers(float heightInches);
 // ---- component symbols and wall dimensions -------------------------------------
 //
 // A free-standing component is a group whose first member carries copies of
@@ -247,10 +288,12 @@ void SlideDeckSteps();
 void SlideWallComponent();
 void DragFreehandRoofPoint();
 
-// The element tools' handlers of plan gestures (the wall and component tools
-// built; provisional forms of the others in
-// elements/interim.cpp): the window point, the snapped design point and the
-// phase; the component tools take their ToolId too.
+// The element tools' handlers of plan gestures (provisional forms of the
+// roof tools in elements/interim.cpp): the window point, the snapped design
+// point and the phase; the component tools take their ToolId too. The
+// outline tools (deck, landscape, area, floor, stairway, railing and
+// foundation perimeter) finish on the release that ends the outline input;
+// the others work on one press-drag-release gesture.
 void FoundationPerimeterToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void StiffenerBeamToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void FoundationPierToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
@@ -323,6 +366,17 @@ bool DoorSwingIsAccepted(float degrees);
 float DrawOpeningRubberBand(float hingeX, float hingeZ, float farX, float farZ, float cursorX,
                             float cursorZ, float startAngle, float radius, int16_t tool);
 void GateToolHandler(float x, float y, float z, int16_t phase);
+// On the press only: a gate `opening[0]` wide (page units) dragged along
+// the fence section of the hit record and inserted as a gate point (segment
+// kind 6) and the point that ends the gate; the user is told when the press
+// met no fence section, the section already starts a gate, or it is too
+// short.
+void PlaceGateOnFence(int16_t phase, HitRecord hit, int16_t modifiers, const float* opening);
+// Moves p (x, z) around the anchor onto the nearest multiple of 15 degrees
+// (halves up) at the same distance.
+void SnapToFifteenDegrees(const float* anchor, float* p);
+// The current material (MaterialCode) of the floor tool.
+extern int32_t gFloorToolMaterial;
 void WallComponentToolHandler(float x, float y, float z, int16_t phase, int16_t tool);
 void FreeComponentToolHandler(float x, float y, float z, int16_t phase, int16_t tool);
 

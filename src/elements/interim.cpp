@@ -53,11 +53,6 @@ void RebuildFence(DesignObject*)
 {
 }
 
-DesignObject* RebuildDeck(DesignObject* deck)
-{
-    return deck;
-}
-
 void RebuildFreehandRoof(DesignObject*)
 {
 }
@@ -118,58 +113,7 @@ DesignObject* FindRoofOpeningCut(DesignObject*, DesignObject*)
     return nullptr;
 }
 
-// The steps object on the side from P to Q, centred, as wide as the
-// design's default (at most the side less 5) and with its placement
-// record; the deck builder that draws the steps comes with the deck tools.
-void InsertDeckSteps(DesignObject* deck, ObjectSegment* p, ObjectSegment* q)
-{
-    if (!deck || !p || !q || !gCurrentDesign || !gCurrentDesign->settings) return;
-    const DesignSettings* settings = gCurrentDesign->settings;
-    float dx = q->point[0] - p->point[0], dz = q->point[2] - p->point[2];
-    float length = std::sqrt(dx * dx + dz * dz);
-    if (!(length > 0.0f)) return;
-    float width = DesignToPageLength(settings->deckStepWidth, settings, 0);
-    if (width > length - 5.0f) width = length - 5.0f;
-    DoorWindowType* record = (DoorWindowType*)calloc(1, sizeof(DoorWindowType));
-    DesignObject* steps = CreateDesignObject(kKindDeckSteps, 0, 1, nullptr, nullptr, 1.0f, 6, 0,
-                                             nullptr, nullptr, nullptr, deck,
-                                             gCurrentDesign->workingFloor, nullptr);
-    if (!record || !steps) {
-        free(record);
-        if (steps) FreeDesignObject(steps);
-        return;
-    }
-    for (float along : { length / 2.0f - width / 2.0f, length / 2.0f + width / 2.0f }) {
-        float t = along / length;
-        ObjectSegment* s = NewObjectSegment(kSegmentPoint, 0, 0, 0, 0, 0, p->point[0] + dx * t,
-                                            0.0f, p->point[2] + dz * t, 0, 0, 0, 0, 0, 0, steps);
-        if (s) AppendSegment(s, steps);
-    }
-    record->kind = kKindDeckSteps;
-    record->startSegment = p;
-    record->endSegment = q;
-    record->centreOffset = length / 2.0f;
-    record->endOffset = length - record->centreOffset;
-    record->width = width;
-    record->height = DesignToPageLength(settings->deckStepHeight, settings, 0);
-    record->verticalBars = 1;
-    record->horizontalBars = 1;
-    steps->kindData = record;
-    steps->floor = deck->floor;
-    DesignObject* last = deck->firstChild;
-    while (last && last->next) last = last->next;
-    steps->prev = last;
-    if (last) last->next = steps;
-    else deck->firstChild = steps;
-    UpdateObjectBounds(steps);
-}
-
 namespace {
-
-void RebuildDeckObject(DesignObject* deck)
-{
-    RebuildDeck(deck);
-}
 
 void RebuildFloorObject(DesignObject* object)
 {
@@ -196,11 +140,6 @@ void RebuildAllFences(FloorLayer* firstFloor)
 void RebuildAllRoofPieces(FloorLayer* firstFloor)
 {
     RebuildObjectsOnAllFloors(firstFloor, RebuildRoofPieces);
-}
-
-void RebuildAllDecks(FloorLayer* firstFloor)
-{
-    RebuildObjectsOnAllFloors(firstFloor, RebuildDeckObject);
 }
 
 void RebuildAllFreehandRoofs(FloorLayer* firstFloor)
@@ -231,51 +170,6 @@ void EndAtRelease(int16_t phase)
 
 }  // namespace
 
-void FoundationPerimeterToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void StiffenerBeamToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void FoundationPierToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void PostTensionStrandToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void FoundationSlopeToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void StraightStairwayToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void StraightRailingToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void CurvedRailingToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void FloorToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
 void RoofOnWallToolHandler(int, int, float, float, float, int16_t phase)
 {
     EndAtRelease(phase);
@@ -296,80 +190,11 @@ void ThreePointRoofToolHandler(int, int, float, float, float, int16_t phase)
     EndAtRelease(phase);
 }
 
-void AirDuctToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void PropertyLineToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void GroundFillToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void PathwayToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void FillToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void EdgingToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void FenceToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void SlopeLotToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void SlopeLotSectionToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void TopographyLineToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void ExcavateToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void DeckToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void GateToolHandler(float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
 
 // ---- what the Select tool asks of the walls and attachments ----------------
 //
 // Until the wall tools, the slides and the freehand roofs are built, each
 // leaves the design as it is.
-
-void SlideDeckSteps()
-{
-}
 
 void DragFreehandRoofPoint()
 {

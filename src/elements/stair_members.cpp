@@ -155,6 +155,13 @@ PieceSet TreadSetOf(const DesignObject* owner)
 PieceSet SideSetOf(const DesignObject* owner)
 {
     PieceSet set = {};
+    // A deck's steps take the sides of its skirt bands.
+    if (IsDeck(owner)) {
+        set.material = owner->material;
+        memcpy(set.colour, owner->penColor, sizeof set.colour);
+        memcpy(set.scales, &owner->percent[8], sizeof set.scales);
+        return set;
+    }
     const ObjectSegment* first = owner->firstSegment;
     if (!first) return set;
     set.material = first->materialA;

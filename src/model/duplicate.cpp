@@ -395,7 +395,8 @@ void FreeObjectKindData(DesignObject* object)
         if (record->metafile) DeleteMetaFile(record->metafile);
         free(record);
     } else if (kind == kKindWall || kind == kKindRoof || kind == kKindFreehandRoof
-               || kind == kKindStaircase || kind == kKindRailing || kind == kKindPhotoImage) {
+               || kind == kKindStaircase || kind == kKindRailing || kind == kKindPhotoImage
+               || kind == kKindDeck) {
         // A photo image's kindData lists its billboards.
         FreeDerivedObjects(object);
     } else if (kind == kKindSkylight || kind == kKindDormerCutOut) {

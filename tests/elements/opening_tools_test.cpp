@@ -173,41 +173,6 @@ protected:
         UpdateObjectBounds(wall);
         return wall;
     }
-
-    // A tool button of the test's own on the frame, which makes its tool
-    // current as the tool strips' buttons do, clicked; the button frees its
-    // record when it goes (at the latest with the frame). Null when it could
-    // not be made or the click failed.
-    HWND ChooseToolByButton(int16_t tool)
-    {
-        HWND button = AddToolButton(tool);
-        if (!button) return nullptr;
-        testing_support::InputScript script;
-        script.SetFocusWindow(frame_);
-        script.LeftClick(button, 10, 10);
-        if (!script.Run()) {
-            ADD_FAILURE() << script.failure();
-            return nullptr;
-        }
-        return button;
-    }
-
-    HWND AddToolButton(int16_t tool)
-    {
-        HWND button = CreateWindowExA(0, "ToolPaneClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 34, 27,
-                                      frame_, nullptr, GetModuleHandleA(nullptr), nullptr);
-        if (!button) return nullptr;
-        ToolButton* record = (ToolButton*)calloc(1, sizeof(ToolButton));
-        if (!record) {
-            DestroyWindow(button);
-            return nullptr;
-        }
-        record->toolId = tool;
-        SetWindowLongPtrA(button, 0, (LONG_PTR)record);
-        SetWindowPos(button, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        testing_support::Pump();
-        return button;
-    }
 };
 
 TEST_F(OpeningToolsDesktop, ADoorIsDraggedAlongTheWallAndSlidAndResizedByTheSelectTool)

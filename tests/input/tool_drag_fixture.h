@@ -10,6 +10,7 @@
 
 #include "input/input.h"
 #include "layout/layout.h"
+#include "panes/panes.h"
 #include "support/injected_input.h"
 #include "support/screen_image.h"
 
@@ -225,6 +226,41 @@ protected:
         AddObjectToLayer(o, design_->workingFloor);
         UpdateObjectBounds(o);
         return o;
+    }
+
+    // A tool button of the test's own on the frame, which makes its tool
+    // current as the tool strips' buttons do, clicked; the button frees its
+    // record when it goes (at the latest with the frame). Null when it could
+    // not be made or the click failed.
+    HWND ChooseToolByButton(int16_t tool)
+    {
+        HWND button = AddToolButton(tool);
+        if (!button) return nullptr;
+        testing_support::InputScript script;
+        script.SetFocusWindow(frame_);
+        script.LeftClick(button, 10, 10);
+        if (!script.Run()) {
+            ADD_FAILURE() << script.failure();
+            return nullptr;
+        }
+        return button;
+    }
+
+    HWND AddToolButton(int16_t tool)
+    {
+        HWND button = CreateWindowExA(0, "ToolPaneClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 34, 27,
+                                      frame_, nullptr, GetModuleHandleA(nullptr), nullptr);
+        if (!button) return nullptr;
+        ToolButton* record = (ToolButton*)calloc(1, sizeof(ToolButton));
+        if (!record) {
+            DestroyWindow(button);
+            return nullptr;
+        }
+        record->toolId = tool;
+        SetWindowLongPtrA(button, 0, (LONG_PTR)record);
+        SetWindowPos(button, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        testing_support::Pump();
+        return button;
     }
 
     static ObjectSegment* Point(DesignObject* o, int index)
