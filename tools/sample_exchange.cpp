@@ -161,7 +161,9 @@ private:
     Element Wall();
     void ExtraElements(int floor);
     void Stairs();
-    void WallOpening(Bytes& b, const std::vector<Point>& wall, const Opening& o);
+    void Deck();
+    void WallOpening(Bytes& b, const std::vector<Point>& wall, const Opening& o,
+                     int16_t tag = 301);
     void SpaceviewBox();
     Element Rectangle(int16_t kind, float left, float top, float right, float bottom);
     Element OnePoint(int16_t kind, float x, float z);
@@ -620,7 +622,8 @@ void SampleWriter::DoorWindow(const Opening& o, float spanLength)
 // An opening as the host's door and window tools leave it in its wall: an
 // open outline of two points, the opening's ends on the span's line at
 // floor level, in the tools' colours, then its record.
-void SampleWriter::WallOpening(Bytes& b, const std::vector<Point>& wall, const Opening& o)
+void SampleWriter::WallOpening(Bytes& b, const std::vector<Point>& wall, const Opening& o,
+                               int16_t tag)
 {
     const Point& from = wall[o.start];
     const Point& to = wall[o.end];
@@ -635,7 +638,7 @@ void SampleWriter::WallOpening(Bytes& b, const std::vector<Point>& wall, const O
     e.pen = { 176 * 257, 124 * 257, 30 * 257 };
     e.fill = { 0xFFFF, 0xFFFF, 0xFFFF };
     e.points = { along(o.offset - o.width / 2), along(o.offset + o.width / 2) };
-    b.I16(301);
+    b.I16(tag);
     ElementHeader(e);
     Segments(e);
     DoorWindow(o, length);
@@ -807,6 +810,7 @@ void SampleWriter::Floors()
     TopElement(note);
 
     if (o_.stairs) Stairs();
+    if (o_.deck) Deck();
     ExtraElements(0);
     FloorRecord("Second Floor", 96.0f);
     ExtraElements(1);
@@ -864,6 +868,41 @@ void SampleWriter::Stairs()
                        { kRailing[2], 0, kRailing[3] } };
     railing.pointFlags = { 32, 32, 32 };
     TopElement(railing);
+}
+
+// A deck as the deck tool leaves it: railed and trimmed on every side, its
+// surface at its height, with steps in the middle of its first side.
+void SampleWriter::Deck()
+{
+    const uint16_t none = 0xFFFF;
+    const float scale = 72.0f / kPlanScaleRatio;   // page units to the inch
+    const float y = -kDeckHeight * scale;
+    Element deck;
+    deck.kind = 51;
+    deck.closed = 1;
+    deck.pen = { none, none, none };
+    deck.fill = { none, none, none };
+    deck.material = 1301;
+    deck.planMask = 64;
+    deck.rotation = kDeckHeight;
+    deck.dims[0] = kBalusterSpacing;
+    deck.plantAge = 1.0f;
+    deck.finishMaterials = { 2300, 2210, 0, 0 };
+    deck.finishColours[0] = deck.finishColours[1] = { none, none, none };
+    deck.pointMaterial = deck.pointMaterialB = 2300;
+    deck.baseHeight = kHandrailHeight;   // the sides' handrail height
+    const float l = kDeckRect[0], t = kDeckRect[1], r = kDeckRect[2], b = kDeckRect[3];
+    deck.points = { { l, y, b }, { r, y, b }, { r, y, t }, { l, y, t } };
+    deck.pointFlags = { 1 | 4, 1 | 4, 1 | 4, 1 | 4 };
+    deck.kindData = [this, points = deck.points, scale](Bytes& bytes) {
+        bytes.I32(1);
+        Opening steps = { 53, 0, 0, 1, (points[1].x - points[0].x) / 2.0f,
+                          kDeckStepsWidth * scale, kDeckHeight * scale, 0.0f };
+        steps.verticalBars = 1;
+        steps.horizontalBars = 1;
+        WallOpening(bytes, points, steps, 304);
+    };
+    TopElement(deck);
 }
 
 // The extra elements whose turn falls on the floor (0, 1 or 2).

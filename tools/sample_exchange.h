@@ -32,6 +32,8 @@ struct Options {
     // staircase and a floor with a cutout on the left, a railing and a deck
     // (its sides with handrails) on the right (kSheetWall ...).
     bool sheetElements = false;
+    // A railed deck with steps on its front side, left of the house.
+    bool deck = false;
 };
 
 // Where the sheet elements lie (page units): each its first and last point
@@ -91,6 +93,12 @@ const float kRiserHeight = 8.0f;
 const float kTreadWidth = 10.0f;
 const float kHandrailHeight = 36.0f;
 const float kBalusterSpacing = 6.0f;
+// The deck of the `deck` option (page units: left, top, right, bottom),
+// 24 inches high, its steps centred on the side from its first point to
+// its second, 48 inches wide.
+const float kDeckRect[4] = { -440.0f, 120.0f, -80.0f, 420.0f };
+const float kDeckHeight = 24.0f;
+const float kDeckStepsWidth = 48.0f;
 
 // Figures of the sample that readers are checked against (page units; the
 // plan scale is 1/4 inch to the foot, 1.5 page units to the inch of the house).
