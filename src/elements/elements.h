@@ -38,6 +38,11 @@ extern int32_t gFenceStyleIndex;
 // thickness and dims[2] the perimeter footing width (inches), alignment 0
 // for a centre-line path, 1 or 2 for a face path.
 
+// The values of the edge that starts at a new wall point: no side
+// materials or records, both sides in the design's wall pen colour, the
+// dimension side given, the base height with the pitches (10) and heights
+// (1.25 and 1.75 times it) of a new wall point.
+void GiveDefaultEdgeValues(ObjectSegment* s, float baseHeight, int16_t dimensionSide);
 // Frees and rebuilds the wall's outline and footing band; nothing for an
 // object that is not a wall.
 void RebuildWall(DesignObject* wall);
@@ -375,6 +380,11 @@ void PlaceGateOnFence(int16_t phase, HitRecord hit, int16_t modifiers, const flo
 // Moves p (x, z) around the anchor onto the nearest multiple of 15 degrees
 // (halves up) at the same distance.
 void SnapToFifteenDegrees(const float* anchor, float* p);
+// A slope arrow on the plan window in its drawing mode, at height 0: the
+// line from p to the anchor, a head at p of two strokes `head` long 30
+// degrees off the line, and with barHalf > 0 cross bars of that half-length
+// through p and the anchor.
+void DrawSlopeArrow(const float* anchor, const float* p, float head, float barHalf);
 // The current material (MaterialCode) of the floor tool.
 extern int32_t gFloorToolMaterial;
 void WallComponentToolHandler(float x, float y, float z, int16_t phase, int16_t tool);

@@ -28,7 +28,6 @@ const float kStrandBar = 5.0f;
 const float kStrandHead = 12.0f;
 const float kStrandSpread = 0.2617993877991494f;
 const float kSlopeHead = 50.0f;
-const float kSlopeSpread = 0.5235988f;
 const char* const kPerimeterMessage =
     "The Foundation Perimeter tool is used to define the entire perimeter of a foundation "
     "plan.\n\nClick & Release the Left mouse button to define each corner of the perimeter.  "
@@ -155,26 +154,6 @@ void OnPlan(Draw draw)
     ReleaseDC(gPlanWindow, dc);
 }
 
-// The values of a new perimeter wall point.
-void PerimeterPoint(ObjectSegment* s, const DesignSettings* settings, float height,
-                    int16_t toLeft)
-{
-    s->selected = 0;
-    s->materialA = s->materialB = 0;
-    for (int i = 0; i < 3; i++) s->colorA[i] = s->colorB[i] = (int16_t)settings->wallColor[i];
-    s->percentA[0] = s->percentA[1] = s->percentB[0] = s->percentB[1] = 100;
-    s->baseElevation = 0.0f;
-    s->segmentValue = 0;
-    s->dimensionReference = 1;
-    s->dimensionFlipped = toLeft;
-    s->segmentFlags = 0;
-    s->offsetsA[0] = height;
-    s->offsetsA[1] = 10.0f;
-    s->offsetsB[0] = 10.0f;
-    s->offsetsB[1] = height * 1.25f;
-    s->segmentFloat = height * 1.75f;
-}
-
 }  // namespace
 
 void FoundationPerimeterToolHandler(int wx, int wy, float x, float y, float z, int16_t phase)
@@ -229,8 +208,11 @@ void FoundationPerimeterToolHandler(int wx, int wy, float x, float y, float z, i
     for (int16_t& p : wall->percent) p = 100;
     // A new wall point has no side records: the side that faces in is told
     // by the dimension side.
-    for (ObjectSegment* s = wall->firstSegment; s; s = s->next)
-        PerimeterPoint(s, settings, height, interiorLeft ? 1 : 0);
+    for (ObjectSegment* s = wall->firstSegment; s; s = s->next) {
+        s->selected = 0;
+        GiveDefaultEdgeValues(s, height, interiorLeft ? 1 : 0);
+        s->dimensionReference = 1;
+    }
     RebuildWall(wall);
     RebuildObject3D(wall);
     Created(wall);
@@ -302,17 +284,7 @@ void FoundationSlopeToolHandler(int, int, float x, float y, float z, int16_t pha
     if (!Settings()) return;
     float p[3];
     DragPoint(x, y, z, p);
-    OnPlan([&](HDC dc) {
-        const float* a = gAnchorPoint;
-        DrawClippedLine(dc, p[0], 0.0f, p[2], a[0], 0.0f, a[2], 1);
-        float length = 0.0f;
-        const float back = DistanceAndAngle(p[0], p[2], a[0], a[2], &length);
-        for (float turn : { kSlopeSpread, -kSlopeSpread }) {
-            float dx = 0.0f, dz = 0.0f;
-            PolarOffset(back + turn, kSlopeHead, &dx, &dz);
-            DrawClippedLine(dc, p[0], 0.0f, p[2], p[0] + dx, 0.0f, p[2] + dz, 1);
-        }
-    });
+    DrawSlopeArrow(gAnchorPoint, p, kSlopeHead, 0.0f);
     FinishDrag(p, phase, kKindFoundationSlope, kPlanMaskFoundation);
 }
 

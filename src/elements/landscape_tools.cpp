@@ -102,6 +102,48 @@ void ShowToolMessage(const char* text)
     ShowMessageBox(text, gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
 }
 
+// The index of the ground colour table, which is also the object's
+// material, with the table's colour.
+MaterialCode GroundIndex(int16_t index, uint16_t* colour)
+{
+    GroundColour(index, colour);
+    return index;
+}
+
+// A landscape object of the kind: on the landscape plan, pen and fill of
+// the colour, the material when one is given, floating above the
+// topography.
+void MakeLandscape(DesignObject* o, int16_t kind, const uint16_t* colour,
+                   const MaterialCode* material)
+{
+    o->kind = kind;
+    o->planMask = kPlanMaskLandscape;
+    SetColour(o->penColor, colour);
+    SetColour(o->fillColor, colour);
+    if (material) o->material = *material;
+    o->floatAboveTopography = 1;
+}
+
+// The plan, no pen or fill colour of its own, the two accent materials
+// without colours of their own, and their scales.
+void SetAccents(DesignObject* o, PlanMask mask, MaterialCode accent1, MaterialCode accent2)
+{
+    o->planMask = mask;
+    SetColour(o->penColor, kNoColour);
+    SetColour(o->fillColor, kNoColour);
+    o->material2 = accent1;
+    o->material3 = accent2;
+    SetColour(o->color2, kNoColour);
+    SetColour(o->color3, kNoColour);
+    for (int i = 0; i < 4; i++) o->percent[i] = 100;
+}
+
+void Finish(DesignObject* o)
+{
+    RebuildObject3D(o);
+    Created(o);
+}
+
 // The object the outline input finished in this call; null before the
 // release or when the input was given up.
 DesignObject* OutlineOf(int wx, int wy, float x, float y, float z, int16_t phase, bool curved,
@@ -111,6 +153,15 @@ DesignObject* OutlineOf(int wx, int wy, float x, float y, float z, int16_t phase
     DesignObject* o = RunPolygonInput(wx, wy, x, y, z, phase, curved ? 1 : 0, closed ? 1 : 0, 1,
                                       kind);
     return phase == 3 ? o : nullptr;
+}
+
+DesignObject* LandscapeOutline(int wx, int wy, float x, float y, float z, int16_t phase,
+                               bool curved, bool closed, int16_t kind, const uint16_t* colour,
+                               const MaterialCode* material)
+{
+    DesignObject* o = OutlineOf(wx, wy, x, y, z, phase, curved, closed, kind);
+    if (o) MakeLandscape(o, kind, colour, material);
+    return o;
 }
 
 bool SameWholePoint(const float* a, const float* b)
@@ -123,31 +174,6 @@ bool SameWholePoint(const float* a, const float* b)
 void DrawLine(HDC dc, float x1, float z1, float x2, float z2)
 {
     DrawClippedLine(dc, x1, 0.0f, z1, x2, 0.0f, z2, 1);
-}
-
-// The arrow from the anchor to the current point: its line and a head of
-// two strokes at the current point; the section arrow's cross bars too.
-void DrawSlopeArrow(const float* anchor, const float* p, bool section)
-{
-    if (!gPlanWindow) return;
-    HDC dc = GetDC(gPlanWindow);
-    if (!dc) return;
-    float length = 0.0f;
-    const float back = DistanceAndAngle(p[0], p[2], anchor[0], anchor[2], &length);
-    DrawLine(dc, p[0], p[2], anchor[0], anchor[2]);
-    const float head = section ? kSectionArrowHead : kLotArrowHead;
-    for (float turn : { kArrowSpread, -kArrowSpread }) {
-        float dx = 0.0f, dz = 0.0f;
-        PolarOffset(back + turn, head, &dx, &dz);
-        DrawLine(dc, p[0], p[2], p[0] + dx, p[2] + dz);
-    }
-    if (section) {
-        float dx = 0.0f, dz = 0.0f;
-        PolarOffset(back + kStairHalfPi, kSectionBarHalf, &dx, &dz);
-        DrawLine(dc, p[0] - dx, p[2] - dz, p[0] + dx, p[2] + dz);
-        DrawLine(dc, anchor[0] - dx, anchor[2] - dz, anchor[0] + dx, anchor[2] + dz);
-    }
-    ReleaseDC(gPlanWindow, dc);
 }
 
 // The slope line of kind 62 or 133 from the anchor to the point, both
@@ -193,7 +219,9 @@ void SlopeTool(float x, float y, float z, int16_t phase, int16_t kind)
     float descent = settings->lotSlopeValue;
     float p[3] = { x, y, z };
     if (!(gToolInput.modifierFlags & kModifierShift)) SnapToFifteenDegrees(gAnchorPoint, p);
-    DrawSlopeArrow(gAnchorPoint, p, kind == kKindLotSectionSlope);
+    const bool section = kind == kKindLotSectionSlope;
+    DrawSlopeArrow(gAnchorPoint, p, section ? kSectionArrowHead : kLotArrowHead,
+                   section ? kSectionBarHalf : 0.0f);
     if (phase != 3) return;
     if (!SameWholePoint(gAnchorPoint, gReleasePoint)) {
         if (kind == kKindLotSlope) descent = TakeLotSlope(descent);
@@ -211,14 +239,8 @@ void StaircaseFields(DesignObject* stair, const DesignSettings* settings, bool d
 {
     stair->kind = kKindStaircase;
     stair->subkind = kSubkindStraightStaircase;
-    stair->planMask = deck ? kPlanMaskDeck : kPlanMaskFloor;
-    SetColour(stair->penColor, kNoColour);
-    SetColour(stair->fillColor, kNoColour);
-    stair->material2 = kStairRailingMaterial;
-    stair->material3 = deck ? kDeckStairTreadMaterial : kStairTreadMaterial;
-    SetColour(stair->color2, kNoColour);
-    SetColour(stair->color3, kNoColour);
-    for (int i = 0; i < 4; i++) stair->percent[i] = 100;
+    SetAccents(stair, deck ? kPlanMaskDeck : kPlanMaskFloor, kStairRailingMaterial,
+               deck ? kDeckStairTreadMaterial : kStairTreadMaterial);
     stair->rotation = settings->staircaseWidth;
     stair->dims[0] = settings->riserHeight;
     stair->dims[1] = settings->treadWidth;
@@ -236,14 +258,7 @@ void RailingFields(DesignObject* railing, const DesignSettings* settings, bool d
 {
     railing->kind = kKindRailing;
     railing->subkind = curved ? kSubkindRailingStyle803 : kSubkindRailingStyle802;
-    railing->planMask = deck ? kPlanMaskDeck : kPlanMaskFloor;
-    SetColour(railing->penColor, kNoColour);
-    SetColour(railing->fillColor, kNoColour);
-    railing->material2 = kStairRailingMaterial;
-    railing->material3 = 0;
-    SetColour(railing->color2, kNoColour);
-    SetColour(railing->color3, kNoColour);
-    for (int i = 0; i < 4; i++) railing->percent[i] = 100;
+    SetAccents(railing, deck ? kPlanMaskDeck : kPlanMaskFloor, kStairRailingMaterial, 0);
     railing->rotation = settings->railingHandrailHeight;
     railing->dims[0] = settings->railingBalusterSpacing;
     railing->alignment = settings->railingFlags[0] ? 1 : 0;
@@ -259,11 +274,32 @@ void RailingTool(int wx, int wy, float x, float y, float z, int16_t phase, bool 
     if (!o) return;
     RailingFields(o, settings, tool == 7602 || tool == 7603, curved);
     RebuildRailing(o);
-    RebuildObject3D(o);
-    Created(o);
+    Finish(o);
 }
 
 }  // namespace
+
+void DrawSlopeArrow(const float* anchor, const float* p, float head, float barHalf)
+{
+    if (!gPlanWindow) return;
+    HDC dc = GetDC(gPlanWindow);
+    if (!dc) return;
+    float length = 0.0f;
+    const float back = DistanceAndAngle(p[0], p[2], anchor[0], anchor[2], &length);
+    DrawLine(dc, p[0], p[2], anchor[0], anchor[2]);
+    for (float turn : { kArrowSpread, -kArrowSpread }) {
+        float dx = 0.0f, dz = 0.0f;
+        PolarOffset(back + turn, head, &dx, &dz);
+        DrawLine(dc, p[0], p[2], p[0] + dx, p[2] + dz);
+    }
+    if (barHalf > 0.0f) {
+        float dx = 0.0f, dz = 0.0f;
+        PolarOffset(back + kStairHalfPi, barHalf, &dx, &dz);
+        DrawLine(dc, p[0] - dx, p[2] - dz, p[0] + dx, p[2] + dz);
+        DrawLine(dc, anchor[0] - dx, anchor[2] - dz, anchor[0] + dx, anchor[2] + dz);
+    }
+    ReleaseDC(gPlanWindow, dc);
+}
 
 void SnapToFifteenDegrees(const float* anchor, float* p)
 {
@@ -282,56 +318,42 @@ void SnapToFifteenDegrees(const float* anchor, float* p)
 
 void PropertyLineToolHandler(int wx, int wy, float x, float y, float z, int16_t phase)
 {
-    DesignObject* o = OutlineOf(wx, wy, x, y, z, phase, false, true, kKindPropertyLine);
+    const MaterialCode material = kPropertyLineMaterial;
+    DesignObject* o = LandscapeOutline(wx, wy, x, y, z, phase, false, true, kKindPropertyLine,
+                                       kNoColour, &material);
     if (!o) return;
-    o->kind = kKindPropertyLine;
-    o->planMask = kPlanMaskLandscape;
-    SetColour(o->penColor, kNoColour);
-    SetColour(o->fillColor, kNoColour);
-    o->material = kPropertyLineMaterial;
-    o->floatAboveTopography = 1;
     TextureCoordinates(o);
     SetSides(o, kPropertyLineSideMaterial, 1.0f);
-    RebuildObject3D(o);
-    Created(o);
+    Finish(o);
 }
 
 void GroundFillToolHandler(int wx, int wy, float x, float y, float z, int16_t phase)
 {
-    DesignObject* o = OutlineOf(wx, wy, x, y, z, phase, false, true, kKindGroundFill);
+    if (!Settings()) return;
+    uint16_t colour[3];
+    const MaterialCode index = GroundIndex(Settings()->fillToolValue, colour);
+    DesignObject* o = LandscapeOutline(wx, wy, x, y, z, phase, false, true, kKindGroundFill,
+                                       colour, &index);
     if (!o) return;
-    const int16_t index = Settings()->fillToolValue;
-    o->kind = kKindGroundFill;
-    o->planMask = kPlanMaskLandscape;
-    GroundColour(index, o->penColor);
-    GroundColour(index, o->fillColor);
-    o->material = index;
-    o->floatAboveTopography = 1;
     TextureCoordinates(o);
     o->fillPattern = 0;
     SetSides(o, kGroundSideMaterial, 2.0f);
-    RebuildObject3D(o);
-    Created(o);
+    Finish(o);
 }
 
 void PathwayToolHandler(int wx, int wy, float x, float y, float z, int16_t phase)
 {
-    DesignObject* o = OutlineOf(wx, wy, x, y, z, phase, true, false, kKindPathway);
+    if (!Settings()) return;
+    uint16_t colour[3];
+    const MaterialCode index = GroundIndex(Settings()->pathwayValue, colour);
+    DesignObject* o = LandscapeOutline(wx, wy, x, y, z, phase, true, false, kKindPathway, colour,
+                                       &index);
     if (!o) return;
-    const DesignSettings* settings = Settings();
-    const int16_t index = settings->pathwayValue;
-    o->kind = kKindPathway;
-    o->planMask = kPlanMaskLandscape;
-    GroundColour(index, o->penColor);
-    GroundColour(index, o->fillColor);
-    o->material = index;
-    o->floatAboveTopography = 1;
-    o->lineWidth = settings->pathwayWidth;
+    o->lineWidth = Settings()->pathwayWidth;
     o->fillPattern = 0;
     SetSides(o, gPathwayToolMaterial, 0.0f);
     RebuildPathway(o);
-    RebuildObject3D(o);
-    Created(o);
+    Finish(o);
 }
 
 void FillToolHandler(int wx, int wy, float x, float y, float z, int16_t phase)
@@ -340,49 +362,35 @@ void FillToolHandler(int wx, int wy, float x, float y, float z, int16_t phase)
     if (!settings) return;
     DesignObject* o = CircleToolHandler(wx, wy, x, y, z, phase);
     if (phase != 3 || !o) return;
-    const int16_t index = settings->fillToolValue;
-    o->kind = kKindGroundFillRegion;
-    o->planMask = kPlanMaskLandscape;
-    GroundColour(index, o->penColor);
-    GroundColour(index, o->fillColor);
-    o->material = index;
-    o->floatAboveTopography = 1;
+    uint16_t colour[3];
+    const MaterialCode index = GroundIndex(settings->fillToolValue, colour);
+    MakeLandscape(o, kKindGroundFillRegion, colour, &index);
     SetSides(o, gFillToolMaterial, 3.0f);
     o->fillPattern = 0;
-    RebuildObject3D(o);
-    Created(o);
+    Finish(o);
 }
 
 void EdgingToolHandler(int wx, int wy, float x, float y, float z, int16_t phase)
 {
-    DesignObject* o = OutlineOf(wx, wy, x, y, z, phase, true, false, kKindEdging);
+    if (!Settings()) return;
+    DesignObject* o = LandscapeOutline(wx, wy, x, y, z, phase, true, false, kKindEdging,
+                                       Settings()->edgingColor, nullptr);
     if (!o) return;
-    o->kind = kKindEdging;
-    o->planMask = kPlanMaskLandscape;
-    SetColour(o->penColor, Settings()->edgingColor);
-    SetColour(o->fillColor, Settings()->edgingColor);
-    o->floatAboveTopography = 1;
     SetSides(o, gEdgingToolMaterial, 0.0f);
     RebuildEdging(o);
-    RebuildObject3D(o);
-    Created(o);
+    Finish(o);
 }
 
 void FenceToolHandler(int wx, int wy, float x, float y, float z, int16_t phase)
 {
-    DesignObject* o = OutlineOf(wx, wy, x, y, z, phase, false, false, kKindFence);
+    if (!Settings()) return;
+    const MaterialCode style = Settings()->fenceStyle;
+    DesignObject* o = LandscapeOutline(wx, wy, x, y, z, phase, false, false, kKindFence,
+                                       Settings()->fenceColor, &style);
     if (!o) return;
-    const DesignSettings* settings = Settings();
-    o->kind = kKindFence;
-    o->planMask = kPlanMaskLandscape;
-    SetColour(o->penColor, settings->fenceColor);
-    SetColour(o->fillColor, settings->fenceColor);
-    o->material = settings->fenceStyle;
-    o->floatAboveTopography = 1;
     SetSides(o, gFenceToolMaterial, 0.0f);
     RebuildFence(o);
-    RebuildObject3D(o);
-    Created(o);
+    Finish(o);
 }
 
 void TopographyLineToolHandler(int wx, int wy, float x, float y, float z, int16_t phase)
@@ -406,14 +414,8 @@ void ExcavateToolHandler(int wx, int wy, float x, float y, float z, int16_t phas
     const DesignSettings* settings = Settings();
     o->kind = kKindExcavation;
     o->subkind = kKindExcavation;
-    o->planMask = kPlanMaskLandscape;
-    SetColour(o->penColor, kNoColour);
-    SetColour(o->fillColor, kNoColour);
+    SetAccents(o, kPlanMaskLandscape, 0, 0);
     o->material = 0;
-    o->material2 = 0;
-    o->material3 = 0;
-    SetColour(o->color2, kNoColour);
-    SetColour(o->color3, kNoColour);
     o->dims[1] = settings->excavationDepth;
     o->elevation = -settings->excavationDepth;
     o->floatAboveTopography = 0;
@@ -422,8 +424,7 @@ void ExcavateToolHandler(int wx, int wy, float x, float y, float z, int16_t phas
     for (ObjectSegment* s = o->firstSegment; s; s = s->next)
         s->percentA[0] = s->percentA[1] = s->percentB[0] = s->percentB[1] = 100;
     RebuildExcavation(o);
-    RebuildObject3D(o);
-    Created(o);
+    Finish(o);
 }
 
 void FloorToolHandler(int wx, int wy, float x, float y, float z, int16_t phase)
@@ -433,21 +434,13 @@ void FloorToolHandler(int wx, int wy, float x, float y, float z, int16_t phase)
     DesignObject* o = OutlineOf(wx, wy, x, y, z, phase, false, true, kind);
     if (!o) return;
     o->kind = kind;
-    o->planMask = kPlanMaskFloor;
-    SetColour(o->penColor, kNoColour);
-    SetColour(o->fillColor, kNoColour);
+    SetAccents(o, kPlanMaskFloor, gFloorToolMaterial, 0);
     o->material = 0;
-    o->material2 = gFloorToolMaterial;
-    o->material3 = 0;
-    SetColour(o->color2, kNoColour);
-    SetColour(o->color3, kNoColour);
-    for (int i = 0; i < 4; i++) o->percent[i] = 100;
     o->dims[1] = Settings()->floorToolValue;
     TextureCoordinates(o);
     SetSides(o, gFloorToolMaterial, -1.0f);
     RebuildFloor(o);
-    RebuildObject3D(o);
-    Created(o);
+    Finish(o);
 }
 
 void StraightStairwayToolHandler(int wx, int wy, float x, float y, float z, int16_t phase)
@@ -457,8 +450,7 @@ void StraightStairwayToolHandler(int wx, int wy, float x, float y, float z, int1
     if (!o) return;
     StaircaseFields(o, Settings(), tool == 7604);
     RebuildStaircase(o);
-    RebuildObject3D(o);
-    Created(o);
+    Finish(o);
 }
 
 void StraightRailingToolHandler(int wx, int wy, float x, float y, float z, int16_t phase)

@@ -99,7 +99,8 @@ float PointBaseHeight(int16_t tool)
     return floor ? floor->height : kDefaultFloorHeight;
 }
 
-// The values of the edge that starts at a new point of a straight wall.
+}  // namespace
+
 void GiveDefaultEdgeValues(ObjectSegment* s, float baseHeight, int16_t dimensionSide)
 {
     const DesignSettings* settings = gCurrentDesign->settings;
@@ -118,6 +119,8 @@ void GiveDefaultEdgeValues(ObjectSegment* s, float baseHeight, int16_t dimension
     s->segmentFloat = baseHeight * 1.75f;
     s->percentA[0] = s->percentA[1] = s->percentB[0] = s->percentB[1] = 100;
 }
+
+namespace {
 
 ObjectSegment* NewWallPoint(DesignObject* wall, float x, float y, float z)
 {
