@@ -465,7 +465,14 @@ TEST_F(LandscapeToolsDesktop, AGateIsDraggedOntoAFenceSectionAndRefusedWhereItCa
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.text);
         testing_support::BoxAnswerer answerer(IDOK, gCaption);
-        ASSERT_TRUE(Drag({ { (int)r.press.x, (int)r.press.y } }, true));
+        // The press is answered at once: the box may take the mouse before
+        // the plan's capture can be seen, so the press waits for the box.
+        InputScript press;
+        press.SetFocusWindow(frame_);
+        press.MoveTo(plan_, r.press.x, r.press.y).LeftDown();
+        press.WaitUntil([&answerer] { return answerer.Count() >= 1; }, "the gate tool's message");
+        press.LeftUp().WaitForNoCapture();
+        ASSERT_TRUE(press.Run()) << press.failure();
         ASSERT_TRUE(answerer.WaitForBoxes(1));
         EXPECT_EQ(answerer.Texts(), std::vector<std::string>{ r.text });
         EXPECT_EQ(CountPoints(fence), 5);
