@@ -758,8 +758,10 @@ void SampleWriter::Floors()
     group.kind = 1000;
     TopElement(group);
     b_.I16(302);
-    TopElement(Rectangle(68, 100, 100, 260, 300));
-    TopElement(Rectangle(29, 600, 400, 720, 480));
+    const float* table = kFurnitureTableRect;
+    const float* bed = kFurnitureBedRect;
+    TopElement(Rectangle(68, table[0], table[1], table[2], table[3]));
+    TopElement(Rectangle(29, bed[0], bed[1], bed[2], bed[3]));
     b_.I16(303);
     TopElement(Rectangle(55, 100, 560, 300, 640));
 

@@ -117,6 +117,10 @@ const float kWindowOffset = 348.0f;
 const float kWindowWidth = 96.0f;
 const float kWindowHeight = 84.0f;
 const float kWindowElevation = 36.0f;
+// The furniture group's table (a floor outlet, kind 68, first) and bed:
+// left, top, right, bottom in the plan.
+const float kFurnitureTableRect[4] = { 100.0f, 100.0f, 260.0f, 300.0f };
+const float kFurnitureBedRect[4] = { 600.0f, 400.0f, 720.0f, 480.0f };
 const char kTitleText[] = "Sample House";
 const char kRoomText[] = "Living";
 const float kPlanBoxRect[4] = { -4000.0f, -3800.0f, 2500.0f, 3800.0f };   // top, left, bottom, right

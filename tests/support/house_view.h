@@ -98,26 +98,34 @@ struct HouseOutline {
     POINT window[4];
 };
 
-inline HouseOutline ProjectSampleHouse(int width, int height)
+// A point of the design (page units, the height upwards) where the sample's
+// walk-through view puts it on a picture of the size.
+inline POINT ProjectSampleViewPoint(double x, double y, double z, int width, int height)
 {
     using namespace sample_exchange;
-    // Page units: 1.5 to the inch; the walls 6 inches thick about their
-    // points, the heights upwards.
-    const double wallTop = kWallHeight * 1.5, half = kWallThickness * 1.5 / 2.0;
     const double eyeX = kSpaceviewEye[0], eyeZ = kSpaceviewEye[1];
     const double heading = kSpaceviewHeading * 3.14159265358979 / 180.0;
     const double focal = 1.0 / std::tan(kWalkFieldOfView / 2.0 * 3.14159265358979 / 180.0);
     const double aspect = (double)width / height;
     // The camera turned by the heading about the vertical: heading 0
     // looks towards smaller z, 90 towards smaller x.
+    const double dx = x - eyeX, dy = y - kSpaceviewEyeHeight, dz = z - eyeZ;
+    const double cx = std::cos(heading) * dx - std::sin(heading) * dz;
+    const double cz = std::sin(heading) * dx + std::cos(heading) * dz;
+    const double depth = -cz;
+    const double nx = cx / depth * focal / aspect, ny = dy / depth * focal;
+    return POINT{ (LONG)std::lround((nx + 1.0) / 2.0 * width),
+                  (LONG)std::lround((1.0 - ny) / 2.0 * height) };
+}
+
+inline HouseOutline ProjectSampleHouse(int width, int height)
+{
+    using namespace sample_exchange;
+    // Page units: 1.5 to the inch; the walls 6 inches thick about their
+    // points, the heights upwards.
+    const double wallTop = kWallHeight * 1.5, half = kWallThickness * 1.5 / 2.0;
     auto project = [&](double x, double y, double z) {
-        const double dx = x - eyeX, dy = y - kSpaceviewEyeHeight, dz = z - eyeZ;
-        const double cx = std::cos(heading) * dx - std::sin(heading) * dz;
-        const double cz = std::sin(heading) * dx + std::cos(heading) * dz;
-        const double depth = -cz;
-        const double nx = cx / depth * focal / aspect, ny = dy / depth * focal;
-        return POINT{ (LONG)std::lround((nx + 1.0) / 2.0 * width),
-                      (LONG)std::lround((1.0 - ny) / 2.0 * height) };
+        return ProjectSampleViewPoint(x, y, z, width, height);
     };
     HouseOutline o;
     const double x0 = -half, x1 = kHouseWidth + half, z0 = -half;
