@@ -10,6 +10,7 @@
 #include "layout/layout.h"
 #include "model/layoutbox.h"
 #include "model/settings.h"
+#include "sample_templates.h"
 
 #include <windows.h>
 
@@ -18,34 +19,6 @@
 #include <cstring>
 
 namespace {
-
-struct Box {
-    int16_t kind;
-    float rect[4];   // the share of the lot: top, left, bottom, right
-};
-
-struct SampleTemplate {
-    const char* file;
-    const char* name;
-    const char* description;
-    Box boxes[3];
-    int count;
-};
-
-const SampleTemplate kTemplates[] = {
-    { "Plan and Views", "Plan and 3D View", "A plan view beside a 3D view",
-      { { kLayoutBoxPlanView, { 0.05f, 0.05f, 0.95f, 0.6f } },
-        { kLayoutBoxSpaceview, { 0.05f, 0.65f, 0.5f, 0.95f } },
-        { kLayoutBoxBitmap, { 0.55f, 0.65f, 0.95f, 0.95f } } },
-      3 },
-    { "Full Plan", "Full Sheet Plan", "Master Copy",
-      { { kLayoutBoxPlanView, { 0.05f, 0.05f, 0.95f, 0.95f } } },
-      1 },
-    { "Two Views", "Two 3D Views", "Two 3D views one above the other",
-      { { kLayoutBoxSpaceview, { 0.05f, 0.1f, 0.47f, 0.9f } },
-        { kLayoutBoxSpaceview, { 0.53f, 0.1f, 0.95f, 0.9f } } },
-      2 },
-};
 
 bool Exists(const char* path)
 {
@@ -102,7 +75,7 @@ int main(int argc, char** argv)
         return 1;
     }
     int written = 0, failed = 0;
-    for (const SampleTemplate& t : kTemplates) {
+    for (const sample_templates::Template& t : sample_templates::kTemplates) {
         char base[MAX_PATH];
         snprintf(base, sizeof base, "%s\\%s", templates, t.file);
         char layout[MAX_PATH];
@@ -110,12 +83,9 @@ int main(int argc, char** argv)
         if (Exists(layout)) continue;
         FreeLayoutBoxes(gLayoutBoxes);
         gLayoutBoxes = nullptr;
-        const float* lot = settings->lotRect;
-        const float height = lot[2] - lot[0], width = lot[3] - lot[1];
         for (int i = 0; i < t.count; i++) {
-            const float* share = t.boxes[i].rect;
-            const float rect[4] = { lot[0] + share[0] * height, lot[1] + share[1] * width,
-                                    lot[0] + share[2] * height, lot[1] + share[3] * width };
+            float rect[4];
+            sample_templates::BoxRect(t.boxes[i], settings->lotRect, rect);
             CreateLayoutBox(t.boxes[i].kind, 1.0f, 6, rect);
         }
         // The plan shows the boxes before its picture is taken; a redraw

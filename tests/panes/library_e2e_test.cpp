@@ -4,7 +4,14 @@
 // click on the Domicad Layout Box tool shows the templates under their
 // caption, each with its preview; the pointer on an entry names its
 // template in the status bar, and a right click offers "Delete Layout".
+// Dragged onto the sheet, a template asks whether it replaces the layout:
+// No adds its boxes beside the sample's plan box, Yes puts them and the
+// template's lot in place of the layout, Cancel leaves it; the host reads
+// the sheet's boxes back.
 // The screen is read back, so the suite has the desktop to itself.
+#include "dialogs/running_program.h"
+#include "model/document.h"
+#include "sample_templates.h"
 #include "support/gui.h"
 #include "support/injected_input.h"
 #include "support/screen_image.h"
@@ -17,6 +24,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -175,6 +184,215 @@ TEST(LibraryEndToEndDesktop, TheLayoutBoxToolShowsTheTemplateLibrary)
     settle.WaitUntil([&] { return Children(pane).size() == 3; }, "three templates listed again",
                      8000);
     EXPECT_TRUE(settle.Run()) << settle.failure() << ": " << Children(pane).size() << " listed";
+}
+
+// ---- a template dropped onto the sheet ---------------------------------------------
+
+class TemplateDropEndToEndDesktop : public dialog_testing::RunningProgramTest {
+protected:
+    // The program on the sample house; the host's folder holds the
+    // placeholder pictures of boxes without content and the sample
+    // templates, and the Domicad Layout Box tool shows the template library.
+    void StartWithTemplates()
+    {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        const std::string plugIn = host_->hostFolder() + "\\Plugins\\Sheetwright";
+        ASSERT_TRUE(testing_support::CopyFolder(
+            testing_support::ProgramPath("PlugIns/Sheetwright/Private"), plugIn + "\\Private"));
+        {
+            StartedProgram tool;
+            ASSERT_TRUE(tool.Start(testing_support::ProgramPath("make_sample_templates.exe"),
+                                   "\"" + host_->hostFolder() + "\"", host_->hostFolder()));
+            ASSERT_TRUE(tool.WaitForEnd(kStartTimeout)) << "the template tool did not end";
+            ASSERT_EQ(0u, tool.ExitCode());
+        }
+        statusBar_ = host_->FindProgramChild("StatusBarClass");
+        ASSERT_NE(nullptr, statusBar_);
+        HWND tool = FindVisibleChild(frame_, "ToolPaneClass", 8000);
+        ASSERT_NE(nullptr, tool);
+        InputScript click;
+        click.SetKeysProcess(host_->processId());
+        click.LeftClick(tool, 10, 10);
+        click.WaitUntil([&] {
+            pane_ = host_->FindProgramChild("SymbarClass");
+            return pane_ && IsWindowVisible(pane_) && Children(pane_).size() == 3;
+        }, "three templates in the library pane", 20000);
+        ASSERT_TRUE(click.Run(40000)) << click.failure();
+    }
+
+    // The library entry whose template is named so, found by the name the
+    // status bar shows with the pointer on it.
+    HWND EntryNamed(const char* name)
+    {
+        auto named = [&] {
+            const std::string text = WindowText(statusBar_);
+            for (const sample_templates::Template& t : sample_templates::kTemplates)
+                if (text == t.name) return true;
+            return false;
+        };
+        for (HWND entry : Children(pane_)) {
+            // From the empty part of the pane below the entries, which
+            // takes the last entry's name away.
+            InputScript hover;
+            hover.MoveTo(pane_, 20, 4 * 52).MoveTo(pane_, 24, 4 * 52 + 4);
+            hover.WaitUntil([&] { return !named(); }, "no template's name in the status bar", 8000);
+            hover.MoveTo(entry, 20, 20).MoveTo(entry, 24, 24);
+            hover.WaitUntil(named, "a template's name in the status bar", 8000);
+            if (!hover.Run()) continue;
+            if (WindowText(statusBar_) == name) return entry;
+        }
+        return nullptr;
+    }
+
+    // The entry dragged into the middle of the plan box on the sheet (on
+    // the lot) and released there; the question answered with `answer`.
+    void DropOnSheet(HWND entry, int answer)
+    {
+        testing_support::BoxAnswerer question(answer, "Replace/Append Layout", host_->processId());
+        const POINT at = { (planBox_.left + planBox_.right) / 2,
+                           (planBox_.top + planBox_.bottom) / 2 };
+        InputScript drag;
+        drag.MoveTo(entry, 12 + 18 * (drops_++ % 2), 20).LeftDown().WaitForCapture(entry);
+        drag.MoveTo(plan_, at.x - 40, at.y).MoveTo(plan_, at.x - 10, at.y).MoveTo(plan_, at.x, at.y);
+        drag.LeftUp();
+        ASSERT_TRUE(drag.Run(30000)) << drag.failure();
+        ASSERT_TRUE(question.WaitForBoxes(1)) << "no question after the drop";
+        EXPECT_EQ("Replace current Layout Design?", question.Texts()[0]);
+    }
+
+    // The template's boxes as the template tool laid them out on a new
+    // design's lot.
+    static std::vector<sample_exchange::WriteBack::Box> TemplateBoxes(const char* name)
+    {
+        std::vector<sample_exchange::WriteBack::Box> boxes;
+        DesignSettings* fresh = NewDesignSettings();
+        EXPECT_NE(nullptr, fresh);
+        if (!fresh) return boxes;
+        for (const sample_templates::Template& t : sample_templates::kTemplates) {
+            if (strcmp(t.name, name) != 0) continue;
+            for (int i = 0; i < t.count; i++) {
+                sample_exchange::WriteBack::Box box;
+                box.kind = t.boxes[i].kind;
+                sample_templates::BoxRect(t.boxes[i], fresh->lotRect, box.rect);
+                boxes.push_back(box);
+            }
+        }
+        free(fresh);
+        return boxes;
+    }
+
+    static sample_exchange::WriteBack::Box SamplePlanBox()
+    {
+        sample_exchange::WriteBack::Box box;
+        box.kind = kLayoutBoxPlanView;
+        for (int i = 0; i < 4; i++) box.rect[i] = sample_exchange::kPlanBoxRect[i];
+        return box;
+    }
+
+    // The boxes read back are these, in any order, each rectangle within a
+    // tenth of a page unit.
+    static ::testing::AssertionResult SameBoxes(
+        const std::vector<sample_exchange::WriteBack::Box>& back,
+        std::vector<sample_exchange::WriteBack::Box> expected)
+    {
+        std::string text;
+        for (const auto& b : back)
+            text += " " + std::to_string(b.kind) + " (" + std::to_string(b.rect[0]) + ", "
+                + std::to_string(b.rect[1]) + ", " + std::to_string(b.rect[2]) + ", "
+                + std::to_string(b.rect[3]) + ")";
+        if (back.size() != expected.size())
+            return ::testing::AssertionFailure()
+                << back.size() << " boxes instead of " << expected.size() << ":" << text;
+        for (const auto& b : back) {
+            auto same = std::find_if(expected.begin(), expected.end(), [&](const auto& e) {
+                if (e.kind != b.kind) return false;
+                for (int i = 0; i < 4; i++)
+                    if (std::abs(e.rect[i] - b.rect[i]) > 0.1f) return false;
+                return true;
+            });
+            if (same == expected.end())
+                return ::testing::AssertionFailure() << "a box of no expected place:" << text;
+            expected.erase(same);
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The sheet's pixels in a rectangle of the plan window, row by row.
+    std::vector<uint32_t> SheetPixels(const RECT& r) const
+    {
+        std::vector<uint32_t> pixels;
+        testing_support::ScreenImage image;
+        if (!image.Capture(plan_) || r.right > image.width() || r.bottom > image.height())
+            return pixels;
+        for (int y = std::max(0L, r.top); y < r.bottom; y++)
+            for (int x = std::max(0L, r.left); x < r.right; x++)
+                pixels.push_back(image.pixels()[(size_t)y * image.width() + x]);
+        return pixels;
+    }
+
+    HWND statusBar_ = nullptr;
+    HWND pane_ = nullptr;
+    int drops_ = 0;
+};
+
+TEST_F(TemplateDropEndToEndDesktop, CancelLeavesTheLayoutAndNoAddsTheTemplatesBoxes)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithTemplates());
+    HWND entry = EntryNamed("Plan and 3D View");
+    ASSERT_NE(nullptr, entry);
+    ASSERT_NO_FATAL_FAILURE(DropOnSheet(entry, IDCANCEL));
+    // Where the template's plan box goes, the sheet shows the house's plan
+    // box before; after No the new box is drawn over it.
+    const std::vector<sample_exchange::WriteBack::Box> added = TemplateBoxes("Plan and 3D View");
+    ASSERT_EQ(3u, added.size());
+    const POINT from = At(added[0].rect[1], added[0].rect[0]);
+    const POINT to = At(added[0].rect[3], added[0].rect[2]);
+    const RECT area = { from.x + 2, from.y + 2, to.x - 2, to.y - 2 };
+    ASSERT_GT(area.right - area.left, 20);
+    ASSERT_GT(area.bottom - area.top, 20);
+    const std::vector<uint32_t> before = SheetPixels(area);
+    entry = EntryNamed("Plan and 3D View");
+    ASSERT_NE(nullptr, entry);
+    ASSERT_NO_FATAL_FAILURE(DropOnSheet(entry, IDNO));
+    double changed = 0.0;
+    EXPECT_TRUE(testing_support::PumpUntil(
+        [&] {
+            const std::vector<uint32_t> after = SheetPixels(area);
+            size_t n = 0;
+            for (size_t i = 0; i < after.size() && i < before.size(); i++) n += after[i] != before[i];
+            changed = after.empty() ? 0.0 : (double)n / after.size();
+            return changed > 0.05;
+        },
+        dialog_testing::kProgramPaintTimeout))
+        << "the template's plan box is not drawn on the sheet: " << changed << " changed";
+
+    const sample_exchange::WriteBack back = ExitKeepingTheSheet();
+    std::vector<sample_exchange::WriteBack::Box> expected = added;
+    expected.push_back(SamplePlanBox());
+    EXPECT_TRUE(SameBoxes(back.boxes, expected));
+    // The sheet's own title stays beside the boxes, and its lot.
+    EXPECT_NE(nullptr, dialog_testing::FindSheetObject(back, 144));
+    for (int i = 0; i < 4; i++) EXPECT_EQ(sample_exchange::kLotRect[i], back.page[i]) << i;
+}
+
+TEST_F(TemplateDropEndToEndDesktop, YesReplacesTheLayoutWithTheTemplates)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithTemplates());
+    HWND entry = EntryNamed("Two 3D Views");
+    ASSERT_NE(nullptr, entry);
+    ASSERT_NO_FATAL_FAILURE(DropOnSheet(entry, IDYES));
+
+    const sample_exchange::WriteBack back = ExitKeepingTheSheet();
+    const std::vector<sample_exchange::WriteBack::Box> expected = TemplateBoxes("Two 3D Views");
+    ASSERT_EQ(2u, expected.size());
+    EXPECT_TRUE(SameBoxes(back.boxes, expected));
+    // The sample's plan box and the sheet's title went with the layout;
+    // the sheet takes the template's lot.
+    EXPECT_EQ(nullptr, dialog_testing::FindSheetObject(back, 144));
+    DesignSettings* fresh = NewDesignSettings();
+    ASSERT_NE(nullptr, fresh);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(fresh->lotRect[i], back.page[i]) << i;
+    free(fresh);
 }
 
 }  // namespace
