@@ -12,7 +12,6 @@
 #include "support/gui.h"
 #include "support/house_view.h"
 #include "support/injected_input.h"
-#include "support/screen_image.h"
 #include "support/stand_in_host.h"
 #include "support/testing.h"
 
@@ -28,7 +27,6 @@
 
 namespace {
 
-using testing_support::FindVisibleChild;
 using testing_support::HostMessageKind;
 using testing_support::RgbPicture;
 using testing_support::ShowsSampleHouse;
@@ -37,28 +35,12 @@ using testing_support::TempDir;
 
 const DWORD kStartTimeout = 60000;
 const DWORD kPaintTimeout = 60000;
-// The layout box strip's third button (tool 8002), by its child id.
-const int kSpaceviewBoxToolButton = 8008;
 
 // The column: purple, 120 page units square and 420 high (the walls are
 // 144), so that it stands out of the roof.
 const int kColumnColour[3] = { 200, 40, 210 };
 const float kColumnSide = 120.0f;
 const float kColumnHeight = 420.0f;
-
-RgbPicture ScreenPicture(const testing_support::ScreenImage& image)
-{
-    RgbPicture p;
-    p.width = image.width();
-    p.height = image.height();
-    for (int y = 0; y < p.height; y++)
-        for (int x = 0; x < p.width; x++) {
-            const COLORREF c = image.Colour(x, y);
-            p.pixels.push_back((uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8
-                               | GetBValue(c));
-        }
-    return p;
-}
 
 // The pixels of the column's hue in a picture: how many, and the mean of
 // their columns.
@@ -153,57 +135,15 @@ protected:
         ASSERT_NE(nullptr, frame);
         ASSERT_NE(nullptr, plan);
 
-        // The plan box, the largest black frame of its own proportions,
-        // gives the sheet's scale on the screen, and with it the 3D view box.
-        const float* planBox = sample_exchange::kPlanBoxRect;   // top, left, bottom, right
-        const float* viewBox = sample_exchange::kSpaceviewBoxRect;
-        const float planRatio = (planBox[3] - planBox[1]) / (planBox[2] - planBox[0]);
-        testing_support::ScreenImage image;
-        RECT frameRect = {};
-        ASSERT_TRUE(testing_support::PumpUntil(
-            [&] {
-                if (!image.Capture(plan) || !testing_support::FindBlackFrame(image, &frameRect))
-                    return false;
-                const float ratio =
-                    (float)(frameRect.right - frameRect.left) / (frameRect.bottom - frameRect.top);
-                return frameRect.right - frameRect.left > 100 && ratio > planRatio * 0.95f
-                    && ratio < planRatio * 1.05f;
-            },
-            kPaintTimeout))
-            << "no plan box on the sheet";
-        const float sx = (frameRect.right - frameRect.left) / (planBox[3] - planBox[1]);
-        const float sy = (frameRect.bottom - frameRect.top) / (planBox[2] - planBox[0]);
-        auto x = [&](float v) { return frameRect.left + (int)((v - planBox[1]) * sx); };
-        auto y = [&](float v) { return frameRect.top + (int)((v - planBox[0]) * sy); };
-        const RECT box = { x(viewBox[1]), y(viewBox[0]), x(viewBox[3]), y(viewBox[2]) };
-        ASSERT_LT(box.bottom, image.height()) << "the 3D view box lies below the window";
-        const POINT beside = { x(viewBox[1] - 900.0f), (box.top + box.bottom) / 2 };
+        testing_support::SampleSheetOnScreen sheet;
+        ASSERT_TRUE(testing_support::FindSampleSheetOnScreen(plan, kPaintTimeout, &sheet));
+        ASSERT_TRUE(
+            testing_support::OpenAndCloseSpaceviewBox(host, frame, plan, sheet, kPaintTimeout));
 
-        HWND tool = FindVisibleChild(frame, "ToolPaneClass", kSpaceviewBoxToolButton);
-        ASSERT_NE(nullptr, tool) << "no 3D view box tool button";
-        testing_support::InputScript open;
-        open.LeftClick(tool, 6, 6).LeftClick(plan, (box.left + box.right) / 2,
-                                             (box.top + box.bottom) / 2);
-        ASSERT_TRUE(open.Run()) << open.failure();
-        ASSERT_TRUE(testing_support::PumpUntil(
-            [&] { return host.FindProgramChild("RenderClass") != nullptr; }, kPaintTimeout))
-            << "the box's view does not open";
-        testing_support::InputScript close;
-        close.LeftClick(plan, beside.x, beside.y);
-        ASSERT_TRUE(close.Run()) << close.failure();
-        ASSERT_TRUE(testing_support::PumpUntil(
-            [&] { return host.FindProgramChild("RenderClass") == nullptr; }, kPaintTimeout))
-            << "the render window stays";
-
-        const int inset = 4;
-        const RECT inner = { box.left + inset, box.top + inset, box.right - inset,
-                             box.bottom - inset };
         RgbPicture picture;
         const bool painted = testing_support::PumpUntil(
             [&] {
-                testing_support::ScreenImage now;
-                if (!now.Capture(plan)) return false;
-                picture = ScreenPicture(now).Cut(inner);
+                picture = testing_support::SpaceviewBoxPicture(plan, sheet);
                 return ShowsSampleHouse(picture) && done(picture);
             },
             kPaintTimeout);

@@ -44,20 +44,6 @@ const int kSpaceviewBoxToolButton = 8008;
 const int kCmdPrint = 9;
 const int kCmdUndo = 5367;
 
-RgbPicture ScreenPicture(const testing_support::ScreenImage& image)
-{
-    RgbPicture p;
-    p.width = image.width();
-    p.height = image.height();
-    for (int y = 0; y < p.height; y++)
-        for (int x = 0; x < p.width; x++) {
-            const COLORREF c = image.Colour(x, y);
-            p.pixels.push_back((uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8
-                               | GetBValue(c));
-        }
-    return p;
-}
-
 // The share of a picture's pixels that are nearly black.
 double BlackShare(const RgbPicture& p)
 {
@@ -103,64 +89,23 @@ protected:
         }
     }
 
-    // The plan box, the largest black frame, of its own proportions, gives
-    // the sheet's scale on the screen, and with it the 3D view box.
+    // The plan box and the 3D view box as the screen shows them.
     void FindBoxes()
     {
-        const float* planBox = sample_exchange::kPlanBoxRect;   // top, left, bottom, right
-        const float* viewBox = sample_exchange::kSpaceviewBoxRect;
-        const float planRatio = (planBox[3] - planBox[1]) / (planBox[2] - planBox[0]);
-        testing_support::ScreenImage image;
-        RECT frame = {};
-        ASSERT_TRUE(testing_support::PumpUntil(
-            [&] {
-                if (!image.Capture(plan_) || !testing_support::FindBlackFrame(image, &frame))
-                    return false;
-                const float ratio = (float)(frame.right - frame.left) / (frame.bottom - frame.top);
-                return frame.right - frame.left > 100 && ratio > planRatio * 0.95f
-                    && ratio < planRatio * 1.05f;
-            },
-            kPaintTimeout))
-            << "no plan box on the sheet";
-        planFrame_ = frame;
-        const float sx = (frame.right - frame.left) / (planBox[3] - planBox[1]);
-        const float sy = (frame.bottom - frame.top) / (planBox[2] - planBox[0]);
-        auto x = [&](float v) { return frame.left + (int)((v - planBox[1]) * sx); };
-        auto y = [&](float v) { return frame.top + (int)((v - planBox[0]) * sy); };
-        box_ = RECT{ x(viewBox[1]), y(viewBox[0]), x(viewBox[3]), y(viewBox[2]) };
-        ASSERT_LT(box_.bottom, image.height()) << "the 3D view box lies below the window";
-        beside_ = POINT{ x(viewBox[1] - 900.0f), (box_.top + box_.bottom) / 2 };
+        testing_support::SampleSheetOnScreen sheet;
+        ASSERT_TRUE(testing_support::FindSampleSheetOnScreen(plan_, kPaintTimeout, &sheet));
+        planFrame_ = sheet.planFrame;
+        sheet_ = sheet;
     }
 
     // What the screen shows inside the 3D view box's frame.
-    RgbPicture BoxPicture()
-    {
-        testing_support::ScreenImage image;
-        if (!image.Capture(plan_)) return RgbPicture();
-        const int inset = 4;
-        return ScreenPicture(image).Cut(RECT{ box_.left + inset, box_.top + inset,
-                                              box_.right - inset, box_.bottom - inset });
-    }
+    RgbPicture BoxPicture() { return testing_support::SpaceviewBoxPicture(plan_, sheet_); }
 
-    // The box's view opened with the 3D view box tool and a press into the
-    // box, then closed by a press beside it, which captures the picture.
+    // The box's view opened and closed, which captures the picture.
     void OpenAndCloseTheView()
     {
-        HWND tool = FindVisibleChild(frame_, "ToolPaneClass", kSpaceviewBoxToolButton);
-        ASSERT_NE(tool, nullptr) << "no 3D view box tool button";
-        const POINT centre = { (box_.left + box_.right) / 2, (box_.top + box_.bottom) / 2 };
-        testing_support::InputScript open;
-        open.LeftClick(tool, 6, 6).LeftClick(plan_, centre.x, centre.y);
-        ASSERT_TRUE(open.Run()) << open.failure();
-        ASSERT_TRUE(testing_support::PumpUntil(
-            [&] { return host_->FindProgramChild("RenderClass") != nullptr; }, kPaintTimeout))
-            << "the box's view does not open";
-        testing_support::InputScript close;
-        close.LeftClick(plan_, beside_.x, beside_.y);
-        ASSERT_TRUE(close.Run()) << close.failure();
-        ASSERT_TRUE(testing_support::PumpUntil(
-            [&] { return host_->FindProgramChild("RenderClass") == nullptr; }, kPaintTimeout))
-            << "the render window stays";
+        ASSERT_TRUE(testing_support::OpenAndCloseSpaceviewBox(*host_, frame_, plan_, sheet_,
+                                                              kPaintTimeout));
     }
 
     // Waits until the box shows the house; the last picture is kept.
@@ -182,8 +127,7 @@ protected:
     HWND frame_ = nullptr;
     HWND plan_ = nullptr;
     RECT planFrame_ = {};
-    RECT box_ = {};
-    POINT beside_ = {};
+    testing_support::SampleSheetOnScreen sheet_;
     RgbPicture last_;
 };
 
@@ -265,7 +209,7 @@ TEST_F(HouseViewEndToEndDesktop, APlanBoxTurnedIntoAThreeDBoxShowsAsOneAndComesB
     auto planInk = [&] {
         testing_support::ScreenImage image;
         if (!image.Capture(plan_)) return 0.0;
-        const RgbPicture p = ScreenPicture(image).Cut(inner);
+        const RgbPicture p = testing_support::ScreenPicture(image).Cut(inner);
         size_t n = 0;
         for (uint32_t v : p.pixels) n += (v & 0xFF) > 100 && ((v >> 16) & 0xFF) < 60;
         return p.pixels.empty() ? 0.0 : (double)n / p.pixels.size();
@@ -320,7 +264,8 @@ TEST_F(HouseViewEndToEndDesktop, TheSpaceviewArrowsTurnTheOpenViewIntoAnElevatio
 
     HWND tool = FindVisibleChild(frame_, "ToolPaneClass", kSpaceviewBoxToolButton);
     ASSERT_NE(tool, nullptr);
-    const POINT centre = { (box_.left + box_.right) / 2, (box_.top + box_.bottom) / 2 };
+    const RECT& box = sheet_.viewBox;
+    const POINT centre = { (box.left + box.right) / 2, (box.top + box.bottom) / 2 };
     testing_support::InputScript open;
     open.LeftClick(tool, 6, 6).LeftClick(plan_, centre.x, centre.y);
     ASSERT_TRUE(open.Run()) << open.failure();
@@ -339,7 +284,7 @@ TEST_F(HouseViewEndToEndDesktop, TheSpaceviewArrowsTurnTheOpenViewIntoAnElevatio
         ASSERT_TRUE(zoom.WaitForBoxes(1)) << "no elevation zoom question";
     }
     testing_support::InputScript close;
-    close.LeftClick(plan_, beside_.x, beside_.y);
+    close.LeftClick(plan_, sheet_.beside.x, sheet_.beside.y);
     ASSERT_TRUE(close.Run()) << close.failure();
     ASSERT_TRUE(testing_support::PumpUntil(
         [&] { return host_->FindProgramChild("RenderClass") == nullptr; }, kPaintTimeout));

@@ -11,6 +11,10 @@
 #define SHEET_TESTS_SUPPORT_HOUSE_VIEW_H
 
 #include "sample_exchange.h"
+#include "support/gui.h"
+#include "support/injected_input.h"
+#include "support/screen_image.h"
+#include "support/stand_in_host.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +227,100 @@ inline ::testing::AssertionResult ShowsSampleHouse(const RgbPicture& picture)
         << s.walls << " of " << s.wallPixels << " wall pixels and " << s.window << " of "
         << s.windowPixels << " window pixels, sky along " << s.sky << " of the top, ground along "
         << s.ground << " of the bottom";
+}
+
+// ---- the sample's sheet in the running program --------------------------------------
+
+// The screen's picture of a window's client area.
+inline RgbPicture ScreenPicture(const ScreenImage& image)
+{
+    RgbPicture p;
+    p.width = image.width();
+    p.height = image.height();
+    for (int y = 0; y < p.height; y++)
+        for (int x = 0; x < p.width; x++) {
+            const COLORREF c = image.Colour(x, y);
+            p.pixels.push_back((uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8
+                               | GetBValue(c));
+        }
+    return p;
+}
+
+// Where the plan window shows the sample's sheet: the plan box's frame,
+// the 3D view box (with the sample's spaceviewBox option) and a point of
+// the sheet beside that box, left of it.
+struct SampleSheetOnScreen {
+    RECT planFrame = {};
+    RECT viewBox = {};
+    POINT beside = {};
+};
+
+// The plan box, the largest black frame of its own proportions, waited for
+// up to `timeout`, gives the sheet's scale, and with it the rest.
+inline ::testing::AssertionResult FindSampleSheetOnScreen(HWND plan, DWORD timeout,
+                                                         SampleSheetOnScreen* out)
+{
+    const float* planBox = sample_exchange::kPlanBoxRect;   // top, left, bottom, right
+    const float* viewBox = sample_exchange::kSpaceviewBoxRect;
+    const float planRatio = (planBox[3] - planBox[1]) / (planBox[2] - planBox[0]);
+    ScreenImage image;
+    RECT frame = {};
+    if (!PumpUntil(
+            [&] {
+                if (!image.Capture(plan) || !FindBlackFrame(image, &frame)) return false;
+                const float ratio = (float)(frame.right - frame.left) / (frame.bottom - frame.top);
+                return frame.right - frame.left > 100 && ratio > planRatio * 0.95f
+                    && ratio < planRatio * 1.05f;
+            },
+            timeout))
+        return ::testing::AssertionFailure() << "no plan box on the sheet";
+    out->planFrame = frame;
+    const float sx = (frame.right - frame.left) / (planBox[3] - planBox[1]);
+    const float sy = (frame.bottom - frame.top) / (planBox[2] - planBox[0]);
+    auto x = [&](float v) { return frame.left + (int)((v - planBox[1]) * sx); };
+    auto y = [&](float v) { return frame.top + (int)((v - planBox[0]) * sy); };
+    out->viewBox = RECT{ x(viewBox[1]), y(viewBox[0]), x(viewBox[3]), y(viewBox[2]) };
+    out->beside = POINT{ x(viewBox[1] - 900.0f), (out->viewBox.top + out->viewBox.bottom) / 2 };
+    if (out->viewBox.bottom >= image.height())
+        return ::testing::AssertionFailure() << "the 3D view box lies below the window";
+    return ::testing::AssertionSuccess();
+}
+
+// What the screen shows inside the 3D view box's frame.
+inline RgbPicture SpaceviewBoxPicture(HWND plan, const SampleSheetOnScreen& sheet)
+{
+    ScreenImage image;
+    if (!image.Capture(plan)) return RgbPicture();
+    const int inset = 4;
+    const RECT& box = sheet.viewBox;
+    return ScreenPicture(image).Cut(
+        RECT{ box.left + inset, box.top + inset, box.right - inset, box.bottom - inset });
+}
+
+// The 3D view box's view opened with the box tool (the layout box strip's
+// third button, child id 8008) and a real press into the box, then closed
+// by a press on the sheet beside it, which captures its picture into the
+// box.
+inline ::testing::AssertionResult OpenAndCloseSpaceviewBox(const StandInHost& host, HWND frame,
+                                                           HWND plan,
+                                                           const SampleSheetOnScreen& sheet,
+                                                           DWORD timeout)
+{
+    HWND tool = FindVisibleChild(frame, "ToolPaneClass", 8008);
+    if (!tool) return ::testing::AssertionFailure() << "no 3D view box tool button";
+    const RECT& box = sheet.viewBox;
+    InputScript open;
+    open.LeftClick(tool, 6, 6).LeftClick(plan, (box.left + box.right) / 2,
+                                         (box.top + box.bottom) / 2);
+    if (!open.Run()) return ::testing::AssertionFailure() << open.failure();
+    if (!PumpUntil([&] { return host.FindProgramChild("RenderClass") != nullptr; }, timeout))
+        return ::testing::AssertionFailure() << "the box's view does not open";
+    InputScript close;
+    close.LeftClick(plan, sheet.beside.x, sheet.beside.y);
+    if (!close.Run()) return ::testing::AssertionFailure() << close.failure();
+    if (!PumpUntil([&] { return host.FindProgramChild("RenderClass") == nullptr; }, timeout))
+        return ::testing::AssertionFailure() << "the render window stays";
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace testing_support
