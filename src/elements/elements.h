@@ -81,7 +81,7 @@ float SectionLength(float, float, ObjectSegment* first, ObjectSegment* second, f
 // complete): each frees and regenerates the object's derived pieces.
 // Floors also serve floor cut-outs (48) and cabinets (136); RebuildDeck
 // returns the deck. Provisional forms of the others in
-// elements/interim.cpp.
+// elements/interim.cpp, except the freehand roof's (below).
 void RebuildFloor(DesignObject* object);
 void RebuildRoofPieces(DesignObject* roof);
 void RebuildPathway(DesignObject* pathway);
@@ -220,6 +220,48 @@ void RebuildAllFreehandRoofs(FloorLayer* firstFloor);
 void RebuildAllFloors(FloorLayer* firstFloor);
 void RebuildAllComponentSymbols(FloorLayer* firstFloor);
 void RebuildAllExcavations(FloorLayer* firstFloor);
+
+// ---- freehand roofs ------------------------------------------------------------
+//
+// A freehand roof (kind 57) is a closed plan outline that slopes at its
+// pitch (lineWidth, rise per 12) downhill toward its rotation (degrees);
+// facing 0 keeps its lowest point(s) at its elevation, any other value its
+// highest. Its surface (kind 59: the outline's x and z twice, the lower
+// contour on the slope plane, the upper 6 inches above; the plane's
+// coefficients k1..k4 in rotation and dims[0..2], the kept height in
+// dims[3]; `image` names the roof) hangs from firstPart; its direction
+// line (kind 58, 80 units through the centre of its 3D box along the
+// rotation) is its first kind-58 child.
+// - RebuildFreehandRoof frees the surface and builds it again, refits the
+//   roof's attachments and puts the direction line (made when missing) at
+//   the rotation; nothing for other kinds. The floor pass skips a hidden
+//   floor.
+// - MakeFreehandRoof gives an outline a new roof's fields (plan mask 16,
+//   the new-roof pitch, finishes, texture coordinates), the elevation and
+//   rotation; CreateRoofDirectionLine makes the line of the roof's rotation
+//   (its points selected with `selected`), in no list.
+// - SnapRoofDirection: degrees to the nearest whole 15-degree step (half
+//   up).
+// - PutOnLayoutSheet: what a roof tool draws belongs to the layout sheet
+//   (identifier -1) and is shown in the sheet's plan besides its own.
+// The roof tools: a roof-on-wall drag makes one roof plane (kind 14) over
+// the rectangle, its longer side the ridge, with the design's roof pitch,
+// cathedral flag and the dispatcher's RoofToolStyle, its pieces built; the
+// four-point and three-point tools make a freehand roof from a pressed wall
+// edge toward the cursor (eave by the wall's top style, soffits, eave
+// drop), refusing presses off a wall edge and on gable tops.
+const float kFreehandRoofPitch = 10.0f;
+void RebuildFreehandRoofsOnFloor(FloorLayer* floor);
+bool HasRoofDirectionLine(DesignObject* roof);
+DesignObject* FindRoofDirectionLine(DesignObject* roof);
+void ComputeFreehandRoofHeights(DesignObject* roof, DesignObject* surface);
+void MakeFreehandRoof(DesignObject* roof, float elevation, float rotation);
+DesignObject* CreateRoofDirectionLine(DesignObject* roof, uint8_t selected);
+float SnapRoofDirection(float degrees);
+void PutOnLayoutSheet(DesignObject* object);
+// Refits every skylight and dormer cut-out of a roof plane or freehand roof
+// after a rebuild (provisional form in elements/interim.cpp).
+void ValidateRoofAttachments(DesignObject* roof);
 // ---- joining walls ---------------------------------------------------------
 //
 // - JoinWallAtEnd joins the wall's end point with an end of another wall of
@@ -259,9 +301,10 @@ void FreeWallAttachmentsAtPoint(DesignObject* wall, ObjectSegment* point);
 //   points that do not turn it (within 2 degrees of straight on or of
 //   turning back; segment kind 10 stays), re-pointing the attachments on
 //   them (RepointAttachmentsAtRemovedPoint), and then rebuilds and fits it;
-// (provisional forms of the rest in elements/interim.cpp:)
 // - the slides of a door or window, of deck steps and of a wall component,
-//   and the turn of a freehand roof's direction line, under the Select
+//   and the turn of a freehand roof's direction line (its dragged end
+//   follows the pointer about the roof's centre in 15-degree steps and
+//   the roof takes the direction as its rotation), under the Select
 //   tool's press in gHitRecord.
 DesignObject* JoinWalls(DesignObject* wallA, ObjectSegment* endA, DesignObject* wallB,
                         ObjectSegment* endB);
@@ -293,12 +336,11 @@ void SlideDeckSteps();
 void SlideWallComponent();
 void DragFreehandRoofPoint();
 
-// The element tools' handlers of plan gestures (provisional forms of the
-// roof tools in elements/interim.cpp): the window point, the snapped design
-// point and the phase; the component tools take their ToolId too. The
-// outline tools (deck, landscape, area, floor, stairway, railing and
-// foundation perimeter) finish on the release that ends the outline input;
-// the others work on one press-drag-release gesture.
+// The element tools' handlers of plan gestures: the window point, the
+// snapped design point and the phase; the component tools take their ToolId
+// too. The outline tools (deck, landscape, area, floor, stairway, railing,
+// foundation perimeter and freehand roof) finish on the release that ends
+// the outline input; the others work on one press-drag-release gesture.
 void FoundationPerimeterToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void StiffenerBeamToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void FoundationPierToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);

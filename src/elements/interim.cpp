@@ -53,10 +53,6 @@ void RebuildFence(DesignObject*)
 {
 }
 
-void RebuildFreehandRoof(DesignObject*)
-{
-}
-
 void RebuildExcavation(DesignObject*)
 {
 }
@@ -106,6 +102,10 @@ int FitRoofAttachment(DesignObject*, DesignObject*)
     return 0;
 }
 
+void ValidateRoofAttachments(DesignObject*)
+{
+}
+
 // Roofs are not cut into face pieces yet: an opening lies on the roof's
 // plane itself.
 DesignObject* FindRoofOpeningCut(DesignObject*, DesignObject*)
@@ -142,11 +142,6 @@ void RebuildAllRoofPieces(FloorLayer* firstFloor)
     RebuildObjectsOnAllFloors(firstFloor, RebuildRoofPieces);
 }
 
-void RebuildAllFreehandRoofs(FloorLayer* firstFloor)
-{
-    RebuildObjectsOnAllFloors(firstFloor, RebuildFreehandRoof);
-}
-
 void RebuildAllFloors(FloorLayer* firstFloor)
 {
     RebuildObjectsOnAllFloors(firstFloor, RebuildFloorObject);
@@ -155,47 +150,4 @@ void RebuildAllFloors(FloorLayer* firstFloor)
 void RebuildAllExcavations(FloorLayer* firstFloor)
 {
     RebuildObjectsOnAllFloors(firstFloor, RebuildExcavation);
-}
-
-// ---- tool handlers ---------------------------------------------------------------
-
-namespace {
-
-// The element tools take no part in a gesture yet: each lets the gesture
-// end at the release.
-void EndAtRelease(int16_t phase)
-{
-    if (phase == 3) EndPlanGesture();
-}
-
-}  // namespace
-
-void RoofOnWallToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void FreehandRoofToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void FourPointRoofToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-void ThreePointRoofToolHandler(int, int, float, float, float, int16_t phase)
-{
-    EndAtRelease(phase);
-}
-
-
-// ---- what the Select tool asks of the walls and attachments ----------------
-//
-// Until the wall tools, the slides and the freehand roofs are built, each
-// leaves the design as it is.
-
-void DragFreehandRoofPoint()
-{
 }

@@ -394,10 +394,10 @@ void FreeObjectKindData(DesignObject* object)
         object->kindData = nullptr;
         if (record->metafile) DeleteMetaFile(record->metafile);
         free(record);
-    } else if (kind == kKindWall || kind == kKindRoof || kind == kKindFreehandRoof
-               || kind == kKindStaircase || kind == kKindRailing || kind == kKindPhotoImage
-               || kind == kKindDeck) {
-        // A photo image's kindData lists its billboards.
+    } else if (kind == kKindWall || kind == kKindRoof || kind == kKindStaircase
+               || kind == kKindRailing || kind == kKindPhotoImage || kind == kKindDeck) {
+        // A photo image's kindData lists its billboards. A freehand roof
+        // keeps its surface in its generated parts, not here.
         FreeDerivedObjects(object);
     } else if (kind == kKindSkylight || kind == kKindDormerCutOut) {
         RoofOpeningType* record = (RoofOpeningType*)object->kindData;

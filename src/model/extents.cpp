@@ -380,8 +380,12 @@ void MeasureObject3DDerived(DesignObject* object, uint8_t selectedOnly, float* b
     if (!object || !box) return;
     if (object->kind == kKindRoof || object->kind == kKindFreehandRoof) {
         if (selectedOnly && !HasSelectedSegment(object)) return;
-        // The roof planes that the roof rebuild derived, linked by next.
-        for (DesignObject* plane = (DesignObject*)object->kindData; plane; plane = plane->next)
+        // What the roof rebuild derived, linked by next: a roof plane's
+        // pieces from its kind data, a freehand roof's surface from its
+        // generated parts.
+        DesignObject* first = object->kind == kKindRoof ? (DesignObject*)object->kindData
+                                                        : object->firstPart;
+        for (DesignObject* plane = first; plane; plane = plane->next)
             GrowBox3DByOutline(plane, 0, box, pointsOnly);
         return;
     }

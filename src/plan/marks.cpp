@@ -144,7 +144,8 @@ void DrawPointLabel(HDC dc, ObjectSegment* segment)
         DrawContourElevationLabel(dc, owner, segment);
         return;
     case kKindFreehandRoof: {
-        const DesignObject* heights = (const DesignObject*)owner->kindData;
+        // The surface's lower contour carries the heights, point for point.
+        const DesignObject* heights = owner->firstPart;
         const ObjectSegment* match = heights ? MatchingSegment(owner, segment, heights) : nullptr;
         if (!match) return;
         float h = PageToDesignLength(fabsf(match->point[1]), settings, 0);

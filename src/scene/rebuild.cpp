@@ -163,7 +163,13 @@ void RebuildWall3D(DesignObject* wall)
 
 void RebuildRoof3D(DesignObject* roof)
 {
-    GenerateEachPart(roof);
+    // A roof plane's pieces hang from its kind data, a freehand roof's
+    // surface from its generated parts.
+    if (roof->kind == kKindFreehandRoof) {
+        for (DesignObject* part = roof->firstPart; part; part = part->next) GeneratePart(part);
+    } else {
+        GenerateEachPart(roof);
+    }
     for (DesignObject* child = roof->firstChild; child; child = child->next) {
         if (child->kind != kKindSkylight || !child->kindData) continue;
         // The skylight's generated pieces hang from its opening record.

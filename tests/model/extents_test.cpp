@@ -293,6 +293,17 @@ TEST_F(ExtentsTest, RoofsMeasureTheirPlanesAndRoofPiecesAreLeftOutOfTheWorldBox)
     MeasureObject3DDerived(roof, 1, world, 0);
     EXPECT_EQ(world[kWorldMinX], 32000.0f);
     roof->kindData = nullptr;
+    // A freehand roof measures its surface, which hangs from its generated
+    // parts, not from its kind data.
+    DesignObject* freehand = Rectangle(0, 0, 50, 50, floor_);
+    freehand->kind = kKindFreehandRoof;
+    DesignObject* surface = Rectangle(-20, 0, 50, 50, nullptr);
+    surface->kind = kKindInternal59;
+    freehand->firstPart = surface;
+    loose_.erase(std::remove(loose_.begin(), loose_.end(), surface), loose_.end());
+    SetEmptyBox3D(world);
+    MeasureObject3DDerived(freehand, 0, world, 0);
+    EXPECT_FLOAT_EQ(world[kWorldMinX], -20.0f);
 
     DesignObject* piece = Rectangle(1000, 1000, 1010, 1010, nullptr);
     piece->kind = kKindRoofPiece;

@@ -215,9 +215,9 @@ TEST_F(MarkTest, EveryMarkDrawnTwiceLeavesEveryPixelAsItWas)
           } },
         { "freehand roof height", -1, false, [&] {
               DesignObject* roof = SheetObject(kKindFreehandRoof, 1, floor_, { { 80, 80 }, { 240, 80 }, { 160, 200 } });
-              DesignObject* heights = SheetObject(kKindFreehandRoof, 1, nullptr, { { 80, 80 }, { 240, 80 }, { 160, 200 } });
+              DesignObject* heights = SheetObject(kKindInternal59, 1, nullptr, { { 80, 80 }, { 240, 80 }, { 160, 200 } });
               heights->firstSegment->next->point[1] = -60.0f;
-              roof->kindData = heights;
+              roof->firstPart = heights;
               loose_.erase(std::remove(loose_.begin(), loose_.end(), heights), loose_.end());
               roof->elevation = 96.0f;
               SelectAll(roof);
@@ -378,7 +378,7 @@ TEST_F(MarkTest, LabelsOfSelectedPointsFollowTheirOwnersKind)
             EXPECT_GT(Changed(before, after), 49 + 20);
         }
     }
-    // A freehand roof point without its companion's matching point gets
+    // A freehand roof point without its surface's matching point gets
     // only its square.
     DesignObject* roof = SheetObject(kKindFreehandRoof, 1, floor_, { { 80, 80 }, { 240, 80 }, { 160, 200 } });
     SelectAll(roof);
