@@ -239,7 +239,8 @@ void RebuildAllExcavations(FloorLayer* firstFloor);
 // - MakeFreehandRoof gives an outline a new roof's fields (plan mask 16,
 //   the new-roof pitch, finishes, texture coordinates), the elevation and
 //   rotation; CreateRoofDirectionLine makes the line of the roof's rotation
-//   (its points selected with `selected`), in no list.
+//   (its points selected with `selected`), in no list; AddRoofDirectionLine
+//   makes one with its points selected the roof's first child.
 // - SnapRoofDirection: degrees to the nearest whole 15-degree step (half
 //   up).
 // - PutOnLayoutSheet: what a roof tool draws belongs to the layout sheet
@@ -257,6 +258,7 @@ DesignObject* FindRoofDirectionLine(DesignObject* roof);
 void ComputeFreehandRoofHeights(DesignObject* roof, DesignObject* surface);
 void MakeFreehandRoof(DesignObject* roof, float elevation, float rotation);
 DesignObject* CreateRoofDirectionLine(DesignObject* roof, uint8_t selected);
+void AddRoofDirectionLine(DesignObject* roof);
 float SnapRoofDirection(float degrees);
 void PutOnLayoutSheet(DesignObject* object);
 // Refits every skylight and dormer cut-out of a roof plane or freehand roof

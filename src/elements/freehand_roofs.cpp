@@ -77,23 +77,31 @@ void RemeasureFromEmpty(DesignObject* o)
 
 // Puts the line's two points at the ends for the roof's rotation; false
 // when the line lacks a point.
-bool PlaceDirectionLine(DesignObject* line, DesignObject* roof, float degrees)
+// Puts the line's two points at the plan ends (first x, z, second x, z) at
+// height 0 and measures it again; false when the line lacks a point.
+bool SetLineEnds(DesignObject* line, const float* ends)
 {
     ObjectSegment* a = line->firstSegment;
     ObjectSegment* b = a ? a->next : nullptr;
     if (!a || !b) return false;
-    float cx = 0.0f, cz = 0.0f;
-    BoxCentre(roof, &cx, &cz);
-    float first[2], second[2];
-    LineEnds(cx, cz, degrees / (float)kDegreesPerRadian, first, second);
-    a->point[0] = first[0];
+    a->point[0] = ends[0];
     a->point[1] = 0.0f;
-    a->point[2] = first[1];
-    b->point[0] = second[0];
+    a->point[2] = ends[1];
+    b->point[0] = ends[2];
     b->point[1] = 0.0f;
-    b->point[2] = second[1];
+    b->point[2] = ends[3];
     RemeasureFromEmpty(line);
     return true;
+}
+
+// The line through the centre of the roof's box at the rotation (degrees).
+void PlaceDirectionLine(DesignObject* line, DesignObject* roof, float degrees)
+{
+    float cx = 0.0f, cz = 0.0f;
+    BoxCentre(roof, &cx, &cz);
+    float ends[4];
+    LineEnds(cx, cz, degrees / (float)kDegreesPerRadian, &ends[0], &ends[2]);
+    SetLineEnds(line, ends);
 }
 
 void CopyColour(uint16_t* to, const uint16_t* from)
@@ -151,34 +159,15 @@ void FreeSurfaces(DesignObject* roof)
     }
 }
 
-void AppendSurface(DesignObject* roof, DesignObject* surface)
+// Links the object last into the list that starts at `head`.
+void AppendToList(DesignObject** head, DesignObject* object)
 {
-    DesignObject* last = roof->firstPart;
+    DesignObject* last = *head;
     while (last && last->next) last = last->next;
-    surface->prev = last;
-    surface->next = nullptr;
-    if (last) last->next = surface;
-    else roof->firstPart = surface;
-}
-
-void AppendChild(DesignObject* owner, DesignObject* child)
-{
-    DesignObject* last = owner->firstChild;
-    while (last && last->next) last = last->next;
-    child->prev = last;
-    child->next = nullptr;
-    child->owner = owner;
-    if (last) last->next = child;
-    else owner->firstChild = child;
-}
-
-void MakeFirstChild(DesignObject* owner, DesignObject* child)
-{
-    child->owner = owner;
-    child->prev = nullptr;
-    child->next = owner->firstChild;
-    if (owner->firstChild) owner->firstChild->prev = child;
-    owner->firstChild = child;
+    object->prev = last;
+    object->next = nullptr;
+    if (last) last->next = object;
+    else *head = object;
 }
 
 }  // namespace
@@ -227,6 +216,16 @@ DesignObject* CreateRoofDirectionLine(DesignObject* roof, uint8_t selected)
     }
     RemeasureFromEmpty(line);
     return line;
+}
+
+void AddRoofDirectionLine(DesignObject* roof)
+{
+    DesignObject* line = CreateRoofDirectionLine(roof, 1);
+    if (!line) return;
+    line->prev = nullptr;
+    line->next = roof->firstChild;
+    if (roof->firstChild) roof->firstChild->prev = line;
+    roof->firstChild = line;
 }
 
 void PutOnLayoutSheet(DesignObject* object)
@@ -345,7 +344,7 @@ void RebuildFreehandRoof(DesignObject* roof)
         FinishSurface(surface, roof);
         ComputeFreehandRoofHeights(roof, surface);
         UpdateObjectBounds(surface);
-        AppendSurface(roof, surface);
+        AppendToList(&roof->firstPart, surface);
     }
 
     ValidateRoofAttachments(roof);
@@ -353,7 +352,7 @@ void RebuildFreehandRoof(DesignObject* roof)
     DesignObject* line = FindRoofDirectionLine(roof);
     if (!line) {
         line = CreateRoofDirectionLine(roof, 0);
-        if (line) AppendChild(roof, line);
+        if (line) AppendToList(&roof->firstChild, line);
     }
     if (line) PlaceDirectionLine(line, roof, roof->rotation);
     for (float* array : arrays) free(array);
@@ -390,7 +389,7 @@ void FreehandRoofToolHandler(int windowX, int windowY, float x, float y, float z
     FloorLayer* floor = design->workingFloor;
     MakeFreehandRoof(roof, GetFloorBaseHeight(floor) + floor->height, kNewRoofRotation);
     PutOnLayoutSheet(roof);
-    if (DesignObject* line = CreateRoofDirectionLine(roof, 1)) MakeFirstChild(roof, line);
+    AddRoofDirectionLine(roof);
     RebuildFreehandRoof(roof);
     RebuildObject3D(roof);
     gToolInput.pendingObject = roof;
@@ -501,16 +500,7 @@ void DragFreehandRoofPoint()
     }
     if (!read || (cursor.x == entry.x && cursor.y == entry.y)) return;
 
-    ObjectSegment* a = line->firstSegment;
-    ObjectSegment* b = a ? a->next : nullptr;
-    if (!a || !b) return;
-    a->point[0] = ends[0];
-    a->point[1] = 0.0f;
-    a->point[2] = ends[1];
-    b->point[0] = ends[2];
-    b->point[1] = 0.0f;
-    b->point[2] = ends[3];
-    RemeasureFromEmpty(line);
+    if (!SetLineEnds(line, ends)) return;
     roof->rotation = direction;
     RebuildFreehandRoof(roof);
     RefreshObject3D(roof);

@@ -391,11 +391,7 @@ void MakeWallRoof(const WallRoofShape& shape, DesignObject* wall)
     MakeFreehandRoof(roof, GetFloorBaseHeight(floor) + eave + wall->elevation,
                      (float)(shape.arrowAngle * kDegreesPerRadian));
     PutOnLayoutSheet(roof);
-    if (DesignObject* line = CreateRoofDirectionLine(roof, 1)) {
-        line->next = roof->firstChild;
-        if (roof->firstChild) roof->firstChild->prev = line;
-        roof->firstChild = line;
-    }
+    AddRoofDirectionLine(roof);
     RebuildFreehandRoof(roof);
     RebuildObject3D(roof);
     InvalidatePlanView();

@@ -286,12 +286,16 @@ protected:
 
     // Writes the object, reads the record back, writes the copy again; the
     // copy is returned (on the floor) and both writes must be the same bytes.
-    DesignObject* RoundTrip(int version, DesignObject* object) {
+    // `regenerated` sees the copy before its write (what the reader makes
+    // anew instead of reading).
+    DesignObject* RoundTrip(int version, DesignObject* object,
+                            const std::function<void(DesignObject*)>& regenerated = nullptr) {
         Bytes first = WrittenRecord(version, object);
         DesignObject* copy = Read(version, Body(first));
         EXPECT_FALSE(gDesignStream.atEnd);
         DiscardStreamFile();
         if (!copy) return nullptr;
+        if (regenerated) regenerated(copy);
         Bytes second = WrittenRecord(version, copy);
         EXPECT_EQ(first, second) << "version " << version << " kind " << object->kind;
         return copy;
@@ -442,6 +446,11 @@ TEST_F(ObjectRecordTest, EveryKindReadsBackToTheSameBytes)
                 o->material4 = 0;
                 SetNoColor(o->color4);
                 o->percent[4] = o->percent[5] = 100;
+                // As a design holds it: with the direction line that its
+                // rebuild gives it, which is written with it.
+                UpdateObjectBounds(o);
+                RebuildFreehandRoof(o);
+                ASSERT_NE(o->firstChild, nullptr);
             }
             if (c.kind == kKindDimension) o->subkind = kKindDimension;
             if (c.kind == kKindText145) {
@@ -454,7 +463,19 @@ TEST_F(ObjectRecordTest, EveryKindReadsBackToTheSameBytes)
                 o->dims[0] = fabsf(o->worldBox[kWorldMaxX] - o->worldBox[kWorldMinX]);
                 o->dims[1] = fabsf(o->worldBox[kWorldMaxZ] - o->worldBox[kWorldMinZ]);
             }
-            DesignObject* copy = RoundTrip(version, o);
+            // A freehand roof's direction line is not read but made again by
+            // the roof's rebuild, at the same place with points of new ids.
+            auto sameLineIds = [o](DesignObject* copy) {
+                DesignObject* line = FindRoofDirectionLine(copy);
+                DesignObject* was = FindRoofDirectionLine(o);
+                ASSERT_TRUE(line && was);
+                EXPECT_NE(line->firstSegment->id, was->firstSegment->id);
+                ObjectSegment* s = line->firstSegment;
+                for (ObjectSegment* w = was->firstSegment; s && w; s = s->next, w = w->next)
+                    s->id = w->id;
+            };
+            DesignObject* copy = c.kind == kKindFreehandRoof ? RoundTrip(version, o, sameLineIds)
+                                                             : RoundTrip(version, o);
             ASSERT_NE(copy, nullptr);
             EXPECT_EQ(copy->kind, c.kind);
             if (c.kind == kKindText145) {
