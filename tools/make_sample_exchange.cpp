@@ -3,8 +3,9 @@
 // The host folder defaults to the current folder, so that a program started
 // there finds its plug-in folder below it ("." names it too). The sheet
 // holds a plan view box and a 3D view box; the house has its stairs and
-// railing, and a railed deck with steps stands beside it. EXTRA-ELEMENTS
-// further elements beyond the house make a large design.
+// railing, a railed deck with steps stands beside it, and a fence, a
+// pathway and an edging lie in front. EXTRA-ELEMENTS further elements
+// beyond the house make a large design.
 #include "sample_exchange.h"
 
 #include <windows.h>
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     options.stairs = true;
     options.sheetElements = true;
     options.deck = true;
+    options.landscape = true;
     if (argc >= 3) options.version = atoi(argv[2]);
     if (argc >= 5) options.extraElements = atoi(argv[4]);
     if (argc >= 4 && strcmp(argv[3], ".") != 0) {

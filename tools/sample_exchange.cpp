@@ -101,6 +101,9 @@ struct Element {
     // flags (railings: 32 a post).
     std::vector<Point> inTangents, outTangents;
     std::vector<int32_t> pointFlags;
+    std::vector<int16_t> pointKinds;   // per point when given, else 1
+    int16_t fillPattern = 0;
+    uint8_t floatAbove = 0;         // stands on the terrain
     // A wall's points: the colours of their two sides (-1 for none) and
     // the base height of the spans, with the pitches and heights the wall
     // tool gives a new point.
@@ -164,6 +167,7 @@ private:
     void Deck();
     void WallOpening(Bytes& b, const std::vector<Point>& wall, const Opening& o,
                      int16_t tag = 301);
+    void Landscape();
     void SpaceviewBox();
     Element Rectangle(int16_t kind, float left, float top, float right, float bottom);
     Element OnePoint(int16_t kind, float x, float z);
@@ -426,7 +430,7 @@ void SampleWriter::ElementHeader(const Element& e)
     for (uint16_t c : e.fill) b_.I16(c);
     b_.F32(e.lineWidth);
     b_.I16(e.lineStyle);
-    b_.I16(0);
+    b_.I16(e.fillPattern);
     b_.I16(e.contours);
     b_.I32((int32_t)e.points.size());
     b_.U8(1);
@@ -444,7 +448,7 @@ void SampleWriter::ElementHeader(const Element& e)
         for (uint16_t c : e.finishColours[m]) b_.I16(c);
     }
     b_.F32(e.elevation);
-    b_.U8(0);
+    b_.U8(e.floatAbove);
     b_.I32(e.planMask);
     b_.F32(e.rotation);
     for (float d : e.dims) b_.F32(d);
@@ -486,7 +490,7 @@ void SampleWriter::Segments(const Element& e)
     for (size_t i = 0; i < e.points.size(); i++) {
         const Point& p = e.points[i];
         b_.I32(nextId_++);
-        b_.I16(1);
+        b_.I16(i < e.pointKinds.size() ? e.pointKinds[i] : 1);
         b_.I32(0);
         b_.U8(0);
         const Point none = { 0, 0, 0 };
@@ -719,6 +723,7 @@ void SampleWriter::Floors()
 
     Element slab = Rectangle(13, 6, 6, kHouseWidth - 6, kHouseDepth - 6);
     slab.fill = { 0xE0E0, 0xD0D0, 0xB0B0 };
+    slab.dims[1] = kSlabThickness;
     // A wooden floor over a concrete underside.
     slab.finishColours[0] = { 0xC8C8, 0x9696, 0x6464 };
     slab.finishColours[1] = { 0xA0A0, 0xA0A0, 0xA0A0 };
@@ -813,6 +818,7 @@ void SampleWriter::Floors()
 
     if (o_.stairs) Stairs();
     if (o_.deck) Deck();
+    if (o_.landscape) Landscape();
     ExtraElements(0);
     FloorRecord("Second Floor", 96.0f);
     ExtraElements(1);
@@ -905,6 +911,55 @@ void SampleWriter::Deck()
         WallOpening(bytes, points, steps, 304);
     };
     TopElement(deck);
+}
+
+// In front of the door's wall, as the host's landscape tools leave them: a
+// picket fence with a gate section before the door, an edged pathway from
+// the door to the gate, and a curved edging.
+void SampleWriter::Landscape()
+{
+    const uint16_t none = 0xFFFF;
+    auto colour16 = [](const int* c) {
+        return std::array<int16_t, 3>{ (int16_t)(c[0] * 257), (int16_t)(c[1] * 257),
+                                       (int16_t)(c[2] * 257) };
+    };
+    Element fence;
+    fence.kind = 25;
+    fence.material = 700;
+    fence.planMask = 128;
+    fence.floatAbove = 1;
+    fence.pen = { none, none, none };
+    fence.points = { { kFence[0], 0, kFenceLine }, { kGate[0], 0, kFenceLine },
+                     { kGate[1], 0, kFenceLine }, { kFence[1], 0, kFenceLine } };
+    fence.pointKinds = { 1, 6, 1, 1 };
+    fence.sideColourA = fence.sideColourB = colour16(kFenceColour);
+    TopElement(fence);
+
+    Element pathway;
+    pathway.kind = 22;
+    pathway.planMask = 128;
+    pathway.floatAbove = 1;
+    pathway.lineWidth = kPathwayWidth;
+    pathway.fillPattern = 2;
+    pathway.alignment = 0;
+    pathway.aux = 0;
+    pathway.pointMaterial = pathway.pointMaterialB = 1103;
+    const float door = kDoorOffset;
+    pathway.points = { { door, 0, -8.0f }, { door, 0, (kFenceLine - 8.0f) / 2 },
+                       { door, 0, kFenceLine + 4.0f } };
+    pathway.sideColourA = pathway.sideColourB = colour16(kPathwayColour);
+    TopElement(pathway);
+
+    Element edging;
+    edging.kind = 24;
+    edging.planMask = 128;
+    edging.floatAbove = 1;
+    edging.pointMaterial = edging.pointMaterialB = 2202;
+    edging.points = { { kEdging[0], 0, kEdgingLine }, { kEdging[1], 0, kEdgingLine } };
+    edging.outTangents = { { 0, 0, -200.0f }, { 0, 0, 0 } };
+    edging.inTangents = { { 0, 0, 0 }, { 0, 0, 200.0f } };
+    edging.sideColourA = edging.sideColourB = colour16(kEdgingColour);
+    TopElement(edging);
 }
 
 // The extra elements whose turn falls on the floor (0, 1 or 2).

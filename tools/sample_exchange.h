@@ -34,6 +34,10 @@ struct Options {
     bool sheetElements = false;
     // A railed deck with steps on its front side, left of the house.
     bool deck = false;
+    // In front of the house: a picket fence with a gate before the door,
+    // an edged pathway from the door out through the gate and a curved
+    // edging outside the fence (kFence ...).
+    bool landscape = false;
 };
 
 // Where the sheet elements lie (page units): each its first and last point
@@ -100,11 +104,28 @@ const float kDeckRect[4] = { -440.0f, 120.0f, -80.0f, 420.0f };
 const float kDeckHeight = 24.0f;
 const float kDeckStepsWidth = 48.0f;
 
+// The landscape of the `landscape` option (page units): the fence's ends
+// along z = kFenceLine with the gate between kGate[0] and kGate[1] in x;
+// the pathway from the door (x = kDoorOffset) to the gate, kPathwayWidth
+// inches wide; the edging's ends along z = kEdgingLine, bowed toward the
+// fence. The fence, pathway and stones have colours of hues nothing else
+// of the sample has.
+const float kFence[2] = { 160.0f, 880.0f };
+const float kFenceLine = -180.0f;
+const float kGate[2] = { 400.0f, 472.0f };
+const float kPathwayWidth = 36.0f;
+const float kEdging[2] = { 560.0f, 840.0f };
+const float kEdgingLine = -40.0f;
+const int kFenceColour[3] = { 40, 140, 140 };
+const int kPathwayColour[3] = { 220, 190, 60 };
+const int kEdgingColour[3] = { 130, 100, 170 };
+
 // Figures of the sample that readers are checked against (page units; the
 // plan scale is 1/4 inch to the foot, 1.5 page units to the inch of the house).
 const float kHouseWidth = 960.0f;             // along x
 const float kHouseDepth = 720.0f;             // along z
 const float kWallThickness = 6.0f;            // inches
+const float kSlabThickness = 4.0f;            // inches: the floor slab's edge bands
 const int kWallSpans = 4;
 // The front door on the first span (along x) and the window on the second
 // (along z): their centres' distances from the span's start, their sizes

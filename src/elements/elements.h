@@ -18,7 +18,7 @@ struct HitRecord;
 // The current width of the pathway tool and the current materials
 // (MaterialCode) of the pathway, fill, edging and fence tools; a design
 // template's objects of those kinds take them when they are fitted to the
-// design (provisional values in elements/interim.cpp).
+// design.
 extern float gPathwayToolWidth;
 extern int32_t gPathwayToolMaterial;
 extern int32_t gFillToolMaterial;
@@ -134,6 +134,24 @@ void FlattenDeckOutline(DesignObject* deck);
 // The risers of steps of the height (inches): one per 7 inches, to the
 // nearest, at least 1 and bounded.
 int32_t DeckStepRisers(float heightInches);
+// Fences (kind 25) and edgings (kind 24) of one shown floor; a hidden
+// floor is skipped. A fence's MaterialCode is its style: 700 picket, 701
+// ranch, 702 split-rail, 703 privacy, 704 panels between posts (rotation
+// and dims[0..3] the panel width, panel height, post height, post width and
+// gate height, in inches); a point of segment kind 6 starts a gate.
+void RebuildFencesOnFloor(FloorLayer* floor);
+void RebuildEdgingsOnFloor(FloorLayer* floor);
+// Pathways (kind 22: lineWidth the width, fillPattern 2 for stone edgings
+// along both borders, alignment the band's side, auxValue nonzero for
+// straight spans), floors, floor cut-outs and cabinet outlines (kinds 13,
+// 48, 136: dims[1] the thickness) and excavations (kind 134: dims[1] the
+// depth) of one shown floor. RebuildFloor and RebuildExcavation leave any
+// other kind alone. BuildPathwaySurface returns the pathway's new surface
+// band (kind 23, in no list, its image link the pathway) or null.
+void RebuildPathwaysOnFloor(FloorLayer* floor);
+void RebuildFloorsOnFloor(FloorLayer* floor);
+void RebuildExcavationsOnFloor(FloorLayer* floor);
+DesignObject* BuildPathwaySurface(DesignObject* pathway);
 // ---- component symbols and wall dimensions -------------------------------------
 //
 // A free-standing component is a group whose first member carries copies of

@@ -14,16 +14,6 @@
 #include <cstdlib>
 #include <vector>
 
-// The element tools are not built yet: their materials stay at no value
-// until a tool sets them. The pathway width and the fence's style and
-// material start as the landscape dialogs' defaults (36 inches, privacy).
-float gPathwayToolWidth = 36.0f;
-int32_t gPathwayToolMaterial = 0;
-int32_t gFillToolMaterial = 0;
-int32_t gEdgingToolMaterial = 0;
-int32_t gFenceToolMaterial = 2212;
-int32_t gFenceStyleIndex = 1;
-
 namespace {
 
 // The placed outline pieces of a custom roof opening.
@@ -33,27 +23,7 @@ const int16_t kOpeningOutlinePiece = 61;
 
 // Until the element builders exist no object has derived pieces to free or
 // regenerate; the object read or edited stays as it is.
-void RebuildFloor(DesignObject*)
-{
-}
-
 void RebuildRoofPieces(DesignObject*)
-{
-}
-
-void RebuildPathway(DesignObject*)
-{
-}
-
-void RebuildEdging(DesignObject*)
-{
-}
-
-void RebuildFence(DesignObject*)
-{
-}
-
-void RebuildExcavation(DesignObject*)
 {
 }
 
@@ -113,41 +83,8 @@ DesignObject* FindRoofOpeningCut(DesignObject*, DesignObject*)
     return nullptr;
 }
 
-namespace {
-
-void RebuildFloorObject(DesignObject* object)
-{
-    if (object->kind == kKindFloor || object->kind == kKindFloorCutOut) RebuildFloor(object);
-}
-
-}  // namespace
-
-void RebuildAllPathways(FloorLayer* firstFloor)
-{
-    RebuildObjectsOnAllFloors(firstFloor, RebuildPathway);
-}
-
-void RebuildAllEdgings(FloorLayer* firstFloor)
-{
-    RebuildObjectsOnAllFloors(firstFloor, RebuildEdging);
-}
-
-void RebuildAllFences(FloorLayer* firstFloor)
-{
-    RebuildObjectsOnAllFloors(firstFloor, RebuildFence);
-}
-
 void RebuildAllRoofPieces(FloorLayer* firstFloor)
 {
     RebuildObjectsOnAllFloors(firstFloor, RebuildRoofPieces);
 }
 
-void RebuildAllFloors(FloorLayer* firstFloor)
-{
-    RebuildObjectsOnAllFloors(firstFloor, RebuildFloorObject);
-}
-
-void RebuildAllExcavations(FloorLayer* firstFloor)
-{
-    RebuildObjectsOnAllFloors(firstFloor, RebuildExcavation);
-}

@@ -395,7 +395,10 @@ void FreeObjectKindData(DesignObject* object)
         if (record->metafile) DeleteMetaFile(record->metafile);
         free(record);
     } else if (kind == kKindWall || kind == kKindRoof || kind == kKindStaircase
-               || kind == kKindRailing || kind == kKindPhotoImage || kind == kKindDeck) {
+               || kind == kKindRailing || kind == kKindPhotoImage || kind == kKindFence
+               || kind == kKindEdging || kind == kKindPathway || kind == kKindFloor
+               || kind == kKindFloorCutOut || kind == kKindCabinet || kind == kKindExcavation
+               || kind == kKindDeck) {
         // A photo image's kindData lists its billboards. A freehand roof
         // keeps its surface in its generated parts, not here.
         FreeDerivedObjects(object);
