@@ -915,9 +915,12 @@ void SampleWriter::Deck()
 
 // In front of the door's wall, as the host's landscape tools leave them: a
 // picket fence with a gate section before the door, an edged pathway from
-// the door to the gate, and a curved edging.
+// the door out through the gate, and a curved edging outside the fence.
 void SampleWriter::Landscape()
 {
+    // The landscape plan, and the floor plan that the sheet's plan box
+    // shows.
+    const int32_t kShownInPlanBox = 128 | 2;
     const uint16_t none = 0xFFFF;
     auto colour16 = [](const int* c) {
         return std::array<int16_t, 3>{ (int16_t)(c[0] * 257), (int16_t)(c[1] * 257),
@@ -926,7 +929,7 @@ void SampleWriter::Landscape()
     Element fence;
     fence.kind = 25;
     fence.material = 700;
-    fence.planMask = 128;
+    fence.planMask = kShownInPlanBox;
     fence.floatAbove = 1;
     fence.pen = { none, none, none };
     fence.points = { { kFence[0], 0, kFenceLine }, { kGate[0], 0, kFenceLine },
@@ -937,7 +940,7 @@ void SampleWriter::Landscape()
 
     Element pathway;
     pathway.kind = 22;
-    pathway.planMask = 128;
+    pathway.planMask = kShownInPlanBox;
     pathway.floatAbove = 1;
     pathway.lineWidth = kPathwayWidth;
     pathway.fillPattern = 2;
@@ -945,19 +948,19 @@ void SampleWriter::Landscape()
     pathway.aux = 0;
     pathway.pointMaterial = pathway.pointMaterialB = 1103;
     const float door = kDoorOffset;
-    pathway.points = { { door, 0, -8.0f }, { door, 0, (kFenceLine - 8.0f) / 2 },
-                       { door, 0, kFenceLine + 4.0f } };
+    pathway.points = { { door, 0, -8.0f }, { door, 0, kFenceLine }, { door, 0, kPathwayEnd } };
     pathway.sideColourA = pathway.sideColourB = colour16(kPathwayColour);
     TopElement(pathway);
 
     Element edging;
     edging.kind = 24;
-    edging.planMask = 128;
+    edging.planMask = kShownInPlanBox;
     edging.floatAbove = 1;
     edging.pointMaterial = edging.pointMaterialB = 2202;
     edging.points = { { kEdging[0], 0, kEdgingLine }, { kEdging[1], 0, kEdgingLine } };
-    edging.outTangents = { { 0, 0, -200.0f }, { 0, 0, 0 } };
-    edging.inTangents = { { 0, 0, 0 }, { 0, 0, 200.0f } };
+    // A Hermite span bows a quarter of its end tangents off its chord.
+    edging.outTangents = { { 0, 0, -4.0f * kEdgingBow }, { 0, 0, 0 } };
+    edging.inTangents = { { 0, 0, 0 }, { 0, 0, 4.0f * kEdgingBow } };
     edging.sideColourA = edging.sideColourB = colour16(kEdgingColour);
     TopElement(edging);
 }

@@ -106,16 +106,18 @@ const float kDeckStepsWidth = 48.0f;
 
 // The landscape of the `landscape` option (page units): the fence's ends
 // along z = kFenceLine with the gate between kGate[0] and kGate[1] in x;
-// the pathway from the door (x = kDoorOffset) to the gate, kPathwayWidth
-// inches wide; the edging's ends along z = kEdgingLine, bowed toward the
-// fence. The fence, pathway and stones have colours of hues nothing else
-// of the sample has.
+// the pathway from the door (x = kDoorOffset) through the gate out to
+// z = kPathwayEnd, kPathwayWidth inches wide; the edging's ends along
+// z = kEdgingLine, bowed kEdgingBow further out. The fence, pathway and
+// stones have colours of hues nothing else of the sample has.
 const float kFence[2] = { 160.0f, 880.0f };
 const float kFenceLine = -180.0f;
 const float kGate[2] = { 400.0f, 472.0f };
+const float kPathwayEnd = -340.0f;
 const float kPathwayWidth = 36.0f;
-const float kEdging[2] = { 560.0f, 840.0f };
-const float kEdgingLine = -40.0f;
+const float kEdging[2] = { 600.0f, 880.0f };
+const float kEdgingLine = -260.0f;
+const float kEdgingBow = 50.0f;
 const int kFenceColour[3] = { 40, 140, 140 };
 const int kPathwayColour[3] = { 220, 190, 60 };
 const int kEdgingColour[3] = { 130, 100, 170 };

@@ -453,6 +453,9 @@ TEST_F(ObjectRecordTest, EveryKindReadsBackToTheSameBytes)
                 ASSERT_NE(o->firstChild, nullptr);
             }
             if (c.kind == kKindDimension) o->subkind = kKindDimension;
+            // Without stone borders: a pathway edged by stones has its outline
+            // smoothed again by the rebuild that follows the read.
+            if (c.kind == kKindPathway) o->fillPattern = 1;
             if (c.kind == kKindText145) {
                 o->kindData = calloc(16, 1);
                 strcpy((char*)o->kindData, "Label");
