@@ -7,6 +7,7 @@
 // two sides take turns in each round; prints the median and spread of
 // each and the ratio of the medians (target 2.5 or less).
 #include "bench_common.h"
+#include "piece_baseline.h"
 
 #include "elements/elements.h"
 #include "model/model.h"
@@ -101,56 +102,6 @@ void RebuildBoth(FloorLayer* first)
     RebuildAllRailings(first);
 }
 
-// The point count of every piece the rebuilds hold.
-std::vector<int32_t> PiecePointCounts(FloorLayer* floor)
-{
-    std::vector<int32_t> counts;
-    for (DesignObject* o = floor->firstObject; o; o = o->next)
-        for (DesignObject* p = (DesignObject*)o->kindData; p; p = p->next) {
-            int32_t n = 0;
-            for (ObjectSegment* s = p->firstSegment; s; s = s->next) n++;
-            counts.push_back(n);
-        }
-    return counts;
-}
-
-// The same pieces made bare and freed: an object and its points each.
-void CreatePiecesBare(const std::vector<int32_t>& counts, FloorLayer* floor)
-{
-    const uint16_t pen[3] = { 0, 0, 0 };
-    DesignObject* head = nullptr;
-    DesignObject* last = nullptr;
-    for (int32_t n : counts) {
-        DesignObject* o = CreateDesignObject(kKindClosedPolygon, 1, 1, pen, pen, 1.0f, 6, 0,
-                                             nullptr, nullptr, nullptr, nullptr, floor, nullptr);
-        if (!o) continue;
-        for (int32_t i = 0; i < n; i++) AddPoint(o, (float)i, (float)i);
-        o->prev = last;
-        if (last) last->next = o;
-        else head = o;
-        last = o;
-    }
-    FreeDetachedList(head);
-}
-
-double TimeRuns(void (*work)(void*), void* context)
-{
-    int repeats = 0;
-    const double start = bench::Now();
-    double now;
-    do {
-        work(context);
-        repeats++;
-        now = bench::Now();
-    } while (now - start < kLeastRunSeconds);
-    return (now - start) / repeats;
-}
-
-struct BareContext {
-    const std::vector<int32_t>* counts;
-    FloorLayer* floor;
-};
-
 }  // namespace
 
 int main()
@@ -172,21 +123,17 @@ int main()
                    i % 2 == 1);
 
     RebuildBoth(floor);  // warm-up
-    const std::vector<int32_t> counts = PiecePointCounts(floor);
+    const std::vector<int32_t> counts = bench::PiecePointCounts(floor);
     size_t points = 0;
     for (int32_t n : counts) points += (size_t)n;
-    BareContext bare = { &counts, floor };
+    bench::BarePieces bare = { &counts, floor };
 
     // The sides take turns in every round.
     bench::Runs rebuilds, baselines;
     for (int run = 0; run < kRuns; run++) {
-        rebuilds.Add(TimeRuns([](void* f) { RebuildBoth((FloorLayer*)f); }, floor));
-        baselines.Add(TimeRuns(
-            [](void* c) {
-                BareContext* b = (BareContext*)c;
-                CreatePiecesBare(*b->counts, b->floor);
-            },
-            &bare));
+        rebuilds.Add(bench::TimeRuns([](void* f) { RebuildBoth((FloorLayer*)f); }, floor,
+                                     kLeastRunSeconds));
+        baselines.Add(bench::TimeRuns(bench::CreateBarePieces, &bare, kLeastRunSeconds));
     }
     printf("stair rebuild: %d staircases and %d railings, %zu pieces of %zu points\n",
            kStaircases, kRailings, counts.size(), points);

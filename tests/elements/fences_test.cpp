@@ -7,9 +7,8 @@
 
 #include "elements/elements.h"
 #include "model/model.h"
-#include "support/design_fixture.h"
 #include "support/heap_use.h"
-#include "support/model_chain.h"
+#include "support/landscape_fixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-using testing_support::ChainObjects;
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -52,47 +49,14 @@ Placed PlaceOf(const DesignObject* piece, float x0, float z0, float angle)
     return p;
 }
 
-class FencesTest : public testing_support::DesignFixture {
+class FencesTest : public testing_support::LandscapeFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(MakeDesign(true));
-        // Two plan units to the inch.
-        settings_->planScaleRatio = 36.0f;
-        floor_ = AddFloor();
-        ASSERT_NE(floor_, nullptr);
-        design_->workingFloor = floor_;
-    }
-    void TearDown() override { DropDesign(); }
-
-    struct At {
-        float x, z;
-        int16_t kind = kSegmentPoint;
-    };
-
-    // A line of the kind through the plan points, with distinct side
-    // fields on every point so that a piece shows which point it took them
-    // from.
+    // A fence (of the style) or an edging through the plan points.
     DesignObject* Line(int16_t kind, const std::vector<At>& points, int32_t style = 700,
                        bool closed = false, FloorLayer* floor = nullptr)
     {
-        DesignObject* o = MakeBlackObject(kind, closed ? 1 : 0);
-        EXPECT_NE(o, nullptr);
+        DesignObject* o = LandscapeFixture::Line(kind, points, closed, floor);
         o->material = style;
-        int16_t n = 0;
-        for (const At& p : points) {
-            ObjectSegment* s = LinkPoint(o, p.x, 0.0f, p.z, p.kind);
-            s->materialA = 3000 + n;
-            s->materialB = 4000 + n;
-            for (int k = 0; k < 3; k++) {
-                s->colorA[k] = (int16_t)(100 + n);
-                s->colorB[k] = (int16_t)(200 + n);
-            }
-            s->percentA[0] = s->percentA[1] = (int16_t)(50 + n);
-            s->percentB[0] = s->percentB[1] = (int16_t)(60 + n);
-            n++;
-        }
-        Place(o, floor ? floor : floor_);
         return o;
     }
 
@@ -115,19 +79,12 @@ protected:
         fence->percent[4] = fence->percent[5] = 75;
     }
 
-    static std::vector<DesignObject*> Pieces(const DesignObject* o)
-    {
-        return ChainObjects((DesignObject*)o->kindData);
-    }
-
     static std::vector<Placed> Along(const DesignObject* o, float x0, float z0, float angle)
     {
         std::vector<Placed> out;
         for (DesignObject* p : Pieces(o)) out.push_back(PlaceOf(p, x0, z0, angle));
         return out;
     }
-
-    FloorLayer* floor_ = nullptr;
 };
 
 // ---- ordinary sections of the picked styles --------------------------------------

@@ -35,20 +35,6 @@ const DWORD kPaintTimeout = 60000;
 const int kSpaceviewBoxToolButton = 8008;
 const WPARAM kCmdExit = 1;
 
-RgbPicture ScreenPicture(const testing_support::ScreenImage& image)
-{
-    RgbPicture p;
-    p.width = image.width();
-    p.height = image.height();
-    for (int y = 0; y < p.height; y++)
-        for (int x = 0; x < p.width; x++) {
-            const COLORREF c = image.Colour(x, y);
-            p.pixels.push_back((uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8
-                               | GetBValue(c));
-        }
-    return p;
-}
-
 // The pixels of the picture with the hue of a colour.
 int HuePixels(const RgbPicture& p, const int* colour)
 {
@@ -194,7 +180,7 @@ TEST_F(LandscapeEndToEndDesktop, TheFrontGardenShowsInThePlanAndInTheThreeDBox)
             testing_support::ScreenImage screen;
             if (!screen.Capture(plan_)) return false;
             const int inset = 4;
-            picture = ScreenPicture(screen).Cut(
+            picture = testing_support::ScreenPicture(screen).Cut(
                 RECT{ box.left + inset, box.top + inset, box.right - inset, box.bottom - inset });
             if (picture.pixels.empty()) return false;
             fence = HuePixels(picture, kFenceColour);

@@ -6,9 +6,8 @@
 
 #include "elements/elements.h"
 #include "model/model.h"
-#include "support/design_fixture.h"
 #include "support/heap_use.h"
-#include "support/model_chain.h"
+#include "support/landscape_fixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-using testing_support::ChainObjects;
 
 bool ZeroTangents(const ObjectSegment* s)
 {
@@ -33,41 +30,15 @@ std::vector<ObjectSegment*> PointsOf(const DesignObject* o)
     return points;
 }
 
-class PathwaysFloorsTest : public testing_support::DesignFixture {
+class PathwaysFloorsTest : public testing_support::LandscapeFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(MakeDesign(true));
-        // Two plan units to the inch.
-        settings_->planScaleRatio = 36.0f;
-        floor_ = AddFloor();
-        ASSERT_NE(floor_, nullptr);
-        design_->workingFloor = floor_;
-    }
-    void TearDown() override { DropDesign(); }
-
-    // An object of the kind through the plan points, its first point with
-    // distinct side fields.
+    // An object of the kind through the plan points.
     DesignObject* Outline(int16_t kind, const std::vector<std::pair<float, float>>& points,
                           bool closed, FloorLayer* floor = nullptr)
     {
-        DesignObject* o = MakeBlackObject(kind, closed ? 1 : 0);
-        EXPECT_NE(o, nullptr);
-        int16_t n = 0;
-        for (auto& p : points) {
-            ObjectSegment* s = LinkPoint(o, p.first, 0.0f, p.second);
-            s->materialA = 3000 + n;
-            s->materialB = 4000 + n;
-            for (int k = 0; k < 3; k++) {
-                s->colorA[k] = (int16_t)(100 + n);
-                s->colorB[k] = (int16_t)(200 + n);
-            }
-            s->percentA[0] = s->percentA[1] = (int16_t)(50 + n);
-            s->percentB[0] = s->percentB[1] = (int16_t)(60 + n);
-            n++;
-        }
-        Place(o, floor ? floor : floor_);
-        return o;
+        std::vector<At> at;
+        for (auto& p : points) at.push_back({ p.first, p.second });
+        return Line(kind, at, closed, floor);
     }
 
     DesignObject* Pathway(const std::vector<std::pair<float, float>>& points, int16_t edging,
@@ -81,12 +52,6 @@ protected:
         return o;
     }
 
-    static std::vector<DesignObject*> Pieces(const DesignObject* o)
-    {
-        return ChainObjects((DesignObject*)o->kindData);
-    }
-
-    FloorLayer* floor_ = nullptr;
 };
 
 // ---- pathways ----------------------------------------------------------------------
