@@ -7,7 +7,7 @@
 // two sides take turns in each round; prints the median and spread of
 // each and the ratio of the medians (target 2.5 or less).
 #include "bench_common.h"
-#include "piece_baseline.h"
+#include "rebuild_baseline.h"
 
 #include "elements/elements.h"
 #include "model/model.h"

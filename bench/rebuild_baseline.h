@@ -1,8 +1,8 @@
 // The baseline of the rebuild benchmarks: the pieces a rebuild made,
 // created bare (an object and its points each, no geometry) and freed; and
 // the timing of a piece of work repeated for long enough to be measured.
-#ifndef SHEET_BENCH_PIECE_BASELINE_H
-#define SHEET_BENCH_PIECE_BASELINE_H
+#ifndef SHEET_BENCH_REBUILD_BASELINE_H
+#define SHEET_BENCH_REBUILD_BASELINE_H
 
 #include "bench_common.h"
 
