@@ -891,7 +891,7 @@ void SampleWriter::Deck()
     deck.pen = { none, none, none };
     deck.fill = { none, none, none };
     deck.material = 1301;
-    deck.planMask = 64;
+    deck.planMask = 64 | 2;         // the deck plan, and the floor plan the plan box shows
     deck.rotation = kDeckHeight;
     deck.dims[0] = kBalusterSpacing;
     deck.plantAge = 1.0f;
@@ -900,11 +900,11 @@ void SampleWriter::Deck()
     deck.pointMaterial = deck.pointMaterialB = 2300;
     deck.baseHeight = kHandrailHeight;   // the sides' handrail height
     const float l = kDeckRect[0], t = kDeckRect[1], r = kDeckRect[2], b = kDeckRect[3];
-    deck.points = { { l, y, b }, { r, y, b }, { r, y, t }, { l, y, t } };
+    deck.points = { { l, y, b }, { l, y, t }, { r, y, t }, { r, y, b } };
     deck.pointFlags = { 1 | 4, 1 | 4, 1 | 4, 1 | 4 };
     deck.kindData = [this, points = deck.points, scale](Bytes& bytes) {
         bytes.I32(1);
-        Opening steps = { 53, 0, 0, 1, (points[1].x - points[0].x) / 2.0f,
+        Opening steps = { 53, 0, 0, 1, (points[0].z - points[1].z) / 2.0f,
                           kDeckStepsWidth * scale, kDeckHeight * scale, 0.0f };
         steps.verticalBars = 1;
         steps.horizontalBars = 1;

@@ -32,7 +32,7 @@ struct Options {
     // staircase and a floor with a cutout on the left, a railing and a deck
     // (its sides with handrails) on the right (kSheetWall ...).
     bool sheetElements = false;
-    // A railed deck with steps on its front side, left of the house.
+    // A railed deck with steps on its left side, behind the house.
     bool deck = false;
     // In front of the house: a picket fence with a gate before the door,
     // an edged pathway from the door out through the gate and a curved
@@ -98,9 +98,9 @@ const float kTreadWidth = 10.0f;
 const float kHandrailHeight = 36.0f;
 const float kBalusterSpacing = 6.0f;
 // The deck of the `deck` option (page units: left, top, right, bottom),
-// 24 inches high, its steps centred on the side from its first point to
-// its second, 48 inches wide.
-const float kDeckRect[4] = { -440.0f, 120.0f, -80.0f, 420.0f };
+// 24 inches high, its steps 48 inches wide centred on its left side (from
+// its first point to its second).
+const float kDeckRect[4] = { 200.0f, 790.0f, 560.0f, 930.0f };
 const float kDeckHeight = 24.0f;
 const float kDeckStepsWidth = 48.0f;
 
