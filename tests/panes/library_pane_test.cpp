@@ -59,33 +59,10 @@ protected:
         ShowWindow(gLibraryPane, SW_SHOWNA);
     }
 
-    // The pane's entry windows in their order.
-    static std::vector<HWND> Entries()
-    {
-        std::vector<HWND> entries;
-        for (HWND child = GetWindow(gLibraryPane, GW_CHILD); child;
-             child = GetWindow(child, GW_HWNDNEXT))
-            entries.push_back(child);
-        return entries;
-    }
-    static const LibraryEntry* Record(HWND entry)
-    {
-        return (const LibraryEntry*)GetWindowLongPtrA(entry, 0);
-    }
-    // The entry's rectangle in the pane's client coordinates.
-    static RECT Place(HWND entry)
-    {
-        RECT r;
-        GetWindowRect(entry, &r);
-        MapWindowPoints(nullptr, gLibraryPane, (POINT*)&r, 2);
-        return r;
-    }
-    static int ClientHeight()
-    {
-        RECT client;
-        GetClientRect(gLibraryPane, &client);
-        return client.bottom;
-    }
+    static std::vector<HWND> Entries() { return strip_testing::ListEntries(gLibraryPane); }
+    static const LibraryEntry* Record(HWND entry) { return strip_testing::EntryRecord(entry); }
+    static RECT Place(HWND entry) { return strip_testing::EntryPlace(entry, gLibraryPane); }
+    static int ClientHeight() { return strip_testing::ListClientHeight(gLibraryPane); }
     void Command(int id)
     {
         SendMessageA(frame_, WM_COMMAND, id, 0);

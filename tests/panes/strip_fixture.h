@@ -85,6 +85,34 @@ inline Drawn ButtonFace(HWND button, int width, int height)
 
 const COLORREF kNothing = RGB(1, 2, 3);
 
+// The entry windows of a list (the library pane, the tool-variant list) in
+// their order, an entry's record, its rectangle in the list's client
+// coordinates and the list's client height.
+inline std::vector<HWND> ListEntries(HWND list)
+{
+    std::vector<HWND> entries;
+    for (HWND child = GetWindow(list, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        entries.push_back(child);
+    return entries;
+}
+inline const LibraryEntry* EntryRecord(HWND entry)
+{
+    return (const LibraryEntry*)GetWindowLongPtrA(entry, 0);
+}
+inline RECT EntryPlace(HWND entry, HWND list)
+{
+    RECT r;
+    GetWindowRect(entry, &r);
+    MapWindowPoints(nullptr, list, (POINT*)&r, 2);
+    return r;
+}
+inline int ListClientHeight(HWND list)
+{
+    RECT client;
+    GetClientRect(list, &client);
+    return client.bottom;
+}
+
 class StripTest : public frame_testing::PlanTest {
 protected:
     void SetUp() override

@@ -56,31 +56,10 @@ protected:
         StripTest::TearDown();
     }
 
-    static std::vector<HWND> Entries()
-    {
-        std::vector<HWND> entries;
-        for (HWND child = GetWindow(gToolVariantList, GW_CHILD); child;
-             child = GetWindow(child, GW_HWNDNEXT))
-            entries.push_back(child);
-        return entries;
-    }
-    static const LibraryEntry* Record(HWND entry)
-    {
-        return (const LibraryEntry*)GetWindowLongPtrA(entry, 0);
-    }
-    static RECT Place(HWND entry)
-    {
-        RECT r;
-        GetWindowRect(entry, &r);
-        MapWindowPoints(nullptr, gToolVariantList, (POINT*)&r, 2);
-        return r;
-    }
-    static int ClientHeight()
-    {
-        RECT client;
-        GetClientRect(gToolVariantList, &client);
-        return client.bottom;
-    }
+    static std::vector<HWND> Entries() { return strip_testing::ListEntries(gToolVariantList); }
+    static const LibraryEntry* Record(HWND entry) { return strip_testing::EntryRecord(entry); }
+    static RECT Place(HWND entry) { return strip_testing::EntryPlace(entry, gToolVariantList); }
+    static int ClientHeight() { return strip_testing::ListClientHeight(gToolVariantList); }
     // A real click on a window, with the frame brought forward for it.
     void ClickOn(HWND window, int x = 20, int y = 20)
     {
@@ -199,6 +178,26 @@ TEST_F(ToolVariantDesktop, EachShapeButtonListsItsVariantsWithTheirPictures)
             EXPECT_FALSE(LooksSunken(entry));
         }
     }
+}
+
+// The sunken frame: two one-pixel rings in the highlight colour round the
+// window's client area, the inside left as it was.
+TEST_F(ToolVariantDesktop, TheSunkenFrameRingsTheClientArea)
+{
+    ClickOn(Button(gShapeStrip, 7702), 10, 10);
+    HWND entry = Entry(1);
+    ASSERT_NE(nullptr, entry);
+    const strip_testing::Drawn drawn(53, 53, [entry](HDC dc) { DrawSunkenFrame(entry, dc); },
+                                     strip_testing::kNothing);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    for (int at : { 0, 1, 51, 52 }) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(highlight, drawn.At(at, 26));
+        EXPECT_EQ(highlight, drawn.At(26, at));
+    }
+    EXPECT_EQ(strip_testing::kNothing, drawn.At(2, 26));
+    EXPECT_EQ(strip_testing::kNothing, drawn.At(26, 26));
+    EXPECT_EQ(4 * 52 + 4 * 50, drawn.Count(highlight));
 }
 
 // A click on a picture presses it (and lets go of the one before), writes
