@@ -436,8 +436,10 @@ DesignObject* CreateSnapviewImageObject();
 // tool-variant list, kept in the window's first window long; a zero-filled
 // heap record whose paths are owned copies (null when empty).
 struct LibraryEntry {
-    int16_t Kind;           // 2 file item, 4 colour, 5 texture, 6 plant, 7 moulding
-    int32_t Position;       // 1-based place in its list; the entry's child window id
+    int16_t Kind;           // 2 file item, 4 colour, 5 texture, 6 plant, 7 moulding;
+                            // tool variants: the finish (1 stain, 2 paint)
+    int32_t Position;       // 1-based place in its list (a tool variant's number);
+                            // the entry's child window id
     int32_t ColourIndex;    // colours: the item number
     int32_t Number;         // textures, plants, mouldings; custom textures: their source
     int16_t Width;          // custom textures: the size of the texture
