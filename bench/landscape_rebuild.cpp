@@ -1,7 +1,8 @@
-// The landscape rebuilds: RebuildAllFences and RebuildAllEdgings over 100
-// fences of 20 sections each (the picked styles and the panel style in
-// turn, every fifth section a gate) and 100 edgings 2,000 units long (half
-// of them curved), against the baseline of creating and freeing the same
+// The landscape rebuilds: RebuildAllDecks, RebuildAllFences and
+// RebuildAllEdgings over 100 railed decks with steps (every other one with
+// a curved side), 100 fences of 20 sections each (the picked styles and the
+// panel style in turn, every fifth section a gate) and 100 edgings 2,000
+// units long (half of them curved), against the baseline of creating and freeing the same
 // pieces bare: one object with the same number of points for every piece
 // the rebuilds made. After a warm-up the two sides take turns in each
 // round; prints the median and spread of each and the ratio of the medians
@@ -26,6 +27,9 @@ const float kSectionLength = 96.0f;
 const int kEdgings = 100;
 const float kEdgingLength = 2000.0f;
 const int kEdgingSpans = 4;
+const int kDecks = 100;
+const float kDeckWidth = 240.0f;
+const float kDeckDepth = 160.0f;
 const int kRuns = 7;
 const double kLeastRunSeconds = 0.3;
 const float kRowSpacing = 300.0f;   // between neighbouring elements, plan units
@@ -79,8 +83,42 @@ void AddEdging(FloorLayer* floor, int index)
     }
 }
 
+// A railed, trimmed deck 24 inches high with steps on its front side and
+// one on its right side; every other deck's back side is curved.
+void AddDeck(FloorLayer* floor, int index)
+{
+    DesignObject* deck = NewElement(kKindDeck, floor);
+    if (!deck) return;
+    deck->closed = 1;
+    deck->rotation = 24.0f;
+    deck->dims[0] = 6.0f;
+    deck->plantAge = 1.0f;
+    deck->material = 1301;
+    deck->material2 = 2300;
+    deck->material3 = 2210;
+    const float x = (float)(index % 10) * (kDeckWidth + 200.0f);
+    const float z = (float)(kFences + kEdgings + index / 10) * kRowSpacing;
+    const float corners[4][2] = { { x, z + kDeckDepth }, { x + kDeckWidth, z + kDeckDepth },
+                                  { x + kDeckWidth, z }, { x, z } };
+    for (const auto& c : corners) {
+        ObjectSegment* s = AddPoint(deck, c[0], c[1]);
+        if (!s) return;
+        s->point[1] = -24.0f;
+        s->segmentFlags = kDeckSegmentHandrail | kDeckSegmentSkirtTrim;
+        s->offsetsA[0] = 36.0f;
+    }
+    ObjectSegment* front = deck->firstSegment;
+    if (index % 2) {
+        front->next->next->outTangent[2] = -60.0f;
+        front->next->next->next->inTangent[2] = 60.0f;
+    }
+    InsertDeckSteps(deck, front, front->next);
+    InsertDeckSteps(deck, front->next, front->next->next);
+}
+
 void RebuildAll(FloorLayer* first)
 {
+    RebuildAllDecks(first);
     RebuildAllFences(first);
     RebuildAllEdgings(first);
 }
@@ -101,6 +139,7 @@ int main()
 
     for (int i = 0; i < kFences; i++) AddFence(floor, i);
     for (int i = 0; i < kEdgings; i++) AddEdging(floor, i);
+    for (int i = 0; i < kDecks; i++) AddDeck(floor, i);
 
     RebuildAll(floor);  // warm-up
     const std::vector<int32_t> counts = bench::PiecePointCounts(floor);
@@ -115,9 +154,9 @@ int main()
                                      kLeastRunSeconds));
         baselines.Add(bench::TimeRuns(bench::CreateBarePieces, &bare, kLeastRunSeconds));
     }
-    printf("landscape rebuild: %d fences of %d sections and %d edgings %.0f long, %zu pieces "
-           "of %zu points\n",
-           kFences, kFenceSections, kEdgings, kEdgingLength, counts.size(), points);
+    printf("landscape rebuild: %d decks with steps, %d fences of %d sections and %d edgings "
+           "%.0f long, %zu pieces of %zu points\n",
+           kDecks, kFences, kFenceSections, kEdgings, kEdgingLength, counts.size(), points);
     bench::PrintRuns("rebuild", rebuilds);
     bench::PrintRuns("bare pieces", baselines);
     bench::PrintRatio("ratio", rebuilds, baselines, 2.5);
