@@ -730,13 +730,20 @@ void SampleWriter::Floors()
     TopElement(slab);
 
     Element roof = Rectangle(14, -24, -24, kHouseWidth + 24, kHouseDepth + 24);
-    roof.lineWidth = 6.0f;
+    roof.lineWidth = kRoofPitch;
     roof.planMask = 16;
+    roof.material = 2;              // gable
+    roof.elevation = kWallHeight;
+    for (int i = 0; i < 3; i++) {
+        roof.sideColourA[i] = (int16_t)(uint16_t)(kRoofColour[i] * 257);
+        roof.sideColourB[i] = (int16_t)(uint16_t)(kRoofEdgeColour[i] * 257);
+    }
     if (v >= 9000) {
         roof.kindData = [this](Bytes& b) {
             b.I32(1);
             b.I16(214);
-            Element skylight = Rectangle(160, 200, 200, 272, 312);
+            Element skylight = Rectangle(160, kSkylightRect[0], kSkylightRect[1], kSkylightRect[2],
+                                         kSkylightRect[3]);
             ElementHeader(skylight);
             Segments(skylight);
             b.I16(160);
@@ -745,7 +752,7 @@ void SampleWriter::Floors()
             b.F32(112.0f);
             b.F32(3.0f);
             b.F32(90.0f);
-            b.I32(1);
+            b.I32(kSkylightSide);
             b.U8(0);
             b.U8(0);
             b.I32(0x0BADF00D);
@@ -1255,22 +1262,23 @@ void SampleWriter::SpaceviewBox()
     box.Put16(542, 6);
     for (int i = 0; i < 4; i++) box.PutF(544 + 4 * i, kSpaceviewBoxRect[i]);
     box.PutF(576, kSpaceviewHeading);
-    box.PutF(580, kSpaceviewEye[0]);
-    box.PutF(584, kSpaceviewEye[1]);
-    box.PutF(594, 20.0f);           // fly-around pitch and heading
-    box.PutF(598, 60.0f);
+    // Flying around, the camera circles the house's middle.
+    box.PutF(580, o_.flyAroundView ? kHouseWidth / 2 : kSpaceviewEye[0]);
+    box.PutF(584, o_.flyAroundView ? kHouseDepth / 2 : kSpaceviewEye[1]);
+    box.PutF(594, o_.flyAroundView ? kFlyAroundPitch : 20.0f);   // fly-around pitch and heading
+    box.PutF(598, o_.flyAroundView ? kFlyAroundHeading : 60.0f);
     box.Put32(606, 8);              // render passes
     box.Put16(614, 5);              // textures and colours
     box.PutF(618, 25000.0f);
     box.Put16(624, 235);
     box.Put16(628, 8);
-    box.Put16(634, 1);              // walk-through
+    box.Put16(634, o_.flyAroundView ? 2 : 1);   // walk-through or fly-around
     box.Put32(636, 0x00484848);
     box.Put32(640, 5318);           // field of view
     box.PutF(644, 1.2f);            // brightness
     box.PutF(648, 1.0f);
     box.PutF(652, kSpaceviewEyeHeight);
-    box.PutF(656, 2000.0f);         // fly-around distance
+    box.PutF(656, o_.flyAroundView ? kFlyAroundDistance : 2000.0f);   // fly-around distance
     b_.Raw(box.data.data(), box.data.size());
     b_.Zero(512);
 }

@@ -38,6 +38,9 @@ struct Options {
     // an edged pathway from the door out through the gate and a curved
     // edging outside the fence (kFence ...).
     bool landscape = false;
+    // The 3D view box flies around the house's middle (from above, at the
+    // pitch, heading and distance below) instead of walking up to it.
+    bool flyAroundView = false;
 };
 
 // Where the sheet elements lie (page units): each its first and last point
@@ -154,6 +157,9 @@ const float kSpaceviewBoxRect[4] = { 2800.0f, -2400.0f, 5800.0f, 2400.0f };
 const float kSpaceviewEye[2] = { 1280.0f, -560.0f };   // x, z
 const float kSpaceviewHeading = 135.0f;
 const float kSpaceviewEyeHeight = 96.0f;      // page units above the ground
+const float kFlyAroundPitch = 30.0f;          // degrees down
+const float kFlyAroundHeading = 60.0f;
+const float kFlyAroundDistance = 1500.0f;
 // The walls: brick outside, plaster inside, 96 inches high; the 3D
 // colours are 8-bit channels, written as the host's 16-bit ones.
 const float kWallHeight = 96.0f;
@@ -168,6 +174,15 @@ const int32_t kWallOutsideTexture = 850;
 const int32_t kSkyTexture = 1550;
 const int32_t kGroundTexture = 1150;
 const int32_t kTrimTexture = 1500;
+// The roof: a gable of pitch 6 over the walls' top, its eaves 24 beyond
+// the walls, the ridge along x; its top faces and its edge faces take
+// these colours. Its skylight (x 200..272, z 200..312) lies on the slope
+// that rises from the door's side (side code 11).
+const float kRoofPitch = 6.0f;
+const int kRoofColour[3] = { 96, 64, 112 };
+const int kRoofEdgeColour[3] = { 210, 190, 40 };
+const int32_t kSkylightSide = 11;
+const float kSkylightRect[4] = { 200.0f, 200.0f, 272.0f, 312.0f };   // left, top, right, bottom
 const float kLotRect[4] = { -6000.0f, -4356.0f, 6000.0f, 4356.0f };
 const float kPaperWidth = 363.0f;
 const float kPaperHeight = 500.0f;

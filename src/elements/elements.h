@@ -80,10 +80,8 @@ float SectionLength(float, float, ObjectSegment* first, ObjectSegment* second, f
 // Rebuilds of one object of their kind (segments, kind data and attachments
 // complete): each frees and regenerates the object's derived pieces.
 // Floors also serve floor cut-outs (48) and cabinets (136); RebuildDeck
-// returns the deck. Provisional forms of the others in
-// elements/interim.cpp, except the freehand roof's (below).
+// returns the deck.
 void RebuildFloor(DesignObject* object);
-void RebuildRoofPieces(DesignObject* roof);
 void RebuildPathway(DesignObject* pathway);
 void RebuildEdging(DesignObject* edging);
 void RebuildFence(DesignObject* fence);
@@ -197,17 +195,79 @@ void FindFacingWall(const float* anchor, float* farPoint, FloorLayer* floor,
 // wholly on its section.
 void PlaceComponentFromPlacement(DesignObject* component);
 
-// Rebuild the generated pieces of a roof opening (its RoofOpeningType): a
-// custom skylight's placed at the plan centre (x, z) turned by the angle
-// in degrees; the outline copies of any other skylight, the upper one
-// (flag 1) or the lower one (flag 0). Provisional forms in
-// elements/interim.cpp.
-void BuildRoofOpeningPieces(DesignObject* opening, float centreX, float centreZ, float angle);
-void AddRoofOpeningOutline(DesignObject* opening, uint8_t upper);
-// The face piece of the roof plane on which the opening lies; null when the
-// roof has none for it (provisional form in elements/interim.cpp).
-DesignObject* FindRoofOpeningCut(DesignObject* opening, DesignObject* roof);
+// ---- roof planes, skylights and dormer cut-outs ---------------------------
+//
+// A roof plane (kind 14) keeps its pitch in lineWidth, its RoofToolStyle in
+// material and its four corners C0..C3 as its first points (C0-C1 along the
+// ridge, C0-C3 across the span); its generated pieces hang from its kind
+// data: top faces (kind 32, subkind a side code, the face's plane
+// a x + b z + c y = d in rotation and dims[0..2], the slab thickness -12 in
+// dims[3]), edge faces (35) and undersides (41, subkind a side code). Each
+// piece names its plane in its link slot `image`.
+enum : int32_t {
+    kRoofSideBack = 10,    // the slope rising from the C3-C2 eave
+    kRoofSideFront = 11,   // the slope rising from the C0-C1 eave
+    kRoofSideStart = 12,   // the hip end over C0-C3
+    kRoofSideFar = 13,     // the hip end over C1-C2
+};
+struct RoofFacePlane {
+    float a, b, c, d;
+};
+void SetRoofFacePlane(DesignObject* face, const RoofFacePlane& plane);
+RoofFacePlane RoofFacePlaneOf(const DesignObject* face);
+// Frees the plane's pieces, builds them anew and refits its attachments;
+// nothing for an object that is not a roof plane. The floor pass skips a
+// hidden floor; the whole-design pass walks the floors from the first.
+void RebuildRoofPieces(DesignObject* roof);
+void RebuildRoofPiecesOnFloor(FloorLayer* floor);
+void RebuildAllRoofPieces(FloorLayer* firstFloor);
+// The pieces of the plane, appended to its list (nothing without a design,
+// a floor or four points). The end builders take the ridge points R0 and
+// R1 (x, y, z) and the four corners (12 floats).
+void BuildRoofPlanePieces(DesignObject* roof);
+void BuildStartHipPieces(DesignObject* roof, const float* r0, const float* r1,
+                         const float* corners, FloorLayer* floor);
+void BuildFarHipPieces(DesignObject* roof, const float* r0, const float* r1,
+                       const float* corners, FloorLayer* floor);
+void BuildStartGablePieces(DesignObject* roof, const float* r0, const float* r1,
+                           const float* corners, FloorLayer* floor);
+void BuildFarGablePieces(DesignObject* roof, const float* r0, const float* r1,
+                         const float* corners, FloorLayer* floor);
+// Closes the piece, recomputes its texture coordinates, takes it off its
+// floor's list and appends it to the plane's pieces, naming the plane.
+void AppendRoofPiece(DesignObject* piece, DesignObject* roof);
 
+// Skylights (kind 160) and dormer cut-outs (166) are children of a roof
+// (a plane or a freehand roof, kind 57) with a RoofOpeningType each.
+// ValidateRoofAttachments refits every one after a rebuild and tells the
+// user once when any was removed; FitRoofAttachment moves a misfit to the
+// plane's face that holds it or frees it, fits its heights to its face and
+// returns the number removed (0 or 1).
+void ValidateRoofAttachments(DesignObject* roof);
+int FitRoofAttachment(DesignObject* attachment, DesignObject* roof);
+// The top face of the plane whose side code the attachment's record names;
+// null without a record or pieces.
+DesignObject* FindRoofOpeningCut(DesignObject* attachment, DesignObject* roof);
+// Another top face of the plane that holds the attachment wholly (clear of
+// the other skylights for a skylight); its side code goes to the record.
+bool FindOtherRoofSurface(DesignObject* roof, DesignObject* attachment, DesignObject** face);
+// True when the plan region overlaps a skylight of the roof (with
+// ignoreOwn, those carrying `identifier` are left out).
+bool OverlapsRoofSkylight(DesignObject* roof, HRGN region, uint8_t ignoreOwn, int32_t identifier);
+// Plan regions (winding fill over x and z, each rounded half up toward
+// zero); null when there is nothing to make one from. The caller deletes
+// them.
+HRGN ObjectOutlineRegion(const DesignObject* object);
+HRGN PointsOutlineRegion(const POINT* points, int32_t count);
+HRGN OutlinePiecesRegion(const DesignObject* firstPiece);
+// Rebuild the generated pieces of a roof opening: a custom skylight's
+// placed at the plan centre (x, z) turned by the angle in degrees (90
+// unturned); an outline copy of any other skylight's points, the upper one
+// (level 1, 16 above) or the lower one (level 0, 2 below); an outline copy
+// of one placed piece.
+void BuildRoofOpeningPieces(DesignObject* opening, float centreX, float centreZ, float angle);
+void AddRoofOpeningOutline(DesignObject* opening, uint8_t level);
+void AddRoofOpeningPieceOutline(DesignObject* opening, DesignObject* piece, uint8_t level);
 // The boxes of a roof opening's generated outline pieces (kind 61): the
 // plan box (top, left, bottom, right) and the 3D box, both empty (plus and
 // minus 32000) without any. Nothing without its record.
@@ -215,10 +275,10 @@ void RoofOpeningExtent(DesignObject* opening, float* viewBox, float* worldBox);
 // Replaces the object's points by the four plan corners of the 3D box at
 // height 0: (min x, min z), (max x, min z), (max x, max z), (min x, max z).
 void SetRoofOpeningRectPoints(DesignObject* object, const float* worldBox);
-// Fits a skylight or dormer cut-out into its region of the roof; the
-// number of attachments removed (0 or 1; a removed one is freed).
-// Provisional form in elements/interim.cpp.
-int FitRoofAttachment(DesignObject* attachment, DesignObject* roof);
+// The heights of a custom skylight's generated pieces, or of an object's
+// points, on a top face (kind 32) or a freehand roof's first piece.
+void FitRoofOpeningPieces(DesignObject* skylight, DesignObject* face);
+void FitPointsToRoofSurface(DesignObject* object, DesignObject* face);
 
 struct FloorLayer;
 // Rebuild every wall, and fit every wall's attachments, on every floor from
@@ -232,7 +292,6 @@ void FitAllWallAttachments(FloorLayer* firstFloor);
 void RebuildAllPathways(FloorLayer* firstFloor);
 void RebuildAllEdgings(FloorLayer* firstFloor);
 void RebuildAllFences(FloorLayer* firstFloor);
-void RebuildAllRoofPieces(FloorLayer* firstFloor);
 void RebuildAllDecks(FloorLayer* firstFloor);
 void RebuildAllFreehandRoofs(FloorLayer* firstFloor);
 void RebuildAllFloors(FloorLayer* firstFloor);
@@ -279,9 +338,6 @@ DesignObject* CreateRoofDirectionLine(DesignObject* roof, uint8_t selected);
 void AddRoofDirectionLine(DesignObject* roof);
 float SnapRoofDirection(float degrees);
 void PutOnLayoutSheet(DesignObject* object);
-// Refits every skylight and dormer cut-out of a roof plane or freehand roof
-// after a rebuild (provisional form in elements/interim.cpp).
-void ValidateRoofAttachments(DesignObject* roof);
 // ---- joining walls ---------------------------------------------------------
 //
 // - JoinWallAtEnd joins the wall's end point with an end of another wall of

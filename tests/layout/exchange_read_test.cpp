@@ -146,6 +146,13 @@ TEST_F(ExchangeReadTest, SampleHouseOfEveryVersionIsReadWhole)
         EXPECT_EQ(ObjectAt(first, kSlabAt)->kind, kKindFloor);
         DesignObject* roof = ObjectAt(first, kRoofAt);
         EXPECT_EQ(roof->kind, kKindRoof);
+        // The gable's pieces: two edge faces at each end and the six of its
+        // body, the slopes naming their sides.
+        std::vector<int> pieces;
+        for (DesignObject* p = (DesignObject*)roof->kindData; p; p = p->next)
+            pieces.push_back(p->kind * 100 + p->subkind);
+        EXPECT_EQ(pieces, (std::vector<int>{ 3500, 3500, 3500, 3500, 3210, 3500, 3211, 3500,
+                                             4110, 4111 }));
         if (version >= 9000) {
             ASSERT_NE(roof->firstChild, nullptr);
             EXPECT_EQ(roof->firstChild->kind, kKindSkylight);
@@ -155,6 +162,21 @@ TEST_F(ExchangeReadTest, SampleHouseOfEveryVersionIsReadWhole)
             EXPECT_EQ(r->style, kSkylightRectangular);
             EXPECT_EQ(r->length, 112.0f);
             EXPECT_EQ(r->opening, roof->firstChild);
+            // On the front slope, 12 under its top face, with its two
+            // outline copies 16 above and 2 below it.
+            DesignObject* face = FindRoofOpeningCut(roof->firstChild, roof);
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(face->subkind, kSkylightSide);
+            const RoofFacePlane f = RoofFacePlaneOf(face);
+            for (ObjectSegment* s = roof->firstChild->firstSegment; s; s = s->next)
+                EXPECT_NEAR(s->point[1],
+                            SolvePlaneForCoordinate(s->point[0], s->point[2], f.a, f.b, f.c, f.d)
+                                + 12.0f,
+                            1e-2);
+            std::vector<int> copies;
+            for (DesignObject* p = r->pieces; p; p = p->next)
+                copies.push_back(p->kind * 10 + p->subkind);
+            EXPECT_EQ(copies, (std::vector<int>{ 9001, 9000 }));
         } else {
             EXPECT_EQ(roof->firstChild, nullptr);
         }

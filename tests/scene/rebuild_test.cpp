@@ -370,3 +370,50 @@ TEST_F(RebuildTest, ARebuildLeavesNoBlockBehind)
 }
 
 }  // namespace
+
+namespace {
+
+// A gable roof plane's pieces become its surfaces, owned by the plane; the
+// top face and the underside of the slope its skylight lies on each carry
+// the skylight's hole, and no other face does.
+TEST_F(RebuildTest, ARoofPlanesPiecesCarryTheHolesOfItsSkylight)
+{
+    DesignObject* roof = MakeColouredObject(kKindRoof, 1);
+    LinkPoint(roof, 0, 0, 0);
+    LinkPoint(roof, 240, 0, 0);
+    LinkPoint(roof, 240, 0, 120);
+    LinkPoint(roof, 0, 0, 120);
+    roof->lineWidth = 6.0f;
+    roof->material = kRoofGable;
+    Place(roof, floor_);
+    DesignObject* skylight = MakeColouredObject(kKindSkylight, 1);
+    LinkPoint(skylight, 100, 0, 80);
+    LinkPoint(skylight, 140, 0, 80);
+    LinkPoint(skylight, 140, 0, 100);
+    LinkPoint(skylight, 100, 0, 100);
+    RoofOpeningType* record = (RoofOpeningType*)calloc(1, sizeof(RoofOpeningType));
+    ASSERT_NE(record, nullptr);
+    record->kind = kKindSkylight;
+    record->style = kSkylightRectangular;
+    record->angle = 90.0f;
+    record->sideCode = kRoofSideBack;
+    record->opening = skylight;
+    skylight->kindData = record;
+    LinkChild(roof, skylight, true);
+    AddRoofOpeningOutline(skylight, 1);
+    AddRoofOpeningOutline(skylight, 0);
+    RebuildRoofPieces(roof);
+    RebuildObject3D(roof);
+    int faces = 0;
+    std::vector<std::pair<int, int>> holed;   // source kind, side code
+    for (SurfaceGroup* g : SceneGroups()) {
+        if (g->owningObject != roof) continue;
+        faces++;
+        if (g->stencilList) holed.push_back({ g->sourceKind, g->partObject->subkind });
+    }
+    EXPECT_GE(faces, 10);
+    EXPECT_EQ(holed, (std::vector<std::pair<int, int>>{ { kKindRoofPlaneA, kRoofSideBack },
+                                                         { kKindRoofPlaneC, kRoofSideBack } }));
+}
+
+}  // namespace
