@@ -540,25 +540,24 @@ TEST_F(SkylightTest, ApplyingAComponentChangesOnlyTheSelection)
     ASSERT_GE(gUndoHistory.current, 2);
     EXPECT_STREQ(gUndoHistory.labels[gUndoHistory.current - 1], "Custom Door Type");
 
-    // The skylight selected: its sources come from the window item. Its
-    // placed outline (as the roof opening builder leaves it) gives the
-    // rectangle it takes.
+    // The skylight selected: its sources come from the window item. The
+    // component's 30 x 20 outline is placed at the middle of the skylight's
+    // box (120, 60), scaled to the record's 60 x 40: that rectangle becomes
+    // its points and boxes.
     SetObjectSelected(chosen, 2, 0);
     SetObjectSelected(skylight, 1, 0);
-    DesignObject* placed = MakeBlackObject(61, 1);
-    for (auto [x, z] : { std::pair{ 90, 30 }, { 150, 30 }, { 150, 70 }, { 90, 70 } })
-        LinkPoint(placed, (float)x, -20, (float)z);
-    Record(skylight)->pieces = placed;
+    Record(skylight)->width = 60.0f;
+    Record(skylight)->length = 40.0f;
     gLibraryMode = kLibraryModeCustomWindows;
     const int32_t before = gUndoHistory.current;
     ApplyCustomComponentToSelection();
     RoofOpeningType* record = Record(skylight);
     EXPECT_EQ(record->style, kSkylightCustom);
     EXPECT_EQ(ChainKinds(record->frameSources), (std::vector<int>{ 19 }));
-    EXPECT_TRUE(PointsMatch(skylight, { { 90, 0, 30 }, { 150, 0, 30 }, { 150, 0, 70 }, { 90, 0, 70 } }));
+    EXPECT_TRUE(PointsMatch(skylight, { { 90, 0, 40 }, { 150, 0, 40 }, { 150, 0, 80 }, { 90, 0, 80 } }));
     EXPECT_EQ(skylight->segmentCount, 4);
     EXPECT_FLOAT_EQ(skylight->worldBox[kWorldMinX], 90.0f);
-    EXPECT_FLOAT_EQ(skylight->worldBox[kWorldMaxZ], 70.0f);
+    EXPECT_FLOAT_EQ(skylight->worldBox[kWorldMaxZ], 80.0f);
     EXPECT_EQ(skylight->owner, roof);
     EXPECT_TRUE(IsAnySegmentSelected(skylight));
     EXPECT_EQ(RecordOf(chosen)->style, kDoorCustom);   // not selected: untouched
