@@ -154,7 +154,8 @@ int main()
     bench::StartBoxAnswerer();
     RebuildAllRoofPieces(floor);   // warm-up
     int skylights = 0;
-    for (DesignObject* o = floor->firstObject; o; o = o->next) skylights += o->firstChild != nullptr;
+    for (DesignObject* o = floor->firstObject; o; o = o->next)
+        skylights += o->firstChild != nullptr;
     const std::vector<int32_t> counts = PiecePointCounts(floor);
     size_t points = 0;
     for (int32_t n : counts) points += (size_t)n;

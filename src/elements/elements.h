@@ -254,9 +254,9 @@ bool FindOtherRoofSurface(DesignObject* roof, DesignObject* attachment, DesignOb
 // True when the plan region overlaps a skylight of the roof (with
 // ignoreOwn, those carrying `identifier` are left out).
 bool OverlapsRoofSkylight(DesignObject* roof, HRGN region, uint8_t ignoreOwn, int32_t identifier);
-// Plan regions (winding fill over x and z, each rounded half up toward
-// zero); null when there is nothing to make one from. The caller deletes
-// them.
+// Plan regions (winding fill over x and z, each plus 0.5 and truncated
+// toward zero); null when there is nothing to make one from or a point is
+// not a usable coordinate. The caller deletes them.
 HRGN ObjectOutlineRegion(const DesignObject* object);
 HRGN PointsOutlineRegion(const POINT* points, int32_t count);
 HRGN OutlinePiecesRegion(const DesignObject* firstPiece);

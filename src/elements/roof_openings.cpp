@@ -327,7 +327,8 @@ bool FindOtherRoofSurface(DesignObject* roof, DesignObject* attachment, DesignOb
     HRGN own = AttachmentRegion(attachment);
     if (!own) return false;
     DesignObject* found = nullptr;
-    for (DesignObject* piece = (DesignObject*)roof->kindData; piece && !found; piece = piece->next) {
+    DesignObject* first = (DesignObject*)roof->kindData;
+    for (DesignObject* piece = first; piece && !found; piece = piece->next) {
         if (piece->kind != kKindRoofPlaneA || piece->subkind == record->sideCode) continue;
         HRGN region = ObjectOutlineRegion(piece);
         if (!region) continue;

@@ -89,8 +89,8 @@ void AddPiece(const RoofBuild& b, int16_t kind, int32_t sideCode, const RoofVert
         points[3 * i + 1] = p.y;
         points[3 * i + 2] = p.z;
     }
-    DesignObject* piece =
-        CreateClosedPolygon(points, nullptr, kNoTangents, kNoTangents, nullptr, nullptr, n, b.floor, 1);
+    DesignObject* piece = CreateClosedPolygon(points, nullptr, kNoTangents, kNoTangents, nullptr,
+                                              nullptr, n, b.floor, 1);
     if (!piece) return;
     piece->kind = kind;
     AppendRoofPiece(piece, b.roof);

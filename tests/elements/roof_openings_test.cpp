@@ -118,7 +118,8 @@ TEST_F(RoofOpeningsTest, AttachmentsOnTheirFacesTakeTheFacesHeights)
     ExpectOnSlope(upper, BackSlope, -12 + 16);
     ExpectOnSlope(lower, BackSlope, -12 - 2);
     // The worked point: the third of each outline lies at x 140, z 100.
-    for (const DesignObject* o : std::initializer_list<const DesignObject*>{ skylight, upper, lower }) {
+    const DesignObject* outlines[] = { skylight, upper, lower };
+    for (const DesignObject* o : outlines) {
         const ObjectSegment* third = o->firstSegment->next->next;
         ASSERT_EQ(third->point[2], 100.0f);
         EXPECT_NEAR(third->point[1], o == skylight ? -10.0f : o == upper ? -26.0f : -8.0f, 1e-4);
@@ -326,7 +327,8 @@ TEST_F(CustomSkylightTest, ThePiecesArePlacedScaledTurnedAndMirrored)
         EXPECT_LT(p[3]->worldBox[kWorldMinX], world[kWorldMinX] - 0.5f);
         EXPECT_GT(p[3]->worldBox[kWorldMaxZ], world[kWorldMaxZ] + 0.5f);
         // The glass's second half lies its thickness lower.
-        const std::vector<testing_support::ExpectedPoint> glass = testing_support::OutlinePoints(p[4]);
+        const std::vector<testing_support::ExpectedPoint> glass =
+            testing_support::OutlinePoints(p[4]);
         ASSERT_EQ(glass.size(), 4u);
         EXPECT_EQ(glass[0].y, 0.0f);
         EXPECT_EQ(glass[3].y, 2.0f);

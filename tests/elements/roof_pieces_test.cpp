@@ -88,7 +88,8 @@ protected:
 
 // The 240 x 120 rectangle of pitch 6 entered from either corner: run 60,
 // rise 30, the ridge over z = 60 at 42 above the corners.
-const std::vector<Vertex> kFromNear = { { 0, 0, 0 }, { 240, 0, 0 }, { 240, 0, 120 }, { 0, 0, 120 } };
+const std::vector<Vertex> kFromNear = { { 0, 0, 0 }, { 240, 0, 0 }, { 240, 0, 120 },
+                                        { 0, 0, 120 } };
 const std::vector<Vertex> kFromFar = { { 0, 0, 120 }, { 240, 0, 120 }, { 240, 0, 0 }, { 0, 0, 0 } };
 // A plane whose ridge runs along z (C0-C1 along +z, span along +x).
 const std::vector<Vertex> kAlongZ = { { 0, 0, 0 }, { 0, 0, 240 }, { 120, 0, 240 }, { 120, 0, 0 } };
@@ -352,7 +353,8 @@ TEST_F(RoofPiecesTest, PlanesOfAbsurdValuesBuildWithoutHarm)
         { "corners far apart", { { -3e38f, 0, -3e38f }, { 3e38f, 0, 0 }, { 3e38f, 0, 3e38f },
                                  { 0, 0, 3e38f } }, 6.0f, 5 },
         { "zero span", { { 0, 0, 0 }, { 240, 0, 0 }, { 240, 0, 0 }, { 0, 0, 0 } }, 6.0f, 1 },
-        { "all corners one point", { { 5, 5, 5 }, { 5, 5, 5 }, { 5, 5, 5 }, { 5, 5, 5 } }, 6.0f, 6 },
+        { "all corners one point", { { 5, 5, 5 }, { 5, 5, 5 }, { 5, 5, 5 }, { 5, 5, 5 } }, 6.0f,
+          6 },
         { "style negative", kFromNear, 6.0f, -2147483647 - 1 },
     };
     testing_support::MessageBoxCatcher boxes;
