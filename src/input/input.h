@@ -505,7 +505,7 @@ void DrawCameraMarker(HDC dc);
 bool HitTestCameraMarker(int x, int y, int16_t* part);
 void DragCameraMarker(HDC dc, HWND plan, int x, int y, int16_t part);
 
-// ---- tools of the later steps (interim forms in input/interim.cpp) -------------
+// ---- the CAD tools and their variant flags ---------------------------------------
 
 // The CAD tools' variant flags: squares, rectangles from their centre,
 // circles, ovals from their centre and arcs of equal radii (the
