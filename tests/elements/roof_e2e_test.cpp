@@ -31,20 +31,6 @@ const DWORD kPaintTimeout = 60000;
 // The layout box strip's third button (tool 8002), by its child id.
 const int kSpaceviewBoxToolButton = 8008;
 
-RgbPicture ScreenPicture(const testing_support::ScreenImage& image)
-{
-    RgbPicture p;
-    p.width = image.width();
-    p.height = image.height();
-    for (int y = 0; y < p.height; y++)
-        for (int x = 0; x < p.width; x++) {
-            const COLORREF c = image.Colour(x, y);
-            p.pixels.push_back((uint32_t)GetRValue(c) << 16 | (uint32_t)GetGValue(c) << 8
-                               | GetBValue(c));
-        }
-    return p;
-}
-
 // What the picture shows of the roof: the share of its pixels in the
 // slopes' colour and in the edge faces' colour, and the largest patch of
 // other pixels that the slopes enclose on every side (an opening in a
@@ -167,7 +153,7 @@ protected:
         testing_support::ScreenImage image;
         if (!image.Capture(plan_)) return RgbPicture();
         const int inset = 4;
-        return ScreenPicture(image).Cut(RECT{ box_.left + inset, box_.top + inset,
+        return testing_support::ScreenPicture(image).Cut(RECT{ box_.left + inset, box_.top + inset,
                                               box_.right - inset, box_.bottom - inset });
     }
 
