@@ -493,6 +493,11 @@ TEST_F(RoofToolsDesktop, AHipRoofIsDraggedOverTheRectangle)
     EXPECT_EQ(plane->material, kRoofHip);
     EXPECT_EQ(plane->lineWidth, 8.0f);
     ExpectPlan(PlanOf(plane), { { 100, 100 }, { 340, 100 }, { 340, 220 }, { 100, 220 } }, 0.6f);
+    // The tool built the plane's pieces, each naming the plane.
+    int pieces = 0;
+    for (DesignObject* p = (DesignObject*)plane->kindData; p; p = p->next, pieces++)
+        EXPECT_EQ(p->image, (void*)plane);
+    EXPECT_GE(pieces, 4) << "a hip roof has two slopes and two hip ends";
 }
 
 // Corners clicked with the Freehand Roof tool make a roof of kind 57 with
