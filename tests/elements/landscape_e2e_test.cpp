@@ -31,8 +31,6 @@ using testing_support::TempDir;
 
 const DWORD kStartTimeout = 60000;
 const DWORD kPaintTimeout = 60000;
-// The layout box strip's third button (tool 8002), by its child id.
-const int kSpaceviewBoxToolButton = 8008;
 const WPARAM kCmdExit = 1;
 
 // The pixels of the picture with the hue of a colour.
@@ -139,36 +137,11 @@ TEST_F(LandscapeEndToEndDesktop, TheFrontGardenShowsInThePlanAndInTheThreeDBox)
     EXPECT_TRUE(InkNear(image, mapX((kEdging[0] + kEdging[1]) / 2), mapY(bowZ), 2));
     EXPECT_FALSE(InkNear(image, mapX((kEdging[0] + kEdging[1]) / 2), mapY(kEdgingLine), 1));
 
-    // The 3D view box, by the plan box's scale on the screen.
-    const float* viewBox = kSpaceviewBoxRect;
-    const float sx = (frame.right - frame.left) / (planBox[3] - planBox[1]);
-    const float sy = (frame.bottom - frame.top) / (planBox[2] - planBox[0]);
-    const RECT box = { frame.left + (int)((viewBox[1] - planBox[1]) * sx),
-                       frame.top + (int)((viewBox[0] - planBox[0]) * sy),
-                       frame.left + (int)((viewBox[3] - planBox[1]) * sx),
-                       frame.top + (int)((viewBox[2] - planBox[0]) * sy) };
-    ASSERT_LT(box.bottom, image.height()) << "the 3D view box lies below the window";
-    const POINT beside = { frame.left + (int)((viewBox[1] - 900.0f - planBox[1]) * sx),
-                           (box.top + box.bottom) / 2 };
-
-    // Its view opened with the 3D view box tool and a press into the box,
-    // then closed by a press beside it, which captures the picture.
-    HWND tool = testing_support::FindVisibleChild(frame_, "ToolPaneClass",
-                                                  kSpaceviewBoxToolButton);
-    ASSERT_NE(tool, nullptr) << "no 3D view box tool button";
-    testing_support::InputScript open;
-    open.LeftClick(tool, 6, 6).LeftClick(plan_, (box.left + box.right) / 2,
-                                         (box.top + box.bottom) / 2);
-    ASSERT_TRUE(open.Run()) << open.failure();
-    ASSERT_TRUE(testing_support::PumpUntil(
-        [&] { return host_->FindProgramChild("RenderClass") != nullptr; }, kPaintTimeout))
-        << "the box's view does not open";
-    testing_support::InputScript close;
-    close.LeftClick(plan_, beside.x, beside.y);
-    ASSERT_TRUE(close.Run()) << close.failure();
-    ASSERT_TRUE(testing_support::PumpUntil(
-        [&] { return host_->FindProgramChild("RenderClass") == nullptr; }, kPaintTimeout))
-        << "the render window stays";
+    // The 3D view box's view opened and closed, which captures the picture.
+    testing_support::SampleSheetOnScreen sheet;
+    ASSERT_TRUE(testing_support::FindSampleSheetOnScreen(plan_, kPaintTimeout, &sheet));
+    ASSERT_TRUE(
+        testing_support::OpenAndCloseSpaceviewBox(*host_, frame_, plan_, sheet, kPaintTimeout));
 
     // The captured picture: the fence's boards, the pathway's band and the
     // stones each in their colour (no other surface of the sample has those
@@ -177,11 +150,7 @@ TEST_F(LandscapeEndToEndDesktop, TheFrontGardenShowsInThePlanAndInTheThreeDBox)
     int fence = 0, pathway = 0, stones = 0, brick = 0;
     const bool shown = testing_support::PumpUntil(
         [&] {
-            testing_support::ScreenImage screen;
-            if (!screen.Capture(plan_)) return false;
-            const int inset = 4;
-            picture = testing_support::ScreenPicture(screen).Cut(
-                RECT{ box.left + inset, box.top + inset, box.right - inset, box.bottom - inset });
+            picture = testing_support::SpaceviewBoxPicture(plan_, sheet);
             if (picture.pixels.empty()) return false;
             fence = HuePixels(picture, kFenceColour);
             pathway = HuePixels(picture, kPathwayColour);

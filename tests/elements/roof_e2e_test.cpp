@@ -28,8 +28,6 @@ using testing_support::TempDir;
 
 const DWORD kStartTimeout = 60000;
 const DWORD kPaintTimeout = 60000;
-// The layout box strip's third button (tool 8002), by its child id.
-const int kSpaceviewBoxToolButton = 8008;
 
 // What the picture shows of the roof: the share of its pixels in the
 // slopes' colour and in the edge faces' colour, and the largest patch of
@@ -120,46 +118,10 @@ protected:
         }
     }
 
-    // The sheet's 3D view box on the screen, by the plan box (the largest
-    // black frame, of its own proportions) that gives the sheet's scale.
-    void FindViewBox()
-    {
-        const float* planBox = sample_exchange::kPlanBoxRect;   // top, left, bottom, right
-        const float* viewBox = sample_exchange::kSpaceviewBoxRect;
-        const float planRatio = (planBox[3] - planBox[1]) / (planBox[2] - planBox[0]);
-        testing_support::ScreenImage image;
-        RECT frame = {};
-        ASSERT_TRUE(testing_support::PumpUntil(
-            [&] {
-                if (!image.Capture(plan_) || !testing_support::FindBlackFrame(image, &frame))
-                    return false;
-                const float ratio = (float)(frame.right - frame.left) / (frame.bottom - frame.top);
-                return frame.right - frame.left > 100 && ratio > planRatio * 0.95f
-                    && ratio < planRatio * 1.05f;
-            },
-            kPaintTimeout))
-            << "no plan box on the sheet";
-        const float sx = (frame.right - frame.left) / (planBox[3] - planBox[1]);
-        const float sy = (frame.bottom - frame.top) / (planBox[2] - planBox[0]);
-        auto x = [&](float v) { return frame.left + (int)((v - planBox[1]) * sx); };
-        auto y = [&](float v) { return frame.top + (int)((v - planBox[0]) * sy); };
-        box_ = RECT{ x(viewBox[1]), y(viewBox[0]), x(viewBox[3]), y(viewBox[2]) };
-        ASSERT_LT(box_.bottom, image.height()) << "the 3D view box lies below the window";
-        beside_ = POINT{ x(viewBox[1] - 900.0f), (box_.top + box_.bottom) / 2 };
-    }
+    RgbPicture BoxPicture() { return testing_support::SpaceviewBoxPicture(plan_, sheet_); }
 
-    RgbPicture BoxPicture()
-    {
-        testing_support::ScreenImage image;
-        if (!image.Capture(plan_)) return RgbPicture();
-        const int inset = 4;
-        return testing_support::ScreenPicture(image).Cut(RECT{ box_.left + inset, box_.top + inset,
-                                              box_.right - inset, box_.bottom - inset });
-    }
-
-    // Starts the program on the sample, opens the 3D view box's view with
-    // the box tool and a press into it, and closes it with a press beside
-    // it, which captures the picture into the box.
+    // Starts the program on the sample and captures the 3D view box's
+    // picture by opening and closing its view.
     void StartAndCapture(const sample_exchange::Options& options)
     {
         ASSERT_TRUE(host_->WriteExchangeFile(options));
@@ -169,23 +131,9 @@ protected:
         plan_ = host_->FindProgramChild("MainClass");
         ASSERT_NE(frame_, nullptr);
         ASSERT_NE(plan_, nullptr);
-        ASSERT_NO_FATAL_FAILURE(FindViewBox());
-        HWND tool = testing_support::FindVisibleChild(frame_, "ToolPaneClass",
-                                                      kSpaceviewBoxToolButton);
-        ASSERT_NE(tool, nullptr) << "no 3D view box tool button";
-        testing_support::InputScript open;
-        open.LeftClick(tool, 6, 6).LeftClick(plan_, (box_.left + box_.right) / 2,
-                                             (box_.top + box_.bottom) / 2);
-        ASSERT_TRUE(open.Run()) << open.failure();
-        ASSERT_TRUE(testing_support::PumpUntil(
-            [&] { return host_->FindProgramChild("RenderClass") != nullptr; }, kPaintTimeout))
-            << "the box's view does not open";
-        testing_support::InputScript close;
-        close.LeftClick(plan_, beside_.x, beside_.y);
-        ASSERT_TRUE(close.Run()) << close.failure();
-        ASSERT_TRUE(testing_support::PumpUntil(
-            [&] { return host_->FindProgramChild("RenderClass") == nullptr; }, kPaintTimeout))
-            << "the render window stays";
+        ASSERT_TRUE(testing_support::FindSampleSheetOnScreen(plan_, kPaintTimeout, &sheet_));
+        ASSERT_TRUE(testing_support::OpenAndCloseSpaceviewBox(*host_, frame_, plan_, sheet_,
+                                                              kPaintTimeout));
     }
 
     // Waits until the box's picture shows the roof's slopes; the last
@@ -206,8 +154,7 @@ protected:
     std::unique_ptr<StandInHost> host_;
     HWND frame_ = nullptr;
     HWND plan_ = nullptr;
-    RECT box_ = {};
-    POINT beside_ = {};
+    testing_support::SampleSheetOnScreen sheet_;
 };
 
 TEST_F(RoofEndToEndDesktop, TheThreeDBoxShowsTheRoofWithItsSkylightAndTheFileStays)
