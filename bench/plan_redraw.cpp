@@ -1,8 +1,11 @@
 // The redraw of a large design: DrawAllFloors over 10,000 seeded objects
 // (straight and curved outlines on three floors) into a 32-bit DIB section,
 // against the bare MoveToEx/LineTo calls that draw the same lines on the same
-// device context set-up. Each round draws both in turn after a warm-up round;
-// prints their medians and spread and the ratio (target: 1.6 or less).
+// device context set-up, and against bare Polyline calls that draw the same
+// lines joined where one continues the last (the fewest calls that draw
+// them). Each round draws the three in turn after a warm-up round; prints
+// their medians and spread and the ratios (target against the separate
+// lines: 1.6 or less; the one against the polylines is shown without one).
 #include "bench_common.h"
 #include "plan_design.h"
 
@@ -96,6 +99,19 @@ std::vector<Line> RecordedLines(FloorLayer* first)
     return lines;
 }
 
+// The lines as polylines: a line that starts where the last one ended
+// continues its polyline.
+std::vector<std::vector<POINT>> JoinedLines(const std::vector<Line>& lines)
+{
+    std::vector<std::vector<POINT>> runs;
+    for (const Line& l : lines) {
+        if (runs.empty() || runs.back().back().x != l.x1 || runs.back().back().y != l.y1)
+            runs.push_back({ { l.x1, l.y1 } });
+        runs.back().push_back({ l.x2, l.y2 });
+    }
+    return runs;
+}
+
 }  // namespace
 
 int main()
@@ -119,8 +135,9 @@ int main()
     RECT all = { 0, 0, kWidth, kHeight };
 
     std::vector<Line> lines = RecordedLines(design->firstLayer);
+    std::vector<std::vector<POINT>> polylines = JoinedLines(lines);
 
-    bench::Runs redraws, bares;
+    bench::Runs redraws, bares, barePolylines;
     for (int run = 0; run <= kRuns; run++) {
         FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
         GdiFlush();
@@ -144,13 +161,28 @@ int main()
         SelectObject(dc, old);
         DeleteObject(pen);
         if (run > 0) bares.Add(t1 - t0);
+
+        FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+        pen = CreatePen(PS_SOLID, 1, RGB(0, 64, 136));
+        old = SelectObject(dc, pen);
+        GdiFlush();
+        t0 = bench::Now();
+        for (const std::vector<POINT>& p : polylines) Polyline(dc, p.data(), (int)p.size());
+        GdiFlush();
+        t1 = bench::Now();
+        SelectObject(dc, old);
+        DeleteObject(pen);
+        if (run > 0) barePolylines.Add(t1 - t0);
     }
 
     bench::PrintNote("plan redraw: " + std::to_string(kObjects) + " objects, "
-                     + std::to_string(lines.size()) + " lines");
+                     + std::to_string(lines.size()) + " lines in "
+                     + std::to_string(polylines.size()) + " polylines");
     bench::PrintRuns("plan_redraw", redraws);
     bench::PrintRuns("bare_move_to_line_to", bares);
+    bench::PrintRuns("bare_polylines", barePolylines);
     bench::PrintRatio("plan_redraw_ratio", redraws, bares, 1.6);
+    bench::PrintRatio("plan_redraw_to_bare_polylines", redraws, barePolylines, 0.0);
 
     DeleteObject(bitmap);
     DeleteDC(dc);

@@ -67,17 +67,55 @@ void PenOfKind(const DesignObject* object, int* style, int* width)
     }
 }
 
-HPEN CreateObjectPen(const DesignObject* object, DrawMode mode)
+// The pens of one redraw of the floors on a screen or memory context: each
+// pen is made the first time an object asks for it and deleted when the
+// redraw ends, instead of once per object.
+struct KeptPen {
+    int style;
+    int width;
+    COLORREF colour;
+    HPEN pen;
+};
+const int kKeptPens = 16;
+KeptPen gKeptPens[kKeptPens];
+int gKeptPenCount = 0;
+HDC gKeptPenDC = nullptr;
+
+// A pen of the style, width and colour: kept for the redraw when `kept`
+// comes back true (the caller then leaves it alone), else the caller's to
+// delete.
+HPEN MakePen(HDC dc, int style, int width, COLORREF colour, bool* kept)
 {
+    *kept = false;
+    if (!gKeptPenDC || dc != gKeptPenDC || gRecordingMetafile)
+        return CreatePen(style, width, colour);
+    for (int i = 0; i < gKeptPenCount; i++) {
+        const KeptPen& k = gKeptPens[i];
+        if (k.style == style && k.width == width && k.colour == colour) {
+            *kept = true;
+            return k.pen;
+        }
+    }
+    HPEN pen = CreatePen(style, width, colour);
+    if (pen && gKeptPenCount < kKeptPens) {
+        gKeptPens[gKeptPenCount++] = { style, width, colour, pen };
+        *kept = true;
+    }
+    return pen;
+}
+
+HPEN CreateObjectPen(HDC dc, const DesignObject* object, DrawMode mode, bool* kept)
+{
+    *kept = false;
     if (gRecordingMetafile)
         return CreatePen(PS_SOLID, 0, SymbolColour());
     if (mode & (kDrawXor | kDrawHighlight)) {
         int width = object->kind == kKindWall ? 1 : object->kind == 54 ? 2 : 0;
-        return CreatePen(PS_SOLID, width, kRed);
+        return MakePen(dc, PS_SOLID, width, kRed, kept);
     }
     int style = PS_SOLID, width = 1;
     PenOfKind(object, &style, &width);
-    return CreatePen(style, width, ForegroundColour());
+    return MakePen(dc, style, width, ForegroundColour(), kept);
 }
 
 // The value text of a kind-201 object: "0.00" while its value is 0.
@@ -228,6 +266,7 @@ void DrawOutline(HDC dc, DesignObject* object, DrawMode mode, const DragRecord* 
     }
     if (object->kind == kKindTopography && gCurrentDesign->topoLayer
         && object->floor == gCurrentDesign->topoLayer) {
+        FlushStrokeRun();
         int32_t index = 1;
         for (ObjectSegment* s = first; s; s = s->next, index++)
             if (index % 2 == 0 || !s->next) DrawContourElevationLabel(dc, object, s);
@@ -373,7 +412,8 @@ void DrawObject(HDC dc, DesignObject* object, const RECT* clip, DrawMode mode,
     if (drawn) {
         if (mode & kDrawXor) SetROP2(dc, R2_NOTXORPEN);
         HDC penDC = gRecordingMetafile && gOutputDC ? gOutputDC : dc;
-        HPEN pen = CreateObjectPen(object, mode);
+        bool keptPen = false;
+        HPEN pen = CreateObjectPen(penDC, object, mode, &keptPen);
         HGDIOBJ oldPen = pen ? SelectObject(penDC, pen) : nullptr;
 
         if (!DrawBySymbolDrawer(dc, object, viewMode)) {
@@ -391,16 +431,19 @@ void DrawObject(HDC dc, DesignObject* object, const RECT* clip, DrawMode mode,
             }
             if (outline) {
                 DesignObject* wall = OutlineWall(object);
-                if (wall && !gFastRedraw && viewMode == kViewPlan)
+                if (wall && !gFastRedraw && viewMode == kViewPlan) {
                     DrawWallOutlineObject(dc, object, wall);
-                else
+                } else {
+                    BeginStrokeRun(dc);
                     DrawOutline(dc, object, mode, preview);
+                    EndStrokeRun();
+                }
             }
         }
 
         if (pen) {
             if (oldPen) SelectObject(penDC, oldPen);
-            DeleteObject(pen);
+            if (!keptPen) DeleteObject(pen);
         }
     }
     if (ropChanged) SetROP2(dc, oldRop);
@@ -413,12 +456,20 @@ void DrawOutlineSegment(HDC dc, DesignObject* object, const ObjectSegment* from,
                         const ObjectSegment* to, DrawMode mode, const DragRecord* preview)
 {
     if (!from || !to || !object || !gCurrentDesign || !gCurrentDesign->settings) return;
-    ObjectSegment a = *from, b = *to;
+    // A preview moves copies of the two points; a plain redraw reads them.
+    ObjectSegment movedA, movedB;
+    if (preview) {
+        movedA = *from;
+        movedB = *to;
+    }
+    const ObjectSegment& a = preview ? movedA : *from;
+    const ObjectSegment& b = preview ? movedB : *to;
 
     HPEN fencePen = nullptr;
     HGDIOBJ oldPen = nullptr;
     HDC penDC = gRecordingMetafile && gOutputDC ? gOutputDC : dc;
     if (object->kind == kKindFence && from->kind == kSegmentKind6 && penDC) {
+        FlushStrokeRun();
         COLORREF color = ForegroundColour();
         if (gRecordingMetafile ? !gPrintInColor : (mode & (kDrawXor | kDrawHighlight)) != 0)
             color = RGB(0, 0, 0);
@@ -426,13 +477,18 @@ void DrawOutlineSegment(HDC dc, DesignObject* object, const ObjectSegment* from,
         if (fencePen) oldPen = SelectObject(penDC, fencePen);
     }
 
-    ApplyDragPreview(&a, object, mode, preview);
-    ApplyDragPreview(&b, object, mode, preview);
+    if (preview) {
+        ApplyDragPreview(&movedA, object, mode, preview);
+        ApplyDragPreview(&movedB, object, mode, preview);
+    }
 
     if (IsZero3(a.outTangent) && IsZero3(b.inTangent)) {
         DrawClippedLine(dc, a.point[0], a.point[1], a.point[2], b.point[0], b.point[1],
                         b.point[2], 0);
-        if (object->subkind == 800) StairArrowAt(dc, object, b.point, a.point);
+        if (object->subkind == 800) {
+            FlushStrokeRun();
+            StairArrowAt(dc, object, b.point, a.point);
+        }
     } else {
         int steps = SettingsCurveSteps();
         if (gFastRedraw) steps = steps / 2 < 1 ? 1 : steps / 2;
@@ -441,13 +497,38 @@ void DrawOutlineSegment(HDC dc, DesignObject* object, const ObjectSegment* from,
         if (steps > 20) steps = 20;
         EdgePieces edge = { dc, {}, {} };
         SampleCubicEdge(a.point, a.outTangent, b.point, b.inTangent, steps, EdgePiece, &edge);
-        if (object->subkind == 801) StairArrowAt(dc, object, edge.lastTo, edge.lastFrom);
+        if (object->subkind == 801) {
+            FlushStrokeRun();
+            StairArrowAt(dc, object, edge.lastTo, edge.lastFrom);
+        }
     }
 
     if (fencePen) {
+        FlushStrokeRun();
         if (oldPen) SelectObject(penDC, oldPen);
         DeleteObject(fencePen);
     }
+}
+
+void KeepRedrawPens(HDC dc)
+{
+    ReleaseRedrawPens();
+    if (!dc || gRecordingMetafile) return;
+    // Metafiles record every pen as it is made and deleted; they keep that.
+    const DWORD type = GetObjectType(dc);
+    if (type == OBJ_MEMDC || type == OBJ_DC) gKeptPenDC = dc;
+}
+
+void ReleaseRedrawPens()
+{
+    for (int i = 0; i < gKeptPenCount; i++) DeleteObject(gKeptPens[i].pen);
+    gKeptPenCount = 0;
+    gKeptPenDC = nullptr;
+}
+
+bool HasRedrawPens()
+{
+    return gKeptPenDC != nullptr;
 }
 
 void DrawCurvedSegment(HDC dc, DesignObject* object, const ObjectSegment* from,

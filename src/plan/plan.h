@@ -140,6 +140,13 @@ void FillRegionsOfFloor(HDC dc, FloorLayer* floor);
 // and then its children.
 void DrawObject(HDC dc, DesignObject* object, const RECT* clip, DrawMode mode,
                 const DragRecord* preview);
+// Between KeepRedrawPens and ReleaseRedrawPens the object pens drawn on
+// `dc` (a screen or memory context) are made once each and kept, instead
+// of made and deleted per object; ReleaseRedrawPens deletes them (none may
+// still be selected). Nothing is kept for a metafile or while recording.
+void KeepRedrawPens(HDC dc);
+void ReleaseRedrawPens();
+bool HasRedrawPens();
 // True when bit 1 of the mode is set, or bit 2 and the object has a
 // selected segment; false for null.
 bool IsObjectDrawnInMode(const DesignObject* object, DrawMode mode);
@@ -185,6 +192,17 @@ void DrawClippedLine(HDC dc, float x1, float y1, float z1, float x2, float y2, f
 // metafile scales. RecordLine projects and range-tests; RecordLine2D takes
 // projected points.
 void RecordLine(float x1, float y1, float z1, float x2, float y2, float z2);
+// Strokes that continue one another drawn as one polyline: between
+// BeginStrokeRun and EndStrokeRun the lines on `dc` that start where the
+// last ended are gathered and drawn in one call (the pixels are those of
+// the separate lines). Only on a screen or memory context in the copy mix
+// with a thin solid pen and while gJoinPlanStrokes is set; false (lines go
+// out one by one) otherwise. Anything drawn on `dc` by other means in
+// between calls FlushStrokeRun first, so that the order is kept.
+extern uint8_t gJoinPlanStrokes;
+bool BeginStrokeRun(HDC dc);
+void FlushStrokeRun();
+void EndStrokeRun();
 void RecordLine2D(float x1, float y1, float x2, float y2);
 void RecordMoveTo(float x, float y);
 void RecordLineTo(float x, float y);

@@ -17,8 +17,30 @@ float gMetafileScaleY = 1.0f;
 uint8_t gPrintInColor = 0;
 int16_t gExportMode = 0;
 HANDLE gExportFile = nullptr;
+uint8_t gJoinPlanStrokes = 1;
 
 namespace {
+
+// The open stroke run: the context it draws on and its device points so
+// far. A line that starts where the last one ended adds one point; any
+// other line draws the run and starts a new one.
+const int kRunPoints = 512;
+HDC gRunDC = nullptr;
+POINT gRunPoints[kRunPoints];
+int gRunCount = 0;
+
+void AddToStrokeRun(int x1, int y1, int x2, int y2)
+{
+    if (gRunCount > 0 && gRunCount < kRunPoints && gRunPoints[gRunCount - 1].x == x1
+        && gRunPoints[gRunCount - 1].y == y1) {
+        gRunPoints[gRunCount++] = { x2, y2 };
+        return;
+    }
+    FlushStrokeRun();
+    gRunPoints[0] = { x1, y1 };
+    gRunPoints[1] = { x2, y2 };
+    gRunCount = 2;
+}
 
 bool InsideDeviceRange(float v)
 {
@@ -37,6 +59,10 @@ COLORREF DesignColor(const uint16_t* channels)
 
 void LineOnDC(HDC dc, float x1, float y1, float x2, float y2)
 {
+    if (dc == gRunDC) {
+        AddToStrokeRun(RoundToDevice(x1), RoundToDevice(y1), RoundToDevice(x2), RoundToDevice(y2));
+        return;
+    }
     MovePenTo(dc, RoundToDevice(x1), RoundToDevice(y1));
     LineTo(dc, RoundToDevice(x2), RoundToDevice(y2));
 }
@@ -149,6 +175,43 @@ int16_t RoundToDevice(float value)
 }
 
 // ---- lines ------------------------------------------------------------------------
+
+bool BeginStrokeRun(HDC dc)
+{
+    EndStrokeRun();
+    if (!gJoinPlanStrokes || !dc || gRecordingMetafile || gDxfLines2D || gDxfLines3D)
+        return false;
+    // Metafiles and printer pages keep their line records as they are.
+    const DWORD type = GetObjectType(dc);
+    if (type != OBJ_MEMDC && type != OBJ_DC) return false;
+    if (GetROP2(dc) != R2_COPYPEN) return false;
+    // Only a thin solid pen draws a polyline exactly as its separate
+    // lines: a styled pen would carry its dashes across the corners and a
+    // wide one would join them.
+    LOGPEN pen{};
+    HGDIOBJ selected = GetCurrentObject(dc, OBJ_PEN);
+    if (!selected || GetObjectA(selected, sizeof pen, &pen) != (int)sizeof pen) return false;
+    if (pen.lopnStyle != PS_SOLID || pen.lopnWidth.x > 1) return false;
+    gRunDC = dc;
+    gRunCount = 0;
+    return true;
+}
+
+void FlushStrokeRun()
+{
+    if (gRunDC && gRunCount >= 2) {
+        Polyline(gRunDC, gRunPoints, gRunCount);
+        // Where the last separate line would have left the pen.
+        MoveToEx(gRunDC, gRunPoints[gRunCount - 1].x, gRunPoints[gRunCount - 1].y, nullptr);
+    }
+    gRunCount = 0;
+}
+
+void EndStrokeRun()
+{
+    FlushStrokeRun();
+    gRunDC = nullptr;
+}
 
 void DrawClippedLine(HDC dc, float x1, float y1, float z1, float x2, float y2, float z2,
                      uint8_t zoom)

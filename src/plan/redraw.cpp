@@ -166,6 +166,10 @@ void DrawAllFloors(HDC dc, FloorLayer* firstFloor, const RECT* clip, DrawMode mo
         }
     }
 
+    // The objects' pens are made once for the whole redraw; a redraw
+    // inside another (a drawer drawing floors) keeps using the outer one's.
+    const bool keepingPens = !HasRedrawPens();
+    if (keepingPens) KeepRedrawPens(dc);
     bool cancelled = false;
     for (FloorLayer* floor = firstFloor; floor && !cancelled; floor = floor->next) {
         if (floor == design->workingFloor || floor == design->viewLayer) continue;
@@ -176,6 +180,7 @@ void DrawAllFloors(HDC dc, FloorLayer* firstFloor, const RECT* clip, DrawMode mo
     // The working floor is drawn even after an Escape; its own test ends it
     // when the key is still down.
     DrawFloorObjects(dc, design->workingFloor, clip, mode, preview);
+    if (keepingPens) ReleaseRedrawPens();
 
     if (!preview && !gRecordingMetafile
         && (gCurrentTool == kWallTool || gCurrentTool == kExteriorWallTool))
