@@ -8,7 +8,8 @@
 // linear growth, within 70x). Then a fresh copy of this program builds the
 // 640-segment design and its scene alone and reports its memory: the
 // private bytes and their peak above those of the program before, next to
-// the size of the design's file.
+// the size of the design's file, and how much the private bytes grow over
+// further rebuilds of the same scene (a leak would show there).
 #include "bench_common.h"
 
 #include "app/app.h"
@@ -35,6 +36,23 @@ const int kRuns = 7;
 // Each timed run repeats the rebuild until it has taken at least this long.
 const double kLeastRunSeconds = 0.2;
 const float kHouseRadius = 300.0f;  // scene units
+// The rebuilds after the first whose growth of the private bytes is shown.
+const int kLeakRebuilds = 20;
+
+// The peak of this process's private bytes: the peak of its commit charge,
+// never below the private bytes now; where the peak working set (every
+// private page touched) is larger it stands in, as Wine keeps no peak of
+// the commit charge. 0 when the counters cannot be read.
+double PeakPrivateBytes()
+{
+    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&counters,
+                              sizeof counters))
+        return 0.0;
+    SIZE_T peak = std::max(counters.PeakPagefileUsage, counters.PrivateUsage);
+    return (double)std::max(peak, counters.PeakWorkingSetSize);
+}
 
 DesignObject* NewObject(int16_t kind, uint8_t closed, FloorLayer* floor)
 {
@@ -152,7 +170,8 @@ void CountScene(int* groups, int* polygons)
 
 // The copy of this program that builds the largest design and its scene
 // alone: its private bytes and their peak before, the same after the
-// scene, and the size of the design's file, one value a line.
+// scene, the private bytes after further rebuilds and the size of the
+// design's file, one value a line.
 int BuildForMemory()
 {
     DesignSettings* settings = NewDesignSettings();
@@ -164,17 +183,22 @@ int BuildForMemory()
     if (!settings || !design || !gPlanWindow || !gSpaceviewWindow) return 1;
     design->settings = settings;
     gCurrentDesign = design;
-    const bench::Memory empty = bench::MemoryNow();
+    const double emptyPrivate = bench::MemoryNow().privateBytes;
+    const double emptyPeak = PeakPrivateBytes();
     BuildDesign(design, kSizes[sizeof kSizes / sizeof kSizes[0] - 1]);
     RebuildScene3D();
-    const bench::Memory built = bench::MemoryNow();
+    const double builtPrivate = bench::MemoryNow().privateBytes;
+    const double builtPeak = PeakPrivateBytes();
+    for (int i = 0; i < kLeakRebuilds; i++) RebuildScene3D();
+    const double rebuiltPrivate = bench::MemoryNow().privateBytes;
     const char* path = "scene_design.dat";
     if (SavePrintFile(path) != 1) return 1;
     WIN32_FILE_ATTRIBUTE_DATA file = {};
     if (!GetFileAttributesExA(path, GetFileExInfoStandard, &file)) return 1;
     DeleteFileA(path);
-    printf("%.0f\n%.0f\n%.0f\n%.0f\n%lu\n", empty.privateBytes, empty.peakBytes,
-           built.privateBytes, built.peakBytes, (unsigned long)file.nFileSizeLow);
+    if (emptyPeak <= 0.0 || builtPeak <= 0.0) return 1;
+    printf("%.0f\n%.0f\n%.0f\n%.0f\n%.0f\n%lu\n", emptyPrivate, emptyPeak, builtPrivate,
+           builtPeak, rebuiltPrivate, (unsigned long)file.nFileSizeLow);
     fflush(stdout);
     return 0;
 }
@@ -245,16 +269,20 @@ int main(int argc, char** argv)
     bench::PrintRatio("scene_rebuild_640_to_10", runs.back(), runs.front(), 70.0);
 
     std::vector<double> memory;
-    if (!bench::RunSelf("--memory", "scene_memory.txt", 5, &memory)) {
+    if (!bench::RunSelf("--memory", "scene_memory.txt", 6, &memory) || memory[5] <= 0.0) {
         fprintf(stderr, "scene rebuild: the 640-segment scene could not be built alone\n");
         return 1;
     }
-    bench::PrintFigure("scene_640_design_file_bytes", memory[4], "bytes");
+    const double peakAbove = memory[3] - memory[1];
+    bench::PrintFigure("scene_640_design_file_bytes", memory[5], "bytes");
     bench::PrintFigure("scene_640_private_bytes", memory[2] - memory[0],
                        "bytes above the empty program, design and scene");
-    bench::PrintFigure("scene_640_peak_bytes", memory[3] - memory[1],
-                       "bytes above the empty program, design and scene");
-    bench::PrintRatio("scene_640_peak_to_file", (memory[3] - memory[1]) / memory[4], 0.0);
+    bench::PrintFigure("scene_640_peak_private_bytes", peakAbove,
+                       "bytes above the empty program's peak, design and scene");
+    bench::PrintRatio("scene_640_peak_to_file", peakAbove / memory[5], 0.0);
+    char growth[64];
+    snprintf(growth, sizeof growth, "scene_640_growth_over_%d_rebuilds", kLeakRebuilds);
+    bench::PrintFigure(growth, memory[4] - memory[2], "bytes of private bytes");
 
     FreeScene3D();
     for (size_t i = 1; i < designs.size(); i++) {
