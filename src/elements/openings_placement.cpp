@@ -87,6 +87,17 @@ void InputPoint(int x, int y, float* point)
     point[2] = std::round(point[2]);
 }
 
+// A screen point in the plan window's logical units, as the cursor is read.
+POINT PlanUnitsOfScreenPoint(POINT p)
+{
+    ScreenToClient(gPlanWindow, &p);
+    if (HDC dc = GetDC(gPlanWindow)) {
+        DPtoLP(dc, &p, 1);
+        ReleaseDC(gPlanWindow, dc);
+    }
+    return p;
+}
+
 bool IsElevationMode(int mode)
 {
     return mode >= kViewLeft && mode <= kViewLeft + 3;
@@ -307,9 +318,10 @@ int FitOpeningOnSection(DesignObject* wall, ObjectSegment* first, ObjectSegment*
                         thin, dotted, moving);
 
     const int viewMode = CurrentViewMode();
-    POINT entry = { 0, 0 };
-    CursorInPlanUnits(&entry);
-    POINT last = { 0, 0 };
+    // Whether the opening moved is told against the press point: a pointer
+    // that went on before the loop began has still moved it.
+    const POINT entry = { pressX, pressY };
+    POINT last = entry;
     float previous[3] = { point[0], point[1], point[2] };
     while (MouseButtonsDown()) {
         POINT cursor = { 0, 0 };
@@ -454,11 +466,50 @@ void PickDoorSwing(DesignObject* door)
     float shown[3] = { swing.farEnd[0], 0.0f, swing.farEnd[2] };
     draw(shown);
     POINT last = cursor;
+    bool followed = false;
+    // The swing follows a point: the old one erased, the plan scrolled
+    // towards a point outside it, the hinge chosen again, the swing drawn
+    // and its side taken from it.
+    auto follow = [&](POINT at) {
+        last = at;
+        followed = true;
+        draw(shown);
+        HDC copy = GetDC(gPlanWindow);
+        if (copy) SetROP2(copy, R2_COPYPEN);
+        const bool scrolled = AutoScrollPlanView(gPlanWindow, at.x, at.y) != 0;
+        if (copy) {
+            SetROP2(copy, R2_NOTXORPEN);
+            ReleaseDC(gPlanWindow, copy);
+        }
+        if (scrolled) {
+            POINT client = { 0, 0 };
+            GetCursorPos(&client);
+            ScreenToClient(gPlanWindow, &client);
+            PostMessageA(gPlanWindow, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+        }
+        choose(at);
+        memcpy(shown, swing.cursor, sizeof shown);
+        draw(shown);
+        const float f = swing.drawn;
+        const int16_t side = ((f > -360.0f && f < -180.0f) || (f >= 0.0f && f <= 180.0f))
+            ? kModifierShift : 0;
+        if (side != gToolInput.modifierFlags) {
+            draw(shown);
+            gToolInput.modifierFlags = side;
+            draw(shown);
+        }
+    };
     bool accepted = false;
     for (;;) {
         MSG message = {};
         if (IsClickOrKeyPending(&message)) {
             if (message.message == WM_LBUTTONDOWN) {
+                // The click counts where it was made, also when the pointer
+                // went on before the loop took it (a quick move and click
+                // while the swing is drawn) or got there before the swing
+                // was first drawn: the point the message carries.
+                const POINT at = PlanUnitsOfScreenPoint(message.pt);
+                if (!followed || at.x != last.x || at.y != last.y) follow(at);
                 accepted = true;
                 break;
             }
@@ -473,32 +524,7 @@ void PickDoorSwing(DesignObject* door)
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
             continue;
         }
-        last = cursor;
-        draw(shown);
-        dc = GetDC(gPlanWindow);
-        if (dc) SetROP2(dc, R2_COPYPEN);
-        const bool scrolled = AutoScrollPlanView(gPlanWindow, cursor.x, cursor.y) != 0;
-        if (dc) {
-            SetROP2(dc, R2_NOTXORPEN);
-            ReleaseDC(gPlanWindow, dc);
-        }
-        if (scrolled) {
-            POINT client = { 0, 0 };
-            GetCursorPos(&client);
-            ScreenToClient(gPlanWindow, &client);
-            PostMessageA(gPlanWindow, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
-        }
-        choose(cursor);
-        memcpy(shown, swing.cursor, sizeof shown);
-        draw(shown);
-        const float f = swing.drawn;
-        const int16_t side = ((f > -360.0f && f < -180.0f) || (f >= 0.0f && f <= 180.0f))
-            ? kModifierShift : 0;
-        if (side != gToolInput.modifierFlags) {
-            draw(shown);
-            gToolInput.modifierFlags = side;
-            draw(shown);
-        }
+        follow(cursor);
     }
     draw(shown);
     dc = GetDC(gPlanWindow);
@@ -570,8 +596,10 @@ void SlideDoorOrWindow(float, float, int16_t)
 {
     if (!HaveSettings() || !gPlanWindow || !gHitRecord.object) return;
     HitRecord hit = gHitRecord;
-    POINT cursor = { 0, 0 };
-    CursorInPlanUnits(&cursor);
+    // The slide starts where the opening was pressed, not where the pointer
+    // is by the time it begins: the grabbed point keeps its distance to the
+    // cursor over the whole way.
+    const POINT cursor = { hit.x, hit.y };
     DesignObject* object = hit.object;
     if (object->kind != kKindDoor && object->kind != kKindWindow) return;
     DoorWindowType* placement = (DoorWindowType*)object->kindData;
