@@ -140,8 +140,27 @@ LPARAM PackPoint(int x, int y)
     return (LPARAM)(((unsigned long long)(unsigned)x << 32) | (unsigned)y);
 }
 
+// A press the test's thread takes in before it can know that the button went
+// down: Wine answers its GetAsyncKeyState from what the thread last heard
+// from the server, for 50 ms and until a thread of the process has seen a
+// key change since (AnnounceKeyChange, just after the press). A thread that
+// asked just before the press (a plan being redrawn asks for Escape), and
+// then takes the press before the announcement, sees the button up at once
+// and ends the press as a click. So a press from a thread that waits for
+// messages is made while that thread is held inside a message of the mover
+// window, and let go only once the press is announced.
+const UINT kHoldMessage = WM_APP + 0x32;
+const DWORD kHoldTakenMilliseconds = 2000;
+
 LRESULT CALLBACK MoverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == kHoldMessage) {
+        // Two events: the hold taken (set here), the press announced.
+        const HANDLE* events = reinterpret_cast<const HANDLE*>(lParam);
+        SetEvent(events[0]);
+        WaitForSingleObject(events[1], kHoldTakenMilliseconds);
+        return 0;
+    }
     if (message != kMoveMessage) return DefWindowProcA(window, message, wParam, lParam);
     // A move whose hand-over timed out was made by the script's thread.
     if ((unsigned)wParam != gLatestMove.load()) return 0;
@@ -396,6 +415,17 @@ InputScript& InputScript::WaitUntil(std::function<bool()> condition, const char*
     return Add(step);
 }
 
+InputScript& InputScript::WaitUntil(std::function<bool()> condition,
+                                    std::function<std::string()> describe,
+                                    DWORD timeoutMilliseconds)
+{
+    Step step(Step::Wait);
+    step.condition = std::move(condition);
+    step.describe = std::move(describe);
+    step.milliseconds = timeoutMilliseconds;
+    return Add(step);
+}
+
 InputScript& InputScript::WaitForCapture(HWND window, DWORD timeoutMilliseconds)
 {
     // The capture is asked of the window's own thread; a press that was lost
@@ -551,6 +581,23 @@ void InputScript::Move(int x, int y)
     MoveCursor(x, y);
 }
 
+// The press made while the test's thread is held (see kHoldMessage); a
+// thread that does not take the message in time, or one busy in a gesture
+// (a button held), gets the press as it comes.
+void InputScript::PressHeld(DWORD flags)
+{
+    if (!mover_ || !hold_[0] || !hold_[1] || leftHeld_ || rightHeld_) {
+        SendMouse(flags);
+        return;
+    }
+    ResetEvent(hold_[0]);
+    ResetEvent(hold_[1]);
+    if (SendNotifyMessageA(mover_, kHoldMessage, 0, reinterpret_cast<LPARAM>(hold_)))
+        WaitForSingleObject(hold_[0], kHoldTakenMilliseconds);
+    SendMouse(flags);
+    SetEvent(hold_[1]);
+}
+
 void InputScript::Play()
 {
     for (const Step& step : steps_) {
@@ -572,7 +619,8 @@ void InputScript::Play()
                 POINT now = { 0, 0 };
                 if (GetCursorPos(&now) && !SamePoint(now, cursor_)) Move(cursor_.x, cursor_.y);
             }
-            SendMouse(step.flags);
+            if (press) PressHeld(step.flags);
+            else SendMouse(step.flags);
             if (step.flags == MOUSEEVENTF_LEFTDOWN) leftHeld_ = true;
             if (step.flags == MOUSEEVENTF_LEFTUP) leftHeld_ = false;
             if (step.flags == MOUSEEVENTF_RIGHTDOWN) rightHeld_ = true;
@@ -661,6 +709,7 @@ bool InputScript::Run(DWORD timeoutMilliseconds)
     settled_ = false;
     target_ = nullptr;
     mover_ = CreateMover();
+    for (HANDLE& event : hold_) event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     std::atomic<bool> done{ false };
     std::atomic<bool> back{ false };
     std::thread player([this, &done, &back] {
@@ -684,8 +733,14 @@ bool InputScript::Run(DWORD timeoutMilliseconds)
         while (!back) PumpMessagesUntil(ended, 1000);
     }
     player.join();
+    // A hold the thread takes only now is let go at once.
+    if (hold_[1]) SetEvent(hold_[1]);
     if (mover_) DestroyWindow(mover_);
     mover_ = nullptr;
+    for (HANDLE& event : hold_) {
+        if (event) CloseHandle(event);
+        event = nullptr;
+    }
     if (!inTime && failure_.empty()) failure_ = "the script took longer than its time limit";
     if (testThreadHandle_) CloseHandle(testThreadHandle_);
     testThreadHandle_ = nullptr;

@@ -89,6 +89,11 @@ public:
     // atomics of the test).
     InputScript& WaitUntil(std::function<bool()> condition, const char* what,
                            DWORD timeoutMilliseconds = 5000);
+    // The same, with what was awaited and what is told by `describe` when
+    // the wait runs out.
+    InputScript& WaitUntil(std::function<bool()> condition,
+                           std::function<std::string()> describe,
+                           DWORD timeoutMilliseconds = 5000);
     // Until the window's thread holds the mouse capture on the window (a
     // press is being handled), or the test's thread holds none any more (the
     // press has ended). A press that must start a capture is followed by
@@ -139,6 +144,7 @@ private:
     bool IsPressTarget(HWND hit) const;
 
     void EndWaitingLoop(const std::atomic<bool>& back);
+    void PressHeld(DWORD flags);
 
     std::vector<Step> steps_;
     std::string failure_;
@@ -147,6 +153,7 @@ private:
     DWORD testThread_ = 0;
     HANDLE testThreadHandle_ = nullptr;   // for its processor time
     HWND mover_ = nullptr;           // message-only window of the test's thread
+    HANDLE hold_[2] = { nullptr, nullptr };   // the hold over a press: taken, let go
     POINT cursor_ = { 0, 0 };        // where the last move put the cursor
     HWND target_ = nullptr;          // the window of the last move
     bool moved_ = false;
