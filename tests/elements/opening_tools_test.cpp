@@ -16,6 +16,7 @@
 #include "support/design_fixture.h"
 #include "support/gui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -158,10 +159,62 @@ TEST_F(OpeningPlacementTest, PressesBesideAWallOrOnAShortSectionAreAnswered)
 
 // ---- on the real plan window ----------------------------------------------------
 
+using input_testing::DrawnFeedback;
 using input_testing::ToolDragTest;
+using testing_support::InputScript;
+
+// Where along the wall (z 100) an opening runs.
+struct Span {
+    int from, to;
+};
 
 class OpeningToolsDesktop : public ToolDragTest {
 protected:
+    // The opening's loop keeps the opening's ends to itself and draws them
+    // as a thick inverting stroke along the wall: a step is awaited until
+    // the stroke ends at the ends of `now` (it runs just inside them and
+    // not 4 beyond them) and is gone where `was` lay apart from it.
+    static void StrokeAlong(const DrawnFeedback& feedback, InputScript& script, Span now, Span was)
+    {
+        const int wall = 100;
+        std::vector<POINT> on = { { now.from + 1, wall }, { now.to - 1, wall } };
+        std::vector<POINT> off = { { now.from - 4, wall }, { now.to + 4, wall } };
+        for (int x : { was.from + 4, was.to - 4 })
+            if (x < now.from - 5 || x > now.to + 5) off.push_back({ x, wall });
+        feedback.Shows(script, on, off, "the opening's stroke along the wall");
+    }
+
+    // A drag's steps awaited on the stroke at each span (the first at the
+    // press).
+    static ShownAt Strokes(const DrawnFeedback& feedback, std::vector<Span> spans)
+    {
+        return [feedback, spans](InputScript& script, size_t i) {
+            StrokeAlong(feedback, script, spans[i], spans[i - 1]);
+        };
+    }
+
+    // The plan as drawn before the next gesture.
+    DrawnFeedback PlanBefore()
+    {
+        testing_support::Pump();
+        DrawnFeedback feedback(plan_);
+        EXPECT_TRUE(feedback.taken()) << "the plan could not be read";
+        return feedback;
+    }
+
+    // A cased opening pressed and let go at 250 on a new wall: 60 wide
+    // from 220 to 280. Null when it was not placed.
+    DesignObject* PlaceCasedOpening()
+    {
+        DesignObject* wall = AddWall();
+        if (!wall) return nullptr;
+        settings_->doorStyle = kDoorCasedOpening;
+        settings_->doorWidth = 30.0f;
+        gCurrentTool = 7056;
+        if (!Drag({ { 250, 100 } })) return nullptr;
+        return wall->firstChild;
+    }
+
     // A wall of the layout sheet along z 100 from x 100 to 400.
     DesignObject* AddWall()
     {
@@ -184,7 +237,8 @@ TEST_F(OpeningToolsDesktop, ADoorIsDraggedAlongTheWallAndSlidAndResizedByTheSele
     settings_->doorWidth = 30.0f;
     gCurrentTool = 7056;
     // The tool follows the pointer along the wall in a loop of its own.
-    ASSERT_TRUE(Drag({ { 200, 100 }, { 230, 100 }, { 250, 100 } }, true));
+    ASSERT_TRUE(Drag({ { 200, 100 }, { 230, 100 }, { 250, 100 } },
+                     Strokes(PlanBefore(), { { 170, 230 }, { 200, 260 }, { 220, 280 } })));
     DesignObject* door = wall->firstChild;
     ASSERT_NE(nullptr, door);
     EXPECT_EQ(kKindDoor, door->kind);
@@ -209,12 +263,16 @@ TEST_F(OpeningToolsDesktop, ADoorIsDraggedAlongTheWallAndSlidAndResizedByTheSele
     // distance to the cursor.
     // The slide takes the mouse at the press, without the plan's capture.
     gCurrentTool = 200;
-    testing_support::InputScript script;
+    const DrawnFeedback slid = PlanBefore();
+    InputScript script;
     script.SetFocusWindow(frame_);
     script.MoveTo(plan_, 240, 100).LeftDown();
-    script.MoveTo(plan_, 255, 100).WaitForLoopTurns();
-    script.MoveTo(plan_, 270, 100).WaitForLoopTurns();
-    script.MoveTo(plan_, 300, 100).WaitForLoopTurns();
+    script.MoveTo(plan_, 255, 100);
+    StrokeAlong(slid, script, { 235, 295 }, { 220, 280 });
+    script.MoveTo(plan_, 270, 100);
+    StrokeAlong(slid, script, { 250, 310 }, { 235, 295 });
+    script.MoveTo(plan_, 300, 100);
+    StrokeAlong(slid, script, { 280, 340 }, { 250, 310 });
     script.LeftUp().WaitForNoCapture();
     ASSERT_TRUE(script.Run()) << script.failure();
     ASSERT_EQ(door, wall->firstChild);
@@ -231,11 +289,17 @@ TEST_F(OpeningToolsDesktop, ADoorIsDraggedAlongTheWallAndSlidAndResizedByTheSele
     } resizes[] = { { 340, 380, 380, 100 }, { 380, 285, 298, 18 } };
     for (const Resize& r : resizes) {
         SCOPED_TRACE(r.to);
-        testing_support::InputScript resize;
+        const DrawnFeedback resized = PlanBefore();
+        const int middle = (r.from + r.to) / 2;
+        const int narrowest = 280 + 18;
+        InputScript resize;
         resize.SetFocusWindow(frame_);
         resize.MoveTo(plan_, r.from, 100).LeftDown();
-        resize.MoveTo(plan_, (r.from + r.to) / 2, 100).WaitForLoopTurns();
-        resize.MoveTo(plan_, r.to, 100).WaitForLoopTurns();
+        resize.MoveTo(plan_, middle, 100);
+        StrokeAlong(resized, resize, { 280, std::max(middle, narrowest) }, { 280, r.from });
+        resize.MoveTo(plan_, r.to, 100);
+        StrokeAlong(resized, resize, { 280, std::max(r.to, narrowest) },
+                    { 280, std::max(middle, narrowest) });
         resize.LeftUp().WaitForNoCapture();
         ASSERT_TRUE(resize.Run()) << resize.failure();
         ASSERT_EQ(door, wall->firstChild);
@@ -284,15 +348,30 @@ TEST_F(OpeningToolsDesktop, AHingedDoorTakesItsSwingFromTheClickAfterTheDrag)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gToolInput.modifierFlags = 0;
-        testing_support::InputScript script;
+        const DrawnFeedback placed = PlanBefore();
+        const int middle = (c.pressX + c.releaseX) / 2;
+        size_t doors = 0;
+        for (DesignObject* o = wall->firstChild; o; o = o->next) doors++;
+        InputScript script;
         script.SetFocusWindow(frame_);
         script.MoveTo(plan_, c.pressX, 100).LeftDown().WaitForCapture(plan_);
-        script.MoveTo(plan_, (c.pressX + c.releaseX) / 2, 100).WaitForLoopTurns();
-        script.MoveTo(plan_, c.releaseX, 100).WaitForLoopTurns();
-        // The drag ends; the swing is asked for while the plan still holds
-        // the mouse, and the gesture ends with the click.
+        script.MoveTo(plan_, middle, 100);
+        StrokeAlong(placed, script, { middle - 30, middle + 30 }, { c.pressX - 30, c.pressX + 30 });
+        script.MoveTo(plan_, c.releaseX, 100);
+        StrokeAlong(placed, script, { c.releaseX - 30, c.releaseX + 30 },
+                    { middle - 30, middle + 30 });
+        // The drag ends with the door made; the swing is asked for while the
+        // plan still holds the mouse, and the gesture ends with the click,
+        // which takes the swing where it is made.
         script.LeftUp();
-        script.MoveTo(plan_, c.swingTo.x, c.swingTo.y).WaitForLoopTurns();
+        script.WaitUntil(
+            [wall, doors] {
+                size_t now = 0;
+                for (DesignObject* o = wall->firstChild; o; o = o->next) now++;
+                return now == doors + 1;
+            },
+            "the door made at the release");
+        script.MoveTo(plan_, c.swingTo.x, c.swingTo.y);
         script.LeftDown().LeftUp().WaitForNoCapture();
         ASSERT_TRUE(script.Run()) << script.failure();
 
@@ -334,6 +413,66 @@ TEST_F(OpeningToolsDesktop, AHingedDoorTakesItsSwingFromTheClickAfterTheDrag)
     DestroyWindow(doorButton);
 }
 
+// A user who presses on an opening and moves on before the slide begins:
+// the grabbed point still keeps its distance to the cursor over the whole
+// way, as the slide starts where the opening was pressed.
+TEST_F(OpeningToolsDesktop, TheSlideStartsWhereTheOpeningWasPressed)
+{
+    DesignObject* door = PlaceCasedOpening();
+    ASSERT_NE(nullptr, door);
+    gCurrentTool = 200;
+    const DrawnFeedback slid = PlanBefore();
+    bool ran = false;
+    InputScript script;
+    {
+        // Pressed 10 left of the middle, the pointer is 30 on as the press
+        // is taken: the opening follows it with its middle 10 right of it,
+        // from 250 to 310 (a slide from the pointer's point would leave it
+        // where it was). The script moves the pointer no further: Wine can
+        // put it back to the hook's point after a move of another thread.
+        input_testing::PointerGoesOnAtPress goesOn(
+            testing_support::ClientPointOnScreen(plan_, 270, 100), [] { return true; });
+        ASSERT_TRUE(goesOn.hooked());
+        script.SetFocusWindow(frame_);
+        script.MoveTo(plan_, 240, 100).LeftDown();
+        StrokeAlong(slid, script, { 250, 310 }, { 220, 280 });
+        // Let go where the pointer went.
+        script.MoveTo(plan_, 270, 100).LeftUp().WaitForNoCapture();
+        ran = script.Run();
+    }
+    ASSERT_TRUE(ran) << script.failure();
+    EXPECT_NEAR(250.0f, Point(door, 0)->point[0], 1.0f);
+    EXPECT_NEAR(310.0f, Point(door, 1)->point[0], 1.0f);
+}
+
+// A click that the swing's loop takes after the pointer has gone on (a
+// quick click and move while the swing is drawn) sets the swing where it
+// was made. The click at (230, 140) and the pointer then at (270, 60) are
+// in the queue before the loop begins: a swing from the pointer would hinge
+// at the other end.
+TEST_F(OpeningToolsDesktop, TheSwingIsTakenWhereTheClickWasMade)
+{
+    DesignObject* door = PlaceCasedOpening();
+    ASSERT_NE(nullptr, door);
+    DoorWindowType* record = (DoorWindowType*)door->kindData;
+    ASSERT_NE(nullptr, record);
+    const POINT click = testing_support::ClientPointOnScreen(plan_, 230, 140);
+    const POINT after = testing_support::ClientPointOnScreen(plan_, 270, 60);
+    ASSERT_TRUE(SetCursorPos(click.x, click.y));
+    INPUT press[2] = {};
+    press[0].type = press[1].type = INPUT_MOUSE;
+    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ASSERT_EQ(2u, SendInput(2, press, sizeof(INPUT)));
+    ASSERT_TRUE(SetCursorPos(after.x, after.y));
+    gToolInput.modifierFlags = 0;
+    PickDoorSwing(door);
+    testing_support::Pump();
+    EXPECT_EQ(1, record->flipped);
+    EXPECT_EQ(0, record->swingFlags);
+    EXPECT_NEAR(4.9574f, record->swingAngle, 0.02);
+}
+
 // The Window tool, chosen by its button, places a window where the drag
 // along the wall ends: 36 by 56 inches at 24 above the floor (72, 112 and
 // 48 page units), the design's style and grille, and the side flag from
@@ -354,7 +493,8 @@ TEST_F(OpeningToolsDesktop, TheWindowToolPlacesAWindowWhereTheDragAlongTheWallEn
     EXPECT_EQ(7058, gCurrentTool);
     EXPECT_FLOAT_EQ(36.0f, settings_->windowWidth);
     // The tool follows the pointer along the wall in a loop of its own.
-    const bool dragged = Drag({ { 300, 100 }, { 280, 100 }, { 250, 100 } }, true);
+    const bool dragged = Drag({ { 300, 100 }, { 280, 100 }, { 250, 100 } },
+                              Strokes(PlanBefore(), { { 264, 336 }, { 244, 316 }, { 214, 286 } }));
     gWindowFlipH = flipH;
     gWindowFlipV = flipV;
     DestroyWindow(windowButton);

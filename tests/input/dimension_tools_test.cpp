@@ -190,7 +190,27 @@ TEST_F(DimensionToolsDesktop, TheDiameterToolMeasuresCirclesOnly)
         const size_t before = ObjectsOfKind(kKindDimension104).size();
         // On anything but a circle the press lets go of the mouse at once;
         // on a circle it follows the pointer in a loop of its own.
-        if (c.made) ASSERT_TRUE(Drag({ { 250, cz }, { 230, cz + 40 }, { 200, cz + 90 } }, true));
+        // The loop keeps the pointer to itself and draws the diameter
+        // through the centre towards it: each step is awaited until that
+        // line crosses 30 from the centre on both sides and the one before
+        // is gone.
+        auto across = [cz](int towardsX, int towardsY) {
+            const float dx = (float)(towardsX - 200), dy = (float)(towardsY - cz);
+            const float length = std::hypot(dx, dy);
+            const LONG ux = std::lround(30.0f * dx / length), uy = std::lround(30.0f * dy / length);
+            return std::vector<POINT>{ { 200 + ux, cz + uy }, { 200 - ux, cz - uy } };
+        };
+        const std::vector<POINT> towards = { { 250, cz }, { 230, cz + 40 }, { 200, cz + 90 } };
+        testing_support::Pump();
+        const input_testing::DrawnFeedback feedback(plan_);
+        ASSERT_TRUE(feedback.taken());
+        auto shown = [&](InputScript& script, size_t i) {
+            feedback.Shows(
+                script, across(towards[i].x, towards[i].y),
+                across(towards[i - 1].x, towards[i - 1].y), "the diameter towards the pointer");
+        };
+        if (c.made)
+            ASSERT_TRUE(Drag({ { 250, cz }, { 230, cz + 40 }, { 200, cz + 90 } }, shown));
         else Click(250, cz);
         EXPECT_EQ(before + c.made, ObjectsOfKind(kKindDimension104).size());
         EXPECT_EQ(nullptr, GetCapture());

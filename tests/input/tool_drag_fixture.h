@@ -14,9 +14,14 @@
 #include "support/injected_input.h"
 #include "support/screen_image.h"
 
+#include <algorithm>
+
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace input_testing {
@@ -135,6 +140,160 @@ inline std::vector<uint32_t> PlanPixels(HWND plan)
     return image.pixels();
 }
 
+// Waits of a script on the inverting strokes that a tool's own loop draws
+// over the plan. A loop that keeps its point to itself shows that it has read
+// a point only by drawing there: once the strokes of a point stand (and those
+// of the point before are gone), the loop has read the cursor after the move
+// that put it there. Compared with the plan as drawn before the gesture,
+// taken when this is made (the plan painted).
+// The strokes are read from the screen: the plan window's own device context
+// is the one the loop draws with (one per window), and taking it from the
+// script's thread meanwhile can keep the loop's strokes from showing in it.
+class DrawnFeedback {
+public:
+    explicit DrawnFeedback(HWND plan) : state_(std::make_shared<State>())
+    {
+        UpdateWindow(plan);
+        // The screen shows what the window holds once its drawing has gone
+        // out to the display.
+        std::vector<uint32_t> shown;
+        const bool settled = testing_support::PumpMessagesUntil(
+            [&] {
+                testing_support::ScreenImage drawn, screen;
+                if (!drawn.CaptureDrawn(plan) || !screen.Capture(plan)) return false;
+                if (drawn.pixels() != screen.pixels()) return false;
+                state_->width = screen.width();
+                state_->height = screen.height();
+                shown = screen.pixels();
+                return true;
+            },
+            5000);
+        if (!settled) return;
+        state_->plan = plan;
+        state_->before = shown;
+    }
+    bool taken() const { return !state_->before.empty(); }
+
+    // Until a stroke crosses each point of `on` (the point or one next to it
+    // differs from the plan before) and the plan is as before around each
+    // point of `off`.
+    void Shows(testing_support::InputScript& script, std::vector<POINT> on, std::vector<POINT> off,
+               const char* what) const
+    {
+        auto state = state_;
+        auto last = std::make_shared<std::string>();
+        script.WaitUntil(
+            [state, on, off, last] {
+                testing_support::ScreenImage screen;
+                if (!screen.Capture(state->plan)) {
+                    *last = "the plan could not be read";
+                    return false;
+                }
+                const std::vector<uint32_t>& now = screen.pixels();
+                if (now.size() != state->before.size()) {
+                    *last = "the plan could not be read";
+                    return false;
+                }
+                bool met = true;
+                std::string seen;
+                for (const POINT& p : on) {
+                    const bool drawn = state->Differs(now, p);
+                    seen += Describe("stroke at", p, drawn);
+                    met = met && drawn;
+                }
+                for (const POINT& p : off) {
+                    const bool clear = !state->Differs(now, p);
+                    seen += Describe("clear at", p, clear);
+                    met = met && clear;
+                }
+                if (!met) seen += state->Runs(now, on, off);
+                *last = seen;
+                return met;
+            },
+            [last, what] { return std::string(what) + " (" + *last + ")"; });
+    }
+
+private:
+    struct State {
+        HWND plan = nullptr;
+        int width = 0, height = 0;
+        std::vector<uint32_t> before;
+        // Where the rows of the points differ from the plan before (the
+        // strokes on them), and where the cursor is: what a failure tells.
+        std::string Runs(const std::vector<uint32_t>& now, const std::vector<POINT>& on,
+                         const std::vector<POINT>& off) const
+        {
+            std::vector<LONG> rows;
+            for (const auto* points : { &on, &off })
+                for (const POINT& p : *points)
+                    if (std::find(rows.begin(), rows.end(), p.y) == rows.end()) rows.push_back(p.y);
+            std::string text;
+            char part[64];
+            for (LONG y : rows) {
+                if (y < 0 || y >= height) continue;
+                snprintf(part, sizeof part, "row %ld differs at", (long)y);
+                text += part;
+                int runs = 0;
+                for (int x = 0; x < width && runs < 12; x++) {
+                    auto differs = [&](int at) {
+                        const size_t i = (size_t)y * width + at;
+                        return (now[i] & 0xFFFFFF) != (before[i] & 0xFFFFFF);
+                    };
+                    if (!differs(x)) continue;
+                    int end = x;
+                    while (end + 1 < width && differs(end + 1)) end++;
+                    snprintf(part, sizeof part, " %d-%d", x, end);
+                    text += part;
+                    runs++;
+                    x = end;
+                }
+                text += "; ";
+            }
+            int count = 0, left = width, top = height, right = -1, bottom = -1;
+            for (int y = 0; y < height; y++)
+                for (int x = 0; x < width; x++) {
+                    const size_t i = (size_t)y * width + x;
+                    if ((now[i] & 0xFFFFFF) == (before[i] & 0xFFFFFF)) continue;
+                    count++;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            snprintf(part, sizeof part, "%d differ in (%d, %d)-(%d, %d); ", count, left, top, right,
+                     bottom);
+            text += part;
+            POINT cursor = { 0, 0 };
+            GetCursorPos(&cursor);
+            ScreenToClient(plan, &cursor);
+            snprintf(part, sizeof part, "the cursor at (%ld, %ld)", (long)cursor.x, (long)cursor.y);
+            return text + part;
+        }
+
+        // Whether the point or one next to it differs from the plan before.
+        bool Differs(const std::vector<uint32_t>& now, POINT p) const
+        {
+            int differing = 0;
+            for (int dy = -1; dy <= 1; dy++)
+                for (int dx = -1; dx <= 1; dx++) {
+                    const int x = p.x + dx, y = p.y + dy;
+                    if (x < 0 || y < 0 || x >= width || y >= height) continue;
+                    const size_t i = (size_t)y * width + x;
+                    if ((now[i] & 0xFFFFFF) != (before[i] & 0xFFFFFF)) differing++;
+                }
+            return differing > 0;
+        }
+    };
+    static std::string Describe(const char* what, POINT p, bool met)
+    {
+        char text[64];
+        snprintf(text, sizeof text, "%s%s (%ld, %ld)", met ? "" : "no ", what, (long)p.x,
+                 (long)p.y);
+        return std::string(text) + "; ";
+    }
+    std::shared_ptr<State> state_;
+};
+
 class ToolDragTest : public frame_testing::PlanTest {
 protected:
     void SetUp() override
@@ -158,14 +317,30 @@ protected:
         PlanTest::TearDown();
     }
 
+    // What a tool that takes the mouse in a loop of its own at the press
+    // shows of the point it read: a wait added to the script after the move
+    // to path point `index` (1 on), on what the loop draws there.
+    using ShownAt = std::function<void(testing_support::InputScript&, size_t index)>;
+
     // Presses at the first point, moves through the others (each awaited
     // until the gesture's loop has taken a step there, so the points must
     // differ as the gesture computes them) and lets go at the last; keys
     // still held at the end are let go after the release.
-    // `loopInPress`: the tool takes the mouse in a loop of its own at the
-    // press, which shows nothing of its steps before the release; there the
-    // moves are only given the loop's turns (the thread's processor time).
-    bool Drag(std::initializer_list<DragPoint> points, bool loopInPress = false)
+    bool Drag(std::initializer_list<DragPoint> points) { return DragWith(points, nullptr, false); }
+    // A tool with a loop of its own at the press, whose steps show nothing
+    // before the release but what it draws: each move is awaited by `shown`.
+    bool Drag(std::initializer_list<DragPoint> points, const ShownAt& shown)
+    {
+        return DragWith(points, shown, false);
+    }
+    // `loopInPress` without a drawing to wait on: the moves are only given
+    // the loop's turns (the thread's processor time).
+    bool Drag(std::initializer_list<DragPoint> points, bool loopInPress)
+    {
+        return DragWith(points, nullptr, loopInPress);
+    }
+
+    bool DragWith(std::initializer_list<DragPoint> points, const ShownAt& shown, bool loopInPress)
     {
         std::vector<DragPoint> path(points);
         testing_support::InputScript script;
@@ -183,10 +358,11 @@ protected:
                 held.push_back(p.keyDown);
             }
         };
+        const bool ownLoop = loopInPress || shown;
         script.MoveTo(plan_, path[0].x, path[0].y);
         keys(path[0]);
         script.LeftDown().WaitForCapture(plan_);
-        if (path.size() > 1 && !loopInPress) gesture.Begun(script);
+        if (path.size() > 1 && !ownLoop) gesture.Begun(script);
         for (size_t i = 1; i < path.size(); i++) {
             keys(path[i]);
             script.MoveTo(plan_, path[i].x, path[i].y);
@@ -194,7 +370,8 @@ protected:
             // server never saw them go down): they are pressed again.
             for (WORD k : held)
                 if (k) script.KeyDown(k);
-            if (loopInPress) script.WaitForLoopTurns();
+            if (shown) shown(script, i);
+            else if (loopInPress) script.WaitForLoopTurns();
             else gesture.Stepped(script);
         }
         script.LeftUp().WaitForNoCapture();
