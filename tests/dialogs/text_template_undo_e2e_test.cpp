@@ -45,14 +45,16 @@ const char* const kProgramCaption = "Talvo! Sheetwright";
 // box to its text.
 const float kTitleMiddle[2] = { -1500.0f, -5000.0f };
 
-// The bounds of the pixels inked in one capture and not in the other,
-// inside `area`; empty when none.
-RECT InkOnlyIn(const ScreenImage& ink, const ScreenImage& other, const RECT& area)
+// The bounds of the pixels inked in one capture and not in the other (when
+// given), inside `area`; empty when none.
+RECT InkOnlyIn(const ScreenImage& ink, const ScreenImage* other, const RECT& area)
 {
     RECT found = { 1 << 20, 1 << 20, -1, -1 };
+    if (other && (other->width() != ink.width() || other->height() != ink.height()))
+        return RECT{};
     for (int y = std::max(0L, area.top); y < std::min((LONG)ink.height(), area.bottom); y++)
         for (int x = std::max(0L, area.left); x < std::min((LONG)ink.width(), area.right); x++) {
-            if (!ink.Ink(x, y) || other.Ink(x, y)) continue;
+            if (!ink.Ink(x, y) || (other && other->Ink(x, y))) continue;
             found.left = std::min(found.left, (LONG)x);
             found.top = std::min(found.top, (LONG)y);
             found.right = std::max(found.right, (LONG)x + 1);
@@ -86,19 +88,23 @@ bool ProgramMenuShown(DWORD process)
 
 class TextTemplateUndoEndToEndDesktop : public dialog_testing::RunningProgramTest {
 protected:
-    // The plan window once it has painted what it holds now.
-    ScreenImage Settled()
+    // The plan window once it shows the sample's title in `area` (a line of
+    // text, more than twice as wide as it is high) and two reads of it
+    // agree. Two equal reads alone can come in a pause of a paint that has
+    // not drawn the title yet. False when it never does.
+    bool ShowsTitle(const RECT& area, ScreenImage* image)
     {
-        ScreenImage image;
         UpdateWindow(plan_);
-        testing_support::PumpUntil(
+        return testing_support::PumpUntil(
             [&] {
                 ScreenImage again;
-                if (!image.Capture(plan_) || !again.Capture(plan_)) return false;
-                return image.pixels() == again.pixels();
+                if (!image->Capture(plan_) || !again.Capture(plan_)
+                    || image->pixels() != again.pixels())
+                    return false;
+                const RECT ink = InkOnlyIn(*image, nullptr, area);
+                return ink.right - ink.left > 2 * (ink.bottom - ink.top);
             },
             kPaintTimeout);
-        return image;
     }
 
     std::vector<std::string> TemplateNames() const
@@ -124,7 +130,11 @@ TEST_F(TextTemplateUndoEndToEndDesktop, TitleTurnedSavedAsTemplateAndUndoSwitche
 {
     ASSERT_NO_FATAL_FAILURE(Start());
     const POINT title = At(kTitleMiddle[0], kTitleMiddle[1]);
-    const ScreenImage before = Settled();
+    // Above the plan box, which stays as it is.
+    const int reach = (planBox_.right - planBox_.left) / 2;
+    const RECT area = { title.x - reach, 0, title.x + reach, planBox_.top - 2 };
+    ScreenImage before;
+    ASSERT_TRUE(ShowsTitle(area, &before)) << "the sample's title was not shown";
 
     // The title's dialog: a new text turned a quarter.
     DialogDriver edit("Edit Text", host_->processId());
@@ -138,17 +148,14 @@ TEST_F(TextTemplateUndoEndToEndDesktop, TitleTurnedSavedAsTemplateAndUndoSwitche
     EXPECT_EQ(IDC_TEXT_ANGLE_FIRST, edit.Seen().CheckedAmong(IDC_TEXT_ANGLE_FIRST,
                                                               IDC_TEXT_ANGLE_CUSTOM));
 
-    // The old title went, the new one stands taller than wide: above the
-    // plan box, which stays as it was.
-    const int reach = (planBox_.right - planBox_.left) / 2;
-    const RECT area = { title.x - reach, 0, title.x + reach, planBox_.top - 2 };
+    // The old title went, the new one stands taller than wide.
     RECT gone = {}, came = {};
     const bool turned = testing_support::PumpUntil(
         [&] {
             ScreenImage after;
             if (!after.Capture(plan_)) return false;
-            gone = InkOnlyIn(before, after, area);
-            came = InkOnlyIn(after, before, area);
+            gone = InkOnlyIn(before, &after, area);
+            came = InkOnlyIn(after, &before, area);
             return gone.right - gone.left > 2 * (gone.bottom - gone.top)
                 && came.bottom - came.top > 2 * (came.right - came.left);
         },

@@ -134,9 +134,13 @@ TEST_F(ExchangeEndToEnd, StartedOnItsOwnWriteBackItSaysWhatTheFileIs)
     EXPECT_EQ(boxes[0].caption, kCaption);
     EXPECT_NE(boxes[0].text.find("wrote back for Talvo! Domicad"), std::string::npos)
         << boxes[0].text;
+    // Exit is asked for once the box is gone: the box keeps the frame
+    // disabled while it is up, and a user cannot pick Exit then.
     HWND frame = nullptr;
-    ASSERT_TRUE(testing_support::PumpUntil([&] { return (frame = again.Find("FrameClass")); },
-                                           kStartTimeout));
+    ASSERT_TRUE(testing_support::PumpUntil(
+        [&] { return (frame = again.Find("FrameClass")) && IsWindowEnabled(frame); },
+        kStartTimeout))
+        << "the frame was not shown or stayed disabled";
     PostMessageA(frame, WM_COMMAND, kExit, 0);
     ASSERT_TRUE(again.WaitForEnd(kEndTimeout));
     EXPECT_EQ(again.Answerer().Count(), 1u) << Describe(again.Answerer().Boxes());

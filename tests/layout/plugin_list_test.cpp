@@ -259,9 +259,9 @@ TEST_F(PlugInListTest, AClickStartsThePlugInFromTheProgramFolderWithItsExchangeF
     EXPECT_EQ(1, settings_->modified);
 }
 
-// A program that cannot be started is told, by name; without a data node
-// for the plug-in's ID, or for a show-only registration, nothing is tried.
-TEST_F(PlugInListTest, OnlyARegisteredPlugInWithDataIsStartedAndAFailureIsTold)
+// Without a data node for the plug-in's ID, or for a show-only
+// registration, nothing is tried (so nothing is told).
+TEST_F(PlugInListTest, WithoutDataOrForAShowOnlyRegistrationNothingIsStarted)
 {
     std::map<std::string, std::string> keys = PlugIn("Alpha", 5);   // no program file
     keys["DisplayName"] = "Sketcher";
@@ -278,17 +278,35 @@ TEST_F(PlugInListTest, OnlyARegisteredPlugInWithDataIsStartedAndAFailureIsTold)
         EXPECT_EQ(1, settings_->modified);
     }
     AddPlugInBlobNode(Path("\\PlugIns\\a.TEG").c_str());
+    BoxAnswerer answerer;
+    descriptor->developerId = kPlugInShowOnlyDeveloper;
+    LaunchPlugIn(descriptor, entry);
+    EXPECT_EQ(0u, answerer.Count());
+}
+
+// The window the user works in is the active one: the suite has the desktop
+// to itself, as no other test's window may take the activation meanwhile.
+class PlugInListDesktop : public PlugInListTest {};
+
+// A program that cannot be started is told, by name, in a box that belongs
+// to the window the user works in.
+TEST_F(PlugInListDesktop, AFailureIsToldInABoxOwnedByTheActiveWindow)
+{
+    std::map<std::string, std::string> keys = PlugIn("Alpha", 5);   // no program file
+    keys["DisplayName"] = "Sketcher";
+    Register("a.TEG", keys);
+    ASSERT_NO_FATAL_FAILURE(MakeList(200));
+    HWND entry = GetWindow(list_, GW_CHILD);
+    ASSERT_NE(nullptr, entry);
+    PlugInDescriptor* descriptor = (PlugInDescriptor*)GetWindowLongPtrA(entry, 0);
+    ASSERT_NE(nullptr, descriptor);
+    AddPlugInBlobNode(Path("\\PlugIns\\a.TEG").c_str());
     {
         BoxAnswerer answerer;
-        descriptor->developerId = kPlugInShowOnlyDeveloper;
-        LaunchPlugIn(descriptor, entry);
-        EXPECT_EQ(0u, answerer.Count());
-        descriptor->developerId = 0;
-        // The box belongs to the window the user works in.
         ShowWindow(parent_, SW_SHOW);
         SetForegroundWindow(parent_);
-        testing_support::Pump();
-        ASSERT_EQ(parent_, GetActiveWindow());
+        ASSERT_TRUE(testing_support::PumpUntil([&] { return GetActiveWindow() == parent_; }))
+            << "the window did not become the active one";
         LaunchPlugIn(descriptor, entry);
         ASSERT_EQ(1u, answerer.Count());
         EXPECT_EQ(parent_, answerer.Boxes()[0].owner);
