@@ -4,9 +4,12 @@
 //   rebuild calls them (the busy text every step, the progress of a final
 //   render every step), against a bare loop that reads the tick count as
 //   often as they do, once a call (target: 1.5 or less);
-// - repainting the frame's tool strips with their buttons, against copying
-//   the same faces into the same rectangles of the same windows (target: 2
-//   or less).
+// - repainting the frame's tool strips with their buttons, as an uncovered
+//   frame gets them, against copying the same faces into the same
+//   rectangles of the same windows, each through its own window's context
+//   (target: 2 or less). The baseline takes each button's own context, not
+//   one of the strip, because the buttons are windows of their own: any
+//   drawing of a face, painted or not, must get its window's context.
 // Medians of several rounds after a warm-up, the two sides of a ratio in
 // turn each round.
 #include "bench_common.h"
@@ -28,6 +31,8 @@ namespace {
 const int kCalls = 1000000;
 const int kRuns = 7;
 const int kRepaints = 20;
+// The strips' rounds are short and the machine is shared: more of them.
+const int kStripRuns = 15;
 
 volatile DWORD gSink = 0;
 
@@ -68,37 +73,72 @@ double TimeStatusWriters()
 HWND* const kStrips[] = { &gSelectToolStrip, &gShapeStrip, &gSnapStrip, &gTextStrip,
                           &gPatternStrip, &gLayoutBoxStrip };
 
-double TimeStripRepaints()
+// One repaint of the strips as an uncovered frame gets it: every strip with
+// its buttons invalidated and erased, and painted at once.
+void RepaintStrips()
 {
-    const double start = bench::Now();
-    for (int n = 0; n < kRepaints; n++)
-        for (HWND* strip : kStrips)
-            RedrawWindow(*strip, nullptr, nullptr,
-                         RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    return bench::Now() - start;
+    for (HWND* strip : kStrips)
+        RedrawWindow(*strip, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-// The faces each button shows, copied into its rectangle on its window.
-double TimeFaceCopies()
+// The faces each button shows, each copied into its rectangle on the
+// button's own window, through the button's context as any drawing outside
+// a paint gets it.
+struct FaceCopy {
+    HWND window;
+    HBITMAP face;
+};
+
+std::vector<FaceCopy> FaceCopies()
 {
-    struct Copy {
-        HWND window;
-        HBITMAP face;
-    };
-    std::vector<Copy> copies;
+    std::vector<FaceCopy> copies;
     for (HWND* strip : kStrips)
         for (HWND b = GetWindow(*strip, GW_CHILD); b; b = GetWindow(b, GW_HWNDNEXT))
             if (const ToolButton* button = (const ToolButton*)GetWindowLongPtrA(b, 0))
                 copies.push_back({ b, button->bitmap });
-    const double start = bench::Now();
-    for (int n = 0; n < kRepaints; n++)
-        for (const Copy& c : copies) {
-            HDC dc = GetDC(c.window);
-            BlitBitmapAt(dc, c.face, 1, 1);
-            ReleaseDC(c.window, dc);
-        }
+    return copies;
+}
+
+void CopyFaces(const std::vector<FaceCopy>& copies)
+{
+    for (const FaceCopy& c : copies) {
+        HDC dc = GetDC(c.window);
+        BlitBitmapAt(dc, c.face, 1, 1);
+        ReleaseDC(c.window, dc);
+    }
     GdiFlush();
-    return bench::Now() - start;
+}
+
+// Each repaint starts from the program waiting in its message loop, as the
+// uncovering of a frame finds it, and only the repaint is timed: the time
+// between two (the message loop's turn, which hands the window's new pixels
+// to the display) is left out on both sides alike. Without that turn the
+// program would look to the window system as one that never waits for
+// messages, and every end of a paint would hand the pixels over on its own.
+template <typename Step>
+double TimeFromIdle(Step step)
+{
+    double total = 0.0;
+    for (int n = 0; n < kRepaints; n++) {
+        Pump();
+        const double start = bench::Now();
+        step();
+        total += bench::Now() - start;
+    }
+    Pump();
+    return total;
+}
+
+double TimeStripRepaints()
+{
+    return TimeFromIdle(RepaintStrips);
+}
+
+double TimeFaceCopies()
+{
+    const std::vector<FaceCopy> copies = FaceCopies();
+    return TimeFromIdle([&copies] { CopyFaces(copies); });
 }
 
 }  // namespace
@@ -152,10 +192,9 @@ int main()
     TimeStripRepaints();
     TimeFaceCopies();
     bench::Runs repaints, copies;
-    for (int run = 0; run < kRuns; run++) {
+    for (int run = 0; run < kStripRuns; run++) {
         repaints.Add(TimeStripRepaints());
         copies.Add(TimeFaceCopies());
-        Pump();
     }
     bench::PrintRuns("strip_repaint_ms", repaints);
     bench::PrintRuns("face_copies_ms", copies);

@@ -55,16 +55,14 @@ void DrawSnapButton(HDC dc, const ToolButton* button, HWND window)
     }
     const bool kept = gSnapModeSticky && gSnapMode != kSnapStoredPoint;
     const int face = button->toolId + (kept ? kKeptFace : kOneShotFace);
-    HINSTANCE module = gResourceInstance ? gResourceInstance : GetModuleHandleA(nullptr);
-    HBITMAP bitmap = (HBITMAP)LoadImageA(module, MAKEINTRESOURCEA(face), IMAGE_BITMAP, 0, 0,
-                                         LR_LOADMAP3DCOLORS);
-    if (!bitmap) return;
-    BlitBitmapAt(dc, bitmap, 1, 1);
-    DeleteObject(bitmap);
+    if (HBITMAP bitmap = KeptFace(face)) BlitBitmapAt(dc, bitmap, 1, 1);
 }
 
 LRESULT CALLBACK SnapPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The button's tooltip sees its mouse through this (it does not
+    // subclass the button).
+    RelayToolTipMessage(window, message, wParam, lParam);
     switch (message) {
     case WM_LBUTTONDOWN: {
         SetWindowPos(GetParent(window), HWND_TOP, 0, 0, 0, 0,
@@ -85,13 +83,12 @@ LRESULT CALLBACK SnapPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         }
         return 0;
     case WM_PAINT: {
-        if (!GetUpdateRect(window, nullptr, FALSE)) break;
         RECT edge;
         GetClientRect(window, &edge);
         InflateRect(&edge, -1, -1);
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(window, &ps);
-        if (dc) {
+        if (dc && !IsRectEmpty(&ps.rcPaint)) {
             DrawSnapButton(dc, ButtonRecord(window), window);
             if (window == gCurrentSnapButton) DrawSunkenEdge(window, dc, &edge);
             else if (window == gHoverButton) DrawRaisedEdge(window, dc, &edge);
@@ -99,6 +96,9 @@ LRESULT CALLBACK SnapPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         EndPaint(window, &ps);
         return 0;
     }
+    case WM_NCPAINT:
+        if (!HasFrame(window)) return 0;
+        break;
     case WM_KEYDOWN:
         HandleDesignKey(wParam, lParam);
         return 0;

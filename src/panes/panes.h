@@ -278,6 +278,24 @@ const char* ToolTipName(int16_t tool);
 // carries its description.
 void DrawToolButtonBitmap(HDC dc, const ToolButton* button, HWND window);
 
+// Passes a button's mouse messages to the tooltip control (gToolTips), as
+// the buttons' tooltips are registered without subclassing the button.
+void RelayToolTipMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Whether the window has a non-client area (a border, a caption) to paint;
+// the strips and their buttons have none.
+bool HasFrame(HWND window);
+// A button's WM_PAINT: begin and end paint around `draw`, which draws the
+// whole button into the context it gets, nothing for an empty update.
+void PaintWholeButton(HWND window, void (*draw)(HWND window, HDC dc));
+
+// A face a button shows in place of its own (the current tool's, the 3D
+// toggles' on and off faces, a snap mode's chosen one): the bitmap of that
+// number in the resource module, 3D greys mapped to the system colours,
+// loaded the first time it is asked for and kept while the program runs
+// (the caller neither changes nor deletes it); null when the module lacks
+// it.
+HBITMAP KeptFace(int id);
+
 // Copies the whole bitmap to (x, y) of the context, its size converted
 // through the context's mapping mode.
 void BlitBitmapAt(HDC dc, HBITMAP bitmap, int x, int y);

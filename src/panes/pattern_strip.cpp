@@ -215,27 +215,21 @@ void OpenPopup(HDC dc, const ToolButton* button, HWND window, HMENU menu)
     DrawPatternButton(dc, button, window);
 }
 
-void PaintPatternButton(HWND window)
+void DrawPatternButtonState(HWND window, HDC dc)
 {
-    PAINTSTRUCT paint;
-    BeginPaint(window, &paint);
-    if (HDC dc = GetWindowDC(window)) {
-        const ToolButton* button = ButtonRecord(window);
-        RECT edge;
-        GetClientRect(window, &edge);
-        InflateRect(&edge, -1, -1);
-        if (button && button->toolId > kLineStyleButton) {
-            edge.left++;
-            edge.top++;
-        }
-        const int chosen = DrawPatternButton(dc, button, window);
-        if (window == gHoverButton && !chosen) DrawRaisedEdge(window, dc, &edge);
-        if (gPatternPopupOpen && button
-            && (button->toolId == kLineWeightButton || button->toolId == kLineStyleButton))
-            DrawSunkenEdge(window, dc, &edge);
-        ReleaseDC(window, dc);
+    const ToolButton* button = ButtonRecord(window);
+    RECT edge;
+    GetClientRect(window, &edge);
+    InflateRect(&edge, -1, -1);
+    if (button && button->toolId > kLineStyleButton) {
+        edge.left++;
+        edge.top++;
     }
-    EndPaint(window, &paint);
+    const int chosen = DrawPatternButton(dc, button, window);
+    if (window == gHoverButton && !chosen) DrawRaisedEdge(window, dc, &edge);
+    if (gPatternPopupOpen && button
+        && (button->toolId == kLineWeightButton || button->toolId == kLineStyleButton))
+        DrawSunkenEdge(window, dc, &edge);
 }
 
 void HoverPatternButton(HWND window)
@@ -336,12 +330,16 @@ void ForwardPatternClick(HDC dc, const ToolButton* button, HWND window, int x, i
 
 LRESULT CALLBACK PatternPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    RelayToolTipMessage(window, message, wParam, lParam);
     switch (message) {
     case WM_CREATE:
         return 0;
     case WM_PAINT:
-        if (GetUpdateRect(window, nullptr, FALSE)) PaintPatternButton(window);
+        PaintWholeButton(window, DrawPatternButtonState);
         return 0;
+    case WM_NCPAINT:
+        if (!HasFrame(window)) return 0;
+        break;
     case WM_KEYDOWN:
         HandleDesignKey(wParam, lParam);
         return 0;

@@ -14,6 +14,8 @@
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 HWND gCurrentToolButton = nullptr;
 uint8_t gSkipStatusHint = 0;
@@ -281,23 +283,20 @@ void DrawLinePair(HDC dc, POINT shadowFrom, POINT shadowTo, POINT lightFrom, POI
     if (light) DeleteObject(light);
 }
 
+void DrawButtonState(HWND window, HDC dc)
+{
+    const ToolButton* button = ButtonRecord(window);
+    RECT edge;
+    GetClientRect(window, &edge);
+    InflateRect(&edge, -1, -1);
+    DrawToolButtonBitmap(dc, button, window);
+    if (button && button->toolId == gCurrentTool) DrawSunkenEdge(window, dc, &edge);
+    else if (window == gHoverButton) DrawRaisedEdge(window, dc, &edge);
+}
+
 void PaintToolButton(HWND window)
 {
-    PAINTSTRUCT paint;
-    BeginPaint(window, &paint);
-    // The whole button is drawn, not only the part to update: the face and
-    // its edge go together.
-    if (HDC dc = GetWindowDC(window)) {
-        const ToolButton* button = ButtonRecord(window);
-        RECT edge;
-        GetClientRect(window, &edge);
-        InflateRect(&edge, -1, -1);
-        DrawToolButtonBitmap(dc, button, window);
-        if (button && button->toolId == gCurrentTool) DrawSunkenEdge(window, dc, &edge);
-        else if (window == gHoverButton) DrawRaisedEdge(window, dc, &edge);
-        ReleaseDC(window, dc);
-    }
-    EndPaint(window, &paint);
+    PaintWholeButton(window, DrawButtonState);
 }
 
 void HoverToolButton(HWND window)
@@ -351,7 +350,7 @@ void PaintStrip(HWND window)
     const ToolStripSpec* spec = SpecOfStrip(window);
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
-    if (dc) {
+    if (dc && !IsRectEmpty(&paint.rcPaint)) {
         RECT rect;
         GetClientRect(window, &rect);
         InflateRect(&rect, -1, -1);
@@ -423,7 +422,11 @@ void AddToolTip(HWND strip, HWND button, int16_t tool)
     if (!name) return;
     TTTOOLINFOA info = {};
     info.cbSize = sizeof info;
-    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    // The button's procedure passes the control its mouse messages
+    // (RelayToolTipMessage): a control that subclassed the button instead
+    // would stand between the button and every message it gets, its paints
+    // too, at the cost of a look-up of the subclass's window property each.
+    info.uFlags = TTF_IDISHWND;
     info.hwnd = strip;
     info.uId = (UINT_PTR)button;
     // The control keeps its own copy of the text.
@@ -496,14 +499,12 @@ void DrawToolButtonBitmap(HDC dc, const ToolButton* button, HWND window)
     }
     // A face that is missing (the current face of a tool without one) leaves
     // the button empty.
-    HBITMAP bitmap = LoadFace(face);
-    if (!bitmap) return;
-    BlitBitmapAt(dc, bitmap, 1, 1);
-    DeleteObject(bitmap);
+    if (HBITMAP bitmap = KeptFace(face)) BlitBitmapAt(dc, bitmap, 1, 1);
 }
 
 LRESULT CALLBACK ToolPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    RelayToolTipMessage(window, message, wParam, lParam);
     switch (message) {
     case WM_MOUSEMOVE:
         HoverToolButton(window);
@@ -522,9 +523,11 @@ LRESULT CALLBACK ToolPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         HandleDesignKey(wParam, lParam);
         return 0;
     case WM_PAINT:
-        if (!GetUpdateRect(window, nullptr, FALSE)) break;
         PaintToolButton(window);
         return 0;
+    case WM_NCPAINT:
+        if (!HasFrame(window)) return 0;
+        break;
     case WM_NCDESTROY:
         ForgetButton(window);
         break;
@@ -544,9 +547,12 @@ LRESULT CALLBACK ToolWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         PlaceTitleChildren(window, LOWORD(lParam));
         break;
     case WM_PAINT:
-        if (!SpecOfStrip(window) || !GetUpdateRect(window, nullptr, FALSE)) break;
+        if (!SpecOfStrip(window)) break;
         PaintStrip(window);
         return 0;
+    case WM_NCPAINT:
+        if (!HasFrame(window)) return 0;
+        break;
     case WM_MOUSEMOVE:
     case WM_NCMOUSEMOVE:
         ClearHoverHighlight();
@@ -563,6 +569,88 @@ LRESULT CALLBACK ToolWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }
 
 // ---- painters ----------------------------------------------------------------------
+
+namespace {
+
+// The faces loaded for KeptFace, by resource module and number (null for a
+// face the module lacks); deleted when the program ends.
+class KeptFaces {
+public:
+    ~KeptFaces()
+    {
+        for (const auto& kept : faces_)
+            if (kept.second) DeleteObject(kept.second);
+    }
+    HBITMAP Get(int id)
+    {
+        const auto key = std::make_pair(ResourceModule(nullptr), id);
+        auto found = faces_.find(key);
+        if (found != faces_.end()) return found->second;
+        HBITMAP face = LoadFace(id);
+        faces_[key] = face;
+        return face;
+    }
+
+private:
+    std::map<std::pair<HINSTANCE, int>, HBITMAP> faces_;
+};
+
+}  // namespace
+
+HBITMAP KeptFace(int id)
+{
+    static KeptFaces faces;
+    return faces.Get(id);
+}
+
+void RelayToolTipMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN: case WM_LBUTTONUP:
+    case WM_MBUTTONDOWN: case WM_MBUTTONUP:
+    case WM_RBUTTONDOWN: case WM_RBUTTONUP:
+        break;
+    default:
+        return;
+    }
+    if (!gToolTips || !window) return;
+    MSG relayed = {};
+    relayed.hwnd = window;
+    relayed.message = message;
+    relayed.wParam = wParam;
+    relayed.lParam = lParam;
+    SendMessageA(gToolTips, TTM_RELAYEVENT, 0, (LPARAM)&relayed);
+}
+
+bool HasFrame(HWND window)
+{
+    RECT outer, client;
+    if (!GetWindowRect(window, &outer) || !GetClientRect(window, &client)) return true;
+    return outer.right - outer.left != client.right || outer.bottom - outer.top != client.bottom;
+}
+
+void PaintWholeButton(HWND window, void (*draw)(HWND window, HDC dc))
+{
+    PAINTSTRUCT paint;
+    HDC paintDc = BeginPaint(window, &paint);
+    if (paintDc && !IsRectEmpty(&paint.rcPaint)) {
+        // The whole button is drawn, not only the part to update: the face
+        // and its edge go together. An update of the whole button (every
+        // change of its state asks for one) is drawn through the paint's
+        // own context; a part (a partly uncovered button) through the
+        // context of the whole window.
+        RECT client;
+        GetClientRect(window, &client);
+        if (EqualRect(&paint.rcPaint, &client)) {
+            draw(window, paintDc);
+        } else if (HDC dc = GetWindowDC(window)) {
+            draw(window, dc);
+            ReleaseDC(window, dc);
+        }
+    }
+    EndPaint(window, &paint);
+}
 
 void BlitBitmapAt(HDC dc, HBITMAP bitmap, int x, int y)
 {

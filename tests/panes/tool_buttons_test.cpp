@@ -2,7 +2,8 @@
 // class, place, control id, record, face and tooltip; the faces a button
 // paints by the current tool and the design's 3D settings; the raised and
 // sunken edges of a hovered and a current button; the strips' own lines;
-// and the hint a hovered button puts in the status bar.
+// the hint a hovered button puts in the status bar; and the pixels of
+// buttons whose strips were uncovered.
 #include "strip_fixture.h"
 
 #include "view3d/view3d.h"
@@ -289,6 +290,136 @@ TEST_F(ToolStripsTest, HoveringShowsTheToolsHintInTheStatusBar)
     ClearHoverHighlight();
     Hover(Button(gSelectToolStrip, 201));
     EXPECT_EQ(nullptr, gHoverButton);
+}
+
+enum class Edge { kNone, kRaised, kSunken };
+
+// What a button of this size must show: the button face colour, the
+// resource picture `face` copied at (1, 1), and the one-pixel edge of its
+// state on the client rectangle less a pixel all round (top and left lines
+// in the first colour, right and bottom in the second, each line without
+// its end point). The buttons of a vertical strip share a row with the
+// next one down, which paints after them: that row is the next button's
+// top row, plain button face.
+Drawn ExpectedButton(int width, int height, int face, Edge edge, bool nextBelow = false)
+{
+    return Drawn(width, height, [&](HDC dc) {
+        HBITMAP picture = (HBITMAP)LoadImageA(gResourceInstance ? gResourceInstance
+                                                                : GetModuleHandleA(nullptr),
+                                              MAKEINTRESOURCEA(face), IMAGE_BITMAP, 0, 0,
+                                              LR_LOADMAP3DCOLORS);
+        ASSERT_NE(nullptr, picture) << face;
+        BITMAP size = {};
+        GetObjectA(picture, sizeof size, &size);
+        HDC source = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(source, picture);
+        BitBlt(dc, 1, 1, size.bmWidth, size.bmHeight, source, 0, 0, SRCCOPY);
+        SelectObject(source, old);
+        DeleteDC(source);
+        DeleteObject(picture);
+        if (edge == Edge::kNone) return;
+        const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+        const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+        const COLORREF first = edge == Edge::kRaised ? light : shadow;
+        const COLORREF second = edge == Edge::kRaised ? shadow : light;
+        const int left = 1, top = 1, right = width - 1, bottom = height - 1;
+        for (int x = left; x < right; x++) SetPixel(dc, x, top, first);
+        for (int y = top; y < bottom; y++) SetPixel(dc, left, y, first);
+        for (int y = top; y < bottom; y++) SetPixel(dc, right, y, second);
+        for (int x = right; x > left - 1; x--) SetPixel(dc, x, bottom, second);
+        if (nextBelow)
+            for (int x = 0; x < width; x++) SetPixel(dc, x, bottom, GetSysColor(COLOR_BTNFACE));
+    }, GetSysColor(COLOR_BTNFACE));
+}
+
+// The pixels that differ between what the button's window holds and what
+// it must show, with the first of them named.
+int Mismatches(HWND button, const Drawn& expected, std::string* first)
+{
+    ScreenImage shown;
+    if (!shown.CaptureDrawn(button)) {
+        *first = "no picture of the window";
+        return -1;
+    }
+    int count = 0;
+    for (int y = 0; y < shown.height(); y++)
+        for (int x = 0; x < shown.width(); x++)
+            if (shown.Colour(x, y) != expected.At(x, y) && count++ == 0)
+                *first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return count;
+}
+
+void Uncover(HWND strip)
+{
+    RedrawWindow(strip, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+// After their strips are uncovered (invalidated, erased and painted at
+// once, as a frame brought back to the front gets them) the buttons hold,
+// pixel for pixel, the face of their state and its edge: Select current
+// (its current face, sunken), Pan plain, Zoom hovered (raised), a layout
+// box and a text tool plain, and the snap strip's current mode with its
+// chosen face, sunken. A button whose state changed while only a corner of
+// it was uncovered shows the new state whole, face and edge together.
+TEST_F(ToolStripsTest, UncoveredButtonsShowTheirFaceAndEdgePixelForPixel)
+{
+    HWND select = Button(gSelectToolStrip, 200);
+    HWND pan = Button(gSelectToolStrip, 203);
+    HWND zoom = Button(gSelectToolStrip, 204);
+    HWND imageBox = Button(gLayoutBoxStrip, 8001);
+    HWND text = Button(gTextStrip, 7800);
+    HWND noSnap = GetDlgItem(gSnapStrip, 500);
+    ASSERT_TRUE(select && pan && zoom && imageBox && text && noSnap);
+    ASSERT_EQ(200, gCurrentTool);
+    ASSERT_EQ(noSnap, gCurrentSnapButton);
+    ASSERT_EQ(0, gSnapModeSticky);
+    Hover(zoom);
+    ASSERT_EQ(zoom, gHoverButton);
+
+    for (HWND strip : { gSelectToolStrip, gLayoutBoxStrip, gTextStrip, gSnapStrip }) Uncover(strip);
+    struct Case {
+        const char* name;
+        HWND button;
+        int width, height, face;
+        Edge edge;
+        bool nextBelow;
+    } cases[] = {
+        { "select", select, 21, 23, 2200, Edge::kSunken, true },
+        { "pan", pan, 21, 23, 203, Edge::kNone, true },
+        { "zoom", zoom, 21, 23, 204, Edge::kRaised, false },
+        { "image box", imageBox, 34, 27, 8001, Edge::kNone, false },
+        { "text", text, 21, 23, 7800, Edge::kNone, true },
+        { "no snap", noSnap, 21, 23, 2500, Edge::kSunken, true },
+    };
+    // The same faces must tell the states apart, or the check proves
+    // nothing.
+    ASSERT_FALSE(ExpectedButton(21, 23, 200, Edge::kNone)
+                 == ExpectedButton(21, 23, 2200, Edge::kSunken));
+    ASSERT_FALSE(ExpectedButton(21, 23, 204, Edge::kNone)
+                 == ExpectedButton(21, 23, 204, Edge::kRaised));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string first;
+        const Drawn expected = ExpectedButton(c.width, c.height, c.face, c.edge, c.nextBelow);
+        EXPECT_EQ(0, Mismatches(c.button, expected, &first)) << "first at " << first;
+    }
+
+    // Pan becomes the hovered button with nothing repainted; then only its
+    // top left corner is uncovered.
+    ClearHoverHighlight();
+    gHoverButton = pan;
+    GetClientRect(pan, &gHoverRect);
+    const RECT corner = { 0, 0, 3, 3 };
+    RedrawWindow(pan, &corner, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    std::string first;
+    EXPECT_EQ(0, Mismatches(pan, ExpectedButton(21, 23, 203, Edge::kRaised), &first))
+        << "first at " << first;
+    // Taking the highlight away repaints the whole button alone, the row it
+    // shares with Zoom too.
+    ClearHoverHighlight();
+    EXPECT_EQ(0, Mismatches(pan, ExpectedButton(21, 23, 203, Edge::kNone), &first))
+        << "first at " << first;
 }
 
 }  // namespace
