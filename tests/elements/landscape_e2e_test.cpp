@@ -118,6 +118,10 @@ TEST_F(LandscapeEndToEndDesktop, TheFrontGardenShowsInThePlanAndInTheThreeDBox)
         return (float)n / (steps + 1);
     };
     const float pathTop = -8.0f, pathEnd = kPathwayEnd;
+    // The edging's bow: ink at its middle, which lies off the chord. The plan
+    // may still be drawing when the fence and the pathway show, so the
+    // picture is taken again until the edging is in it too.
+    const float bowZ = kEdgingLine - kEdgingBow;
     const bool drawn = testing_support::PumpUntil(
         [&] {
             if (!image.Capture(plan_) || !testing_support::FindBlackFrame(image, &frame))
@@ -127,13 +131,12 @@ TEST_F(LandscapeEndToEndDesktop, TheFrontGardenShowsInThePlanAndInTheThreeDBox)
             walls = testing_support::FindWalls(image, frame);
             if (walls.horizontal < 60 || walls.extent.right <= walls.extent.left) return false;
             return inked(kFence[0], kFenceLine, kFence[1], kFenceLine) > 0.6f
-                && inked(kDoorOffset, pathTop, kDoorOffset, pathEnd) > 0.6f;
+                && inked(kDoorOffset, pathTop, kDoorOffset, pathEnd) > 0.6f
+                && InkNear(image, mapX((kEdging[0] + kEdging[1]) / 2), mapY(bowZ), 2);
         },
         kPaintTimeout);
     EXPECT_TRUE(drawn) << "fence " << inked(kFence[0], kFenceLine, kFence[1], kFenceLine)
                        << ", pathway " << inked(kDoorOffset, pathTop, kDoorOffset, pathEnd);
-    // The edging's bow: ink at its middle, which lies off the chord.
-    const float bowZ = kEdgingLine - kEdgingBow;
     EXPECT_TRUE(InkNear(image, mapX((kEdging[0] + kEdging[1]) / 2), mapY(bowZ), 2));
     EXPECT_FALSE(InkNear(image, mapX((kEdging[0] + kEdging[1]) / 2), mapY(kEdgingLine), 1));
 
