@@ -147,17 +147,36 @@ TEST_P(ExchangeCutTest, EveryCutOfTheSampleIsHandled)
     const int32_t version = GetParam();
     std::vector<uint8_t> whole = SampleOf(version, dir_.path());
     ASSERT_EQ(ReadBytes(whole, "whole"), kExchangeRead) << version;
-    for (size_t length = 0; length < whole.size(); length++) {
-        char label[64];
-        snprintf(label, sizeof label, "version %d cut at %zu", version, length);
+    // Reads one cut; a turned-away cut must keep the held design.
+    auto readCut = [&](size_t length, char* label, size_t size) {
+        snprintf(label, size, "version %d cut at %zu", version, length);
         std::vector<uint8_t> cut(whole.begin(), whole.begin() + (long)length);
         DesignSettings* held = design_->settings;
-        testing_support::HeapUse before = testing_support::MeasureHeap();
         HostExchangeResult result = ReadBytes(cut, label);
         if (result < 0) ExpectHeldDesign(held, label);
-        if (!(testing_support::MeasureHeap() == before))
-            ADD_FAILURE() << label << ": the heap was not given back";
+    };
+    // Walking the heap costs far more than a read, so it is walked around a
+    // run of cuts: every cut gives all it took back, so the run does too.
+    // A run that keeps something is read again cut by cut to name the cut.
+    const size_t kRun = 64;
+    char label[64];
+    for (size_t start = 0; start < whole.size(); start += kRun) {
+        const size_t end = std::min(whole.size(), start + kRun);
+        testing_support::HeapUse before = testing_support::MeasureHeap();
+        for (size_t length = start; length < end && !HasFailure(); length++)
+            readCut(length, label, sizeof label);
         if (HasFailure()) return;
+        if (testing_support::MeasureHeap() == before) continue;
+        for (size_t length = start; length < end; length++) {
+            testing_support::HeapUse cutBefore = testing_support::MeasureHeap();
+            readCut(length, label, sizeof label);
+            if (!(testing_support::MeasureHeap() == cutBefore))
+                ADD_FAILURE() << label << ": the heap was not given back";
+            if (HasFailure()) return;
+        }
+        ADD_FAILURE() << "version " << version << " cuts " << start << " to " << end - 1
+                      << ": the heap was not given back";
+        return;
     }
 }
 
