@@ -615,14 +615,10 @@ void SlideDeckSteps()
             end += width / 2.0f;
         }
         const float size[2] = { width, placement->height };
-        POINT cursor = { 0, 0 };
-        GetCursorPos(&cursor);
-        ScreenToClient(gPlanWindow, &cursor);
-        HDC dc = GetDC(gPlanWindow);
-        if (dc) {
-            DPtoLP(dc, &cursor, 1);
-            ReleaseDC(gPlanWindow, dc);
-        }
+        // The slide starts where the steps were pressed, not where the
+        // pointer is by the time it begins: the grabbed point keeps its
+        // distance to the cursor over the whole way.
+        const POINT cursor = { hit.x, hit.y };
         if (!FitOpeningOnSection(deck, placement->startSegment, placement->endSegment, size,
                                  length, start, end, cursor.x, cursor.y, e1, e2, keepFirst,
                                  keepSecond, kKindDeckSteps, &hit, placement, steps))
