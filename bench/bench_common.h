@@ -159,6 +159,23 @@ inline Memory MemoryNow()
     return m;
 }
 
+// The peak of this process's private bytes: the peak of its commit charge
+// (PeakPagefileUsage), never below the private bytes now. Wine keeps no such
+// peak (there it is the private bytes now), so the peak working set, which
+// holds every private page touched, stands in where it is larger; a figure
+// is meant to be set against the same figure of an empty program. 0 when
+// the counters cannot be read.
+inline double PeakPrivateBytes()
+{
+    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&counters,
+                              sizeof counters))
+        return 0.0;
+    SIZE_T peak = std::max(counters.PeakPagefileUsage, counters.PrivateUsage);
+    return (double)std::max(peak, counters.PeakWorkingSetSize);
+}
+
 // Runs this program again with `arguments` and reads the numbers it prints
 // (through a file at `outputPath`); false when it failed or printed fewer
 // than `count`. Memory is measured in a process of its own, so that what

@@ -6,8 +6,8 @@
 // each and the ratio of load + save to raw write + read. Then a fresh copy
 // of this program loads the saved design alone and reports its memory: the
 // private bytes and their peak above those of the program before the load,
-// set against the file's size. Ends with a non-zero status when the round
-// trip does not hold.
+// set against the file's size (the median of a few such loads). Ends with a
+// non-zero status when the round trip does not hold.
 #include "bench_common.h"
 
 #include "app/app.h"
@@ -30,7 +30,8 @@
 namespace {
 
 const int kObjects = 10000;
-const int kRepetitions = 7;
+const int kRepetitions = 11;
+const int kMemoryRuns = 3;
 const char* const kFloors[3] = { kFirstFloorName, kSecondFloorName, kThirdFloorName };
 
 // ---- designs ----------------------------------------------------------------------
@@ -184,11 +185,12 @@ int LoadForMemory(const char* path)
     gPlanWindow = CreateWindowA("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     DesignDocument* design = NewDesign();
     if (!gPlanWindow || !design) return Fail("no plan window or design");
-    bench::Memory empty = bench::MemoryNow();
+    const double emptyPrivate = bench::MemoryNow().privateBytes;
+    const double emptyPeak = bench::PeakPrivateBytes();
     if (!Load(design, path)) return Fail("the design could not be loaded");
-    bench::Memory loaded = bench::MemoryNow();
-    printf("%.0f\n%.0f\n%.0f\n%.0f\n", empty.privateBytes, empty.peakBytes,
-           loaded.privateBytes, loaded.peakBytes);
+    const double loadedPrivate = bench::MemoryNow().privateBytes;
+    const double loadedPeak = bench::PeakPrivateBytes();
+    printf("%.0f\n%.0f\n%.0f\n%.0f\n", emptyPrivate, emptyPeak, loadedPrivate, loadedPeak);
     fflush(stdout);
     return 0;
 }
@@ -201,7 +203,7 @@ int main(int argc, char** argv)
     if (argc > 2 && strcmp(argv[1], "--memory") == 0) return LoadForMemory(argv[2]);
 
     // The files go to the folder given, or to the current one.
-    std::string folder = argc > 1 ? argv[1] : ".";
+    std::string folder = argc > 1 && strcmp(argv[1], "--repeat") != 0 ? argv[1] : ".";
     if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += "\\";
     const std::string designPath = folder + "bench_design.dat";
     const std::string againPath = folder + "bench_design_again.dat";
@@ -214,6 +216,23 @@ int main(int argc, char** argv)
 
     DesignDocument* built = NewDesign();
     if (!built || !BuildDesign(built)) return Fail("the design could not be built");
+    // For a profiler: --repeat load|save N only saves or loads the design
+    // N times.
+    if (argc > 3 && strcmp(argv[1], "--repeat") == 0) {
+        const bool saving = strcmp(argv[2], "save") == 0;
+        const int times = atoi(argv[3]);
+        if (!Save(built, designPath)) return Fail("the design could not be saved");
+        for (int i = 0; i < times; i++) {
+            if (saving) {
+                if (!Save(built, designPath)) return Fail("the design could not be saved");
+                continue;
+            }
+            DesignDocument* fresh = NewDesign();
+            if (!fresh || !Load(fresh, designPath)) return Fail("the design could not be loaded");
+            FreeDesign(fresh);
+        }
+        return 0;
+    }
 
     // The round trip, untimed: save, load into a fresh design, the same
     // objects on each floor, and the same bytes written again.
@@ -270,16 +289,28 @@ int main(int argc, char** argv)
     bench::PrintRuns("raw_write_read", rawSides);
     bench::PrintRatio("design_load_save_ratio", designSides, rawSides, 2.0);
 
-    std::vector<double> memory;
-    if (!bench::RunSelf("--memory \"" + designPath + "\"", memoryPath, 4, &memory))
-        return Fail("the design could not be loaded alone for its memory");
+    // The memory of the load, in fresh processes: the median of a few.
     const double fileBytes = (double)bytes.size();
-    const double privateAbove = memory[2] - memory[0];
-    const double peakAbove = memory[3] - memory[1];
-    bench::PrintFigure("empty_program_private_bytes", memory[0], "bytes");
-    bench::PrintFigure("loaded_design_private_bytes", privateAbove, "bytes above the empty program");
-    bench::PrintFigure("loaded_design_peak_bytes", peakAbove, "bytes above the empty program");
-    bench::PrintRatio("loaded_design_peak_to_file", peakAbove / fileBytes, 4.0);
+    std::vector<double> emptyBytes, privateAbove, peakAbove, peakRatios;
+    for (int run = 0; run < kMemoryRuns; run++) {
+        std::vector<double> memory;
+        if (!bench::RunSelf("--memory \"" + designPath + "\"", memoryPath, 4, &memory))
+            return Fail("the design could not be loaded alone for its memory");
+        emptyBytes.push_back(memory[0]);
+        privateAbove.push_back(memory[2] - memory[0]);
+        peakAbove.push_back(memory[3] - memory[1]);
+        peakRatios.push_back((memory[3] - memory[1]) / fileBytes);
+    }
+    char note[160];
+    snprintf(note, sizeof note, "memory: median of %d loads in fresh processes, peak ratios %.2f to %.2f",
+             kMemoryRuns, bench::Lowest(peakRatios), bench::Highest(peakRatios));
+    bench::PrintNote(note);
+    bench::PrintFigure("empty_program_private_bytes", bench::Median(emptyBytes), "bytes");
+    bench::PrintFigure("loaded_design_private_bytes", bench::Median(privateAbove),
+                       "bytes above the empty program");
+    bench::PrintFigure("loaded_design_peak_bytes", bench::Median(peakAbove),
+                       "bytes above the empty program");
+    bench::PrintRatio("loaded_design_peak_to_file", bench::Median(peakAbove) / fileBytes, 4.0);
 
     DeleteFileA(designPath.c_str());
     DeleteFileA(againPath.c_str());

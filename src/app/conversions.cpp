@@ -258,7 +258,7 @@ void CloseOutline(DesignObject* object)
         FreeWallSideRecord(last->sideA);
         FreeWallSideRecord(last->sideB);
     }
-    free(last);
+    FreeSegmentRecord(last);
     object->segmentCount = CountSegments(object);
 }
 

@@ -68,6 +68,9 @@ DoorWindowType* AttachmentPlacementOf(DesignObject* object);
 // door, window or fixture was removed (never for wall dimensions) and
 // returns how many. Remeasures the working floor's wall dimensions first.
 int16_t FitWallAttachments(DesignObject* wall);
+// The same fit without the remeasure first, for a pass over many walls that
+// remeasures once itself when it is done (a design file read).
+int16_t FitWallAttachmentsUnmeasured(DesignObject* wall);
 // 1 when the attachment was removed and is not a wall dimension.
 int16_t FitWallAttachment(DesignObject* attachment);
 // The fit of every wall of one floor; the wall dimensions are remeasured

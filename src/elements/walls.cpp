@@ -349,6 +349,11 @@ int16_t FitWallAttachments(DesignObject* wall)
     return FitAttachmentsOfWall(wall);
 }
 
+int16_t FitWallAttachmentsUnmeasured(DesignObject* wall)
+{
+    return FitAttachmentsOfWall(wall);
+}
+
 void FitWallAttachmentsOnFloor(FloorLayer* floor)
 {
     RemeasureWorkingFloor();

@@ -2,6 +2,7 @@
 // layout box records, the settings block, the page trailer and plug-in data
 // blocks. Object records have their own reader and writer.
 #include "files/files.h"
+#include "files/record_io.h"
 
 #include "elements/elements.h"
 #include "layout/layout.h"
@@ -494,6 +495,7 @@ HeldRecords* ReadHeldDesignRecords()
     HeldRecords& r = *held;
     r.memory = gDesignStream.memoryMode != 0;
     int ok = 1;
+    record_io::BeginWallRemeasurePass();
     for (;;) {
         int16_t tag = ReadRecordTag();
         if (StreamReadFailed()) {
@@ -532,6 +534,7 @@ HeldRecords* ReadHeldDesignRecords()
         }
         if (!ok) break;
     }
+    record_io::EndWallRemeasurePass(ok != 0);
     if (!ok) {
         DiscardDesignRecords(held);
         return nullptr;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 
 // ---- design stream ----------------------------------------------------------
 
@@ -138,17 +139,87 @@ void FreeStreamBuffer();
 int32_t WriteStreamBytes(const void* bytes, int32_t n);
 int32_t ReadStreamBytes(void* bytes, int32_t n);
 
-// Big-endian typed values.
-void WriteShortBE(int16_t value);
-void WriteLongBE(int32_t value);
-void WriteFloatBE(float value);
+// Big-endian typed values. A design holds millions of them, so they go
+// straight into or out of the open file's block when it has room, which is
+// nearly always, and take the raw transfer otherwise (memory mode, the end
+// of the block, a failed write, no file). PutStreamValue and
+// TakeStreamValue move a few raw bytes the same way.
+inline void PutStreamValue(const void* bytes, int32_t n)
+{
+    DesignStream& s = gDesignStream;
+    if (!s.memoryMode && s.block && s.fileWriting && !s.writeFailed
+        && s.blockFill <= kStreamBlockBytes - n) {
+        memcpy(s.block + s.blockFill, bytes, (size_t)n);
+        s.blockFill += n;
+        return;
+    }
+    WriteStreamBytes(bytes, n);
+}
+
+// True when all n bytes were read.
+inline bool TakeStreamValue(void* bytes, int32_t n)
+{
+    DesignStream& s = gDesignStream;
+    if (!s.memoryMode && s.block && !s.fileWriting && s.blockFill - s.blockPos >= n) {
+        memcpy(bytes, s.block + s.blockPos, (size_t)n);
+        s.blockPos += n;
+        return true;
+    }
+    return ReadStreamBytes(bytes, n) == n;
+}
+
+inline void WriteShortBE(int16_t value)
+{
+    const uint16_t v = __builtin_bswap16((uint16_t)value);
+    PutStreamValue(&v, 2);
+}
+
+inline void WriteLongBE(int32_t value)
+{
+    const uint32_t v = __builtin_bswap32((uint32_t)value);
+    PutStreamValue(&v, 4);
+}
+
+// Swapped as its bit pattern: the reversed bytes need not be a valid float,
+// so they never pass through a float variable.
+inline void WriteFloatBE(float value)
+{
+    uint32_t v;
+    memcpy(&v, &value, sizeof v);
+    v = __builtin_bswap32(v);
+    PutStreamValue(&v, 4);
+}
+
 // A null destination reads nothing; a refused read leaves the destination
 // unchanged.
-void ReadShortBE(int16_t* value);
-void ReadLongBE(int32_t* value);
-void ReadFloatBE(float* value);
+inline void ReadShortBE(int16_t* value)
+{
+    uint16_t v;
+    if (value && TakeStreamValue(&v, 2)) *value = (int16_t)__builtin_bswap16(v);
+}
+
+inline void ReadLongBE(int32_t* value)
+{
+    uint32_t v;
+    if (value && TakeStreamValue(&v, 4)) *value = (int32_t)__builtin_bswap32(v);
+}
+
+inline void ReadFloatBE(float* value)
+{
+    uint32_t v;
+    if (value && TakeStreamValue(&v, 4)) {
+        v = __builtin_bswap32(v);
+        memcpy(value, &v, sizeof v);
+    }
+}
+
 // A record tag; the end tag when the data has ended.
-int16_t ReadRecordTag();
+inline int16_t ReadRecordTag()
+{
+    uint16_t v;
+    if (!TakeStreamValue(&v, 2)) return kStreamEndTag;
+    return (int16_t)__builtin_bswap16(v);
+}
 
 // For the record readers: whether a read was refused at the end of the data
 // (atEnd); giving up the rest of the data (the stream moves to its end and

@@ -213,7 +213,7 @@ void LoadSymbolLibrary(DesignObject** head, const char* folder, const char* suff
     FreeSymbolLibrary(head);
     DesignObject* last = nullptr;
     for (const SymbolFile& file : kSymbolFiles) {
-        DesignObject* node = (DesignObject*)calloc(1, sizeof(DesignObject));
+        DesignObject* node = AllocateObjectRecord();
         if (!node) return;
         node->kind = file.kind;
         char path[MAX_PATH];

@@ -98,10 +98,10 @@ ObjectSegment* ReadSegment(DesignObject* object)
     s->v = GetFloat();
     s->scaleU = GetFloat();
     s->scaleV = GetFloat();
-    ReadStreamBytes(s->colorA, sizeof s->colorA);
-    ReadStreamBytes(s->colorB, sizeof s->colorB);
+    TakeStreamValue(s->colorA, sizeof s->colorA);
+    TakeStreamValue(s->colorB, sizeof s->colorB);
     if (StreamReadFailed()) {
-        free(s);
+        FreeSegmentRecord(s);
         return nullptr;
     }
     if (version >= kDesignVersion10300) {
@@ -135,7 +135,7 @@ ObjectSegment* ReadSegment(DesignObject* object)
         }
         if (!ok || StreamReadFailed()) {
             FreeSegmentSides(s);
-            free(s);
+            FreeSegmentRecord(s);
             AbandonStream();
             return nullptr;
         }
@@ -426,8 +426,8 @@ int ReadObjectHeader(DesignObject* object)
     if (version >= kDesignVersion10700 && kind == kKindGroup) object->groupValue = GetLong();
     ReadSharedHeaderFields(object);
     object->material = ReadMaterialSlot(version >= kDesignVersion10800);
-    ReadStreamBytes(object->textureExtentsA, sizeof object->textureExtentsA);
-    ReadStreamBytes(object->textureExtentsB, sizeof object->textureExtentsB);
+    TakeStreamValue(object->textureExtentsA, sizeof object->textureExtentsA);
+    TakeStreamValue(object->textureExtentsB, sizeof object->textureExtentsB);
     object->textureAxis = GetShort();
     object->plantAge = GetFloat();
     if (StreamReadFailed()) return 0;

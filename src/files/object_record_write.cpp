@@ -280,8 +280,8 @@ void WriteHeader(DesignObject* object, int32_t planMask)
         WriteLongBE(object->groupValue);
     WriteSharedHeaderFields(object, object->penColor, object->fillColor);
     WriteMaterialSlot(object->material, version >= kDesignVersion10800);
-    WriteStreamBytes(object->textureExtentsA, sizeof object->textureExtentsA);
-    WriteStreamBytes(object->textureExtentsB, sizeof object->textureExtentsB);
+    PutStreamValue(object->textureExtentsA, sizeof object->textureExtentsA);
+    PutStreamValue(object->textureExtentsB, sizeof object->textureExtentsB);
     WriteShortBE(object->textureAxis);
     WriteFloatBE(object->plantAge);
     if (version < kDesignVersion10300) return;
@@ -331,8 +331,8 @@ void WriteObjectSegments(DesignObject* object)
         WriteFloatBE(s->v);
         WriteFloatBE(s->scaleU);
         WriteFloatBE(s->scaleV);
-        WriteStreamBytes(s->colorA, sizeof s->colorA);
-        WriteStreamBytes(s->colorB, sizeof s->colorB);
+        PutStreamValue(s->colorA, sizeof s->colorA);
+        PutStreamValue(s->colorB, sizeof s->colorB);
         if (version < kDesignVersion10300) continue;
         if (version >= kDesignVersion10400) {
             WriteFloatBE(s->baseElevation);

@@ -101,7 +101,7 @@ inline int32_t WriteVersion()
 inline uint8_t GetByte()
 {
     uint8_t v = 0;
-    ReadStreamBytes(&v, 1);
+    TakeStreamValue(&v, 1);
     return v;
 }
 
@@ -147,7 +147,7 @@ inline int32_t CountSegments(const DesignObject* object)
 
 inline void PutByte(uint8_t v)
 {
-    WriteStreamBytes(&v, 1);
+    PutStreamValue(&v, 1);
 }
 
 inline void PutColor(const uint16_t* color)
@@ -241,7 +241,16 @@ void AddOldDeckSteps(DesignObject* deck);
 // The defaults of fields an older version lacks, then RebuildReadObject.
 void UpgradeAndRebuild(DesignObject* object, FloorLayer* floor);
 // The rebuild of the derived geometry of an object just read, by its kind.
+// A wall's attachments are fitted; the working floor's wall dimensions are
+// remeasured first, except inside a read of a whole record list, which
+// remeasures them once at its end (see EndWallRemeasurePass): measuring the
+// whole floor again for every wall read made a design's load quadratic.
 void RebuildReadObject(DesignObject* object);
+// A pass that reads many walls; passes nest. EndWallRemeasurePass
+// remeasures the working floor once when the outermost pass read a wall
+// and `remeasure` is true.
+void BeginWallRemeasurePass();
+void EndWallRemeasurePass(bool remeasure);
 
 }  // namespace record_io
 

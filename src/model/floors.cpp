@@ -103,19 +103,6 @@ void DeleteFloorLayer(FloorLayer* layer)
     free(layer);
 }
 
-void FreeLayerObjects(FloorLayer* layer)
-{
-    if (!layer) return;
-    DesignObject* object = layer->firstObject;
-    while (object) {
-        DesignObject* next = object->next;
-        FreeDesignObject(object);
-        object = next;
-    }
-    layer->firstObject = nullptr;
-    layer->lastObject = nullptr;
-}
-
 FloorLayer* FindFloorLayer(const char* name)
 {
     if (!name || !gCurrentDesign) return nullptr;

@@ -65,7 +65,7 @@ void FreeSegment(DesignObject* owner, ObjectSegment* segment)
         FreeWallSide(segment->sideA);
         FreeWallSide(segment->sideB);
     }
-    free(segment);
+    FreeSegmentRecord(segment);
 }
 
 // Takes a segment out of its object's list, fixing both neighbours and the
@@ -167,7 +167,7 @@ void ReleaseObject(DesignObject* object)
         FreeDetachedObject(part);
         part = next;
     }
-    free(object);
+    FreeObjectRecord(object);
 }
 
 // A wall whose outline changed: attachments re-anchored or dropped, derived
@@ -414,6 +414,34 @@ void FreeDesignObject(DesignObject* object)
     FreeObjectSurfaces(object);
     ForgetObjectOutForEditing(object);
     ReleaseObject(object);
+}
+
+void FreeLayerObjects(FloorLayer* floor)
+{
+    if (!floor) return;
+    // Every value record of the list lets go of its partner (and a partner
+    // elsewhere of it) first. Each object can then leave the list on its own
+    // before it is freed, and nothing walks the rest of the list for the
+    // records that name it: that walk, once for every dimension, made
+    // freeing a floor of many dimensions quadratic.
+    for (DesignObject* o = floor->firstObject; o; o = o->next) {
+        if (!IsDimensionKind(o->kind) || !o->kindData) continue;
+        DimensionValueRecord* record = (DimensionValueRecord*)o->kindData;
+        DesignObject* partner = record->associated;
+        record->associated = nullptr;
+        if (partner && partner != o && IsDimensionKind(partner->kind) && partner->kindData) {
+            DimensionValueRecord* back = (DimensionValueRecord*)partner->kindData;
+            if (back->associated == o) back->associated = nullptr;
+        }
+    }
+    while (DesignObject* object = floor->firstObject) {
+        floor->firstObject = object->next;
+        if (object->next) object->next->prev = nullptr;
+        object->next = nullptr;
+        object->prev = nullptr;
+        FreeDesignObject(object);
+    }
+    floor->lastObject = nullptr;
 }
 
 void DeleteDesignObject(DesignObject* object)

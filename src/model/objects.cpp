@@ -38,7 +38,7 @@ DesignObject* CreateDesignObject(int16_t kind, uint8_t closed, uint8_t shown,
             gCaption, MB_OK);
         return nullptr;
     }
-    DesignObject* object = (DesignObject*)calloc(1, sizeof(DesignObject));
+    DesignObject* object = AllocateObjectRecord();
     if (!object) return nullptr;
 
     object->kind = kind;
@@ -74,7 +74,7 @@ ObjectSegment* NewObjectSegment(int16_t kind, uint8_t selected, uint8_t pinned,
                                 float extraX, float extraY, float extraZ,
                                 DesignObject* owner)
 {
-    ObjectSegment* segment = (ObjectSegment*)calloc(1, sizeof(ObjectSegment));
+    ObjectSegment* segment = AllocateSegmentRecord();
     if (!segment) return nullptr;
 
     segment->kind = kind;

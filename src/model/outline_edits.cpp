@@ -84,7 +84,7 @@ void DropSegmentsAfter(DesignObject* object, ObjectSegment* keep)
     object->lastSegment = keep;
     while (s) {
         ObjectSegment* next = s->next;
-        free(s);
+        FreeSegmentRecord(s);
         object->segmentCount--;
         s = next;
     }

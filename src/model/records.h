@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 struct DesignSettings;
@@ -391,5 +392,84 @@ struct DesignDocument {
     ViewSnapshot* viewSnapshots;
     MaterialPalette* palette;
 };
+
+// ---- where object and segment records come from ------------------------------
+
+// Fixed-size records from chunks of many slots: a design holds tens of
+// thousands of objects and segments, and one heap block each made a load
+// spend most of its time in the heap, which also gave the pages of a design
+// just freed back to the system only to fault them in again at the next
+// load. Each record is still made and freed on its own, in any order; a
+// freed slot is the next one given out. The chunks are kept for the pool's
+// life, so a design read again reuses them; they come from the system's
+// pages, not from the C runtime's heap. The freed slots are kept on a stack
+// of their own rather than linked through themselves, so that making a
+// record never waits for its slot's old contents to be read back from
+// memory. One thread, like the model.
+class RecordPool {
+public:
+    // Where chunks come from and go back to: whole pages of the system
+    // unless given. A source that returns null has failed.
+    struct ChunkSource {
+        void* (*take)(size_t bytes);
+        void (*give)(void* chunk, size_t bytes);
+    };
+
+    // Slots of at least `recordBytes` each, `slotsPerChunk` of them to a
+    // chunk (at least one).
+    RecordPool(size_t recordBytes, size_t slotsPerChunk, const ChunkSource* source = nullptr);
+    ~RecordPool();
+    RecordPool(const RecordPool&) = delete;
+    RecordPool& operator=(const RecordPool&) = delete;
+
+    // A zero-filled record; null when no chunk could be had for it.
+    void* Allocate();
+    // Gives a record of this pool back to it. A pointer that no chunk of the
+    // pool holds is a record that was made with malloc or calloc: it goes
+    // to free(). Null does nothing.
+    void Free(void* record);
+    // Whether the pointer is a slot of one of this pool's chunks.
+    bool Holds(const void* record) const;
+
+    size_t SlotBytes() const { return slotBytes_; }
+    size_t LiveRecords() const { return live_; }
+    size_t Chunks() const { return chunkCount_; }
+
+private:
+    struct Chunk {
+        char* begin;
+        char* end;
+    };
+    const Chunk* ChunkOf(const void* record) const;
+    bool AddChunk();
+
+    size_t slotBytes_;
+    size_t slotsPerChunk_;
+    ChunkSource source_;
+    Chunk* chunks_ = nullptr;     // sorted by address
+    size_t chunkCount_ = 0;
+    size_t chunkCapacity_ = 0;
+    void** freeSlots_ = nullptr;  // freed slots; room for every slot of every chunk
+    size_t freeCount_ = 0;
+    size_t freeCapacity_ = 0;
+    char* fresh_ = nullptr;       // slots never given out, in the newest chunk
+    char* freshEnd_ = nullptr;
+    size_t live_ = 0;
+};
+
+// The design's object and segment records: made zero-filled by
+// AllocateObjectRecord and AllocateSegmentRecord (null when memory runs
+// out), freed on their own by FreeObjectRecord and FreeSegmentRecord, never
+// by free() (the deleted overloads below make such a call a compile error).
+// A record of the right size made with calloc may still be handed to its
+// Free function.
+DesignObject* AllocateObjectRecord();
+void FreeObjectRecord(DesignObject* object);
+ObjectSegment* AllocateSegmentRecord();
+void FreeSegmentRecord(ObjectSegment* segment);
+RecordPool& ObjectRecordPool();
+RecordPool& SegmentRecordPool();
+void free(DesignObject*) = delete;
+void free(ObjectSegment*) = delete;
 
 #endif

@@ -345,7 +345,7 @@ TEST_F(FrameTest, SiblingProgramsClosingMessagesEndTheirHandOut)
         EXPECT_TRUE(PumpUntil([&] { return *c.running == 0; }));
         EXPECT_EQ(nullptr, *c.object);
     }
-    free(handedOut);
+    FreeObjectRecord(handedOut);
 
     gEstimatorOpen = 1;
     PostAsBroadcast(gMsgEstimatorClosed);

@@ -324,6 +324,58 @@ TEST_F(LayoutFilesTest, PrintFileHoldsSettingsFloorsAndBoxImagesAndReadsBackTheS
     EXPECT_EQ(testing_support::ReadFileBytes(path), first);
 }
 
+// A wall dimension measures across the room to the facing wall. A read
+// measures the floor's wall dimensions once, with every wall of the file in
+// place, whatever the order of the walls in the file.
+TEST_F(LayoutFilesTest, ALoadMeasuresWallDimensionsWithEveryWallRead)
+{
+    AddThreeFloors();
+    FloorLayer* floor = design->firstLayer;
+    design->workingFloor = floor;
+    auto wall = [&](float z) {
+        DesignObject* w = AddObject(floor, kKindWall, 0);
+        w->closed = 0;
+        w->lineWidth = 4.0f;
+        w->dims[1] = 0.5f;
+        for (float x : { 0.0f, 400.0f })
+            AppendSegment(NewObjectSegment(1, 0, 0, 0, 0, 0, x, 0, z, 0, 0, 0, 0, 0, 0, w), w);
+        return w;
+    };
+    DesignObject* own = wall(0.0f);
+    wall(120.0f);
+    DesignObject* d = CreateDesignObject(kKindTubShowerSpa, 1, 1, nullptr, nullptr, 1.0f, 6, 0,
+                                         nullptr, nullptr, nullptr, own, floor, nullptr);
+    ASSERT_NE(d, nullptr);
+    d->subkind = kSubkindWallHungComponent;
+    d->planMask = kPlanFloor;
+    for (int i = 0; i < 3; i++)
+        AppendSegment(NewObjectSegment(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, d), d);
+    DoorWindowType* record = (DoorWindowType*)calloc(1, sizeof(DoorWindowType));
+    record->kind = kSubkindWallHungComponent;
+    record->startSegment = own->firstSegment;
+    record->endSegment = own->firstSegment->next;
+    record->centreOffset = 100.0f;
+    record->height = 77.0f;
+    d->kindData = record;
+    own->firstChild = d;
+
+    std::string path = dir.file("walls.dat");
+    ASSERT_EQ(SavePrintFile(path.c_str()), 1);
+    ReplaceDesign();
+    ASSERT_EQ(LoadLayoutFile(path.c_str()), 1);
+    FloorLayer* read = FindFloorLayer(kFirstFloorName);
+    ASSERT_NE(read, nullptr);
+    DesignObject* readWall = read->firstObject;
+    ASSERT_NE(readWall, nullptr);
+    ASSERT_EQ(readWall->kind, kKindWall);
+    DesignObject* readDimension = readWall->firstChild;
+    ASSERT_NE(readDimension, nullptr);
+    ASSERT_NE(readDimension->kindData, nullptr);
+    // The facing wall's near face lies 116 away, and half the own wall
+    // (4) is added: the second wall, read after the first, was measured.
+    EXPECT_NEAR(((DoorWindowType*)readDimension->kindData)->height, 120.0f, 0.01f);
+}
+
 class DesignFileReadTest : public LayoutFilesTest {
 protected:
     // A full design file: settings block (the fixture's own, with the

@@ -647,7 +647,7 @@ TEST_F(LifecycleTest, RemoveDetachedAttachmentsReanchorsOrFrees)
     first->next = third;
     third->prev = first;
     wall->segmentCount = 3;
-    free(second);
+    FreeSegmentRecord(second);
 
     RemoveDetachedAttachments(wall);
     std::vector<DesignObject*> children;
@@ -758,6 +758,69 @@ TEST_F(LifecycleTest, FreeingADimensionOrItsLabelClearsTheReferences)
     FreeDesignObject(label);
     EXPECT_EQ(host->kindData, &marker);
     host->kindData = nullptr;
+}
+
+// Freeing a whole floor: every object goes with what it holds, the value
+// records of its dimensions and labels are let go whatever their order, and
+// a partner on another floor stops naming what was freed.
+TEST_F(LifecycleTest, FreeingAFloorOfManyDimensionsLeavesNothingBehind)
+{
+    auto record = [](DesignObject* associated) {
+        DimensionValueRecord* r = (DimensionValueRecord*)calloc(1, sizeof(DimensionValueRecord));
+        r->associated = associated;
+        return r;
+    };
+    FloorLayer* other = AddFloor(kSecondFloorName);
+    ASSERT_NE(other, nullptr);
+    DesignObject* outside = NewObject(kKindDimension);
+    AddObjectToLayer(outside, other);
+
+    std::vector<DesignObject*> dimensions;
+    dimensions.reserve(3000);
+    HeapUse before = MeasureHeap();
+    for (int i = 0; i < 3000; i++) {
+        DesignObject* dimension = NewObject(i % 2 ? kKindDimension104 : kKindDimension);
+        AddPoint(dimension, (float)i, 0);
+        AddPoint(dimension, (float)i + 50.0f, 0);
+        AddObjectToLayer(dimension, floor_);
+        dimensions.push_back(dimension);
+    }
+    // Pairs that name each other, the label before or after its dimension.
+    for (int i = 0; i + 1 < 3000; i += 2) {
+        DesignObject* a = dimensions[i];
+        DesignObject* b = dimensions[i + 1];
+        a->kindData = record(b);
+        b->kindData = record(a);
+    }
+    // A group whose label names a dimension of the floor and back.
+    DesignObject* group = NewObject(kKindGroup);
+    DesignObject* label = NewObject(kKindValueDimension);
+    AddChild(group, label);
+    AddObjectToLayer(group, floor_);
+    DesignObject* named = NewObject(kKindDimension);
+    AddObjectToLayer(named, floor_);
+    label->kindData = record(named);
+    named->kindData = record(label);
+    // A label of this floor whose dimension lies on the other floor.
+    DesignObject* away = NewObject(kKindValueDimension);
+    AddObjectToLayer(away, floor_);
+    away->kindData = record(outside);
+    outside->kindData = record(away);
+
+    FreeLayerObjects(floor_);
+    EXPECT_EQ(floor_->firstObject, nullptr);
+    EXPECT_EQ(floor_->lastObject, nullptr);
+    ASSERT_NE(outside->kindData, nullptr);
+    EXPECT_EQ(((DimensionValueRecord*)outside->kindData)->associated, nullptr);
+    free(outside->kindData);
+    outside->kindData = nullptr;
+    HeapUse after = MeasureHeap();
+    EXPECT_TRUE(after == before) << "blocks " << before.blocks << " -> " << after.blocks;
+
+    // The floor takes objects again.
+    DesignObject* again = NewObject(kKindLine);
+    EXPECT_EQ(AddObjectToLayer(again, floor_), again);
+    EXPECT_EQ(floor_->lastObject, again);
 }
 
 TEST_F(LifecycleTest, GetObjectCentreWritesNothingForNull)

@@ -104,7 +104,7 @@ TEST_F(RecordsTest, NewObjectTakesArgumentsAndStartingValues)
     EXPECT_EQ(o->name, nullptr);
     EXPECT_EQ(o->nameBlock, nullptr);
     EXPECT_EQ(o->identifier, 0);
-    free(o);
+    FreeObjectRecord(o);
 }
 
 TEST_F(RecordsTest, PlantAgeAndElevationFollowTheCurrentSettings)
@@ -115,7 +115,7 @@ TEST_F(RecordsTest, PlantAgeAndElevationFollowTheCurrentSettings)
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->plantAge, 35.0f);
     EXPECT_EQ(o->elevation, -12.0f);
-    free(o);
+    FreeObjectRecord(o);
 }
 
 TEST_F(RecordsTest, NoObjectWithoutCurrentDesign)
@@ -176,8 +176,8 @@ TEST_F(RecordsTest, NewSegmentStartingValuesAndConsecutiveIds)
 
     EXPECT_EQ(b->id, a->id + 1);
     EXPECT_EQ(gNextSegmentId, b->id + 1);
-    free(a);
-    free(b);
+    FreeSegmentRecord(a);
+    FreeSegmentRecord(b);
 }
 
 TEST(EdgeRule, StraightOnlyWhenBothFacingTangentsAreZero)

@@ -52,7 +52,7 @@ protected:
         gSymbols3D = savedSymbols_;
         if (node_) {
             FreeDetachedList(node_->firstChild);
-            free(node_);
+            FreeObjectRecord(node_);
         }
         OpeningFixture::TearDown();
     }

@@ -1,7 +1,15 @@
-// Blocks in use on the C runtime heap; the same before and after a build and
-// free of a structure means that nothing of it was left behind.
+// Blocks in use on the C runtime heap, with the object and segment records
+// in use; the same before and after a build and free of a structure means
+// that nothing of it was left behind.
+//
+// Inline: the test support library is linked after the program's libraries,
+// so code of its own could not call into the record pools.
 #ifndef SHEET_TESTS_HEAP_USE_H
 #define SHEET_TESTS_HEAP_USE_H
+
+#include "model/records.h"
+
+#include <malloc.h>
 
 #include <cstddef>
 
@@ -13,7 +21,27 @@ struct HeapUse {
     bool operator==(const HeapUse& o) const { return blocks == o.blocks && bytes == o.bytes; }
 };
 
-HeapUse MeasureHeap();
+inline HeapUse MeasureHeap()
+{
+    HeapUse use;
+    // Object and segment records live in pools of their own, not on the
+    // heap: each record in use counts as a block of its slot's size.
+    for (const RecordPool* pool : { &ObjectRecordPool(), &SegmentRecordPool() }) {
+        use.blocks += (long)pool->LiveRecords();
+        use.bytes += pool->LiveRecords() * pool->SlotBytes();
+    }
+    _HEAPINFO info;
+    info._pentry = nullptr;
+    int status;
+    while ((status = _heapwalk(&info)) == _HEAPOK) {
+        if (info._useflag == _USEDENTRY) {
+            use.blocks++;
+            use.bytes += info._size;
+        }
+    }
+    if (status != _HEAPEND) use.blocks = -1;
+    return use;
+}
 
 }  // namespace testing_support
 

@@ -1,0 +1,219 @@
+// The pools of object and segment records: records made zero-filled and
+// apart, freed one by one in any order and given out again, a pool of many
+// chunks, a chunk that cannot be had, and records that came from calloc.
+#include "model/model.h"
+
+#include <gtest/gtest.h>
+
+#include "support/heap_use.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <set>
+#include <vector>
+
+namespace {
+
+using testing_support::HeapUse;
+using testing_support::MeasureHeap;
+
+// Chunks from malloc, counted; the source refuses once `left` reaches 0
+// (a negative count never refuses).
+struct CountingSource {
+    static int taken;
+    static int left;
+    static void* Take(size_t bytes)
+    {
+        if (left == 0) return nullptr;
+        if (left > 0) left--;
+        taken++;
+        return malloc(bytes);
+    }
+    static void Give(void* chunk, size_t) { free(chunk); }
+};
+int CountingSource::taken = 0;
+int CountingSource::left = -1;
+const RecordPool::ChunkSource kCounting = { CountingSource::Take, CountingSource::Give };
+
+class RecordPoolsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CountingSource::taken = 0;
+        CountingSource::left = -1;
+    }
+
+    // Writes a pattern of the record's number over its whole slot.
+    static void Mark(void* record, size_t bytes, int n)
+    {
+        memset(record, n & 0xFF, bytes);
+    }
+    static bool HasMark(const void* record, size_t bytes, int n)
+    {
+        const unsigned char* p = (const unsigned char*)record;
+        for (size_t i = 0; i < bytes; i++)
+            if (p[i] != (unsigned char)(n & 0xFF)) return false;
+        return true;
+    }
+    static bool IsZero(const void* record, size_t bytes)
+    {
+        return HasMark(record, bytes, 0);
+    }
+};
+
+TEST_F(RecordPoolsTest, RecordsAreZeroAlignedAndApartAndComeBackInAnyOrder)
+{
+    const size_t kBytes = 72;
+    RecordPool pool(kBytes, 10, &kCounting);
+    ASSERT_GE(pool.SlotBytes(), kBytes);
+    const int n = 95;  // ten chunks, the last one part used
+    std::vector<void*> records;
+    for (int i = 0; i < n; i++) {
+        void* r = pool.Allocate();
+        ASSERT_NE(r, nullptr);
+        EXPECT_TRUE(IsZero(r, kBytes)) << i;
+        EXPECT_EQ((uintptr_t)r % 16, 0u) << i;
+        EXPECT_TRUE(pool.Holds(r));
+        Mark(r, kBytes, i + 1);
+        records.push_back(r);
+    }
+    // No record overlaps another: every one still holds its own pattern.
+    for (int i = 0; i < n; i++) EXPECT_TRUE(HasMark(records[i], kBytes, i + 1)) << i;
+    EXPECT_EQ(std::set<void*>(records.begin(), records.end()).size(), (size_t)n);
+    EXPECT_EQ(pool.LiveRecords(), (size_t)n);
+    EXPECT_EQ(pool.Chunks(), 10u);
+    EXPECT_EQ(CountingSource::taken, 10);
+    EXPECT_FALSE(pool.Holds((char*)records[0] + 8));
+
+    // Every other record, then the rest in a shuffled order; the records
+    // still held keep their contents.
+    std::vector<int> order;
+    for (int i = 0; i < n; i += 2) order.push_back(i);
+    std::vector<int> rest;
+    for (int i = 1; i < n; i += 2) rest.push_back(i);
+    std::shuffle(rest.begin(), rest.end(), std::mt19937(7u));
+    order.insert(order.end(), rest.begin(), rest.end());
+    std::set<void*> freed;
+    for (size_t k = 0; k < order.size(); k++) {
+        pool.Free(records[order[k]]);
+        freed.insert(records[order[k]]);
+        EXPECT_EQ(pool.LiveRecords(), n - k - 1);
+        if (k == order.size() / 2) {
+            for (int i = 0; i < n; i++) {
+                if (!freed.count(records[i])) {
+                    EXPECT_TRUE(HasMark(records[i], kBytes, i + 1)) << i;
+                }
+            }
+        }
+    }
+
+    // The freed slots are given out again, zero-filled, before any new
+    // chunk is taken; the last freed comes first.
+    void* again = pool.Allocate();
+    EXPECT_EQ(again, records[order.back()]);
+    std::set<void*> reused = { again };
+    for (int i = 1; i < n; i++) {
+        void* r = pool.Allocate();
+        ASSERT_NE(r, nullptr);
+        EXPECT_TRUE(IsZero(r, kBytes));
+        reused.insert(r);
+    }
+    EXPECT_EQ(reused, freed);
+    EXPECT_EQ(pool.Chunks(), 10u);
+    EXPECT_EQ(CountingSource::taken, 10);
+}
+
+TEST_F(RecordPoolsTest, AChunkThatCannotBeHadIsReportedAndNothingHeldIsLost)
+{
+    RecordPool pool(sizeof(DesignObject), 4, &kCounting);
+    CountingSource::left = 2;
+    std::vector<DesignObject*> records;
+    for (int i = 0; i < 8; i++) {
+        records.push_back((DesignObject*)pool.Allocate());
+        ASSERT_NE(records.back(), nullptr);
+        records.back()->kind = (int16_t)(i + 1);
+    }
+    // The third chunk is refused: no record, and asking again is refused
+    // again rather than giving out memory it does not have.
+    EXPECT_EQ(pool.Allocate(), nullptr);
+    EXPECT_EQ(pool.Allocate(), nullptr);
+    EXPECT_EQ(pool.LiveRecords(), 8u);
+    EXPECT_EQ(pool.Chunks(), 2u);
+    for (int i = 0; i < 8; i++) EXPECT_EQ(records[i]->kind, i + 1);
+
+    // A record freed meanwhile can be given out without a new chunk.
+    pool.Free(records[5]);
+    DesignObject* reused = (DesignObject*)pool.Allocate();
+    EXPECT_EQ(reused, records[5]);
+    EXPECT_EQ(pool.Allocate(), nullptr);
+
+    // Once memory can be had again the pool grows.
+    CountingSource::left = -1;
+    EXPECT_NE(pool.Allocate(), nullptr);
+    EXPECT_EQ(pool.Chunks(), 3u);
+}
+
+TEST_F(RecordPoolsTest, AQuarterMillionRecordsMadeFreedAndMadeAgain)
+{
+    RecordPool pool(sizeof(ObjectSegment), 200, &kCounting);
+    const int n = 250000;
+    std::vector<ObjectSegment*> records(n);
+    for (int i = 0; i < n; i++) {
+        records[i] = (ObjectSegment*)pool.Allocate();
+        ASSERT_NE(records[i], nullptr) << i;
+        records[i]->id = i;
+    }
+    EXPECT_EQ(pool.Chunks(), (size_t)(n + 199) / 200);
+    int wrong = 0;
+    for (int i = 0; i < n; i++)
+        if (records[i]->id != i || !pool.Holds(records[i])) wrong++;
+    EXPECT_EQ(wrong, 0);
+    for (int i = n - 1; i >= 0; i--) pool.Free(records[i]);
+    EXPECT_EQ(pool.LiveRecords(), 0u);
+    const int chunks = CountingSource::taken;
+    for (int i = 0; i < n; i++) ASSERT_NE(pool.Allocate(), nullptr) << i;
+    EXPECT_EQ(CountingSource::taken, chunks);
+}
+
+TEST_F(RecordPoolsTest, ObjectsAndSegmentsComeFromTheirPoolsAndGoBack)
+{
+    RecordPool& objects = ObjectRecordPool();
+    RecordPool& segments = SegmentRecordPool();
+    const size_t objectsBefore = objects.LiveRecords();
+    const size_t segmentsBefore = segments.LiveRecords();
+    DesignObject* o = AllocateObjectRecord();
+    ObjectSegment* s = AllocateSegmentRecord();
+    ASSERT_NE(o, nullptr);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(objects.Holds(o));
+    EXPECT_TRUE(segments.Holds(s));
+    EXPECT_TRUE(IsZero(o, sizeof *o));
+    EXPECT_TRUE(IsZero(s, sizeof *s));
+    EXPECT_EQ(objects.LiveRecords(), objectsBefore + 1);
+    FreeObjectRecord(o);
+    FreeSegmentRecord(s);
+    EXPECT_EQ(objects.LiveRecords(), objectsBefore);
+    EXPECT_EQ(segments.LiveRecords(), segmentsBefore);
+
+    // A record made with calloc goes back to the heap, and the pool never
+    // gives out its address.
+    HeapUse before = MeasureHeap();
+    DesignObject* loose = (DesignObject*)calloc(1, sizeof(DesignObject));
+    ObjectSegment* looseSegment = (ObjectSegment*)calloc(1, sizeof(ObjectSegment));
+    ASSERT_NE(loose, nullptr);
+    ASSERT_NE(looseSegment, nullptr);
+    EXPECT_FALSE(objects.Holds(loose));
+    FreeObjectRecord(loose);
+    FreeSegmentRecord(looseSegment);
+    HeapUse after = MeasureHeap();
+    EXPECT_TRUE(after == before) << "blocks " << before.blocks << " -> " << after.blocks;
+    EXPECT_EQ(objects.LiveRecords(), objectsBefore);
+    DesignObject* next = AllocateObjectRecord();
+    EXPECT_NE(next, loose);
+    FreeObjectRecord(next);
+}
+
+}  // namespace
