@@ -939,6 +939,8 @@ void ReadDefaultMetricControls(HWND dialog, int16_t* flags);
 float DesignToPageLength(float value, const DesignSettings* settings, unsigned char applyZoom);
 float PageToDesignLength(float value, const DesignSettings* settings, unsigned char applyZoom);
 float ZoomFloat(float value);
+// The three coordinates of a point through ZoomFloat, the zoom looked up once.
+void ZoomPoint(float* x, float* y, float* z);
 int ZoomInt(int value);
 float UnzoomFloat(float value);
 int UnzoomInt(int value);

@@ -90,6 +90,15 @@ float ZoomFloat(float value)
     return (float)(value * zoom);
 }
 
+void ZoomPoint(float* x, float* y, float* z)
+{
+    double zoom;
+    if (!ZoomInForce(&zoom)) return;
+    *x = (float)(*x * zoom);
+    *y = (float)(*y * zoom);
+    *z = (float)(*z * zoom);
+}
+
 int ZoomInt(int value)
 {
     double zoom;

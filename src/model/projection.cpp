@@ -139,11 +139,7 @@ void TransformPointToView(float* x, float* y, float* z, float ct, float st, floa
                           float sn, float ex, float ey, float ez, uint8_t zoom)
 {
     if (!x || !y || !z) return;
-    if (zoom) {
-        *x = ZoomFloat(*x);
-        *y = ZoomFloat(*y);
-        *z = ZoomFloat(*z);
-    }
+    if (zoom) ZoomPoint(x, y, z);
     TransformToCamera(x, y, z, ct, st, cn, sn, ex, ey, ez);
 }
 

@@ -80,6 +80,11 @@ const int kKeptPens = 16;
 KeptPen gKeptPens[kKeptPens];
 int gKeptPenCount = 0;
 HDC gKeptPenDC = nullptr;
+// The pen the context held when the redraw began, put back at its end.
+HGDIOBJ gKeptPenOriginal = nullptr;
+// How deep DrawObject calls are nested: 1 for an object drawn straight
+// from the redraw loop.
+int gDrawObjectDepth = 0;
 
 // A pen of the style, width and colour: kept for the redraw when `kept`
 // comes back true (the caller then leaves it alone), else the caller's to
@@ -394,6 +399,7 @@ void DrawObject(HDC dc, DesignObject* object, const RECT* clip, DrawMode mode,
                 const DragRecord* preview)
 {
     if (!dc || !object || !gCurrentDesign || !gCurrentDesign->settings) return;
+    gDrawObjectDepth++;
     int oldRop = 0;
     bool ropChanged = false;
     if (!gRecordingMetafile && !gFastRedraw) {
@@ -414,7 +420,14 @@ void DrawObject(HDC dc, DesignObject* object, const RECT* clip, DrawMode mode,
         HDC penDC = gRecordingMetafile && gOutputDC ? gOutputDC : dc;
         bool keptPen = false;
         HPEN pen = CreateObjectPen(penDC, object, mode, &keptPen);
-        HGDIOBJ oldPen = pen ? SelectObject(penDC, pen) : nullptr;
+        // An object drawn straight from the redraw loop leaves its kept pen
+        // selected for the next one, which often shares it (the redraw puts
+        // its first pen back when it ends); an object drawn inside another
+        // puts the pen back for the rest of the other's drawing.
+        const bool leavePen = keptPen && gDrawObjectDepth == 1;
+        HGDIOBJ oldPen = nullptr;
+        if (pen && !leavePen) oldPen = SelectObject(penDC, pen);
+        else if (pen && GetCurrentObject(penDC, OBJ_PEN) != pen) SelectObject(penDC, pen);
 
         if (!DrawBySymbolDrawer(dc, object, viewMode)) {
             bool outline = true;
@@ -441,7 +454,7 @@ void DrawObject(HDC dc, DesignObject* object, const RECT* clip, DrawMode mode,
             }
         }
 
-        if (pen) {
+        if (pen && !leavePen) {
             if (oldPen) SelectObject(penDC, oldPen);
             if (!keptPen) DeleteObject(pen);
         }
@@ -450,6 +463,7 @@ void DrawObject(HDC dc, DesignObject* object, const RECT* clip, DrawMode mode,
     SetBkMode(dc, TRANSPARENT);
 
     DrawChildren(dc, object, clip, mode, preview);
+    gDrawObjectDepth--;
 }
 
 void DrawOutlineSegment(HDC dc, DesignObject* object, const ObjectSegment* from,
@@ -513,17 +527,21 @@ void DrawOutlineSegment(HDC dc, DesignObject* object, const ObjectSegment* from,
 void KeepRedrawPens(HDC dc)
 {
     ReleaseRedrawPens();
-    if (!dc || gRecordingMetafile) return;
+    if (!gBatchPlanDrawing || !dc || gRecordingMetafile) return;
     // Metafiles record every pen as it is made and deleted; they keep that.
     const DWORD type = GetObjectType(dc);
-    if (type == OBJ_MEMDC || type == OBJ_DC) gKeptPenDC = dc;
+    if (type != OBJ_MEMDC && type != OBJ_DC) return;
+    gKeptPenDC = dc;
+    gKeptPenOriginal = GetCurrentObject(dc, OBJ_PEN);
 }
 
 void ReleaseRedrawPens()
 {
+    if (gKeptPenDC && gKeptPenOriginal) SelectObject(gKeptPenDC, gKeptPenOriginal);
     for (int i = 0; i < gKeptPenCount; i++) DeleteObject(gKeptPens[i].pen);
     gKeptPenCount = 0;
     gKeptPenDC = nullptr;
+    gKeptPenOriginal = nullptr;
 }
 
 bool HasRedrawPens()

@@ -142,8 +142,10 @@ void DrawObject(HDC dc, DesignObject* object, const RECT* clip, DrawMode mode,
                 const DragRecord* preview);
 // Between KeepRedrawPens and ReleaseRedrawPens the object pens drawn on
 // `dc` (a screen or memory context) are made once each and kept, instead
-// of made and deleted per object; ReleaseRedrawPens deletes them (none may
-// still be selected). Nothing is kept for a metafile or while recording.
+// of made and deleted per object, and an object drawn straight from the
+// redraw loop leaves its pen selected for the next; ReleaseRedrawPens puts
+// back the pen `dc` held at the start and deletes the kept ones. Nothing is
+// kept for a metafile, while recording or while gBatchPlanDrawing is 0.
 void KeepRedrawPens(HDC dc);
 void ReleaseRedrawPens();
 bool HasRedrawPens();
@@ -192,14 +194,17 @@ void DrawClippedLine(HDC dc, float x1, float y1, float z1, float x2, float y2, f
 // metafile scales. RecordLine projects and range-tests; RecordLine2D takes
 // projected points.
 void RecordLine(float x1, float y1, float z1, float x2, float y2, float z2);
+// 1 (the default): a redraw on a screen or memory context batches its GDI
+// work, strokes joined into polylines and pens kept for the whole redraw,
+// leaving the same pixels; 0: every line and pen goes out on its own.
+extern uint8_t gBatchPlanDrawing;
 // Strokes that continue one another drawn as one polyline: between
 // BeginStrokeRun and EndStrokeRun the lines on `dc` that start where the
 // last ended are gathered and drawn in one call (the pixels are those of
 // the separate lines). Only on a screen or memory context in the copy mix
-// with a thin solid pen and while gJoinPlanStrokes is set; false (lines go
+// with a thin solid pen and while gBatchPlanDrawing is set; false (lines go
 // out one by one) otherwise. Anything drawn on `dc` by other means in
 // between calls FlushStrokeRun first, so that the order is kept.
-extern uint8_t gJoinPlanStrokes;
 bool BeginStrokeRun(HDC dc);
 void FlushStrokeRun();
 void EndStrokeRun();

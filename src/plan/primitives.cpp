@@ -17,7 +17,7 @@ float gMetafileScaleY = 1.0f;
 uint8_t gPrintInColor = 0;
 int16_t gExportMode = 0;
 HANDLE gExportFile = nullptr;
-uint8_t gJoinPlanStrokes = 1;
+uint8_t gBatchPlanDrawing = 1;
 
 namespace {
 
@@ -179,7 +179,7 @@ int16_t RoundToDevice(float value)
 bool BeginStrokeRun(HDC dc)
 {
     EndStrokeRun();
-    if (!gJoinPlanStrokes || !dc || gRecordingMetafile || gDxfLines2D || gDxfLines3D)
+    if (!gBatchPlanDrawing || !dc || gRecordingMetafile || gDxfLines2D || gDxfLines3D)
         return false;
     // Metafiles and printer pages keep their line records as they are.
     const DWORD type = GetObjectType(dc);

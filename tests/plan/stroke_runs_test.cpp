@@ -1,7 +1,7 @@
-// Strokes joined into polylines and pens kept for a whole redraw: the
-// pixels of a design with every kind of mark are those the separate lines
-// and per-object pens draw, and a run is only taken where a polyline
-// cannot differ from its lines.
+// A batched redraw (strokes joined into polylines, pens kept for the whole
+// redraw): the pixels of a design with every kind of mark are those the
+// separate lines and per-object pens draw, and a run is only taken where a
+// polyline cannot differ from its lines.
 #include "plan/plan_fixture.h"
 
 #include "support/sample_design.h"
@@ -26,7 +26,7 @@ protected:
     }
     void TearDown() override
     {
-        gJoinPlanStrokes = 1;
+        gBatchPlanDrawing = 1;
         LabelFixture::TearDown();
     }
 
@@ -96,16 +96,22 @@ protected:
         OnSheet(AddSampleLine(first_, 20, 330, 250));
     }
 
-    // The redraw's pixels on a canvas filled with `background`, strokes
-    // joined or not.
-    std::vector<uint32_t> Draw(bool join, DrawMode mode, COLORREF background)
+    // The redraw's pixels on a canvas filled with `background`, batched
+    // (strokes joined, pens kept) or every line and pen on its own. The
+    // pen the canvas held before is held again afterwards.
+    std::vector<uint32_t> Draw(bool batched, DrawMode mode, COLORREF background)
     {
         DibCanvas canvas(kWidth, kHeight);
         EXPECT_TRUE(canvas.ok());
         canvas.Clear(background);
-        gJoinPlanStrokes = join ? 1 : 0;
+        HPEN own = CreatePen(PS_SOLID, 1, RGB(0, 200, 0));
+        HGDIOBJ old = SelectObject(canvas.dc(), own);
+        gBatchPlanDrawing = batched ? 1 : 0;
         DrawAllFloors(canvas.dc(), design_->firstLayer, nullptr, mode, nullptr);
         EXPECT_FALSE(HasRedrawPens());
+        EXPECT_EQ(GetCurrentObject(canvas.dc(), OBJ_PEN), (HGDIOBJ)own);
+        SelectObject(canvas.dc(), old);
+        DeleteObject(own);
         return canvas.Pixels();
     }
 
@@ -150,9 +156,9 @@ TEST_F(StrokeRunsTest, EveryKindOfMarkLandsOnTheSamePixelsAsSeparateLinesWouldDr
     };
     for (const Case& c : cases) {
         gFastRedraw = c.fast;
-        std::vector<uint32_t> joined = Draw(true, c.mode, c.background);
+        std::vector<uint32_t> batched = Draw(true, c.mode, c.background);
         std::vector<uint32_t> separate = Draw(false, c.mode, c.background);
-        EXPECT_EQ(Differing(joined, separate), 0) << c.name;
+        EXPECT_EQ(Differing(batched, separate), 0) << c.name;
         // The picture holds the design, not a blank canvas.
         EXPECT_GT(Marked(separate, c.background), 3000) << c.name;
     }
@@ -196,7 +202,7 @@ TEST_F(StrokeRunsTest, StrokesAreJoinedOnlyWithAThinSolidPenInTheCopyMixOnAScree
         int style;
         int width;
         int rop;
-        uint8_t join;
+        uint8_t batched;
         uint8_t recording;
         bool joined;
     } cases[] = {
@@ -216,7 +222,7 @@ TEST_F(StrokeRunsTest, StrokesAreJoinedOnlyWithAThinSolidPenInTheCopyMixOnAScree
         ASSERT_NE(pen, nullptr);
         HGDIOBJ old = SelectObject(dc, pen);
         int oldRop = SetROP2(dc, c.rop);
-        gJoinPlanStrokes = c.join;
+        gBatchPlanDrawing = c.batched;
         gRecordingMetafile = c.recording;
         gOutputDC = c.recording ? emf.dc() : nullptr;
         EXPECT_EQ(BeginStrokeRun(dc), c.joined) << c.name;
