@@ -39,21 +39,6 @@ const float kHouseRadius = 300.0f;  // scene units
 // The rebuilds after the first whose growth of the private bytes is shown.
 const int kLeakRebuilds = 20;
 
-// The peak of this process's private bytes: the peak of its commit charge,
-// never below the private bytes now; where the peak working set (every
-// private page touched) is larger it stands in, as Wine keeps no peak of
-// the commit charge. 0 when the counters cannot be read.
-double PeakPrivateBytes()
-{
-    PROCESS_MEMORY_COUNTERS_EX counters = {};
-    counters.cb = sizeof counters;
-    if (!GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&counters,
-                              sizeof counters))
-        return 0.0;
-    SIZE_T peak = std::max(counters.PeakPagefileUsage, counters.PrivateUsage);
-    return (double)std::max(peak, counters.PeakWorkingSetSize);
-}
-
 DesignObject* NewObject(int16_t kind, uint8_t closed, FloorLayer* floor)
 {
     const uint16_t pen[3] = { 200 * 257, 200 * 257, 200 * 257 };
@@ -184,11 +169,11 @@ int BuildForMemory()
     design->settings = settings;
     gCurrentDesign = design;
     const double emptyPrivate = bench::MemoryNow().privateBytes;
-    const double emptyPeak = PeakPrivateBytes();
+    const double emptyPeak = bench::PeakPrivateBytes();
     BuildDesign(design, kSizes[sizeof kSizes / sizeof kSizes[0] - 1]);
     RebuildScene3D();
     const double builtPrivate = bench::MemoryNow().privateBytes;
-    const double builtPeak = PeakPrivateBytes();
+    const double builtPeak = bench::PeakPrivateBytes();
     for (int i = 0; i < kLeakRebuilds; i++) RebuildScene3D();
     const double rebuiltPrivate = bench::MemoryNow().privateBytes;
     const char* path = "scene_design.dat";
