@@ -301,8 +301,9 @@ int SlideAlongSection(DesignObject* wall, ObjectSegment* a, ObjectSegment* b, fl
         return 0;
     *side = 0;
     DesignSettings* settings = gCurrentDesign->settings;
-    POINT entry = { 0, 0 };
-    CursorInWindowUnits(gPlanWindow, &entry);
+    // Whether it moved is told against the press point: a pointer that went
+    // on before the loop began has still moved it.
+    const POINT entry = { pressX, pressY };
     uint8_t centre = 1;
     if (component && component->firstSegment)
         centre = component->firstSegment->dimensionReference == 0 ? 1 : 0;
@@ -584,8 +585,9 @@ void SlideWallComponent()
 {
     if (!gCurrentDesign || !gPlanWindow || !gHitRecord.object) return;
     const HitRecord hit = gHitRecord;
-    POINT cursor = { 0, 0 };
-    CursorInWindowUnits(gPlanWindow, &cursor);
+    // The slide starts where the component was pressed, not where the
+    // pointer is by the time it begins.
+    const POINT cursor = { hit.x, hit.y };
     DesignObject* component = hit.object;
     DoorWindowType* placement = AttachmentPlacementOf(component);
     if (!gCurrentDesign->settings || !placement || !placement->startSegment

@@ -446,8 +446,9 @@ void DragFreehandRoofPoint()
     DesignDocument* design = gCurrentDesign;
     if (!design || !gPlanWindow || !gHitRecord.object || !gHitRecord.segmentA) return;
     const HitRecord hit = gHitRecord;
-    POINT entry = { 0, 0 };
-    CursorInPlanUnits(&entry);
+    // Whether the line turned is told against the press point: a pointer
+    // that went on before the drag began has still turned it.
+    const POINT entry = { hit.x, hit.y };
     DesignObject* line = hit.object;
     DesignObject* roof = line->owner;
     if (!design->settings || !roof) return;
