@@ -612,6 +612,10 @@ void InputScript::Play()
         case Step::Mouse: {
             const bool press = step.flags == MOUSEEVENTF_LEFTDOWN
                 || step.flags == MOUSEEVENTF_RIGHTDOWN;
+            // The second press of a double click goes at once: held until
+            // the thread has handled the first click, it could come too late
+            // to make a double click.
+            const bool again = settled_;
             if (press && moved_ && !leftHeld_ && !rightHeld_) {
                 if (!SettleForPress()) return;
             } else if (moved_) {
@@ -619,7 +623,7 @@ void InputScript::Play()
                 POINT now = { 0, 0 };
                 if (GetCursorPos(&now) && !SamePoint(now, cursor_)) Move(cursor_.x, cursor_.y);
             }
-            if (press) PressHeld(step.flags);
+            if (press && !again) PressHeld(step.flags);
             else SendMouse(step.flags);
             if (step.flags == MOUSEEVENTF_LEFTDOWN) leftHeld_ = true;
             if (step.flags == MOUSEEVENTF_LEFTUP) leftHeld_ = false;
