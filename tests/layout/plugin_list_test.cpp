@@ -90,6 +90,20 @@ protected:
 
     std::string Path(const std::string& relative) const { return dir_.path() + relative; }
 
+    // "Sketcher", registered without a program file, listed: its entry and
+    // the entry's descriptor.
+    void ListSketcher(HWND* entry, PlugInDescriptor** descriptor)
+    {
+        std::map<std::string, std::string> keys = PlugIn("Alpha", 5);
+        keys["DisplayName"] = "Sketcher";
+        ASSERT_NO_FATAL_FAILURE(Register("a.TEG", keys));
+        ASSERT_NO_FATAL_FAILURE(MakeList(200));
+        *entry = GetWindow(list_, GW_CHILD);
+        ASSERT_NE(nullptr, *entry);
+        *descriptor = (PlugInDescriptor*)GetWindowLongPtrA(*entry, 0);
+        ASSERT_NE(nullptr, *descriptor);
+    }
+
     // A registration file of the plug-in folder with the given keys.
     void Register(const std::string& file, const std::map<std::string, std::string>& keys)
     {
@@ -263,14 +277,9 @@ TEST_F(PlugInListTest, AClickStartsThePlugInFromTheProgramFolderWithItsExchangeF
 // registration, nothing is tried (so nothing is told).
 TEST_F(PlugInListTest, WithoutDataOrForAShowOnlyRegistrationNothingIsStarted)
 {
-    std::map<std::string, std::string> keys = PlugIn("Alpha", 5);   // no program file
-    keys["DisplayName"] = "Sketcher";
-    Register("a.TEG", keys);
-    ASSERT_NO_FATAL_FAILURE(MakeList(200));
-    HWND entry = GetWindow(list_, GW_CHILD);
-    ASSERT_NE(nullptr, entry);
-    PlugInDescriptor* descriptor = (PlugInDescriptor*)GetWindowLongPtrA(entry, 0);
-    ASSERT_NE(nullptr, descriptor);
+    HWND entry = nullptr;
+    PlugInDescriptor* descriptor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ListSketcher(&entry, &descriptor));
     {
         BoxAnswerer answerer;
         SendMessageA(entry, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
@@ -292,14 +301,9 @@ class PlugInListDesktop : public PlugInListTest {};
 // to the window the user works in.
 TEST_F(PlugInListDesktop, AFailureIsToldInABoxOwnedByTheActiveWindow)
 {
-    std::map<std::string, std::string> keys = PlugIn("Alpha", 5);   // no program file
-    keys["DisplayName"] = "Sketcher";
-    Register("a.TEG", keys);
-    ASSERT_NO_FATAL_FAILURE(MakeList(200));
-    HWND entry = GetWindow(list_, GW_CHILD);
-    ASSERT_NE(nullptr, entry);
-    PlugInDescriptor* descriptor = (PlugInDescriptor*)GetWindowLongPtrA(entry, 0);
-    ASSERT_NE(nullptr, descriptor);
+    HWND entry = nullptr;
+    PlugInDescriptor* descriptor = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ListSketcher(&entry, &descriptor));
     AddPlugInBlobNode(Path("\\PlugIns\\a.TEG").c_str());
     {
         BoxAnswerer answerer;
