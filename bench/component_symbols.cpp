@@ -5,6 +5,7 @@
 // less). The sides take turns in every round; prints the medians, spreads
 // and the ratio.
 #include "bench_common.h"
+#include "rebuild_baseline.h"
 
 #include "elements/elements.h"
 #include "files/files.h"
@@ -127,15 +128,9 @@ int CountParts(FloorLayer* floor)
 
 int main()
 {
-    DesignSettings* settings = NewDesignSettings();
-    DesignDocument* design = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-    if (!settings || !design) return 1;
-    design->settings = settings;
-    gCurrentDesign = design;
-    FloorLayer* floor = NewFloorLayer(kFirstFloorName, 1, 1, nullptr);
+    bench::OneFloorDesign design;
+    FloorLayer* floor = design.floor();
     if (!floor) return 1;
-    AppendFloorLayer(floor);
-    design->workingFloor = floor;
     gSymbols3D = MakeSymbol();
     if (!gSymbols3D) return 1;
     for (int i = 0; i < kComponents; i++)
@@ -160,9 +155,5 @@ int main()
     bench::PrintRuns("part copies", copies);
     bench::PrintRatio("rebuild ratio", rebuilds, copies, 2.0);
 
-    while (design->firstLayer) DeleteFloorLayer(design->firstLayer);
-    gCurrentDesign = nullptr;
-    free(design);
-    free(settings);
     return 0;
 }

@@ -127,15 +127,9 @@ void RebuildAll(FloorLayer* first)
 
 int main()
 {
-    DesignSettings* settings = NewDesignSettings();
-    DesignDocument* design = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-    if (!settings || !design) return 1;
-    design->settings = settings;
-    gCurrentDesign = design;
-    FloorLayer* floor = NewFloorLayer(kFirstFloorName, 1, 1, nullptr);
+    bench::OneFloorDesign design;
+    FloorLayer* floor = design.floor();
     if (!floor) return 1;
-    AppendFloorLayer(floor);
-    design->workingFloor = floor;
 
     for (int i = 0; i < kFences; i++) AddFence(floor, i);
     for (int i = 0; i < kEdgings; i++) AddEdging(floor, i);
@@ -161,9 +155,5 @@ int main()
     bench::PrintRuns("bare pieces", baselines);
     bench::PrintRatio("ratio", rebuilds, baselines, 2.5);
 
-    while (design->firstLayer) DeleteFloorLayer(design->firstLayer);
-    gCurrentDesign = nullptr;
-    free(design);
-    free(settings);
     return 0;
 }

@@ -8,9 +8,44 @@
 
 #include "model/model.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace bench {
+
+// A design of one floor, made the current design with that floor its
+// working one, as the rebuild benchmarks start from; freed with everything
+// on it. `floor()` is null when it could not be made.
+class OneFloorDesign {
+public:
+    OneFloorDesign()
+    {
+        settings_ = NewDesignSettings();
+        design_ = (DesignDocument*)calloc(1, sizeof(DesignDocument));
+        if (!settings_ || !design_) return;
+        design_->settings = settings_;
+        gCurrentDesign = design_;
+        floor_ = NewFloorLayer(kFirstFloorName, 1, 1, nullptr);
+        if (!floor_) return;
+        AppendFloorLayer(floor_);
+        design_->workingFloor = floor_;
+    }
+    ~OneFloorDesign()
+    {
+        while (design_ && design_->firstLayer) DeleteFloorLayer(design_->firstLayer);
+        if (gCurrentDesign == design_) gCurrentDesign = nullptr;
+        free(design_);
+        free(settings_);
+    }
+    OneFloorDesign(const OneFloorDesign&) = delete;
+    OneFloorDesign& operator=(const OneFloorDesign&) = delete;
+    FloorLayer* floor() const { return floor_; }
+
+private:
+    DesignSettings* settings_ = nullptr;
+    DesignDocument* design_ = nullptr;
+    FloorLayer* floor_ = nullptr;
+};
 
 // The point count of every piece held in the kind data of the floor's
 // objects.

@@ -7,6 +7,7 @@
 // round; prints the median and spread of each and the ratio of the medians
 // (target 4 or less).
 #include "bench_common.h"
+#include "rebuild_baseline.h"
 
 #include "elements/elements.h"
 #include "model/kind_records.h"
@@ -135,15 +136,9 @@ struct BareContext {
 
 int main()
 {
-    DesignSettings* settings = NewDesignSettings();
-    DesignDocument* design = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-    if (!settings || !design) return 1;
-    design->settings = settings;
-    gCurrentDesign = design;
-    FloorLayer* floor = NewFloorLayer(kFirstFloorName, 1, 1, nullptr);
+    bench::OneFloorDesign design;
+    FloorLayer* floor = design.floor();
     if (!floor) return 1;
-    AppendFloorLayer(floor);
-    design->workingFloor = floor;
 
     for (int i = 0; i < kPlanes; i++)
         AddRoof(floor, (float)(i % 25) * kSpacing, (float)(i / 25) * kSpacing, 1 + i % kStyles,
@@ -180,9 +175,5 @@ int main()
     bench::PrintRatio("ratio", rebuilds, baselines, 4.0);
     if (bench::gBoxesShown > 0) bench::PrintNote("a skylight was removed: the measure is void");
 
-    while (design->firstLayer) DeleteFloorLayer(design->firstLayer);
-    gCurrentDesign = nullptr;
-    free(design);
-    free(settings);
     return 0;
 }

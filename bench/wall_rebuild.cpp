@@ -6,6 +6,7 @@
 // RebuildDoorWindowModel of the same doors (target 1.5 or less). The sides
 // take turns in every round; prints the medians, spreads and ratios.
 #include "bench_common.h"
+#include "rebuild_baseline.h"
 
 #include "elements/elements.h"
 #include "model/kind_records.h"
@@ -132,15 +133,9 @@ double TimeRuns(void (*work)(void*), void* context)
 
 int main()
 {
-    DesignSettings* settings = NewDesignSettings();
-    DesignDocument* design = (DesignDocument*)calloc(1, sizeof(DesignDocument));
-    if (!settings || !design) return 1;
-    design->settings = settings;
-    gCurrentDesign = design;
-    FloorLayer* floor = NewFloorLayer(kFirstFloorName, 1, 1, nullptr);
+    bench::OneFloorDesign design;
+    FloorLayer* floor = design.floor();
     if (!floor) return 1;
-    AppendFloorLayer(floor);
-    design->workingFloor = floor;
     for (int i = 0; i < kWalls; i++)
         AddWall(floor, (float)(i % 50) * kSpacing, (float)(i / 50) * kSpacing, i % 3, i % 2 == 1);
 
@@ -164,9 +159,5 @@ int main()
     bench::PrintRuns("door models", doors);
     bench::PrintRatio("fit ratio", fits, doors, 1.5);
 
-    while (design->firstLayer) DeleteFloorLayer(design->firstLayer);
-    gCurrentDesign = nullptr;
-    free(design);
-    free(settings);
     return 0;
 }
