@@ -11,8 +11,9 @@
 // 10,000 elements more); that start is set against the sample house's start
 // plus the time this process takes to read the same file with the
 // program's own reader. A copy of Sheetwright that prints the time of each
-// start-up step is started on both files too, and the median of each step
-// is printed, counted from CreateProcess.
+// start-up step is started on both files too, and a copy of the bare window
+// that does the same; the median of each step is printed, counted from
+// CreateProcess.
 //
 // One untimed round, then timed rounds, each starting every program in
 // turn; prints the medians, their spread and the ratios. Ends with a
@@ -38,7 +39,7 @@
 
 namespace {
 
-const int kTimedRounds = 7;
+const int kTimedRounds = 7;   // unless the second argument names another count
 const int kLargeElements = 10000;
 const DWORD kStartTimeout = 60000;
 const DWORD kEndTimeout = 30000;
@@ -348,9 +349,18 @@ int main(int argc, char** argv)
     gPlanWindow = CreateWindowA("STATIC", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     if (!gPlanWindow) return Fail("no plan window");
 
+    int timedRounds = kTimedRounds;
+    if (argc > 2) {
+        char* end = nullptr;
+        long asked = strtol(argv[2], &end, 10);
+        if (end == argv[2] || *end || asked < 1 || asked > 100)
+            return Fail("the count of rounds must be a number from 1 to 100");
+        timedRounds = (int)asked;
+    }
+
     timeBeginPeriod(1);
     const std::string programDirectory = work + "StartProgram";
-    enum { kSample, kBare, kLarge, kTracedSample, kTracedLarge, kPrograms };
+    enum { kSample, kBare, kLarge, kTracedSample, kTracedLarge, kTracedBare, kPrograms };
     const Program programs[kPrograms] = {
         { "sheetwright", folder + "Sheetwright.exe", "\"" + sample + "\"", programDirectory,
           "FrameClass", true, false },
@@ -362,14 +372,16 @@ int main(int argc, char** argv)
           programDirectory, "FrameClass", true, true },
         { "sheetwright (traced, large design)", benchFolder + "sheetwright_traced.exe",
           "\"" + large + "\"", programDirectory, "FrameClass", true, true },
+        { "bare_window (traced)", benchFolder + "bare_window_traced.exe", "", programDirectory,
+          "BareWindowClass", false, true },
     };
     const std::string tracePath = work + "start_steps.txt";
     bench::Runs runs[kPrograms];
     bench::Runs reads;
-    std::vector<Start> traced[2];
+    std::vector<Start> traced[3];
     std::vector<std::string> boxes[kPrograms];
     int boxedStarts[kPrograms] = {};
-    for (int round = 0; round <= kTimedRounds; round++) {
+    for (int round = 0; round <= timedRounds; round++) {
         for (int p = 0; p < kPrograms; p++) {
             Start start;
             LaunchAndEnd(programs[p], tracePath, &start);
@@ -378,6 +390,7 @@ int main(int argc, char** argv)
             runs[p].Add(start.seconds);
             if (p == kTracedSample) traced[0].push_back(start);
             if (p == kTracedLarge) traced[1].push_back(start);
+            if (p == kTracedBare) traced[2].push_back(start);
             if (!start.boxes.empty()) {
                 boxedStarts[p]++;
                 boxes[p] = start.boxes;
@@ -408,11 +421,12 @@ int main(int argc, char** argv)
 
     PrintSteps("sample house start", traced[0]);
     PrintSteps("large design start", traced[1]);
+    PrintSteps("bare window start", traced[2]);
     for (int p = 0; p < kPrograms; p++) {
         if (!boxedStarts[p]) continue;
         char note[160];
         snprintf(note, sizeof note, "%s showed a message box in %d of %d timed starts",
-                 programs[p].name, boxedStarts[p], kTimedRounds);
+                 programs[p].name, boxedStarts[p], timedRounds);
         bench::PrintNote(std::string(note) + " (the clock ran until it was closed):");
         for (const std::string& box : boxes[p]) bench::PrintNote("  " + box);
     }

@@ -534,8 +534,11 @@ void SetCustomColors();
 // the marks once the menu is gone.
 void LoadMenuBar();
 void FreeMenuBitmaps();
-// Creates the "FrameClass" frame with gMainMenu, not yet shown.
-HWND CreateFrameWindow(HINSTANCE instance);
+// Creates the "FrameClass" frame with gMainMenu, not yet shown. A frame
+// made maximised and then shown normally is laid out twice (at the screen's
+// size, then at its own), every child with it: Sheetwright makes it
+// maximised only when it will be shown so (`maximised`).
+HWND CreateFrameWindow(HINSTANCE instance, bool maximised = true);
 // How the frame is first shown: normally on a screen wider than 1020 and
 // higher than 766 pixels, else maximised.
 int FrameShowCommand(int screenWidth, int screenHeight);

@@ -509,6 +509,7 @@ void ReadExchangeFile(const CommandContext& c)
     // restored design window without a caption text).
     UpdateDesignWindowTitle(design->settings);
     ShowWaitCursor();
+    TraceStartStep("exchange file: design named");
     int read = ReadHostExchangeFile(gExchangeFilePath);
     TraceStartStep("exchange file: design read");
     // The reader may have made the host's folder the program folder.
@@ -560,6 +561,7 @@ void ReadExchangeFile(const CommandContext& c)
     gUndoSuspended = 0;
     TraceStartStep("exchange file: plan view");
     ClearUndoHistory();
+    TraceStartStep("exchange file: undo snapshot");
     // The first snapshot holds the design as the host handed it over: no
     // change of the user's yet, nothing to hand back.
     if (settings) settings->modified = 0;

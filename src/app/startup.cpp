@@ -201,10 +201,11 @@ void FreeMenuBitmaps()
     }
 }
 
-HWND CreateFrameWindow(HINSTANCE instance)
+HWND CreateFrameWindow(HINSTANCE instance, bool maximised)
 {
-    return CreateWindowExA(0, "FrameClass", TranslateText("Talvo! Sheetwright"),
-                           WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_MAXIMIZE | WS_OVERLAPPEDWINDOW,
+    const DWORD style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW
+        | (maximised ? WS_MAXIMIZE : 0);
+    return CreateWindowExA(0, "FrameClass", TranslateText("Talvo! Sheetwright"), style,
                            kFrameLeft, kFrameTop, gScreenWidth - 2 * kFrameLeft,
                            gScreenHeight - 2 * kFrameTop, nullptr, gMainMenu, instance, nullptr);
 }

@@ -28,7 +28,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     TraceStartStep("program folders");
     if (!PrepareProgram(instance, previousInstance)) return 0;
 
-    gFrameWindow = CreateFrameWindow(instance);
+    const int show = FrameShowCommand(gScreenWidth, gScreenHeight);
+    gFrameWindow = CreateFrameWindow(instance, show == SW_SHOWMAXIMIZED);
     if (!gFrameWindow) return EndWithoutFrame();
     TraceStartStep("frame");
 
@@ -38,7 +39,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     LoadSymbolLibrary3D();
     TraceStartStep("symbol libraries");
 
-    ShowWindow(gFrameWindow, FrameShowCommand(gScreenWidth, gScreenHeight));
+    ShowWindow(gFrameWindow, show);
+    TraceStartStep("frame: ShowWindow");
     UpdateWindow(gFrameWindow);
     TraceStartStep("frame shown");
     // A command line too long for a path is not replaced by the default

@@ -161,6 +161,74 @@ TEST_F(FrameTest, RestoredDesignWindowsLieInsideTheClient)
     }
 }
 
+// The sizes that windows of the frame's class are given, in order.
+std::vector<SIZE> gFrameSizes;
+
+LRESULT CALLBACK RecordFrameSizes(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* call = (const CWPSTRUCT*)lParam;
+    if (code == HC_ACTION && call->message == WM_SIZE && ClassOf(call->hwnd) == "FrameClass")
+        gFrameSizes.push_back({ LOWORD(call->lParam), HIWORD(call->lParam) });
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The program's frame as the start makes and first shows it: shown
+// normally, it is laid out once, at its own size (not first at the
+// screen's); shown maximised, it fills the screen.
+TEST_F(FrameTest, TheStartsFrameIsLaidOutOnceForTheWayItIsFirstShown)
+{
+    DestroyFrame();
+    // The screen's size and the hook are put back however the test ends.
+    struct Kept {
+        int16_t width = gScreenWidth, height = gScreenHeight;
+        HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, RecordFrameSizes, nullptr,
+                                       GetCurrentThreadId());
+        ~Kept()
+        {
+            if (hook) UnhookWindowsHookEx(hook);
+            gScreenWidth = width;
+            gScreenHeight = height;
+        }
+    } kept;
+    ASSERT_NE(nullptr, kept.hook);
+    gScreenWidth = (int16_t)GetSystemMetrics(SM_CXSCREEN);
+    gScreenHeight = (int16_t)GetSystemMetrics(SM_CYSCREEN);
+    ASSERT_EQ(SW_SHOWNORMAL, FrameShowCommand(gScreenWidth, gScreenHeight))
+        << "the display is too small to show the frame normally";
+
+    gFrameSizes.clear();
+    frame_ = gFrameWindow = CreateFrameWindow(Instance(), false);
+    ASSERT_NE(nullptr, frame_);
+    ShowWindow(frame_, SW_SHOWNORMAL);
+    UpdateWindow(frame_);
+    EXPECT_FALSE(IsZoomed(frame_));
+    RECT place, client;
+    GetWindowRect(frame_, &place);
+    GetClientRect(frame_, &client);
+    EXPECT_EQ(105, place.left);
+    EXPECT_EQ(75, place.top);
+    EXPECT_EQ(gScreenWidth - 210, place.right - place.left);
+    EXPECT_EQ(gScreenHeight - 150, place.bottom - place.top);
+    ASSERT_EQ(1u, gFrameSizes.size());
+    EXPECT_EQ(client.right, gFrameSizes[0].cx);
+    EXPECT_EQ(client.bottom, gFrameSizes[0].cy);
+    // The children were laid out for that size.
+    RECT status = PlaceIn(frame_, gStatusBar);
+    EXPECT_EQ(client.bottom, status.bottom);
+    DestroyFrame();
+
+    gFrameSizes.clear();
+    frame_ = gFrameWindow = CreateFrameWindow(Instance(), true);
+    ASSERT_NE(nullptr, frame_);
+    ShowWindow(frame_, SW_SHOWMAXIMIZED);
+    UpdateWindow(frame_);
+    EXPECT_TRUE(IsZoomed(frame_));
+    GetClientRect(frame_, &client);
+    ASSERT_FALSE(gFrameSizes.empty());
+    EXPECT_EQ(client.right, gFrameSizes.back().cx);
+    EXPECT_GT(client.right, gScreenWidth - 210);
+}
+
 // ---- registered messages --------------------------------------------------------
 
 // A sibling program's or the print manager's broadcast, as it reaches the

@@ -11,6 +11,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -457,6 +461,78 @@ TEST(StartupResources, BitmapsLoadWithMappedColoursAndTheIconLoads)
 }
 
 // ---- low-colour warning --------------------------------------------------------------
+
+// The names of the DLLs that a program file imports at load time, in lower
+// case. False when the file is no 64-bit program or its table lies outside it.
+bool ReadLoadTimeImports(const std::string& path, std::vector<std::string>* names)
+{
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    fclose(f);
+    auto fits = [&](size_t offset, size_t size) {
+        return offset <= bytes.size() && size <= bytes.size() - offset;
+    };
+    IMAGE_DOS_HEADER dos;
+    if (!fits(0, sizeof dos)) return false;
+    memcpy(&dos, bytes.data(), sizeof dos);
+    IMAGE_NT_HEADERS64 nt;
+    if (dos.e_magic != IMAGE_DOS_SIGNATURE || dos.e_lfanew < 0
+        || !fits((size_t)dos.e_lfanew, sizeof nt))
+        return false;
+    memcpy(&nt, bytes.data() + dos.e_lfanew, sizeof nt);
+    if (nt.Signature != IMAGE_NT_SIGNATURE
+        || nt.OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR64_MAGIC)
+        return false;
+    const size_t sections = (size_t)dos.e_lfanew + offsetof(IMAGE_NT_HEADERS64, OptionalHeader)
+        + nt.FileHeader.SizeOfOptionalHeader;
+    const size_t count = nt.FileHeader.NumberOfSections;
+    if (!fits(sections, count * sizeof(IMAGE_SECTION_HEADER))) return false;
+    // An address of the loaded image as an offset into the file; 0 when no
+    // section holds it.
+    auto offsetOf = [&](uint32_t address) -> size_t {
+        for (size_t i = 0; i < count; i++) {
+            IMAGE_SECTION_HEADER section;
+            memcpy(&section, bytes.data() + sections + i * sizeof section, sizeof section);
+            if (address >= section.VirtualAddress
+                && address - section.VirtualAddress < section.SizeOfRawData)
+                return section.PointerToRawData + (address - section.VirtualAddress);
+        }
+        return 0;
+    };
+    const IMAGE_DATA_DIRECTORY& table =
+        nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    // One descriptor per DLL, ended by an empty one.
+    for (size_t offset = offsetOf(table.VirtualAddress);; offset += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        IMAGE_IMPORT_DESCRIPTOR entry;
+        if (!offset || !fits(offset, sizeof entry)) return false;
+        memcpy(&entry, bytes.data() + offset, sizeof entry);
+        if (!entry.Name) return true;
+        std::string name;
+        for (size_t at = offsetOf(entry.Name); at && at < bytes.size() && bytes[at]; at++)
+            name += (char)tolower(bytes[at]);
+        names->push_back(name);
+    }
+}
+
+// The common dialogs (with the shell and the print spooler that they bring)
+// are loaded by their first call, not before the program's first window:
+// the programs do not import them at load time. That the dialogs still work
+// on first use is shown by the end-to-end tests that open them in the
+// running program.
+TEST(StartupImports, TheCommonDialogsAreNotLoadedWithTheProgram)
+{
+    for (const char* program : { "Sheetwright.exe", "PlugIns/Sheetwright/Sheetpress.exe" }) {
+        SCOPED_TRACE(program);
+        std::vector<std::string> loaded;
+        ASSERT_TRUE(ReadLoadTimeImports(testing_support::ProgramPath(program), &loaded));
+        EXPECT_NE(loaded.end(), std::find(loaded.begin(), loaded.end(), "user32.dll"));
+        EXPECT_EQ(loaded.end(), std::find(loaded.begin(), loaded.end(), "comdlg32.dll"));
+    }
+}
 
 TEST(StartupWarning, LowColourDepthIsToldOnceAtEightBitsOrFewer)
 {
