@@ -196,7 +196,17 @@ bool HandleRegisteredMessage(HWND window, UINT message, LRESULT* result)
 
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     TakeSiblingMessage(message);
-    RedrawPlanNow();
+    // A sibling program's message may have changed objects: the whole plan
+    // is drawn again. The program's own broadcasts come back to it after
+    // it read or handed back the design, which invalidated the plan where
+    // it changed; drawing what is pending is the repaint, as drawing a plan
+    // that shows the design already would draw the same picture twice (a
+    // large design's paint costs as much as reading it).
+    if (notify) {
+        if (gPlanWindow) UpdateWindow(gPlanWindow);
+    } else {
+        RedrawPlanNow();
+    }
     SetCursor(previous);
     return true;
 }

@@ -391,6 +391,53 @@ TEST_F(FrameTest, PrintManagerClosingReadsThePaperSize)
     }
 }
 
+// How often the plan window is painted.
+int gPlanPaints = 0;
+
+LRESULT CALLBACK CountPlanPaints(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* call = (const CWPSTRUCT*)lParam;
+    if (code == HC_ACTION && call->message == WM_PAINT && call->hwnd == gPlanWindow)
+        gPlanPaints++;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The program's own broadcasts (after reading the exchange file, and when
+// the design window closes) come back to its frame, which repaints the
+// plan where it changed, at once; a plan that shows the design already is
+// not drawn again. A sibling program's message draws the whole plan.
+TEST_F(FrameTest, OwnBroadcastsPaintWhatChangedAndSiblingMessagesTheWholePlan)
+{
+    OpenDesign();
+    ASSERT_NE(nullptr, gPlanWindow);
+    UpdateWindow(gPlanWindow);
+    struct Hook {
+        HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, CountPlanPaints, nullptr,
+                                       GetCurrentThreadId());
+        ~Hook()
+        {
+            if (hook) UnhookWindowsHookEx(hook);
+        }
+    } hook;
+    ASSERT_NE(nullptr, hook.hook);
+    for (UINT message : { gMsgPlugInNotifyOpen, gMsgPlugInClosingUpdate, gMsgPlugInClosingNoUpdate }) {
+        SCOPED_TRACE(message);
+        gPlanPaints = 0;
+        SendMessageA(frame_, message, 0, 0);
+        EXPECT_EQ(0, gPlanPaints);
+        RECT changed = { 10, 10, 60, 40 };
+        InvalidateRect(gPlanWindow, &changed, TRUE);
+        SendMessageA(frame_, message, 0, 0);
+        EXPECT_EQ(1, gPlanPaints);
+        EXPECT_FALSE(GetUpdateRect(gPlanWindow, nullptr, FALSE));
+    }
+    gPlanPaints = 0;
+    gCabcraftRunning = 1;
+    SendMessageA(frame_, gMsgCabinetClosingNoUpdate, 0, 0);
+    EXPECT_EQ(0, gCabcraftRunning);
+    EXPECT_EQ(1, gPlanPaints);
+}
+
 TEST_F(FrameTest, SiblingProgramsClosingMessagesEndTheirHandOut)
 {
     OpenDesign();
