@@ -638,7 +638,9 @@ HostExchangeResult ReadOpenHostExchange()
     gCurrentDesign = read;
     uint8_t undoSuspended = gUndoSuspended;
     gUndoSuspended = 1;
+    BeginWallMeasurePass();
     bool whole = ReadHostSettings() && ReadHostFloors() && ReadHostObjects();
+    EndWallMeasurePass(whole);
     gUndoSuspended = undoSuspended;
     CloseExchangeReading();
     gCurrentDesign = design;

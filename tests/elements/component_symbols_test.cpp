@@ -5,6 +5,7 @@
 
 #include "elements/elements.h"
 #include "files/files.h"
+#include "layout/layout.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 #include "support/design_fixture.h"
@@ -204,6 +205,34 @@ TEST_F(WallDimensionTest, ADimensionOffItsSectionIsLeftForTheFit)
     Record(d)->centreOffset = 450.0f;
     RemeasureWallDimensionsOnFloor(floor_);
     EXPECT_NEAR(d->firstSegment->point[0], 7.0f, 1e-4);
+}
+
+// A design read whole fits its walls as they come and measures the
+// working floor's wall dimensions once, at the end of the read: a dimension
+// reaches a wall read after its own. A read that failed measures nothing;
+// a wall rebuilt on its own measures at once.
+TEST_F(WallDimensionTest, AReadMeasuresItsWallDimensionsOnceAtItsEnd)
+{
+    DesignObject* own = Wall(0, 0, 400, 0);
+    DesignObject* d = Dimension(own, 100.0f, 0, 50.0f, 0);
+    BeginWallMeasurePass();
+    RebuildHostElement(own);
+    EXPECT_NEAR(Record(d)->height, 50.0f, 1e-4);
+    DesignObject* facing = Wall(0, 120, 400, 120);
+    RebuildHostElement(facing);
+    EXPECT_NEAR(Record(d)->height, 50.0f, 1e-4);
+    EndWallMeasurePass(true);
+    EXPECT_NEAR(Record(d)->height, 120.0f, 0.01f);
+    EXPECT_NEAR(d->firstSegment->next->next->point[2], 120.0f, 0.01f);
+    EXPECT_EQ(own->firstChild, d);
+
+    for (ObjectSegment* s = facing->firstSegment; s; s = s->next) s->point[2] = 180.0f;
+    BeginWallMeasurePass();
+    RebuildHostElement(facing);
+    EndWallMeasurePass(false);
+    EXPECT_NEAR(Record(d)->height, 120.0f, 0.01f);
+    RebuildHostElement(facing);
+    EXPECT_NEAR(Record(d)->height, 180.0f, 0.01f);
 }
 
 // ---- component symbols ---------------------------------------------------------
