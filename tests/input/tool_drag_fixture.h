@@ -51,16 +51,32 @@ public:
     }
 
     // After a move: until a step shows a point other than the one shown
-    // before; that step read the cursor after the move. (A move that leaves
-    // the gesture's point where it was cannot be seen, and fails here.)
+    // before, and keeps it for a while; that step read the cursor after the
+    // move. A step first shows the point before again, worked out anew (a
+    // hit record or a modifier key may place it apart from the one shown),
+    // and only then the new one: a point that does not stay is not taken,
+    // or the release could come before the step at the moved point and end
+    // the gesture at the point before. (A move that leaves the gesture's
+    // point where it was cannot be seen, and fails here.)
     void Stepped(testing_support::InputScript& script)
     {
         auto seen = seen_;
+        auto shown = std::make_shared<Shown>();
         script.WaitUntil(
-            [seen] {
+            [seen, shown] {
                 Point now;
                 now.Read();
-                if (now.x == seen->x && now.z == seen->z) return false;
+                if (now.Same(*seen)) {
+                    shown->since = 0;
+                    return false;
+                }
+                const DWORD tick = GetTickCount() | 1;
+                if (!shown->since || !now.Same(shown->point)) {
+                    shown->point = now;
+                    shown->since = tick;
+                    return false;
+                }
+                if (tick - shown->since < kStayMilliseconds) return false;
                 *seen = now;
                 return true;
             },
@@ -68,14 +84,20 @@ public:
     }
 
 private:
+    static const DWORD kStayMilliseconds = 50;
     struct Point {
         float x = 0.0f, z = 0.0f;
+        bool Same(const Point& other) const { return x == other.x && z == other.z; }
         void Read()
         {
             const volatile float* p = gGestureTrack.current;
             x = p[0];
             z = p[2];
         }
+    };
+    struct Shown {
+        Point point;
+        DWORD since = 0;   // 0: no new point shown yet
     };
     std::shared_ptr<Point> seen_;
 };

@@ -51,10 +51,20 @@ TEST(PlanBoxEndToEndDesktop, HostHouseIsDrawnInsideThePlanBox)
     ScreenImage image;
     RECT frame = {};
     Walls walls;
+    // The plan may still be drawing the house when a long wall shows: the
+    // picture is taken until two in a row find the same walls in the same
+    // frame.
+    RECT lastFrame = {};
+    Walls last;
     const bool seen = testing_support::PumpUntil([&] {
         if (!image.Capture(plan) || !FindBlackFrame(image, &frame)) return false;
         walls = FindWalls(image, frame);
-        return walls.horizontal > (frame.right - frame.left) / 2;
+        const bool same = EqualRect(&frame, &lastFrame) && walls.horizontal == last.horizontal
+            && walls.vertical == last.vertical && EqualRect(&walls.extent, &last.extent);
+        lastFrame = frame;
+        last = walls;
+        if (!same) Sleep(250);
+        return same && walls.horizontal > (frame.right - frame.left) / 2;
     }, kPaintTimeout);
     ASSERT_TRUE(seen) << "no plan box with the house's walls on the sheet; frame "
                       << frame.left << "," << frame.top << "," << frame.right << ","
