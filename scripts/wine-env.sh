@@ -18,14 +18,26 @@ sheet_wine_up() {
       [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
       Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
       SHEET_XVFB_PID=$!
-      export DISPLAY=":$n"
-      local i
+      # Two runs started together can pick the same number: the display is
+      # ours only when its lock names our server (the other one gives up),
+      # or the two runs would share one desktop and take each other's input.
+      local i owner ours=0
       for i in $(seq 1 50); do
-        [ -e "/tmp/.X11-unix/X$n" ] && break
+        kill -0 "$SHEET_XVFB_PID" 2>/dev/null || break
+        owner="$(tr -d ' \n' < "/tmp/.X$n-lock" 2>/dev/null || true)"
+        if [ "$owner" = "$SHEET_XVFB_PID" ] && [ -e "/tmp/.X11-unix/X$n" ]; then
+          ours=1
+          break
+        fi
         sleep 0.1
       done
-      if kill -0 "$SHEET_XVFB_PID" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then break; fi
-      SHEET_XVFB_PID=""; unset DISPLAY
+      if [ "$ours" = 1 ]; then
+        export DISPLAY=":$n"
+        break
+      fi
+      kill "$SHEET_XVFB_PID" 2>/dev/null || true
+      wait "$SHEET_XVFB_PID" 2>/dev/null || true
+      SHEET_XVFB_PID=""
     done
     [ -n "${DISPLAY:-}" ] || { echo "error: could not start Xvfb" >&2; return 1; }
   fi

@@ -68,9 +68,17 @@ DoorWindowType* AttachmentPlacementOf(DesignObject* object);
 // door, window or fixture was removed (never for wall dimensions) and
 // returns how many. Remeasures the working floor's wall dimensions first.
 int16_t FitWallAttachments(DesignObject* wall);
-// The same fit without the remeasure first, for a pass over many walls that
-// remeasures once itself when it is done (a design file read).
-int16_t FitWallAttachmentsUnmeasured(DesignObject* wall);
+// A read of many walls (a design file, the host's exchange file) fits each
+// wall's attachments as it comes but measures the working floor's wall
+// dimensions once, at its end, instead of again for every wall read (which
+// walked the floor once per wall). Passes nest; the outermost End, with the
+// read design still current, measures when a wall was fitted in the pass and
+// `measure` is set.
+void BeginWallMeasurePass();
+void EndWallMeasurePass(bool measure);
+// FitWallAttachments for a wall just read: inside a pass without the
+// remeasure first.
+int16_t FitReadWallAttachments(DesignObject* wall);
 // 1 when the attachment was removed and is not a wall dimension.
 int16_t FitWallAttachment(DesignObject* attachment);
 // The fit of every wall of one floor; the wall dimensions are remeasured

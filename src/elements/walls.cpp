@@ -349,8 +349,29 @@ int16_t FitWallAttachments(DesignObject* wall)
     return FitAttachmentsOfWall(wall);
 }
 
-int16_t FitWallAttachmentsUnmeasured(DesignObject* wall)
+namespace {
+
+int gWallPassDepth = 0;
+bool gWallPassFitted = false;
+
+}  // namespace
+
+void BeginWallMeasurePass()
 {
+    if (gWallPassDepth++ == 0) gWallPassFitted = false;
+}
+
+void EndWallMeasurePass(bool measure)
+{
+    if (gWallPassDepth == 0 || --gWallPassDepth > 0) return;
+    if (measure && gWallPassFitted) RemeasureWorkingFloor();
+    gWallPassFitted = false;
+}
+
+int16_t FitReadWallAttachments(DesignObject* wall)
+{
+    if (gWallPassDepth == 0) return FitWallAttachments(wall);
+    gWallPassFitted = true;
     return FitAttachmentsOfWall(wall);
 }
 

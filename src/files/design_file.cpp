@@ -495,7 +495,7 @@ HeldRecords* ReadHeldDesignRecords()
     HeldRecords& r = *held;
     r.memory = gDesignStream.memoryMode != 0;
     int ok = 1;
-    record_io::BeginWallRemeasurePass();
+    BeginWallMeasurePass();
     for (;;) {
         int16_t tag = ReadRecordTag();
         if (StreamReadFailed()) {
@@ -534,7 +534,7 @@ HeldRecords* ReadHeldDesignRecords()
         }
         if (!ok) break;
     }
-    record_io::EndWallRemeasurePass(ok != 0);
+    EndWallMeasurePass(ok != 0);
     if (!ok) {
         DiscardDesignRecords(held);
         return nullptr;

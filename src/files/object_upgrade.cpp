@@ -186,37 +186,12 @@ void UpgradeAndRebuild(DesignObject* object, FloorLayer* floor)
     RebuildReadObject(object);
 }
 
-namespace {
-
-int gWallPassDepth = 0;
-bool gWallPassReadWall = false;
-
-}  // namespace
-
-void BeginWallRemeasurePass()
-{
-    if (gWallPassDepth++ == 0) gWallPassReadWall = false;
-}
-
-void EndWallRemeasurePass(bool remeasure)
-{
-    if (gWallPassDepth == 0 || --gWallPassDepth > 0) return;
-    if (remeasure && gWallPassReadWall && gCurrentDesign && gCurrentDesign->settings)
-        RemeasureWallDimensionsOnFloor(gCurrentDesign->workingFloor);
-    gWallPassReadWall = false;
-}
-
 void RebuildReadObject(DesignObject* object)
 {
     switch (object->kind) {
     case kKindWall:
         RebuildWall(object);
-        if (gWallPassDepth > 0) {
-            gWallPassReadWall = true;
-            FitWallAttachmentsUnmeasured(object);
-        } else {
-            FitWallAttachments(object);
-        }
+        FitReadWallAttachments(object);
         break;
     case kKindRoof:
         RebuildRoofPieces(object);

@@ -241,16 +241,9 @@ void AddOldDeckSteps(DesignObject* deck);
 // The defaults of fields an older version lacks, then RebuildReadObject.
 void UpgradeAndRebuild(DesignObject* object, FloorLayer* floor);
 // The rebuild of the derived geometry of an object just read, by its kind.
-// A wall's attachments are fitted; the working floor's wall dimensions are
-// remeasured first, except inside a read of a whole record list, which
-// remeasures them once at its end (see EndWallRemeasurePass): measuring the
-// whole floor again for every wall read made a design's load quadratic.
+// A wall's attachments are fitted (FitReadWallAttachments: a read of a
+// whole record list measures the wall dimensions once, at its end).
 void RebuildReadObject(DesignObject* object);
-// A pass that reads many walls; passes nest. EndWallRemeasurePass
-// remeasures the working floor once when the outermost pass read a wall
-// and `remeasure` is true.
-void BeginWallRemeasurePass();
-void EndWallRemeasurePass(bool remeasure);
 
 }  // namespace record_io
 

@@ -22,10 +22,6 @@ namespace {
 const int kDeepestNesting = 16;
 int gNesting = 0;
 
-// The pass of BeginWallMeasurePass: open, and a wall was read in it.
-bool gWallMeasurePass = false;
-bool gWallMeasureDue = false;
-
 // Kinds of the custom parts of doors, windows and skylights.
 const int16_t kFramePieceKind = 19;
 const int16_t kOutlinePieceKind = 61;
@@ -672,12 +668,7 @@ void RebuildElement(DesignObject* e)
         if (e->floor && !(e->rotation + 0.5f >= 1.0f)) e->rotation = e->floor->height;
         if (!(e->dims[0] >= 6.0f)) e->dims[0] = 16.0f;
         RebuildWall(e);
-        if (gWallMeasurePass) {
-            FitWallAttachmentsUnmeasured(e);
-            gWallMeasureDue = true;
-        } else {
-            FitWallAttachments(e);
-        }
+        FitReadWallAttachments(e);
         break;
     case kKindFloor:
     case kKindFloorCutOut:
@@ -708,20 +699,6 @@ void JoinGroup(DesignObject* group, DesignObject* member)
 }
 
 }  // namespace
-
-void BeginWallMeasurePass()
-{
-    gWallMeasurePass = true;
-    gWallMeasureDue = false;
-}
-
-void EndWallMeasurePass(bool measure)
-{
-    const bool due = gWallMeasurePass && gWallMeasureDue;
-    gWallMeasurePass = gWallMeasureDue = false;
-    if (due && measure && gCurrentDesign && gCurrentDesign->settings)
-        RemeasureWallDimensionsOnFloor(gCurrentDesign->workingFloor);
-}
 
 DesignObject* ReadHostElement(FloorLayer* layer, uint8_t add)
 {

@@ -3,6 +3,7 @@
 // sections, into new records that replace the held design only when the
 // whole file was read.
 #include "layout/layout.h"
+#include "elements/elements.h"
 #include "files/files.h"
 #include "model/model.h"
 #include "app/app.h"

@@ -222,13 +222,6 @@ FloorLayer* ReadHostFloorLayer();
 // kind carries no door and window record, for example), in which case its
 // bytes were still read.
 DesignObject* ReadHostElement(FloorLayer* layer, uint8_t add);
-// While a design is read whole, its walls are fitted as they come but the
-// working floor's wall dimensions are measured once, at the end, instead of
-// again for every wall read (which walked the floor once per wall). Begin
-// before the first element; End with the read design still current: it
-// measures when a wall was read and `measure` is set.
-void BeginWallMeasurePass();
-void EndWallMeasurePass(bool measure);
 // The derived geometry of a building element read from the host (its walls'
 // outline, a staircase's pieces ...), by its kind, and its bounds measured
 // again from it; other kinds keep what the host gave.
