@@ -24,7 +24,7 @@ sheet_wine_up() {
       local i owner ours=0
       for i in $(seq 1 50); do
         kill -0 "$SHEET_XVFB_PID" 2>/dev/null || break
-        owner="$(tr -d ' \n' < "/tmp/.X$n-lock" 2>/dev/null || true)"
+        owner="$(tr -d ' \n' 2>/dev/null < "/tmp/.X$n-lock" || true)"
         if [ "$owner" = "$SHEET_XVFB_PID" ] && [ -e "/tmp/.X11-unix/X$n" ]; then
           ours=1
           break
