@@ -190,6 +190,52 @@ TEST_F(SelectToolDesktop, AWallEndDraggedOntoItsOtherEndClosesTheWall)
     EXPECT_EQ("Move/Resize", LastUndoLabel());
 }
 
+// Wine answers every move of the cursor with a move of its own to the same
+// point (the X pointer's crossing events, turned into a move by the thread
+// of the window under it), which a busy thread can send long after the
+// script has gone on. Such a late move back to the middle point, sent the
+// way the display driver sends it, comes after the loop has shown the last
+// point: the drag still ends where the script let go.
+TEST_F(SelectToolDesktop, ALateMoveOfTheDisplayToAnEarlierPointDoesNotEndTheDragThere)
+{
+    using DriverInput = BOOL(CDECL*)(HWND, const INPUT*, const void*);
+    HMODULE driver = GetModuleHandleA("win32u.dll");
+    auto send = driver ? reinterpret_cast<DriverInput>(
+        reinterpret_cast<void*>(GetProcAddress(driver, "__wine_send_input"))) : nullptr;
+    if (!send) GTEST_SKIP() << "no display driver input entry to send a move as the display does";
+    DesignObject* wall = AddWallThrough({ { 100, 100 }, { 300, 100 }, { 300, 300 }, { 100, 300 } });
+    ASSERT_NE(nullptr, wall);
+    SetSegmentSelected(Point(wall, 0), 1, 0);
+    testing_support::InputScript script;
+    script.SetFocusWindow(frame_);
+    input_testing::GestureWaits gesture;
+    script.MoveTo(plan_, 100, 100).LeftDown().WaitForCapture(plan_);
+    gesture.Begun(script);
+    script.MoveTo(plan_, 100, 200);
+    gesture.Stepped(script);
+    script.MoveTo(plan_, 100, 300);
+    gesture.Stepped(script);
+    const POINT middle = testing_support::ClientPointOnScreen(plan_, 100, 200);
+    script.WaitUntil(
+        [send, middle] {
+            // In screen points, not injected: as the driver sends a crossing.
+            INPUT move = {};
+            move.type = INPUT_MOUSE;
+            move.mi.dx = middle.x;
+            move.mi.dy = middle.y;
+            move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+            return send(nullptr, &move, nullptr) != FALSE;
+        },
+        "the display's late move sent");
+    // The loop polls without end: its turns see wherever the cursor is now.
+    script.WaitForLoopTurns();
+    script.LeftUp().WaitForNoCapture();
+    ASSERT_TRUE(script.Run()) << script.failure();
+    EXPECT_EQ(1, wall->closed);
+    EXPECT_NEAR(100.0f, Point(wall, 0)->point[0], 1.0f);
+    EXPECT_NEAR(300.0f, Point(wall, 0)->point[2], 1.0f);
+}
+
 TEST_F(SelectToolDesktop, AWallEndDroppedOnAnotherWallsEndMeetsItAtTheirSpansCrossing)
 {
     DesignObject* first = AddWallThrough({ { 100, 100 }, { 300, 100 } });

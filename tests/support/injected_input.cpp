@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -99,10 +100,25 @@ void SendMouse(DWORD flags)
     AnnounceKeyChange(left ? VK_LBUTTON : VK_RBUTTON);
 }
 
+// Whether a script's echo filter (below) is in place.
+std::atomic<bool> gEchoFilterOn{ false };
+
 // Absolute moves are given in 0..65535 over the virtual screen; a point
 // that the rounding misses is put right with SetCursorPos.
+// While the echo filter is in place, Wine leaves the X pointer where it was
+// after an injected move (its low-level hook answers the sender before the
+// cursor has moved, so the sender sees no change to pass on), and a pointer
+// left behind is where Wine takes the cursor from once the cursor has not
+// moved for a while (GetCursorPos asks the X server then): the cursor jumped
+// back to where the last warp had put it. So the cursor is then set with
+// SetCursorPos, which moves it, tells the window under it as a move does and
+// warps the X pointer along.
 void MoveCursor(int x, int y)
 {
+    if (gEchoFilterOn.load()) {
+        SetCursorPos(x, y);
+        return;
+    }
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
     const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
     int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
@@ -139,6 +155,101 @@ LPARAM PackPoint(int x, int y)
 {
     return (LPARAM)(((unsigned long long)(unsigned)x << 32) | (unsigned)y);
 }
+
+// Echoes of the script's own moves. Whatever thread moves the cursor, Wine
+// then warps the X pointer there, and the X server answers each warp with
+// crossing events for the window under the pointer; the thread that owns
+// that window turns them into moves (not injected) to the point of that warp
+// when it next reads its X events, which a busy thread does late (seen up to
+// 0.8 s under load). The mover window keeps that from happening only for
+// loops that take sent messages. An echo of an earlier move that comes after
+// the script has gone on puts the cursor back where the script had been: a
+// drag loop then shows the point before, and a release taken then ends the
+// drag there, though the script had seen the loop at the last point. The
+// script is the only mouse of the display, so while it runs a move that was
+// not injected, to a point other than the one the script last moved to, can
+// only be such a late echo: a low-level mouse hook, on a thread of its own
+// that does nothing else, drops it before it reaches the cursor. (An echo at
+// the script's point changes nothing and goes on, as do moves that a window
+// shown under the cursor brings.)
+const long long kNoScriptPoint = -1;
+std::atomic<long long> gScriptPoint{ kNoScriptPoint };
+std::atomic<bool> gTraceEchoes{ false };
+
+long long PointKey(int x, int y)
+{
+    return ((long long)(unsigned)x << 32) | (unsigned)y;
+}
+
+LRESULT CALLBACK DropLateEchoes(int code, WPARAM message, LPARAM param)
+{
+    if (code == HC_ACTION && message == WM_MOUSEMOVE) {
+        const MSLLHOOKSTRUCT* move = reinterpret_cast<const MSLLHOOKSTRUCT*>(param);
+        const long long script = gScriptPoint.load();
+        if (!(move->flags & LLMHF_INJECTED) && script != kNoScriptPoint
+            && script != PointKey(move->pt.x, move->pt.y)) {
+            if (gTraceEchoes.load())
+                fprintf(stderr,
+                        "[input] %lu: late echo to (%ld, %ld) dropped; the script is at (%d, %d)\n",
+                        GetTickCount(), (long)move->pt.x, (long)move->pt.y, (int)(script >> 32),
+                        (int)(script & 0xFFFFFFFF));
+            return 1;
+        }
+    }
+    return CallNextHookEx(nullptr, code, message, param);
+}
+
+// The hook's thread, for the time of a script's run.
+class EchoFilter {
+public:
+    EchoFilter()
+    {
+        gScriptPoint = kNoScriptPoint;
+        const char* trace = getenv("SHEET_TRACE_INPUT");
+        gTraceEchoes = trace && *trace;
+        ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        if (!ready_) return;
+        thread_ = std::thread([this] {
+            MSG msg;
+            PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);   // the thread's queue
+            threadId_ = GetCurrentThreadId();
+            HHOOK hook =
+                SetWindowsHookExA(WH_MOUSE_LL, DropLateEchoes, GetModuleHandleA(nullptr), 0);
+            hooked_ = hook != nullptr;
+            gEchoFilterOn = hooked_.load();
+            SetEvent(ready_);
+            if (!hook) return;
+            while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+            gEchoFilterOn = false;
+            UnhookWindowsHookEx(hook);
+        });
+        WaitForSingleObject(ready_, kHookStartMilliseconds);
+    }
+    ~EchoFilter()
+    {
+        if (thread_.joinable()) {
+            // A thread slow to start is given the same time again; one that
+            // hooked is told to end, as often as the post is refused.
+            WaitForSingleObject(ready_, kHookStartMilliseconds);
+            const DWORD start = GetTickCount();
+            while (hooked_.load() && !PostThreadMessageA(threadId_.load(), WM_QUIT, 0, 0)
+                   && GetTickCount() - start < kHookStartMilliseconds)
+                Sleep(1);
+            thread_.join();
+        }
+        if (ready_) CloseHandle(ready_);
+        gScriptPoint = kNoScriptPoint;
+    }
+    EchoFilter(const EchoFilter&) = delete;
+    EchoFilter& operator=(const EchoFilter&) = delete;
+
+private:
+    static const DWORD kHookStartMilliseconds = 5000;
+    HANDLE ready_ = nullptr;
+    std::thread thread_;
+    std::atomic<DWORD> threadId_{ 0 };
+    std::atomic<bool> hooked_{ false };
+};
 
 // A press the test's thread takes in before it can know that the button went
 // down: Wine answers its GetAsyncKeyState from what the thread last heard
@@ -567,6 +678,7 @@ bool InputScript::IsPressTarget(HWND hit) const
 
 void InputScript::Move(int x, int y)
 {
+    gScriptPoint = PointKey(x, y);
     if (mover_ && (leftHeld_ || rightHeld_)) {
         const unsigned id = ++gLatestMove;
         DWORD_PTR moved = 0;
@@ -712,6 +824,7 @@ bool InputScript::Run(DWORD timeoutMilliseconds)
     moved_ = false;
     settled_ = false;
     target_ = nullptr;
+    EchoFilter echoes;
     mover_ = CreateMover();
     for (HANDLE& event : hold_) event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     std::atomic<bool> done{ false };

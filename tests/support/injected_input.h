@@ -1,6 +1,9 @@
-// Real mouse and keyboard input for tests: SendInput from a thread of the
-// test while the test's own thread receives it through its message queue,
-// as a user's input would arrive, drags and menus included.
+// Real mouse and keyboard input for tests: SendInput (and SetCursorPos for
+// the moves, see MoveCursor) from a thread of the test while the test's own
+// thread receives it through its message queue, as a user's input would
+// arrive, drags and menus included. While a script runs, Wine's late echoes
+// of its earlier moves are kept from the cursor (SHEET_TRACE_INPUT=1 tells
+// each on stderr).
 //
 // Injected input goes to whatever window lies under the cursor or has the
 // focus on the whole display, so a test that runs a script belongs to a
