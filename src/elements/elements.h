@@ -796,6 +796,20 @@ bool CanBuildPieces(const DesignObject* owner);
 // between two samples, start and end, to `piece`.
 void SampleCubicSpan(const ObjectSegment* p, const ObjectSegment* q, int steps,
                      const std::function<void(const float* start, const float* end)>& piece);
+// The wait cursor for the time of a build. Builds made inside another's
+// time (every element of a whole-design rebuild) leave the cursor to the
+// outermost one, which shows it once and puts back the cursor it found.
+class BuildWaitCursor {
+public:
+    BuildWaitCursor();
+    ~BuildWaitCursor();
+    BuildWaitCursor(const BuildWaitCursor&) = delete;
+    BuildWaitCursor& operator=(const BuildWaitCursor&) = delete;
+
+private:
+    HCURSOR saved_ = nullptr;
+    bool outermost_ = false;
+};
 // The pieces of one owner: StartPieceList(owner) after its list was freed
 // keeps the tail so that appends do not walk the list; AppendPiece links a
 // piece last in the owner's list; EndPieceList forgets the tail.

@@ -455,7 +455,7 @@ void RebuildFence(DesignObject* fence)
 void RebuildEdging(DesignObject* edging)
 {
     if (!IsBuildableLine(edging, kKindEdging)) return;
-    HCURSOR cursor = SetCursor(LoadCursorA(nullptr, (LPCSTR)IDC_WAIT));
+    BuildWaitCursor wait;
     FreeOwnedPieces(edging);
     StartPieceList(edging);
     gPiecesBuilt = 0;
@@ -466,7 +466,6 @@ void RebuildEdging(DesignObject* edging)
     for (; p->next; p = p->next) SampleEdgingSpan(edging, p, p->next, &walker);
     if (edging->closed) SampleEdgingSpan(edging, p, edging->firstSegment, &walker);
     EndPieceList();
-    SetCursor(cursor);
 }
 
 void RebuildFencesOnFloor(FloorLayer* floor)
@@ -486,5 +485,6 @@ void RebuildAllFences(FloorLayer* firstFloor)
 
 void RebuildAllEdgings(FloorLayer* firstFloor)
 {
+    BuildWaitCursor wait;
     for (FloorLayer* floor = firstFloor; floor; floor = floor->next) RebuildEdgingsOnFloor(floor);
 }

@@ -150,7 +150,7 @@ void BuildRailingSection(const float* p, const float* q, float angle, DesignObje
 void BuildStraightRailing(DesignObject* railing)
 {
     if (!railing || !IsBuildableRailing(railing) || !CurrentDesignSettings()) return;
-    HCURSOR cursor = SetCursor(LoadCursorA(nullptr, (LPCSTR)IDC_WAIT));
+    BuildWaitCursor wait;
     FreeOwnedPieces(railing);
     ClearOutlineTangents(railing);
     StartPieceList(railing);
@@ -168,7 +168,6 @@ void BuildStraightRailing(DesignObject* railing)
         if (IsPostPoint(q)) PostAt(railing, q->point, a);
     }
     EndPieceList();
-    SetCursor(cursor);
 }
 
 void ResetRailingWalk(LinePattern* walk, DesignObject* railing)
@@ -319,7 +318,7 @@ DesignObject* RebuildRailing(DesignObject* railing)
         return railing;
     }
     if (!CurrentDesignSettings()) return railing;
-    HCURSOR cursor = SetCursor(LoadCursorA(nullptr, (LPCSTR)IDC_WAIT));
+    BuildWaitCursor wait;
     FreeOwnedPieces(railing);
     StartPieceList(railing);
     static LinePattern walk;
@@ -332,7 +331,6 @@ DesignObject* RebuildRailing(DesignObject* railing)
     }
     if (IsPostPoint(p)) PostAt(railing, p->point, SpanDirection(p->prev, p));
     EndPieceList();
-    SetCursor(cursor);
     return railing;
 }
 
@@ -344,6 +342,7 @@ void RebuildRailingsOnFloor(FloorLayer* floor)
 
 void RebuildAllRailings(FloorLayer* firstFloor)
 {
+    BuildWaitCursor wait;
     for (FloorLayer* floor = firstFloor; floor; floor = floor->next)
         RebuildRailingsOnFloor(floor);
 }

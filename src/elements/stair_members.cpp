@@ -180,6 +180,23 @@ void ApplyPieceSet(DesignObject* piece, const PieceSet& set)
     }
 }
 
+namespace {
+int gWaitCursorDepth = 0;
+}  // namespace
+
+BuildWaitCursor::BuildWaitCursor() : outermost_(gWaitCursorDepth++ == 0)
+{
+    // The system's wait cursor is shared: loaded once, never destroyed.
+    static const HCURSOR wait = LoadCursorA(nullptr, (LPCSTR)IDC_WAIT);
+    if (outermost_) saved_ = SetCursor(wait);
+}
+
+BuildWaitCursor::~BuildWaitCursor()
+{
+    gWaitCursorDepth--;
+    if (outermost_) SetCursor(saved_);
+}
+
 void StartPieceList(DesignObject* owner)
 {
     gTailOwner = owner;

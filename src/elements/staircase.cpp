@@ -59,7 +59,6 @@ class StairBuildScope {
 public:
     StairBuildScope(DesignObject* staircase, const DesignSettings* settings)
         : stair_(staircase),
-          cursor_(SetCursor(LoadCursorA(nullptr, (LPCSTR)IDC_WAIT))),
           riser_(staircase->dims[0]),
           material_(staircase->material3),
           left_(staircase->alignment),
@@ -88,14 +87,13 @@ public:
         memcpy(&stair_->percent[2], scales_, sizeof scales_);
         stair_->alignment = left_;
         stair_->auxValue = right_;
-        SetCursor(cursor_);
     }
     StairBuildScope(const StairBuildScope&) = delete;
     StairBuildScope& operator=(const StairBuildScope&) = delete;
 
 private:
     DesignObject* stair_;
-    HCURSOR cursor_;
+    BuildWaitCursor wait_;
     float riser_;
     MaterialCode material_;
     uint16_t colour_[3];
@@ -310,6 +308,7 @@ void RebuildStaircasesOnFloor(FloorLayer* floor)
 
 void RebuildAllStaircases(FloorLayer* firstFloor)
 {
+    BuildWaitCursor wait;
     for (FloorLayer* floor = firstFloor; floor; floor = floor->next)
         RebuildStaircasesOnFloor(floor);
 }

@@ -530,6 +530,39 @@ TEST_F(StairsTest, RebuildingAgainGivesTheSamePiecesAndGrowsTheTotalsAlike)
     }
 }
 
+// A rebuild shows the wait cursor and puts back the cursor it found; the
+// rebuilds made inside a whole-design rebuild leave the wait cursor up
+// until the outermost one ends.
+TEST_F(StairsTest, TheWaitCursorLastsTheWholeRebuild)
+{
+    const HCURSOR arrow = LoadCursorA(nullptr, (LPCSTR)IDC_ARROW);
+    const HCURSOR wait = LoadCursorA(nullptr, (LPCSTR)IDC_WAIT);
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_NE(wait, nullptr);
+    ASSERT_NE(arrow, wait);
+    DesignObject* straight =
+        Staircase({ { 0, 0 }, { 200, 0 }, { 200, 200 } }, kSubkindStraightStaircase);
+    DesignObject* curved = Staircase({ { 0, 0 }, { 200, 0 } }, kSubkindCurvedStaircase);
+
+    SetCursor(arrow);
+    RebuildAllStaircases(design_->firstLayer);
+    EXPECT_EQ(GetCursor(), arrow);
+    EXPECT_NE(FirstPiece(straight), nullptr);
+    EXPECT_NE(FirstPiece(curved), nullptr);
+    RebuildStaircase(curved);
+    EXPECT_EQ(GetCursor(), arrow);
+
+    {
+        BuildWaitCursor whole;
+        EXPECT_EQ(GetCursor(), wait);
+        RebuildStaircase(straight);
+        EXPECT_EQ(GetCursor(), wait);
+        RebuildStaircase(curved);
+        EXPECT_EQ(GetCursor(), wait);
+    }
+    EXPECT_EQ(GetCursor(), arrow);
+}
+
 // What is not a staircase of one contour and two points, or lies on a
 // hidden floor, stays as it is; without a design there is nothing to do.
 TEST_F(StairsTest, WhatCannotBeBuiltIsLeftAlone)
