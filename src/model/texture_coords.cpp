@@ -206,13 +206,19 @@ void ComputePathTextureCoords(DesignObject* object)
 
     // The running lengths along the first contour and, for exactly three
     // contours, along the third: MeasureContourLengthTo for every k at once.
-    float* first = (float*)calloc((size_t)n, sizeof(float));
-    float* third = (float*)calloc((size_t)n, sizeof(float));
-    if (!first || !third) {
-        free(first);
-        free(third);
-        return;
+    // Generated pieces have a handful of points each and are made by the
+    // thousand, so short contours keep their lengths on the stack rather
+    // than in two heap blocks per object.
+    const int32_t kStackLengths = 32;
+    float stackLengths[2 * kStackLengths] = {};
+    float* heapLengths = nullptr;
+    float* first = stackLengths;
+    if (n > kStackLengths) {
+        heapLengths = (float*)calloc(2 * (size_t)n, sizeof(float));
+        if (!heapLengths) return;
+        first = heapLengths;
     }
+    float* third = first + n;
     const float l1 = WalkContour(object, 0, n, first);
     float l2 = l1;
     const float* later = first;
@@ -231,8 +237,7 @@ void ComputePathTextureCoords(DesignObject* object)
             j++;
         }
     }
-    free(first);
-    free(third);
+    free(heapLengths);
 }
 
 float MeasureContourLength(DesignObject* object, uint8_t third)
