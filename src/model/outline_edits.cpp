@@ -343,8 +343,17 @@ int FindInteriorSide(DesignObject* object)
     if (n > held) n = held;
     // Without a first edge there is no side to tell, and nothing to repair.
     if (n < 2) return 1;
-    IntPoint* polygon = (IntPoint*)malloc(sizeof(IntPoint) * (size_t)n);
-    if (!polygon) return 0;
+    // Generated pieces of a few points each are made by the thousand: their
+    // outlines are copied on the stack rather than into a heap block.
+    const int32_t kStackPoints = 32;
+    IntPoint stackPolygon[kStackPoints];
+    IntPoint* heapPolygon = nullptr;
+    IntPoint* polygon = stackPolygon;
+    if (n > kStackPoints) {
+        heapPolygon = (IntPoint*)malloc(sizeof(IntPoint) * (size_t)n);
+        if (!heapPolygon) return 0;
+        polygon = heapPolygon;
+    }
     ObjectSegment* s = object->firstSegment;
     for (int32_t i = 0; i < n; i++, s = s->next) {
         polygon[i].u = RoundCoordinate(s->point[u]);
@@ -360,7 +369,7 @@ int FindInteriorSide(DesignObject* object)
     probe.u = RoundCoordinate((a->point[u] + b->point[u]) / 2.0f + du);
     probe.v = RoundCoordinate((a->point[v] + b->point[v]) / 2.0f + dv);
     bool inside = InsideByWinding(polygon, n, probe);
-    free(polygon);
+    free(heapPolygon);
     return inside ? 1 : -1;
 }
 
