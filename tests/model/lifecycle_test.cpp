@@ -705,27 +705,31 @@ TEST_F(LifecycleTest, FindSelectedObjectByIndexCountsOverLayers)
     EXPECT_EQ(FindSelectedObjectByIndex(0), nullptr);
 }
 
+// A dimension's or label's value record naming its partner, as the readers
+// make it.
+DimensionValueRecord* NewValueRecord(DesignObject* associated)
+{
+    DimensionValueRecord* r = (DimensionValueRecord*)calloc(1, sizeof(DimensionValueRecord));
+    r->associated = associated;
+    return r;
+}
+
 // A dimension and its label name each other through their value records;
 // whichever goes first, the other stops naming it.
 TEST_F(LifecycleTest, FreeingADimensionOrItsLabelClearsTheReferences)
 {
-    auto record = [](DesignObject* associated) {
-        DimensionValueRecord* r = (DimensionValueRecord*)calloc(1, sizeof(DimensionValueRecord));
-        r->associated = associated;
-        return r;
-    };
     DesignObject* dimension = NewObject(kKindDimension);
     DesignObject* label = NewObject(kKindValueDimension);
     AddObjectToLayer(dimension, floor_);
     AddObjectToLayer(label, floor_);
-    dimension->kindData = record(label);
-    label->kindData = record(dimension);
+    dimension->kindData = NewValueRecord(label);
+    label->kindData = NewValueRecord(dimension);
     FreeDesignObject(dimension);
     EXPECT_EQ(((DimensionValueRecord*)label->kindData)->associated, nullptr);
 
     dimension = NewObject(kKindDimension104);
     AddObjectToLayer(dimension, floor_);
-    dimension->kindData = record(label);
+    dimension->kindData = NewValueRecord(label);
     ((DimensionValueRecord*)label->kindData)->associated = dimension;
     FreeDesignObject(label);
     EXPECT_EQ(((DimensionValueRecord*)dimension->kindData)->associated, nullptr);
@@ -739,7 +743,7 @@ TEST_F(LifecycleTest, FreeingADimensionOrItsLabelClearsTheReferences)
     label = NewObject(kKindValueDimension);
     AddChild(group, dimension);
     AddChild(group, label);
-    label->kindData = record(dimension);
+    label->kindData = NewValueRecord(dimension);
     FreeDesignObject(dimension);
     EXPECT_EQ(((DimensionValueRecord*)label->kindData)->associated, nullptr);
 
@@ -765,11 +769,6 @@ TEST_F(LifecycleTest, FreeingADimensionOrItsLabelClearsTheReferences)
 // a partner on another floor stops naming what was freed.
 TEST_F(LifecycleTest, FreeingAFloorOfManyDimensionsLeavesNothingBehind)
 {
-    auto record = [](DesignObject* associated) {
-        DimensionValueRecord* r = (DimensionValueRecord*)calloc(1, sizeof(DimensionValueRecord));
-        r->associated = associated;
-        return r;
-    };
     FloorLayer* other = AddFloor(kSecondFloorName);
     ASSERT_NE(other, nullptr);
     DesignObject* outside = NewObject(kKindDimension);
@@ -789,8 +788,8 @@ TEST_F(LifecycleTest, FreeingAFloorOfManyDimensionsLeavesNothingBehind)
     for (int i = 0; i + 1 < 3000; i += 2) {
         DesignObject* a = dimensions[i];
         DesignObject* b = dimensions[i + 1];
-        a->kindData = record(b);
-        b->kindData = record(a);
+        a->kindData = NewValueRecord(b);
+        b->kindData = NewValueRecord(a);
     }
     // A group whose label names a dimension of the floor and back.
     DesignObject* group = NewObject(kKindGroup);
@@ -799,13 +798,13 @@ TEST_F(LifecycleTest, FreeingAFloorOfManyDimensionsLeavesNothingBehind)
     AddObjectToLayer(group, floor_);
     DesignObject* named = NewObject(kKindDimension);
     AddObjectToLayer(named, floor_);
-    label->kindData = record(named);
-    named->kindData = record(label);
+    label->kindData = NewValueRecord(named);
+    named->kindData = NewValueRecord(label);
     // A label of this floor whose dimension lies on the other floor.
     DesignObject* away = NewObject(kKindValueDimension);
     AddObjectToLayer(away, floor_);
-    away->kindData = record(outside);
-    outside->kindData = record(away);
+    away->kindData = NewValueRecord(outside);
+    outside->kindData = NewValueRecord(away);
 
     FreeLayerObjects(floor_);
     EXPECT_EQ(floor_->firstObject, nullptr);
