@@ -632,24 +632,22 @@ bool HasFrame(HWND window)
 
 void PaintWholeButton(HWND window, void (*draw)(HWND window, HDC dc))
 {
-    PAINTSTRUCT paint;
-    HDC paintDc = BeginPaint(window, &paint);
-    if (paintDc && !IsRectEmpty(&paint.rcPaint)) {
-        // The whole button is drawn, not only the part to update: the face
-        // and its edge go together. An update of the whole button (every
-        // change of its state asks for one) is drawn through the paint's
-        // own context; a part (a partly uncovered button) through the
-        // context of the whole window.
-        RECT client;
-        GetClientRect(window, &client);
-        if (EqualRect(&paint.rcPaint, &client)) {
-            draw(window, paintDc);
-        } else if (HDC dc = GetWindowDC(window)) {
-            draw(window, dc);
-            ReleaseDC(window, dc);
-        }
-    }
-    EndPaint(window, &paint);
+    // A button draws all of itself on every paint, its background, face and
+    // edge together, so its update region only has to be taken away. Under
+    // Wine BeginPaint and EndPaint ask the window server four times per
+    // window (hiding and showing a caret a button never has, the update
+    // region, the context clipped to it), which a repaint of a strip's
+    // buttons feels; taking the update away and drawing through the
+    // button's own context asks twice.
+    ValidateRect(window, nullptr);
+    HDC dc = GetDC(window);
+    if (!dc) return;
+    RECT client;
+    GetClientRect(window, &client);
+    if (HBRUSH background = (HBRUSH)GetClassLongPtrA(window, GCLP_HBRBACKGROUND))
+        FillRect(dc, &client, background);
+    draw(window, dc);
+    ReleaseDC(window, dc);
 }
 
 void BlitBitmapAt(HDC dc, HBITMAP bitmap, int x, int y)
