@@ -90,11 +90,13 @@ bool HoldModifier(WORD key)
     return false;
 }
 
-void SendMouse(DWORD flags)
+// A time stamp of 0 lets the system stamp the event as it comes.
+void SendMouse(DWORD flags, DWORD stamp = 0)
 {
     INPUT input = {};
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = flags;
+    input.mi.time = stamp;
     SendInput(1, &input, sizeof input);
     const bool left = flags & (MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_LEFTUP);
     AnnounceKeyChange(left ? VK_LBUTTON : VK_RBUTTON);
@@ -462,7 +464,9 @@ InputScript& InputScript::RightClick(HWND window, int x, int y)
 
 InputScript& InputScript::DoubleClick(HWND window, int x, int y)
 {
-    return MoveTo(window, x, y).LeftDown().LeftUp().LeftDown().LeftUp();
+    MoveTo(window, x, y).LeftDown().LeftUp().LeftDown().LeftUp();
+    for (int part = 1; part <= 4; part++) steps_[steps_.size() - 4 + part].doubleClickPart = part;
+    return *this;
 }
 
 InputScript& InputScript::Key(WORD virtualKey)
@@ -696,18 +700,32 @@ void InputScript::Move(int x, int y)
 // The press made while the test's thread is held (see kHoldMessage); a
 // thread that does not take the message in time, or one busy in a gesture
 // (a button held), gets the press as it comes.
-void InputScript::PressHeld(DWORD flags)
+void InputScript::PressHeld(const Step& step)
 {
     if (!mover_ || !hold_[0] || !hold_[1] || leftHeld_ || rightHeld_) {
-        SendMouse(flags);
+        SendMouse(step.flags, StampOf(step));
         return;
     }
     ResetEvent(hold_[0]);
     ResetEvent(hold_[1]);
     if (SendNotifyMessageA(mover_, kHoldMessage, 0, reinterpret_cast<LPARAM>(hold_)))
         WaitForSingleObject(hold_[0], kHoldTakenMilliseconds);
-    SendMouse(flags);
+    SendMouse(step.flags, StampOf(step));
     SetEvent(hold_[1]);
+}
+
+// The window system makes a double click of two presses by the time between
+// their stamps. A busy machine can hold the script's thread between the two
+// clicks for longer than the double-click time (each event is followed by a
+// thread of its own that announces it), so a double click's four events carry
+// the first press's time, taken as it is sent, and a millisecond more each:
+// one double click however late the script gets to send them, as a user's
+// quick double click is one however late the program gets to read it.
+DWORD InputScript::StampOf(const Step& step)
+{
+    if (step.doubleClickPart == 0) return 0;
+    if (step.doubleClickPart == 1) doubleClickStamp_ = GetTickCount();
+    return doubleClickStamp_ + (DWORD)(step.doubleClickPart - 1);
 }
 
 void InputScript::Play()
@@ -735,8 +753,8 @@ void InputScript::Play()
                 POINT now = { 0, 0 };
                 if (GetCursorPos(&now) && !SamePoint(now, cursor_)) Move(cursor_.x, cursor_.y);
             }
-            if (press && !again) PressHeld(step.flags);
-            else SendMouse(step.flags);
+            if (press && !again) PressHeld(step);
+            else SendMouse(step.flags, StampOf(step));
             if (step.flags == MOUSEEVENTF_LEFTDOWN) leftHeld_ = true;
             if (step.flags == MOUSEEVENTF_LEFTUP) leftHeld_ = false;
             if (step.flags == MOUSEEVENTF_RIGHTDOWN) rightHeld_ = true;

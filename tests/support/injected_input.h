@@ -133,6 +133,7 @@ private:
         WORD key = 0;                // KeyPress
         DWORD milliseconds = 0;      // Sleep, Wait, Turns (the time limit)
         DWORD processor = 0;         // Turns: processor milliseconds
+        int doubleClickPart = 0;     // Mouse: 1 to 4 in a double click, else 0
         std::function<bool()> condition;
         std::string what;
         std::function<std::string()> describe;   // Wait: what was awaited, and what is
@@ -147,7 +148,8 @@ private:
     bool IsPressTarget(HWND hit) const;
 
     void EndWaitingLoop(const std::atomic<bool>& back);
-    void PressHeld(DWORD flags);
+    void PressHeld(const Step& step);
+    DWORD StampOf(const Step& step);
 
     std::vector<Step> steps_;
     std::string failure_;
@@ -163,6 +165,7 @@ private:
     bool settled_ = false;           // a press was made ready since the last move
     bool leftHeld_ = false;
     bool rightHeld_ = false;
+    DWORD doubleClickStamp_ = 0;     // the time stamp of a double click's first press
 };
 
 // The test thread's messages pumped until the condition holds (checked on
