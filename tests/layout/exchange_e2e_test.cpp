@@ -142,7 +142,10 @@ TEST_F(ExchangeEndToEnd, StartedOnItsOwnWriteBackItSaysWhatTheFileIs)
         kStartTimeout))
         << "the frame was not shown or stayed disabled";
     PostMessageA(frame, WM_COMMAND, kExit, 0);
-    ASSERT_TRUE(again.WaitForEnd(kEndTimeout));
+    // A box that Exit brought up (answered with OK, which such a question
+    // may not take) would keep the program running: say which.
+    ASSERT_TRUE(again.WaitForEnd(kEndTimeout))
+        << "still running after Exit; boxes: " << Describe(again.Answerer().Boxes());
     EXPECT_EQ(again.Answerer().Count(), 1u) << Describe(again.Answerer().Boxes());
     EXPECT_EQ(host_.ExchangeFileBytes(), writtenBack);
 }
