@@ -71,4 +71,4 @@ if [ "$LOAD" = 1 ]; then
   echo "[load] ${#BUSY_PIDS[@]} busy loops on the cores of this run"
 fi
 cd "$BUILD"
-ctest --output-on-failure --repeat until-pass:2 -j "$(nproc)" "$@"
+ctest --output-on-failure -j "$(nproc)" "$@"
