@@ -39,6 +39,29 @@ using testing_support::TempDir;
 
 const DWORD kStartTimeout = 60000;
 const DWORD kPaintTimeout = 60000;
+
+// The dialogs and boxes up on the desktop, each with its title and its
+// text, for a failure that waited for one in vain.
+std::string VisibleDialogs()
+{
+    std::string all;
+    EnumWindows(
+        [](HWND window, LPARAM lParam) -> BOOL {
+            char name[16] = "", title[128] = "", text[256] = "";
+            GetClassNameA(window, name, sizeof name);
+            if (strcmp(name, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+            GetWindowTextA(window, title, sizeof title);
+            DWORD_PTR copied = 0;
+            if (HWND label = GetDlgItem(window, 0xFFFF))
+                SendMessageTimeoutA(label, WM_GETTEXT, sizeof text, (LPARAM)text, SMTO_NORMAL,
+                                    1000, &copied);
+            *(std::string*)lParam += std::string("\"") + title + "\" " + text + "; ";
+            return TRUE;
+        },
+        (LPARAM)&all);
+    return all.empty() ? "none" : all;
+}
+
 // The layout box strip's third button (tool 8002), by its child id.
 const int kSpaceviewBoxToolButton = 8008;
 const int kCmdPrint = 9;
@@ -165,7 +188,7 @@ TEST_F(HouseViewEndToEndDesktop, TheCapturedHouseStaysInTheBoxAndPrintsAsShown)
     ASSERT_TRUE(testing_support::PumpUntil(
         [&] { return (print = testing_support::FindOtherDialog("Print", host_->processId())) != nullptr; },
         kStartTimeout))
-        << "no print dialog of the print manager";
+        << "no print dialog of the print manager; dialogs up: " << VisibleDialogs();
     PostMessageA(print, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(testing_support::PumpUntil(
         [&] { return testing_support::ReadPdfInfo(pdf).pages == 1; }, kStartTimeout))
