@@ -284,8 +284,8 @@ void RelayToolTipMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 // Whether the window has a non-client area (a border, a caption) to paint;
 // the strips and their buttons have none.
 bool HasFrame(HWND window);
-// A button's WM_PAINT: begin and end paint around `draw`, which draws the
-// whole button into the context it gets, nothing for an empty update.
+// A button's WM_PAINT: the update region taken away, the class background
+// filled, and `draw` drawing the whole button through its own context.
 void PaintWholeButton(HWND window, void (*draw)(HWND window, HDC dc));
 
 // A face a button shows in place of its own (the current tool's, the 3D

@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -47,36 +46,6 @@ LRESULT CALLBACK HoldFirstRelease(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-class ReleaseHolder {
-public:
-    ReleaseHolder()
-    {
-        thread_ = std::thread([this] {
-            threadId_ = GetCurrentThreadId();
-            HHOOK hook = SetWindowsHookExA(WH_MOUSE_LL, HoldFirstRelease,
-                                           GetModuleHandleA(nullptr), 0);
-            hooked_ = hook != nullptr;
-            ready_ = true;
-            MSG msg;
-            while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
-            if (hook) UnhookWindowsHookEx(hook);
-        });
-        while (!ready_) Sleep(1);
-    }
-    ~ReleaseHolder()
-    {
-        while (!PostThreadMessageA(threadId_, WM_QUIT, 0, 0)) Sleep(1);
-        thread_.join();
-    }
-    bool hooked() const { return hooked_; }
-
-private:
-    std::thread thread_;
-    std::atomic<DWORD> threadId_{ 0 };
-    std::atomic<bool> hooked_{ false };
-    std::atomic<bool> ready_{ false };
-};
-
 TEST(DoubleClickDesktop, AScriptsDoubleClickStaysOneWhenItsThreadIsHeldBetweenTheClicks)
 {
     WNDCLASSA windowClass = {};
@@ -100,7 +69,7 @@ TEST(DoubleClickDesktop, AScriptsDoubleClickStaysOneWhenItsThreadIsHeldBetweenTh
     std::string failure;
     DWORD held = 0;
     {
-        ReleaseHolder holder;
+        testing_support::MouseHookThread holder(HoldFirstRelease);
         ASSERT_TRUE(holder.hooked());
         InputScript script;
         script.DoubleClick(window, 60, 50).WaitUntil([] { return gClicks.size() >= 4; },

@@ -201,56 +201,66 @@ LRESULT CALLBACK DropLateEchoes(int code, WPARAM message, LPARAM param)
     return CallNextHookEx(nullptr, code, message, param);
 }
 
+const DWORD kHookStartMilliseconds = 5000;
+
+}  // namespace
+
+MouseHookThread::MouseHookThread(HOOKPROC procedure)
+{
+    ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (!ready_) return;
+    thread_ = std::thread([this, procedure] {
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);   // the thread's queue
+        threadId_ = GetCurrentThreadId();
+        HHOOK hook = SetWindowsHookExA(WH_MOUSE_LL, procedure, GetModuleHandleA(nullptr), 0);
+        hooked_ = hook != nullptr;
+        SetEvent(ready_);
+        if (!hook) return;
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+        UnhookWindowsHookEx(hook);
+    });
+    WaitForSingleObject(ready_, kHookStartMilliseconds);
+}
+
+MouseHookThread::~MouseHookThread()
+{
+    if (thread_.joinable()) {
+        // A thread slow to start is given the same time again; one that
+        // hooked is told to end, as often as the post is refused.
+        WaitForSingleObject(ready_, kHookStartMilliseconds);
+        const DWORD start = GetTickCount();
+        while (hooked_.load() && !PostThreadMessageA(threadId_.load(), WM_QUIT, 0, 0)
+               && GetTickCount() - start < kHookStartMilliseconds)
+            Sleep(1);
+        thread_.join();
+    }
+    if (ready_) CloseHandle(ready_);
+}
+
+namespace {
+
 // The hook's thread, for the time of a script's run.
 class EchoFilter {
 public:
-    EchoFilter()
+    EchoFilter() { gEchoFilterOn = hook_.hooked(); }
+    ~EchoFilter()
+    {
+        gEchoFilterOn = false;
+        gScriptPoint = kNoScriptPoint;
+    }
+
+private:
+    // Before the hook is in place: no script point yet, the trace as asked.
+    static bool Prepare()
     {
         gScriptPoint = kNoScriptPoint;
         const char* trace = getenv("SHEET_TRACE_INPUT");
         gTraceEchoes = trace && *trace;
-        ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        if (!ready_) return;
-        thread_ = std::thread([this] {
-            MSG msg;
-            PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);   // the thread's queue
-            threadId_ = GetCurrentThreadId();
-            HHOOK hook =
-                SetWindowsHookExA(WH_MOUSE_LL, DropLateEchoes, GetModuleHandleA(nullptr), 0);
-            hooked_ = hook != nullptr;
-            gEchoFilterOn = hooked_.load();
-            SetEvent(ready_);
-            if (!hook) return;
-            while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
-            gEchoFilterOn = false;
-            UnhookWindowsHookEx(hook);
-        });
-        WaitForSingleObject(ready_, kHookStartMilliseconds);
+        return true;
     }
-    ~EchoFilter()
-    {
-        if (thread_.joinable()) {
-            // A thread slow to start is given the same time again; one that
-            // hooked is told to end, as often as the post is refused.
-            WaitForSingleObject(ready_, kHookStartMilliseconds);
-            const DWORD start = GetTickCount();
-            while (hooked_.load() && !PostThreadMessageA(threadId_.load(), WM_QUIT, 0, 0)
-                   && GetTickCount() - start < kHookStartMilliseconds)
-                Sleep(1);
-            thread_.join();
-        }
-        if (ready_) CloseHandle(ready_);
-        gScriptPoint = kNoScriptPoint;
-    }
-    EchoFilter(const EchoFilter&) = delete;
-    EchoFilter& operator=(const EchoFilter&) = delete;
-
-private:
-    static const DWORD kHookStartMilliseconds = 5000;
-    HANDLE ready_ = nullptr;
-    std::thread thread_;
-    std::atomic<DWORD> threadId_{ 0 };
-    std::atomic<bool> hooked_{ false };
+    bool prepared_ = Prepare();
+    MouseHookThread hook_{ DropLateEchoes };
 };
 
 // A press the test's thread takes in before it can know that the button went

@@ -35,9 +35,28 @@
 #include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testing_support {
+
+// A low-level mouse hook (WH_MOUSE_LL) on a thread of its own that pumps its
+// messages, in place while the object lives. The input a thread sends with
+// SendInput waits for the hook's answer.
+class MouseHookThread {
+public:
+    explicit MouseHookThread(HOOKPROC procedure);
+    ~MouseHookThread();
+    MouseHookThread(const MouseHookThread&) = delete;
+    MouseHookThread& operator=(const MouseHookThread&) = delete;
+    bool hooked() const { return hooked_.load(); }
+
+private:
+    HANDLE ready_ = nullptr;
+    std::thread thread_;
+    std::atomic<DWORD> threadId_{ 0 };
+    std::atomic<bool> hooked_{ false };
+};
 
 class InputScript {
 public:
