@@ -12,10 +12,12 @@
 #include "model/settings.h"
 
 #include <commctrl.h>
+#include <algorithm>
 
 #include <cstdlib>
 #include <map>
 #include <utility>
+#include <vector>
 
 HWND gCurrentToolButton = nullptr;
 uint8_t gSkipStatusHint = 0;
@@ -345,34 +347,122 @@ void ForgetButton(HWND window)
     }
 }
 
+void DrawStripLines(HWND window, HDC dc, const ToolStripSpec* spec)
+{
+    RECT rect;
+    GetClientRect(window, &rect);
+    InflateRect(&rect, -1, -1);
+    switch (spec->paneKind) {
+    case 1: case 3: case 30: case 31: case 32:
+        DrawStripBottomLine(window, dc, &rect);
+        break;
+    case 4:
+        DrawStripBottomLine(window, dc, &rect);
+        DrawStripCornerLine(window, dc, &rect, spec->paneKind);
+        break;
+    case 19:
+        DrawStripCornerLine(window, dc, &rect, spec->paneKind);
+        break;
+    case 5: case 34: case 35:
+        break;
+    default:
+        DrawStripSeparator(window, dc, &rect);
+        break;
+    }
+}
+
+// The buttons of each strip, as they were made, so that the strip's paint
+// reaches them without asking the window server for its children (a
+// request per child under Wine). Every child of a strip is made here.
+std::map<HWND, std::vector<HWND>>& StripChildren()
+{
+    static std::map<HWND, std::vector<HWND>> children;
+    return children;
+}
+
+void KeepStripChild(HWND strip, HWND child)
+{
+    std::vector<HWND>& children = StripChildren()[strip];
+    if (std::find(children.begin(), children.end(), child) == children.end())
+        children.push_back(child);
+}
+
+// The strip's children that still stand (a destroyed one is dropped).
+std::vector<HWND>& LiveStripChildren(HWND strip)
+{
+    std::vector<HWND>& children = StripChildren()[strip];
+    children.erase(std::remove_if(children.begin(), children.end(),
+                                  [strip](HWND child) {
+                                      return !IsWindow(child) || GetParent(child) != strip;
+                                  }),
+                   children.end());
+    return children;
+}
+
+// Draws every button of the strip through `dc`, a context of the strip that
+// does not leave its children out, each button as its own paint would draw
+// it (WM_PRINTCLIENT). The children that cannot draw themselves so (a
+// framed one, one of another kind) are returned.
+std::vector<HWND> DrawStripButtons(HWND strip, HDC dc)
+{
+    const std::vector<HWND>& children = LiveStripChildren(strip);
+    std::vector<HWND> left;
+    RECT stripPlace;
+    GetWindowRect(strip, &stripPlace);
+    POINT origin;
+    GetViewportOrgEx(dc, &origin);
+    for (HWND child : children) {
+        if (!IsWindowVisible(child)) continue;
+        RECT place;
+        GetWindowRect(child, &place);
+        bool drawn = false;
+        if (!HasFrame(child)) {
+            SetViewportOrgEx(dc, origin.x + place.left - stripPlace.left,
+                             origin.y + place.top - stripPlace.top, nullptr);
+            drawn = SendMessageA(child, WM_PRINTCLIENT, (WPARAM)dc, PRF_CLIENT | PRF_ERASEBKGND) != 0;
+            SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+        }
+        if (!drawn) left.push_back(child);
+    }
+    return left;
+}
+
 void PaintStrip(HWND window)
 {
     const ToolStripSpec* spec = SpecOfStrip(window);
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    if (dc && !IsRectEmpty(&paint.rcPaint)) {
-        RECT rect;
-        GetClientRect(window, &rect);
-        InflateRect(&rect, -1, -1);
-        switch (spec->paneKind) {
-        case 1: case 3: case 30: case 31: case 32:
-            DrawStripBottomLine(window, dc, &rect);
-            break;
-        case 4:
-            DrawStripBottomLine(window, dc, &rect);
-            DrawStripCornerLine(window, dc, &rect, spec->paneKind);
-            break;
-        case 19:
-            DrawStripCornerLine(window, dc, &rect, spec->paneKind);
-            break;
-        case 5: case 34: case 35:
-            break;
-        default:
-            DrawStripSeparator(window, dc, &rect);
-            break;
-        }
+    if (HasFrame(window)) {
+        // A floating strip's caption and border are painted by BeginPaint's
+        // non-client paint; its buttons paint themselves.
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        if (dc && !IsRectEmpty(&paint.rcPaint)) DrawStripLines(window, dc, spec);
+        EndPaint(window, &paint);
+        return;
     }
-    EndPaint(window, &paint);
+    // A strip without a frame is painted whole, its buttons with it, when
+    // any of it is to be painted: its update region and its buttons' are
+    // taken away in one go and everything is drawn through one context.
+    // Under Wine each window painted on its own costs the window server
+    // several requests (finding it, taking its update region, its context,
+    // a caret it never has), which is most of what a repaint of the strips
+    // costs. The pixels are those the strip and each button would paint.
+    RedrawWindow(window, nullptr, nullptr, RDW_VALIDATE | RDW_NOERASE | RDW_ALLCHILDREN);
+    HDC dc = GetDCEx(window, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+    std::vector<HWND> left;
+    if (dc) {
+        RECT client;
+        GetClientRect(window, &client);
+        if (HBRUSH background = (HBRUSH)GetClassLongPtrA(window, GCLP_HBRBACKGROUND))
+            FillRect(dc, &client, background);
+        DrawStripLines(window, dc, spec);
+        left = DrawStripButtons(window, dc);
+        ReleaseDC(window, dc);
+    } else {
+        left = LiveStripChildren(window);
+    }
+    // What was not drawn here paints itself, frame and all.
+    for (HWND child : left)
+        RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
 // The caption and close buttons that CreateStripTitleChildren makes follow
@@ -396,6 +486,7 @@ void MakeTitleChild(HWND strip, HINSTANCE instance, int16_t tool, int bitmap, in
     HWND child = CreateWindowExA(0, "ToolPaneClass", "", WS_CHILD | WS_VISIBLE, x, y, width,
                                  height, strip, (HMENU)(INT_PTR)tool, instance, nullptr);
     if (!child) return;
+    KeepStripChild(strip, child);
     ToolButton* button = (ToolButton*)calloc(1, sizeof(ToolButton));
     if (!button) return;
     button->toolId = tool;
@@ -451,6 +542,7 @@ void CreateToolButtons(HWND strip, HINSTANCE instance, const ToolStripSpec* spec
                                       instance, nullptr);
         // A button that could not be made leaves its place to the next.
         if (!button) continue;
+        KeepStripChild(strip, button);
         if (kind == 1 && j == 0) {
             gCurrentToolButton = button;
             gCurrentTool = 200;
@@ -525,6 +617,9 @@ LRESULT CALLBACK ToolPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_PAINT:
         PaintToolButton(window);
         return 0;
+    case WM_PRINTCLIENT:
+        DrawWholeButton(window, (HDC)wParam, DrawButtonState);
+        return 1;
     case WM_NCPAINT:
         if (!HasFrame(window)) return 0;
         break;
@@ -558,6 +653,7 @@ LRESULT CALLBACK ToolWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         ClearHoverHighlight();
         break;
     case WM_NCDESTROY:
+        StripChildren().erase(window);
         // The strip owns the copy of its description.
         free((void*)GetWindowLongPtrA(window, 0));
         SetWindowLongPtrA(window, 0, 0);
@@ -630,6 +726,15 @@ bool HasFrame(HWND window)
     return outer.right - outer.left != client.right || outer.bottom - outer.top != client.bottom;
 }
 
+void DrawWholeButton(HWND window, HDC dc, void (*draw)(HWND window, HDC dc))
+{
+    RECT client;
+    GetClientRect(window, &client);
+    if (HBRUSH background = (HBRUSH)GetClassLongPtrA(window, GCLP_HBRBACKGROUND))
+        FillRect(dc, &client, background);
+    draw(window, dc);
+}
+
 void PaintWholeButton(HWND window, void (*draw)(HWND window, HDC dc))
 {
     // A button draws all of itself on every paint, its background, face and
@@ -642,11 +747,7 @@ void PaintWholeButton(HWND window, void (*draw)(HWND window, HDC dc))
     ValidateRect(window, nullptr);
     HDC dc = GetDC(window);
     if (!dc) return;
-    RECT client;
-    GetClientRect(window, &client);
-    if (HBRUSH background = (HBRUSH)GetClassLongPtrA(window, GCLP_HBRBACKGROUND))
-        FillRect(dc, &client, background);
-    draw(window, dc);
+    DrawWholeButton(window, dc, draw);
     ReleaseDC(window, dc);
 }
 
