@@ -399,32 +399,25 @@ std::vector<HWND>& LiveStripChildren(HWND strip)
     return children;
 }
 
-// Draws every button of the strip through `dc`, a context of the strip that
-// does not leave its children out, each button as its own paint would draw
-// it (WM_PRINTCLIENT). The children that cannot draw themselves so (a
-// framed one, one of another kind) are returned.
-std::vector<HWND> DrawStripButtons(HWND strip, HDC dc)
+// Whether the strip's paint draws the child: a button without a frame of a
+// kind that draws itself into a context it is given (WM_PRINTCLIENT). Any
+// other child (the readout pane, which draws its figures outside its paint)
+// keeps its pixels and its own paint, as under a strip that leaves its
+// children out.
+bool StripDrawsChild(HWND child)
 {
-    const std::vector<HWND>& children = LiveStripChildren(strip);
-    std::vector<HWND> left;
-    RECT stripPlace;
-    GetWindowRect(strip, &stripPlace);
-    POINT origin;
-    GetViewportOrgEx(dc, &origin);
-    for (HWND child : children) {
-        if (!IsWindowVisible(child)) continue;
-        RECT place;
-        GetWindowRect(child, &place);
-        bool drawn = false;
-        if (!HasFrame(child)) {
-            SetViewportOrgEx(dc, origin.x + place.left - stripPlace.left,
-                             origin.y + place.top - stripPlace.top, nullptr);
-            drawn = SendMessageA(child, WM_PRINTCLIENT, (WPARAM)dc, PRF_CLIENT | PRF_ERASEBKGND) != 0;
-            SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
-        }
-        if (!drawn) left.push_back(child);
-    }
-    return left;
+    const WNDPROC proc = (WNDPROC)GetWindowLongPtrA(child, GWLP_WNDPROC);
+    return (proc == ToolPaneWndProc || proc == PatternPaneWndProc || proc == SnapPaneWndProc)
+        && !HasFrame(child);
+}
+
+// A child's rectangle in the strip's client coordinates.
+RECT PlaceInStrip(HWND strip, HWND child)
+{
+    RECT place;
+    GetWindowRect(child, &place);
+    MapWindowPoints(nullptr, strip, (POINT*)&place, 2);
+    return place;
 }
 
 void PaintStrip(HWND window)
@@ -446,23 +439,50 @@ void PaintStrip(HWND window)
     // several requests (finding it, taking its update region, its context,
     // a caret it never has), which is most of what a repaint of the strips
     // costs. The pixels are those the strip and each button would paint.
-    RedrawWindow(window, nullptr, nullptr, RDW_VALIDATE | RDW_NOERASE | RDW_ALLCHILDREN);
-    HDC dc = GetDCEx(window, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
-    std::vector<HWND> left;
-    if (dc) {
-        RECT client;
-        GetClientRect(window, &client);
-        if (HBRUSH background = (HBRUSH)GetClassLongPtrA(window, GCLP_HBRBACKGROUND))
-            FillRect(dc, &client, background);
-        DrawStripLines(window, dc, spec);
-        left = DrawStripButtons(window, dc);
-        ReleaseDC(window, dc);
-    } else {
-        left = LiveStripChildren(window);
+    std::vector<HWND> drawn, kept;
+    HRGN buttons = CreateRectRgn(0, 0, 0, 0);
+    for (HWND child : LiveStripChildren(window)) {
+        if (!IsWindowVisible(child)) continue;
+        const RECT place = PlaceInStrip(window, child);
+        if (!buttons || !StripDrawsChild(child)) {
+            kept.push_back(child);
+            continue;
+        }
+        drawn.push_back(child);
+        if (HRGN part = CreateRectRgnIndirect(&place)) {
+            CombineRgn(buttons, buttons, part, RGN_OR);
+            DeleteObject(part);
+        }
     }
-    // What was not drawn here paints itself, frame and all.
-    for (HWND child : left)
-        RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    // Taken away before drawing, so that whatever is invalidated meanwhile
+    // is painted after.
+    RedrawWindow(window, nullptr, nullptr, RDW_VALIDATE | RDW_NOERASE | RDW_NOCHILDREN);
+    if (buttons) {
+        RedrawWindow(window, nullptr, buttons, RDW_VALIDATE | RDW_NOERASE | RDW_ALLCHILDREN);
+        DeleteObject(buttons);
+    }
+    HDC dc = GetDCEx(window, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+    if (!dc) {
+        for (HWND child : drawn) RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+        return;
+    }
+    for (HWND child : kept) {
+        const RECT place = PlaceInStrip(window, child);
+        ExcludeClipRect(dc, place.left, place.top, place.right, place.bottom);
+    }
+    RECT client;
+    GetClientRect(window, &client);
+    if (HBRUSH background = (HBRUSH)GetClassLongPtrA(window, GCLP_HBRBACKGROUND))
+        FillRect(dc, &client, background);
+    DrawStripLines(window, dc, spec);
+    for (HWND child : drawn) {
+        const RECT place = PlaceInStrip(window, child);
+        POINT origin;
+        SetViewportOrgEx(dc, place.left, place.top, &origin);
+        SendMessageA(child, WM_PRINTCLIENT, (WPARAM)dc, PRF_CLIENT | PRF_ERASEBKGND);
+        SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+    }
+    ReleaseDC(window, dc);
 }
 
 // The caption and close buttons that CreateStripTitleChildren makes follow
