@@ -947,6 +947,9 @@ void ReadDefaultMetricControls(HWND dialog, int16_t* flags);
 float DesignToPageLength(float value, const DesignSettings* settings, unsigned char applyZoom);
 float PageToDesignLength(float value, const DesignSettings* settings, unsigned char applyZoom);
 float ZoomFloat(float value);
+// The zoom of the current design into `zoom` when one is in force (not
+// exactly 1); false, with `zoom` left alone, otherwise.
+bool ZoomInForce(double* zoom);
 // The three coordinates of a point through ZoomFloat, the zoom looked up once.
 void ZoomPoint(float* x, float* y, float* z);
 int ZoomInt(int value);
