@@ -110,8 +110,8 @@ private:
     int next_ = 0;
 };
 
-RecentResults<4, 2> gRecentTurns;    // cosine, sine
-RecentResults<4, 1> gRecentRatios;   // arc cosine
+RecentResults<8, 2> gRecentTurns;    // cosine, sine
+RecentResults<8, 1> gRecentRatios;   // arc cosine
 
 void CosineAndSine(float angle, float* c, float* s)
 {
