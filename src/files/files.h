@@ -226,10 +226,7 @@ inline int16_t ReadRecordTag()
 // every record loop stops; returns 0 for the caller to pass on); the bytes
 // left to read, counted in 64 bits; and reading n bytes to drop them (0 when
 // the data ends first).
-inline bool StreamReadFailed()
-{
-    return gDesignStream.atEnd != 0;
-}
+bool StreamReadFailed();
 int AbandonStream();
 int64_t StreamBytesLeft();
 int SkipStreamBytes(int64_t n);
