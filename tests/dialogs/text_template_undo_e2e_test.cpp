@@ -202,6 +202,16 @@ TEST_F(TextTemplateUndoEndToEndDesktop, TitleTurnedSavedAsTemplateAndUndoSwitche
     EXPECT_EQ("Layout Name", save.Seen().Text(IDC_TEMPLATE_NAME));
     ASSERT_TRUE(testing_support::PumpUntil([&] { return !TemplateNames().empty(); }, 20000));
     EXPECT_EQ(std::vector<std::string>{ "North sheet" }, TemplateNames());
+    // The save draws the sheet again; the keys below wait until it stands.
+    ASSERT_TRUE(testing_support::PumpUntil(
+        [&] {
+            ScreenImage first, second;
+            if (!first.Capture(plan_)) return false;
+            Sleep(200);
+            return second.Capture(plan_) && first.pixels() == second.pixels();
+        },
+        kPaintTimeout))
+        << "the sheet was not drawn again after the save";
 
     // A move afterwards stays after Ctrl+Z.
     InputScript selectAll = Keys();

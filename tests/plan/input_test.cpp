@@ -84,7 +84,7 @@ TEST_F(EscapeDesktop, AnEscapeDuringTheRedrawStopsTheOtherFloorsButTheWorkingFlo
     // machine the injecting thread may come too late, so the floor grows
     // until one run is cut short.
     bool cut = false;
-    for (int count = 50000; count <= 400000 && !cut; count *= 2) {
+    for (int count = 50000; count <= 1600000 && !cut; count *= 2) {
         POINT last = GrowLongFloor(count);
         DibCanvas canvas(1000, 200);
         const uint32_t* watched = nullptr;
