@@ -58,6 +58,22 @@ void DrawSnapButton(HDC dc, const ToolButton* button, HWND window)
     if (HBITMAP bitmap = KeptFace(face)) BlitBitmapAt(dc, bitmap, 1, 1);
 }
 
+namespace {
+
+// The face, and the sunken edge of the current button or the raised edge of
+// the one under the pointer.
+void DrawSnapButtonState(HWND window, HDC dc)
+{
+    RECT edge;
+    GetClientRect(window, &edge);
+    InflateRect(&edge, -1, -1);
+    DrawSnapButton(dc, ButtonRecord(window), window);
+    if (window == gCurrentSnapButton) DrawSunkenEdge(window, dc, &edge);
+    else if (window == gHoverButton) DrawRaisedEdge(window, dc, &edge);
+}
+
+}  // namespace
+
 LRESULT CALLBACK SnapPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The button's tooltip sees its mouse through this (it does not
@@ -82,20 +98,12 @@ LRESULT CALLBACK SnapPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARA
             RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_INVALIDATE);
         }
         return 0;
-    case WM_PAINT: {
-        RECT edge;
-        GetClientRect(window, &edge);
-        InflateRect(&edge, -1, -1);
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        if (dc && !IsRectEmpty(&ps.rcPaint)) {
-            DrawSnapButton(dc, ButtonRecord(window), window);
-            if (window == gCurrentSnapButton) DrawSunkenEdge(window, dc, &edge);
-            else if (window == gHoverButton) DrawRaisedEdge(window, dc, &edge);
-        }
-        EndPaint(window, &ps);
+    case WM_PAINT:
+        PaintWholeButton(window, DrawSnapButtonState);
         return 0;
-    }
+    case WM_PRINTCLIENT:
+        DrawWholeButton(window, (HDC)wParam, DrawSnapButtonState);
+        return 1;
     case WM_NCPAINT:
         if (!HasFrame(window)) return 0;
         break;

@@ -337,6 +337,9 @@ LRESULT CALLBACK PatternPaneWndProc(HWND window, UINT message, WPARAM wParam, LP
     case WM_PAINT:
         PaintWholeButton(window, DrawPatternButtonState);
         return 0;
+    case WM_PRINTCLIENT:
+        DrawWholeButton(window, (HDC)wParam, DrawPatternButtonState);
+        return 1;
     case WM_NCPAINT:
         if (!HasFrame(window)) return 0;
         break;

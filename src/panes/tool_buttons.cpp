@@ -12,10 +12,12 @@
 #include "model/settings.h"
 
 #include <commctrl.h>
+#include <algorithm>
 
 #include <cstdlib>
 #include <map>
 #include <utility>
+#include <vector>
 
 HWND gCurrentToolButton = nullptr;
 uint8_t gSkipStatusHint = 0;
@@ -345,34 +347,142 @@ void ForgetButton(HWND window)
     }
 }
 
+void DrawStripLines(HWND window, HDC dc, const ToolStripSpec* spec)
+{
+    RECT rect;
+    GetClientRect(window, &rect);
+    InflateRect(&rect, -1, -1);
+    switch (spec->paneKind) {
+    case 1: case 3: case 30: case 31: case 32:
+        DrawStripBottomLine(window, dc, &rect);
+        break;
+    case 4:
+        DrawStripBottomLine(window, dc, &rect);
+        DrawStripCornerLine(window, dc, &rect, spec->paneKind);
+        break;
+    case 19:
+        DrawStripCornerLine(window, dc, &rect, spec->paneKind);
+        break;
+    case 5: case 34: case 35:
+        break;
+    default:
+        DrawStripSeparator(window, dc, &rect);
+        break;
+    }
+}
+
+// The buttons of each strip, as they were made, so that the strip's paint
+// reaches them without asking the window server for its children (a
+// request per child under Wine). Every child of a strip is made here.
+std::map<HWND, std::vector<HWND>>& StripChildren()
+{
+    static std::map<HWND, std::vector<HWND>> children;
+    return children;
+}
+
+void KeepStripChild(HWND strip, HWND child)
+{
+    std::vector<HWND>& children = StripChildren()[strip];
+    if (std::find(children.begin(), children.end(), child) == children.end())
+        children.push_back(child);
+}
+
+// The strip's children that still stand (a destroyed one is dropped).
+std::vector<HWND>& LiveStripChildren(HWND strip)
+{
+    std::vector<HWND>& children = StripChildren()[strip];
+    children.erase(std::remove_if(children.begin(), children.end(),
+                                  [strip](HWND child) {
+                                      return !IsWindow(child) || GetParent(child) != strip;
+                                  }),
+                   children.end());
+    return children;
+}
+
+// Whether the strip's paint draws the child: a button without a frame of a
+// kind that draws itself into a context it is given (WM_PRINTCLIENT). Any
+// other child (the readout pane, which draws its figures outside its paint)
+// keeps its pixels and its own paint, as under a strip that leaves its
+// children out.
+bool StripDrawsChild(HWND child)
+{
+    const WNDPROC proc = (WNDPROC)GetWindowLongPtrA(child, GWLP_WNDPROC);
+    return (proc == ToolPaneWndProc || proc == PatternPaneWndProc || proc == SnapPaneWndProc)
+        && !HasFrame(child);
+}
+
+// A child's rectangle in the strip's client coordinates.
+RECT PlaceInStrip(HWND strip, HWND child)
+{
+    RECT place;
+    GetWindowRect(child, &place);
+    MapWindowPoints(nullptr, strip, (POINT*)&place, 2);
+    return place;
+}
+
 void PaintStrip(HWND window)
 {
     const ToolStripSpec* spec = SpecOfStrip(window);
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    if (dc && !IsRectEmpty(&paint.rcPaint)) {
-        RECT rect;
-        GetClientRect(window, &rect);
-        InflateRect(&rect, -1, -1);
-        switch (spec->paneKind) {
-        case 1: case 3: case 30: case 31: case 32:
-            DrawStripBottomLine(window, dc, &rect);
-            break;
-        case 4:
-            DrawStripBottomLine(window, dc, &rect);
-            DrawStripCornerLine(window, dc, &rect, spec->paneKind);
-            break;
-        case 19:
-            DrawStripCornerLine(window, dc, &rect, spec->paneKind);
-            break;
-        case 5: case 34: case 35:
-            break;
-        default:
-            DrawStripSeparator(window, dc, &rect);
-            break;
+    if (HasFrame(window)) {
+        // A floating strip's caption and border are painted by BeginPaint's
+        // non-client paint; its buttons paint themselves.
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        if (dc && !IsRectEmpty(&paint.rcPaint)) DrawStripLines(window, dc, spec);
+        EndPaint(window, &paint);
+        return;
+    }
+    // A strip without a frame is painted whole, its buttons with it, when
+    // any of it is to be painted: its update region and its buttons' are
+    // taken away in one go and everything is drawn through one context.
+    // Under Wine each window painted on its own costs the window server
+    // several requests (finding it, taking its update region, its context,
+    // a caret it never has), which is most of what a repaint of the strips
+    // costs. The pixels are those the strip and each button would paint.
+    std::vector<HWND> drawn, kept;
+    HRGN buttons = CreateRectRgn(0, 0, 0, 0);
+    for (HWND child : LiveStripChildren(window)) {
+        if (!IsWindowVisible(child)) continue;
+        const RECT place = PlaceInStrip(window, child);
+        if (!buttons || !StripDrawsChild(child)) {
+            kept.push_back(child);
+            continue;
+        }
+        drawn.push_back(child);
+        if (HRGN part = CreateRectRgnIndirect(&place)) {
+            CombineRgn(buttons, buttons, part, RGN_OR);
+            DeleteObject(part);
         }
     }
-    EndPaint(window, &paint);
+    // Taken away before drawing, so that whatever is invalidated meanwhile
+    // is painted after.
+    RedrawWindow(window, nullptr, nullptr, RDW_VALIDATE | RDW_NOERASE | RDW_NOCHILDREN);
+    if (buttons) {
+        RedrawWindow(window, nullptr, buttons, RDW_VALIDATE | RDW_NOERASE | RDW_ALLCHILDREN);
+        DeleteObject(buttons);
+    }
+    HDC dc = GetDCEx(window, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
+    if (!dc) {
+        for (HWND child : drawn) RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+        return;
+    }
+    for (HWND child : kept) {
+        const RECT place = PlaceInStrip(window, child);
+        ExcludeClipRect(dc, place.left, place.top, place.right, place.bottom);
+    }
+    RECT client;
+    GetClientRect(window, &client);
+    if (HBRUSH background = (HBRUSH)GetClassLongPtrA(window, GCLP_HBRBACKGROUND))
+        FillRect(dc, &client, background);
+    DrawStripLines(window, dc, spec);
+    for (HWND child : drawn) {
+        const RECT place = PlaceInStrip(window, child);
+        POINT origin;
+        SetViewportOrgEx(dc, place.left, place.top, &origin);
+        SendMessageA(child, WM_PRINTCLIENT, (WPARAM)dc, PRF_CLIENT | PRF_ERASEBKGND);
+        SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+    }
+    ReleaseDC(window, dc);
 }
 
 // The caption and close buttons that CreateStripTitleChildren makes follow
@@ -396,6 +506,7 @@ void MakeTitleChild(HWND strip, HINSTANCE instance, int16_t tool, int bitmap, in
     HWND child = CreateWindowExA(0, "ToolPaneClass", "", WS_CHILD | WS_VISIBLE, x, y, width,
                                  height, strip, (HMENU)(INT_PTR)tool, instance, nullptr);
     if (!child) return;
+    KeepStripChild(strip, child);
     ToolButton* button = (ToolButton*)calloc(1, sizeof(ToolButton));
     if (!button) return;
     button->toolId = tool;
@@ -451,6 +562,7 @@ void CreateToolButtons(HWND strip, HINSTANCE instance, const ToolStripSpec* spec
                                       instance, nullptr);
         // A button that could not be made leaves its place to the next.
         if (!button) continue;
+        KeepStripChild(strip, button);
         if (kind == 1 && j == 0) {
             gCurrentToolButton = button;
             gCurrentTool = 200;
@@ -525,6 +637,9 @@ LRESULT CALLBACK ToolPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_PAINT:
         PaintToolButton(window);
         return 0;
+    case WM_PRINTCLIENT:
+        DrawWholeButton(window, (HDC)wParam, DrawButtonState);
+        return 1;
     case WM_NCPAINT:
         if (!HasFrame(window)) return 0;
         break;
@@ -558,6 +673,7 @@ LRESULT CALLBACK ToolWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         ClearHoverHighlight();
         break;
     case WM_NCDESTROY:
+        StripChildren().erase(window);
         // The strip owns the copy of its description.
         free((void*)GetWindowLongPtrA(window, 0));
         SetWindowLongPtrA(window, 0, 0);
@@ -630,6 +746,15 @@ bool HasFrame(HWND window)
     return outer.right - outer.left != client.right || outer.bottom - outer.top != client.bottom;
 }
 
+void DrawWholeButton(HWND window, HDC dc, void (*draw)(HWND window, HDC dc))
+{
+    RECT client;
+    GetClientRect(window, &client);
+    if (HBRUSH background = (HBRUSH)GetClassLongPtrA(window, GCLP_HBRBACKGROUND))
+        FillRect(dc, &client, background);
+    draw(window, dc);
+}
+
 void PaintWholeButton(HWND window, void (*draw)(HWND window, HDC dc))
 {
     // A button draws all of itself on every paint, its background, face and
@@ -642,11 +767,7 @@ void PaintWholeButton(HWND window, void (*draw)(HWND window, HDC dc))
     ValidateRect(window, nullptr);
     HDC dc = GetDC(window);
     if (!dc) return;
-    RECT client;
-    GetClientRect(window, &client);
-    if (HBRUSH background = (HBRUSH)GetClassLongPtrA(window, GCLP_HBRBACKGROUND))
-        FillRect(dc, &client, background);
-    draw(window, dc);
+    DrawWholeButton(window, dc, draw);
     ReleaseDC(window, dc);
 }
 

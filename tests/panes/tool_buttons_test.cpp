@@ -423,3 +423,37 @@ TEST_F(ToolStripsTest, UncoveredButtonsShowTheirFaceAndEdgePixelForPixel)
 }
 
 }  // namespace
+
+// A strip draws its buttons when it is painted, but not a child that draws
+// outside its paint: the readout pane's figures, drawn through its own
+// context whenever they change, stay when the strip around it is uncovered
+// and the pane is not.
+TEST_F(ToolStripsTest, UncoveringAStripKeepsTheReadoutsFigures)
+{
+    const ToolStripSpec spec = { 5, 102, 1 };
+    HWND strip = CreateToolStripWindow(&spec, 200, 200, 500, 24, 900, frame_);
+    ASSERT_TRUE(strip);
+    ShowWindow(strip, SW_SHOWNA);
+    UpdateWindow(strip);
+    ASSERT_TRUE(gReadoutPane);
+    ASSERT_EQ(strip, GetParent(gReadoutPane));
+    // The pane takes its height where a strip of readouts is laid out.
+    SetWindowPos(gReadoutPane, nullptr, 0, 0, 400, 20, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateWindow(strip);
+    RECT pane;
+    GetClientRect(gReadoutPane, &pane);
+    const RECT mark = { pane.right / 2, 3, pane.right / 2 + 8, 9 };
+    const COLORREF red = RGB(255, 0, 0);
+    HDC dc = GetDC(gReadoutPane);
+    ASSERT_TRUE(dc);
+    HBRUSH brush = CreateSolidBrush(red);
+    FillRect(dc, &mark, brush);
+    DeleteObject(brush);
+    ReleaseDC(gReadoutPane, dc);
+
+    RedrawWindow(strip, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ScreenImage shown;
+    ASSERT_TRUE(shown.CaptureDrawn(gReadoutPane));
+    EXPECT_EQ(red, shown.Colour(mark.left + 4, mark.top + 3)) << "the figures were painted over";
+    DestroyWindow(strip);
+}
