@@ -132,9 +132,9 @@ bool PieceAllowed()
 const int32_t kMostPiecePoints = 6;
 
 // Creates the piece from its outline (with `upper` a prism of two
-// contours) on the owner's floor, gives it its kind, subkind and sides,
-// takes it off the floor, turns it about the anchor by the section angle and
-// appends it to the owner's pieces. Null when it could not be made.
+// contours) for the owner's floor, gives it its kind, subkind and sides,
+// turns it about the anchor by the section angle (which measures its boxes)
+// and appends it to the owner's pieces. Null when it could not be made.
 DesignObject* FinishPiece(DesignObject* owner, int16_t kind, int32_t subkind, const float* lower,
                           const float* upper, int32_t count, const PieceSides& sides,
                           StairPoint anchor, float angle)
@@ -142,15 +142,11 @@ DesignObject* FinishPiece(DesignObject* owner, int16_t kind, int32_t subkind, co
     if (!PieceAllowed() || count < 1 || count > kMostPiecePoints) return nullptr;
     FloorLayer* floor = PieceFloor(owner);
     if (!floor) return nullptr;
-    static const float kNoTangents[3 * kMostPiecePoints] = {};
-    DesignObject* piece = CreateClosedPolygon(lower, upper, kNoTangents, kNoTangents,
-                                              upper ? kNoTangents : nullptr,
-                                              upper ? kNoTangents : nullptr, count, floor, 0);
+    DesignObject* piece = CreateClosedPiece(lower, upper, count, floor);
     if (!piece) return nullptr;
     piece->kind = kind;
     if (subkind) piece->subkind = subkind;
     ApplySides(piece, sides);
-    UnlinkObject(piece);
     TransformRecord turn = {};
     turn.angle = angle;
     turn.centre[0] = anchor.x;

@@ -253,20 +253,18 @@ DesignObject* BuildPrismPiece(DesignObject* owner, int16_t kind, int32_t count, 
     if (!floor || count < 1 || count > kMostPrismPoints) return nullptr;
     float lower[3 * kMostPrismPoints];
     float upper[3 * kMostPrismPoints];
-    static const float kNoTangents[3 * kMostPrismPoints] = {};
     for (int32_t i = 0; i < count; i++) {
         lower[3 * i] = upper[3 * i] = xz[2 * i];
         lower[3 * i + 2] = upper[3 * i + 2] = xz[2 * i + 1];
         lower[3 * i + 1] = lowerY[i];
         upper[3 * i + 1] = upperY[i];
     }
-    DesignObject* piece = CreateClosedPolygon(lower, upper, kNoTangents, kNoTangents, kNoTangents,
-                                              kNoTangents, count, floor, 0);
+    DesignObject* piece = CreateClosedPiece(lower, upper, count, floor);
     if (!piece) return nullptr;
+    UpdateObjectBounds(piece);
     piece->kind = kind;
     if (pen) memcpy(piece->penColor, pen, sizeof piece->penColor);
     ApplyPieceSet(piece, set);
-    UnlinkObject(piece);
     AppendPiece(owner, piece);
     return piece;
 }

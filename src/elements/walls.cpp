@@ -40,21 +40,24 @@ DesignObject* CopyWallPath(DesignObject* wall, FloorLayer* floor)
 }
 
 // The arrays of one or two contours of n points: points, in- and
-// out-tangents of the base ring, then of the top ring.
+// out-tangents of the base ring, then of the top ring. They share one
+// block: every wall of a design read is rebuilt, and a heap block per array
+// made that rebuild spend much of its time in the heap.
 struct RingArrays {
     float* array[6] = {};
+    float* block = nullptr;
     bool Allocate(int32_t n, int count)
     {
+        if (count < 1 || count > 6) return false;
         size_t entries = 3 * (size_t)(n > 0 ? n : 1);
-        for (int i = 0; i < count; i++) {
-            array[i] = (float*)calloc(entries, sizeof(float));
-            if (!array[i]) return false;
-        }
+        block = (float*)calloc(entries * (size_t)count, sizeof(float));
+        if (!block) return false;
+        for (int i = 0; i < count; i++) array[i] = block + entries * (size_t)i;
         return true;
     }
     ~RingArrays()
     {
-        for (float* a : array) free(a);
+        free(block);
     }
 };
 

@@ -226,7 +226,10 @@ inline int16_t ReadRecordTag()
 // every record loop stops; returns 0 for the caller to pass on); the bytes
 // left to read, counted in 64 bits; and reading n bytes to drop them (0 when
 // the data ends first).
-bool StreamReadFailed();
+inline bool StreamReadFailed()
+{
+    return gDesignStream.atEnd != 0;
+}
 int AbandonStream();
 int64_t StreamBytesLeft();
 int SkipStreamBytes(int64_t n);

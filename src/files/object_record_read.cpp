@@ -78,13 +78,17 @@ int ReadSideReference(WallSideRecord** slot, bool wall)
 ObjectSegment* ReadSegment(DesignObject* object)
 {
     int32_t version = ReadVersion();
-    int16_t kind = GetShort();
-    uint8_t selected = GetByte();
-    uint8_t selectable = GetByte();
-    uint8_t pinned = GetByte();
+    // The fixed fields between the variable ones (materials, side
+    // references) are taken a group at a time; a group that the data does
+    // not hold whole stops the stream at its end.
+    ValueUnpack head(2 + 3 + 12 * 4);
+    if (!head.Ok()) return nullptr;
+    int16_t kind = head.Short();
+    uint8_t selected = head.Byte();
+    uint8_t selectable = head.Byte();
+    uint8_t pinned = head.Byte();
     float f[12];
-    for (float& value : f) value = GetFloat();
-    if (StreamReadFailed()) return nullptr;
+    for (float& value : f) value = head.Float();
     ObjectSegment* s = NewObjectSegment(kind, selected, pinned, f[0], f[1], f[2], f[3], f[4], f[5],
                                         f[6], f[7], f[8], f[9], f[10], f[11], object);
     if (!s) {
@@ -94,44 +98,62 @@ ObjectSegment* ReadSegment(DesignObject* object)
     s->selectable = selectable;
     s->materialA = ReadMaterialCode();
     s->materialB = ReadMaterialCode();
-    s->u = GetFloat();
-    s->v = GetFloat();
-    s->scaleU = GetFloat();
-    s->scaleV = GetFloat();
-    TakeStreamValue(s->colorA, sizeof s->colorA);
-    TakeStreamValue(s->colorB, sizeof s->colorB);
+    {
+        ValueUnpack surface(4 * 4 + (int32_t)sizeof s->colorA + (int32_t)sizeof s->colorB);
+        s->u = surface.Float();
+        s->v = surface.Float();
+        s->scaleU = surface.Float();
+        s->scaleV = surface.Float();
+        surface.Raw(s->colorA, sizeof s->colorA);
+        surface.Raw(s->colorB, sizeof s->colorB);
+    }
     if (StreamReadFailed()) {
         FreeSegmentRecord(s);
         return nullptr;
     }
     if (version >= kDesignVersion10300) {
-        if (version >= kDesignVersion10400) {
-            s->baseElevation = GetFloat();
-            s->segmentValue = GetLong();
-            s->dimensionReference = GetShort();
-            s->dimensionFlipped = GetShort();
+        const bool v10400 = version >= kDesignVersion10400;
+        {
+            ValueUnpack flags(v10400 ? 16 : 4);
+            if (v10400) {
+                s->baseElevation = flags.Float();
+                s->segmentValue = flags.Long();
+                s->dimensionReference = flags.Short();
+                s->dimensionFlipped = flags.Short();
+            }
+            s->segmentFlags = flags.Long();
         }
-        s->segmentFlags = GetLong();
         bool wall = object->kind == kKindWall;
-        int ok = ReadSideReference(&s->sideA, wall);
-        s->offsetsA[0] = GetFloat();
-        s->offsetsA[1] = GetFloat();
-        if (ok && version >= kDesignVersion10350) {
+        int ok = !StreamReadFailed() && ReadSideReference(&s->sideA, wall);
+        if (ok) {
+            ValueUnpack offsets(8);
+            s->offsetsA[0] = offsets.Float();
+            s->offsetsA[1] = offsets.Float();
+        }
+        if (ok && !StreamReadFailed() && version >= kDesignVersion10350)
             ok = ReadSideReference(&s->sideB, wall);
-            s->offsetsB[0] = GetFloat();
-            if (version >= kDesignVersion10400) s->offsetsB[1] = GetFloat();
-        }
-        if (version >= kDesignVersion10400) s->segmentFloat = GetFloat();
-        if (version >= kDesignVersion10450) {
-            s->percentA[0] = GetShort();
-            s->percentA[1] = GetShort();
-            s->percentB[0] = GetShort();
-            s->percentB[1] = GetShort();
-        }
-        if (version >= kDesignVersion10500) {
-            int32_t id = GetLong();
-            // A pasted segment keeps its new id; a file restores the stored one.
-            if (!gDesignStream.memoryMode) s->id = id;
+        if (ok && !StreamReadFailed()) {
+            const bool v10350 = version >= kDesignVersion10350;
+            const bool v10450 = version >= kDesignVersion10450;
+            const bool v10500 = version >= kDesignVersion10500;
+            ValueUnpack tail((v10350 ? 4 : 0) + (v10350 && v10400 ? 4 : 0) + (v10400 ? 4 : 0)
+                             + (v10450 ? 8 : 0) + (v10500 ? 4 : 0));
+            if (v10350) {
+                s->offsetsB[0] = tail.Float();
+                if (v10400) s->offsetsB[1] = tail.Float();
+            }
+            if (v10400) s->segmentFloat = tail.Float();
+            if (v10450) {
+                s->percentA[0] = tail.Short();
+                s->percentA[1] = tail.Short();
+                s->percentB[0] = tail.Short();
+                s->percentB[1] = tail.Short();
+            }
+            if (v10500) {
+                int32_t id = tail.Long();
+                // A pasted segment keeps its new id; a file restores the stored one.
+                if (!gDesignStream.memoryMode) s->id = id;
+            }
         }
         if (!ok || StreamReadFailed()) {
             FreeSegmentSides(s);
@@ -249,18 +271,19 @@ void ReadFont(LOGFONTA* font)
 
 void ReadSharedHeaderFields(DesignObject* object)
 {
-    object->closed = GetByte();
-    object->shown = GetByte();
-    GetColor(object->penColor);
-    GetColor(object->secondColor);
-    GetColor(object->fillColor);
-    object->lineWidth = GetFloat();
-    object->lineStyle = GetShort();
-    object->fillPattern = GetShort();
-    object->contourCount = GetShort();
-    object->segmentCount = GetLong();
-    object->faceFlag = GetByte();
-    object->facing = GetShort();
+    ValueUnpack fields(kSharedHeaderFieldBytes);
+    object->closed = fields.Byte();
+    object->shown = fields.Byte();
+    fields.Color(object->penColor);
+    fields.Color(object->secondColor);
+    fields.Color(object->fillColor);
+    object->lineWidth = fields.Float();
+    object->lineStyle = fields.Short();
+    object->fillPattern = fields.Short();
+    object->contourCount = fields.Short();
+    object->segmentCount = fields.Long();
+    object->faceFlag = fields.Byte();
+    object->facing = fields.Short();
 }
 
 void FreeSegmentSides(ObjectSegment* segment)
@@ -426,36 +449,52 @@ int ReadObjectHeader(DesignObject* object)
     if (version >= kDesignVersion10700 && kind == kKindGroup) object->groupValue = GetLong();
     ReadSharedHeaderFields(object);
     object->material = ReadMaterialSlot(version >= kDesignVersion10800);
-    TakeStreamValue(object->textureExtentsA, sizeof object->textureExtentsA);
-    TakeStreamValue(object->textureExtentsB, sizeof object->textureExtentsB);
-    object->textureAxis = GetShort();
-    object->plantAge = GetFloat();
+    if (StreamReadFailed()) return 0;
+    {
+        ValueUnpack texture((int32_t)sizeof object->textureExtentsA
+                            + (int32_t)sizeof object->textureExtentsB + 2 + 4);
+        texture.Raw(object->textureExtentsA, sizeof object->textureExtentsA);
+        texture.Raw(object->textureExtentsB, sizeof object->textureExtentsB);
+        object->textureAxis = texture.Short();
+        object->plantAge = texture.Float();
+    }
     if (StreamReadFailed()) return 0;
 
     if (version >= kDesignVersion10300) {
         bool streamForm = version >= kDesignVersion10500;
+        const bool v10400 = version >= kDesignVersion10400;
         object->subkind = GetLong();
         object->material2 = ReadMaterialSlot(streamForm);
         object->material3 = ReadMaterialSlot(streamForm);
-        GetColor(object->color2);
-        GetColor(object->color3);
-        if (version >= kDesignVersion10400) {
-            object->elevation = GetFloat();
-            object->floatAboveTopography = GetByte();
+        if (StreamReadFailed()) return 0;
+        {
+            ValueUnpack colors(2 * 6 + (v10400 ? 4 + 1 : 0));
+            colors.Color(object->color2);
+            colors.Color(object->color3);
+            if (v10400) {
+                object->elevation = colors.Float();
+                object->floatAboveTopography = colors.Byte();
+            }
+        }
+        if (v10400) {
             object->material4 = ReadMaterialSlot(streamForm);
             GetColor(object->color4);
         }
         if (version >= kDesignVersion10450) {
             object->material5 = ReadMaterialSlot(streamForm);
-            GetColor(object->color5);
-            for (int16_t& p : object->percent) p = GetShort();
+            if (StreamReadFailed()) return 0;
+            ValueUnpack fifth(6 + 2 * (int32_t)(sizeof object->percent / sizeof object->percent[0]));
+            fifth.Color(object->color5);
+            for (int16_t& p : object->percent) p = fifth.Short();
         }
-        if (version >= kDesignVersion10400) object->planMask = GetLong();
-        object->rotation = GetFloat();
-        int dims = version >= kDesignVersion10400 ? 4 : 3;
-        for (int i = 0; i < dims; i++) object->dims[i] = GetFloat();
-        object->alignment = GetLong();
-        int32_t aux = GetLong();
+        if (StreamReadFailed()) return 0;
+        const int dims = v10400 ? 4 : 3;
+        ValueUnpack placement((v10400 ? 4 : 0) + 4 + 4 * dims + 4 + 4);
+        if (v10400) object->planMask = placement.Long();
+        object->rotation = placement.Float();
+        for (int i = 0; i < dims; i++) object->dims[i] = placement.Float();
+        object->alignment = placement.Long();
+        int32_t aux = placement.Long();
         // A text's stored value was its font's address in the writing
         // program; the font itself comes with the kind data.
         bool fontHolder = IsTextKind(kind) || kind == kKindTextBox;

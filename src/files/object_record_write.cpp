@@ -29,6 +29,13 @@ void WriteMaterialSlot(MaterialCode code, bool streamForm)
     else WriteLongBE(code);
 }
 
+void PackMaterialSlot(ValuePack& pack, MaterialCode code, bool streamForm)
+{
+    if (code == kCustomTextureMarker) code = 0;
+    if (streamForm) pack.Material(code);
+    else pack.Long(code);
+}
+
 void WriteRecord(DesignObject* object, bool always, const int32_t* plans = nullptr);
 void WriteHeader(DesignObject* object, int32_t planMask);
 
@@ -54,6 +61,22 @@ void WriteSideReference(const WallSideRecord* side, bool wall)
         return;
     }
     WriteLongBE(side ? side->referenceA : 0);
+}
+
+// The same into a pack; a side whose objects follow passes the pack on
+// first, since its objects go to the stream directly.
+void PackSideReference(ValuePack& pack, const WallSideRecord* side, bool wall)
+{
+    if (WriteVersion() >= kDesignVersion10800) {
+        if (wall && side) {
+            pack.Flush();
+            WriteSideReference(side, wall);
+        } else {
+            pack.Long(0);
+        }
+        return;
+    }
+    pack.Long(side ? side->referenceA : 0);
 }
 
 void WritePairEntry(int32_t reference, DesignObject* object)
@@ -171,15 +194,42 @@ void WriteRecord(DesignObject* object, bool always, const int32_t* plans)
 
 namespace record_io {
 
-void WriteSegmentHead(const ObjectSegment* s, float scale)
+void ValuePack::Text(const char* text)
 {
-    WriteShortBE(s->kind);
-    PutByte(s->selected);
-    PutByte(s->selectable);
-    PutByte(s->pinned);
+    size_t n = text ? strlen(text) : 0;
+    if (n > (size_t)INT32_MAX) n = 0;
+    Long((int32_t)n);
+    Raw(text, (int32_t)n);
+}
+
+void ValuePack::Material(MaterialCode code)
+{
+    // Codes below the custom textures are plain int32s; a custom texture
+    // goes by its name.
+    if (code < 20000) {
+        Long(code);
+        return;
+    }
+    Flush();
+    WriteMaterialCode(code);
+}
+
+void PackSegmentHead(ValuePack& pack, const ObjectSegment* s, float scale)
+{
+    pack.Short(s->kind);
+    pack.Byte(s->selected);
+    pack.Byte(s->selectable);
+    pack.Byte(s->pinned);
     const float* vectors[4] = { s->inTangent, s->point, s->outTangent, s->extra };
     for (const float* v : vectors)
-        for (int i = 0; i < 3; i++) WriteFloatBE(v[i] * scale);
+        for (int i = 0; i < 3; i++) pack.Float(v[i] * scale);
+}
+
+void WriteSegmentHead(const ObjectSegment* s, float scale)
+{
+    ValuePack pack;
+    PackSegmentHead(pack, s, scale);
+    pack.Flush();
 }
 
 void WriteLengthText(const char* text)
@@ -190,21 +240,29 @@ void WriteLengthText(const char* text)
     if (n) WriteStreamBytes(text, (int32_t)n);
 }
 
+void PackSharedHeaderFields(ValuePack& pack, const DesignObject* object, const uint16_t* pen,
+                            const uint16_t* fill)
+{
+    pack.Byte(object->closed);
+    pack.Byte(object->shown);
+    pack.Color(pen);
+    pack.Color(object->secondColor);
+    pack.Color(fill);
+    pack.Float(object->lineWidth);
+    pack.Short(object->lineStyle);
+    pack.Short(object->fillPattern);
+    pack.Short(object->contourCount);
+    pack.Long(object->segmentCount);
+    pack.Byte(object->faceFlag);
+    pack.Short(object->facing);
+}
+
 void WriteSharedHeaderFields(const DesignObject* object, const uint16_t* pen,
                              const uint16_t* fill)
 {
-    PutByte(object->closed);
-    PutByte(object->shown);
-    PutColor(pen);
-    PutColor(object->secondColor);
-    PutColor(fill);
-    WriteFloatBE(object->lineWidth);
-    WriteShortBE(object->lineStyle);
-    WriteShortBE(object->fillPattern);
-    WriteShortBE(object->contourCount);
-    WriteLongBE(object->segmentCount);
-    PutByte(object->faceFlag);
-    WriteShortBE(object->facing);
+    ValuePack pack;
+    PackSharedHeaderFields(pack, object, pen, fill);
+    pack.Flush();
 }
 
 int32_t CountChildren(const DesignObject* object)
@@ -275,44 +333,49 @@ namespace {
 void WriteHeader(DesignObject* object, int32_t planMask)
 {
     int32_t version = WriteVersion();
-    WriteShortBE(object->kind);
+    ValuePack pack;
+    pack.Short(object->kind);
     if (version >= kDesignVersion10700 && object->kind == kKindGroup)
-        WriteLongBE(object->groupValue);
-    WriteSharedHeaderFields(object, object->penColor, object->fillColor);
-    WriteMaterialSlot(object->material, version >= kDesignVersion10800);
-    PutStreamValue(object->textureExtentsA, sizeof object->textureExtentsA);
-    PutStreamValue(object->textureExtentsB, sizeof object->textureExtentsB);
-    WriteShortBE(object->textureAxis);
-    WriteFloatBE(object->plantAge);
-    if (version < kDesignVersion10300) return;
+        pack.Long(object->groupValue);
+    PackSharedHeaderFields(pack, object, object->penColor, object->fillColor);
+    PackMaterialSlot(pack, object->material, version >= kDesignVersion10800);
+    pack.Raw(object->textureExtentsA, sizeof object->textureExtentsA);
+    pack.Raw(object->textureExtentsB, sizeof object->textureExtentsB);
+    pack.Short(object->textureAxis);
+    pack.Float(object->plantAge);
+    if (version < kDesignVersion10300) {
+        pack.Flush();
+        return;
+    }
 
     bool streamForm = version >= kDesignVersion10500;
-    WriteLongBE(RecordSubkind(object));
-    WriteMaterialSlot(object->material2, streamForm);
-    WriteMaterialSlot(object->material3, streamForm);
-    PutColor(object->color2);
-    PutColor(object->color3);
+    pack.Long(RecordSubkind(object));
+    PackMaterialSlot(pack, object->material2, streamForm);
+    PackMaterialSlot(pack, object->material3, streamForm);
+    pack.Color(object->color2);
+    pack.Color(object->color3);
     if (version >= kDesignVersion10400) {
-        WriteFloatBE(object->elevation);
-        PutByte(object->floatAboveTopography);
-        WriteMaterialSlot(object->material4, streamForm);
-        PutColor(object->color4);
+        pack.Float(object->elevation);
+        pack.Byte(object->floatAboveTopography);
+        PackMaterialSlot(pack, object->material4, streamForm);
+        pack.Color(object->color4);
     }
     if (version >= kDesignVersion10450) {
-        WriteMaterialSlot(object->material5, streamForm);
-        PutColor(object->color5);
-        for (int16_t p : object->percent) WriteShortBE(p);
+        PackMaterialSlot(pack, object->material5, streamForm);
+        pack.Color(object->color5);
+        for (int16_t p : object->percent) pack.Short(p);
     }
-    if (version >= kDesignVersion10400) WriteLongBE(planMask);
-    WriteFloatBE(object->rotation);
+    if (version >= kDesignVersion10400) pack.Long(planMask);
+    pack.Float(object->rotation);
     int dims = version >= kDesignVersion10400 ? 4 : 3;
-    for (int i = 0; i < dims; i++) WriteFloatBE(object->dims[i]);
-    WriteLongBE(object->alignment);
+    for (int i = 0; i < dims; i++) pack.Float(object->dims[i]);
+    pack.Long(object->alignment);
     // A text keeps its font in auxValue; the font travels with the kind data.
     bool fontHolder = IsTextKind(object->kind) || object->kind == kKindTextBox;
-    WriteLongBE(fontHolder ? 0 : (int32_t)object->auxValue);
-    if (version >= kDesignVersion10800) WriteLengthText(object->name);
-    if (version >= kDesignVersion10500) WriteLongBE(object->identifier);
+    pack.Long(fontHolder ? 0 : (int32_t)object->auxValue);
+    if (version >= kDesignVersion10800) pack.Text(object->name);
+    if (version >= kDesignVersion10500) pack.Long(object->identifier);
+    pack.Flush();
 }
 
 }  // namespace
@@ -322,42 +385,44 @@ void WriteObjectSegments(DesignObject* object)
     if (!object) return;
     int32_t version = WriteVersion();
     bool wall = object->kind == kKindWall;
-    WriteLongBE(CountSegments(object));
+    ValuePack pack;
+    pack.Long(CountSegments(object));
     for (ObjectSegment* s = object->firstSegment; s; s = s->next) {
-        WriteSegmentHead(s, 1.0f);
-        WriteMaterialSlot(s->materialA, true);
-        WriteMaterialSlot(s->materialB, true);
-        WriteFloatBE(s->u);
-        WriteFloatBE(s->v);
-        WriteFloatBE(s->scaleU);
-        WriteFloatBE(s->scaleV);
-        PutStreamValue(s->colorA, sizeof s->colorA);
-        PutStreamValue(s->colorB, sizeof s->colorB);
+        PackSegmentHead(pack, s, 1.0f);
+        PackMaterialSlot(pack, s->materialA, true);
+        PackMaterialSlot(pack, s->materialB, true);
+        pack.Float(s->u);
+        pack.Float(s->v);
+        pack.Float(s->scaleU);
+        pack.Float(s->scaleV);
+        pack.Raw(s->colorA, sizeof s->colorA);
+        pack.Raw(s->colorB, sizeof s->colorB);
         if (version < kDesignVersion10300) continue;
         if (version >= kDesignVersion10400) {
-            WriteFloatBE(s->baseElevation);
-            WriteLongBE(s->segmentValue);
-            WriteShortBE(s->dimensionReference);
-            WriteShortBE(s->dimensionFlipped);
+            pack.Float(s->baseElevation);
+            pack.Long(s->segmentValue);
+            pack.Short(s->dimensionReference);
+            pack.Short(s->dimensionFlipped);
         }
-        WriteLongBE(s->segmentFlags);
-        WriteSideReference(s->sideA, wall);
-        WriteFloatBE(s->offsetsA[0]);
-        WriteFloatBE(s->offsetsA[1]);
+        pack.Long(s->segmentFlags);
+        PackSideReference(pack, s->sideA, wall);
+        pack.Float(s->offsetsA[0]);
+        pack.Float(s->offsetsA[1]);
         if (version >= kDesignVersion10350) {
-            WriteSideReference(s->sideB, wall);
-            WriteFloatBE(s->offsetsB[0]);
-            if (version >= kDesignVersion10400) WriteFloatBE(s->offsetsB[1]);
+            PackSideReference(pack, s->sideB, wall);
+            pack.Float(s->offsetsB[0]);
+            if (version >= kDesignVersion10400) pack.Float(s->offsetsB[1]);
         }
-        if (version >= kDesignVersion10400) WriteFloatBE(s->segmentFloat);
+        if (version >= kDesignVersion10400) pack.Float(s->segmentFloat);
         if (version >= kDesignVersion10450) {
-            WriteShortBE(s->percentA[0]);
-            WriteShortBE(s->percentA[1]);
-            WriteShortBE(s->percentB[0]);
-            WriteShortBE(s->percentB[1]);
+            pack.Short(s->percentA[0]);
+            pack.Short(s->percentA[1]);
+            pack.Short(s->percentB[0]);
+            pack.Short(s->percentB[1]);
         }
-        if (version >= kDesignVersion10500) WriteLongBE(s->id);
+        if (version >= kDesignVersion10500) pack.Long(s->id);
     }
+    pack.Flush();
 }
 
 void WriteObjectKindData(DesignObject* object)

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace record_io {
 
@@ -150,6 +151,148 @@ inline void PutByte(uint8_t v)
     PutStreamValue(&v, 1);
 }
 
+// ---- values gathered for one transfer ----------------------------------------
+
+// A record's fields, gathered big-endian in a buffer of the writer's own and
+// handed to the stream in one transfer: a design holds millions of values,
+// and one stream call each cost more than the bytes themselves. Whatever
+// would not fit passes what was gathered on first, so the bytes always
+// leave in the order of the calls. Flush before anything is written to the
+// stream past the pack, and at the end; the stream checks and reports the
+// writes as it does any other.
+class ValuePack {
+public:
+    ValuePack() = default;
+    ValuePack(const ValuePack&) = delete;
+    ValuePack& operator=(const ValuePack&) = delete;
+
+    void Byte(uint8_t v)
+    {
+        Room(1);
+        bytes_[n_++] = v;
+    }
+    void Short(int16_t v)
+    {
+        const uint16_t u = __builtin_bswap16((uint16_t)v);
+        Put(&u, 2);
+    }
+    void Long(int32_t v)
+    {
+        const uint32_t u = __builtin_bswap32((uint32_t)v);
+        Put(&u, 4);
+    }
+    void Float(float v)
+    {
+        uint32_t u;
+        memcpy(&u, &v, sizeof u);
+        u = __builtin_bswap32(u);
+        Put(&u, 4);
+    }
+    void Color(const uint16_t* color)
+    {
+        for (int i = 0; i < 3; i++) Short((int16_t)color[i]);
+    }
+    // Native bytes, as the stream's raw transfer writes them.
+    void Raw(const void* bytes, int32_t n)
+    {
+        if (n <= 0) return;
+        if (n > kBytes) {
+            Flush();
+            WriteStreamBytes(bytes, n);
+            return;
+        }
+        Put(bytes, n);
+    }
+    // int32 length, then the characters; a length of 0 for none.
+    void Text(const char* text);
+    // A material in the stream form (a custom texture by its name).
+    void Material(MaterialCode code);
+    void Flush()
+    {
+        if (n_) WriteStreamBytes(bytes_, n_);
+        n_ = 0;
+    }
+
+private:
+    static const int32_t kBytes = 512;
+    void Room(int32_t n)
+    {
+        if (n_ > kBytes - n) Flush();
+    }
+    void Put(const void* bytes, int32_t n)
+    {
+        Room(n);
+        memcpy(bytes_ + n_, bytes, (size_t)n);
+        n_ += n;
+    }
+    uint8_t bytes_[kBytes];
+    int32_t n_ = 0;
+};
+
+// A record's fixed fields taken from the stream in one checked transfer
+// and then apart, in order. When the stream holds fewer bytes than asked,
+// nothing is taken, the stream stops at its end as any refused read does
+// (StreamReadFailed), and every value given out is 0.
+class ValueUnpack {
+public:
+    explicit ValueUnpack(int32_t n)
+    {
+        if (n > 0 && n <= kBytes && TakeStreamValue(bytes_, n)) n_ = n;
+        else if (n != 0) AbandonStream();
+    }
+    ValueUnpack(const ValueUnpack&) = delete;
+    ValueUnpack& operator=(const ValueUnpack&) = delete;
+
+    bool Ok() const { return n_ > 0; }
+    uint8_t Byte()
+    {
+        uint8_t v = 0;
+        Take(&v, 1);
+        return v;
+    }
+    int16_t Short()
+    {
+        uint16_t v = 0;
+        Take(&v, 2);
+        return (int16_t)__builtin_bswap16(v);
+    }
+    int32_t Long()
+    {
+        uint32_t v = 0;
+        Take(&v, 4);
+        return (int32_t)__builtin_bswap32(v);
+    }
+    float Float()
+    {
+        uint32_t v = 0;
+        Take(&v, 4);
+        v = __builtin_bswap32(v);
+        float f;
+        memcpy(&f, &v, sizeof f);
+        return f;
+    }
+    void Color(uint16_t* color)
+    {
+        for (int i = 0; i < 3; i++) color[i] = (uint16_t)Short();
+    }
+    // Native bytes; left unchanged when the transfer was refused.
+    void Raw(void* bytes, int32_t n) { Take(bytes, n); }
+
+private:
+    static const int32_t kBytes = 512;
+    // A value past the bytes taken is 0 (a caller's count that does not
+    // match its fields reads nothing beyond the buffer).
+    void Take(void* to, int32_t n)
+    {
+        if (n <= 0 || at_ > n_ - n) return;
+        memcpy(to, bytes_ + at_, (size_t)n);
+        at_ += n;
+    }
+    uint8_t bytes_[kBytes];
+    int32_t n_ = 0;
+    int32_t at_ = 0;
+};
+
 inline void PutColor(const uint16_t* color)
 {
     for (int i = 0; i < 3; i++) WriteShortBE((int16_t)color[i]);
@@ -160,15 +303,21 @@ inline void PutColor(const uint16_t* color)
 // width, style and fill pattern, the contour and segment counts, the face
 // flag and the facing (object_record_read.cpp, object_record_write.cpp) ----
 
+// closed, shown, three colours, line width, style, fill pattern, contour
+// count, segment count, face flag, facing.
+const int32_t kSharedHeaderFieldBytes = 1 + 1 + 3 * 6 + 4 + 2 + 2 + 2 + 4 + 1 + 2;
 void ReadSharedHeaderFields(DesignObject* object);
 // The writer takes the pen and fill colours apart, which the workshop's
 // file takes from the object's first segment.
 void WriteSharedHeaderFields(const DesignObject* object, const uint16_t* pen,
                              const uint16_t* fill);
+void PackSharedHeaderFields(ValuePack& pack, const DesignObject* object, const uint16_t* pen,
+                            const uint16_t* fill);
 int32_t CountChildren(const DesignObject* object);
 // A segment's kind, its three flags and its four vectors, each coordinate
 // multiplied by `scale` (1 in design files).
 void WriteSegmentHead(const ObjectSegment* segment, float scale);
+void PackSegmentHead(ValuePack& pack, const ObjectSegment* segment, float scale);
 // A copy of a wall or deck attachment's record with its anchors turned into
 // segment indices of the host (SegmentRefToIndex); all zero, and false, for
 // an attachment without a record.

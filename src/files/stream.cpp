@@ -484,11 +484,6 @@ float SwapFloatBytes(uint32_t pattern) {
 
 // ---- what the record readers ask of the stream --------------------------------
 
-bool StreamReadFailed()
-{
-    return gDesignStream.atEnd != 0;
-}
-
 int AbandonStream()
 {
     uint8_t scratch = 0;

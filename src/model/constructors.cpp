@@ -366,6 +366,29 @@ DesignObject* CreateClosedPolygon(const float* points, const float* second,
     return object;
 }
 
+DesignObject* CreateClosedPiece(const float* points, const float* second, int32_t count,
+                                FloorLayer* floor)
+{
+    if (!floor || !points) return nullptr;
+    if (count < 0) count = 0;
+    DesignObject* object = NewShape(kKindClosedPolygon, 1, ChooseStyle(0), kZeroBox, floor);
+    if (!object) return nullptr;
+    for (int32_t i = 0; i < count; i++)
+        AddPoint(object, kSegmentPoint, 1, kZero3, &points[3 * i], kZero3);
+    if (second) {
+        for (int32_t i = 0; i < count; i++)
+            AddPoint(object, kSegmentPoint, 1, kZero3, &second[3 * i], kZero3);
+    }
+    object->contourCount = second ? 2 : 1;
+    if (object->contourCount > 1) EnsureContourDirection(object, 1);
+    SetContourFacing(object);
+    ComputePlanarTextureCoords(object);
+    ComputePathTextureCoords(object);
+    // The piece belongs to no floor's list until its owner's list takes it.
+    object->floor = nullptr;
+    return object;
+}
+
 DesignObject* CreateOpenPolyline(const float* points, const float* second,
                                  const float* inTangents, const float* outTangents,
                                  const float* secondIn, const float* secondOut, int32_t count,

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -69,6 +70,68 @@ void FootWithSlope(float m, float x1, float y1, float px, float py, float* x, fl
     *y = m * fx + b;
 }
 
+// The last few arguments of a costly function of one float and their
+// results. The rebuilds turn and place thousands of pieces by a handful of
+// angles (a fence section's direction, the quarter turn of the inside probe,
+// the directions of a post's corners), so most calls repeat one of the last
+// few arguments. An argument is matched by its exact bits, so a kept result
+// is the very one the call would give again. The model runs on one thread.
+template <int N, int Results>
+class RecentResults {
+public:
+    // The results for `x`, or null when it is not one of the last N.
+    const float* Find(float x) const
+    {
+        const uint32_t bits = Bits(x);
+        for (int i = 0; i < filled_; i++)
+            if (keys_[i] == bits) return results_[i];
+        return nullptr;
+    }
+    // Keeps the results of `x` in place of the oldest; returns them.
+    float* Keep(float x)
+    {
+        const int i = next_;
+        next_ = (next_ + 1) % N;
+        if (filled_ < N) filled_++;
+        keys_[i] = Bits(x);
+        return results_[i];
+    }
+
+private:
+    static uint32_t Bits(float x)
+    {
+        uint32_t bits;
+        memcpy(&bits, &x, sizeof bits);
+        return bits;
+    }
+    uint32_t keys_[N] = {};
+    float results_[N][Results] = {};
+    int filled_ = 0;
+    int next_ = 0;
+};
+
+RecentResults<8, 2> gRecentTurns;    // cosine, sine
+RecentResults<8, 1> gRecentRatios;   // arc cosine
+
+void CosineAndSine(float angle, float* c, float* s)
+{
+    if (const float* kept = gRecentTurns.Find(angle)) {
+        *c = kept[0];
+        *s = kept[1];
+        return;
+    }
+    float* kept = gRecentTurns.Keep(angle);
+    kept[0] = *c = cosf(angle);
+    kept[1] = *s = sinf(angle);
+}
+
+float ArcCosine(float ratio)
+{
+    if (const float* kept = gRecentRatios.Find(ratio)) return kept[0];
+    float* kept = gRecentRatios.Keep(ratio);
+    return kept[0] = acosf(ratio);
+}
+
 }  // namespace
 
 float Distance2D(float x1, float y1, float x2, float y2)
@@ -96,7 +159,7 @@ float DistanceAndAngle(float x1, float y1, float x2, float y2, float* length)
     // A length that lost bits to underflow can leave the ratio just past 1.
     if (ratio > 1.0f) ratio = 1.0f;
     if (ratio < -1.0f) ratio = -1.0f;
-    float a = acosf(ratio);
+    float a = ArcCosine(ratio);
     if (y2 > y1) {
         // A point a hair below the horizontal gives a = 0; the direction is
         // then 0, not 2 pi, so that angles stay in [0, 2 pi).
@@ -109,8 +172,10 @@ float DistanceAndAngle(float x1, float y1, float x2, float y2, float* length)
 void PolarOffset(float angle, float length, float* du, float* dv)
 {
     if (!du || !dv) return;
-    *du = cosf(angle) * length;
-    *dv = -(length * sinf(angle));
+    float c = 0.0f, s = 0.0f;
+    CosineAndSine(angle, &c, &s);
+    *du = c * length;
+    *dv = -(length * s);
 }
 
 int16_t RadiansToCompassDegrees(float angle, int16_t* degrees)

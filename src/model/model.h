@@ -649,6 +649,14 @@ DesignObject* CreateOpenPolyline(const float* points, const float* second,
                                  const float* inTangents, const float* outTangents,
                                  const float* secondIn, const float* secondOut, int32_t count,
                                  FloorLayer* floor, uint8_t currentStyle);
+// A generated piece: the closed polygon CreateClosedPolygon makes of the
+// points (with `second` a prism of two contours) without tangents, in the
+// default style, but on no floor's list (its floor null) and with its
+// boxes not yet measured: the rebuilds turn most pieces into place first
+// and measure them once there. The contours run as on a floor, the facing
+// and both texture passes are done.
+DesignObject* CreateClosedPiece(const float* points, const float* second, int32_t count,
+                                FloorLayer* floor);
 // A copy of the object with a second contour moved by (-dx, 0, -dz) that
 // keeps its kind and owner; the object is freed. The caller links the copy
 // where the object was.
@@ -939,6 +947,9 @@ void ReadDefaultMetricControls(HWND dialog, int16_t* flags);
 float DesignToPageLength(float value, const DesignSettings* settings, unsigned char applyZoom);
 float PageToDesignLength(float value, const DesignSettings* settings, unsigned char applyZoom);
 float ZoomFloat(float value);
+// The zoom of the current design into `zoom` when one is in force (not
+// exactly 1); false, with `zoom` left alone, otherwise.
+bool ZoomInForce(double* zoom);
 // The three coordinates of a point through ZoomFloat, the zoom looked up once.
 void ZoomPoint(float* x, float* y, float* z);
 int ZoomInt(int value);

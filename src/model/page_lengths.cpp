@@ -15,22 +15,6 @@ namespace {
 
 const int kCommandZoomChanged = 7001;  // tells objects that the zoom changed
 
-// The zoom of the current design, when one is in force (not exactly 1). A
-// plan view layout box draws the design at the sheet's zoom times its fit,
-// which may lie well below the smallest zoom the zoom settings allow; a
-// zoom below kSmallestDrawnZoom (0, negative or not a number, which only a
-// damaged file can hold) is taken as kMinimumViewZoom, so that nothing
-// divides by 0.
-bool ZoomInForce(double* zoom)
-{
-    if (!gCurrentDesign || !gCurrentDesign->settings) return false;
-    float z = gCurrentDesign->settings->viewZoom;
-    if (z == 1.0f) return false;
-    if (!(z >= kSmallestDrawnZoom)) z = kMinimumViewZoom;
-    *zoom = z;
-    return true;
-}
-
 // A float becomes a view integer by adding 0.5 and truncating toward zero;
 // far out-of-range values are held at the int32 limits first.
 int ToViewInt(double value)
@@ -57,6 +41,21 @@ float ClampedZoom(double zoom)
 }
 
 }  // namespace
+
+// A plan view layout box draws the design at the sheet's zoom times its fit,
+// which may lie well below the smallest zoom the zoom settings allow; a
+// zoom below kSmallestDrawnZoom (0, negative or not a number, which only a
+// damaged file can hold) is taken as kMinimumViewZoom, so that nothing
+// divides by 0.
+bool ZoomInForce(double* zoom)
+{
+    if (!gCurrentDesign || !gCurrentDesign->settings) return false;
+    float z = gCurrentDesign->settings->viewZoom;
+    if (z == 1.0f) return false;
+    if (!(z >= kSmallestDrawnZoom)) z = kMinimumViewZoom;
+    *zoom = z;
+    return true;
+}
 
 // ---- design lengths and page lengths -------------------------------------------
 

@@ -326,6 +326,62 @@ TEST_F(ObjectRecordTest, WritesTheRecordLayoutOfEachWrittenVersion)
     }
 }
 
+// A name longer than the writer gathers at once goes out in its place, in
+// the record's order.
+TEST_F(ObjectRecordTest, ALongNameKeepsItsPlaceInTheRecord)
+{
+    for (size_t length : { (size_t)400, (size_t)3000 }) {
+        SCOPED_TRACE(length);
+        const std::string name(length, 'n');
+        DesignObject* object = MakeSample(kKindClosedPolygon, 2, false);
+        free(object->name);
+        object->name = (char*)calloc(length + 1, 1);
+        memcpy(object->name, name.c_str(), length);
+        Builder expected;
+        expected.be16(200);
+        SampleHeader(expected, 10800, kKindClosedPolygon, 2, name.c_str());
+        expected.be32(2);
+        for (int i = 0; i < 2; i++) SampleSegment(expected, 10800, i);
+        EXPECT_EQ(WrittenRecord(10800, object), expected.bytes);
+        FreeDesignObject(object);
+    }
+}
+
+// A device that refuses a write while records are gathered and passed on:
+// the failure is kept, the write is reported as failed and the old file
+// stays as it was.
+TEST_F(ObjectRecordTest, AWriteRefusedInTheMiddleOfTheRecordsIsReported)
+{
+    const std::string path = dir.file("design.bin");
+    const std::string other = dir.file("other.bin");
+    const Bytes old = { 1, 2, 3 };
+    ASSERT_TRUE(testing_support::WriteFileBytes(path, old));
+    ASSERT_TRUE(testing_support::WriteFileBytes(other, Bytes{ 0 }));
+    DesignObject* object = MakeSample(kKindClosedPolygon, 3);
+
+    ASSERT_EQ(OpenStreamForWriting(path.c_str()), 1);
+    gDesignStream.writeVersion = 10800;
+    while (gDesignStream.blockFill < kStreamBlockBytes - 4096) WriteObjectRecord(object);
+    EXPECT_EQ(gDesignStream.writeFailed, 0);
+    HANDLE writable = gDesignStream.fileHandle;
+    HANDLE readOnly = CreateFileA(other.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(readOnly, INVALID_HANDLE_VALUE);
+    gDesignStream.fileHandle = readOnly;
+    for (int i = 0; i < 100 && !gDesignStream.writeFailed; i++) WriteObjectRecord(object);
+    EXPECT_EQ(gDesignStream.writeFailed, 1);
+    gDesignStream.fileHandle = writable;
+    CloseHandle(readOnly);
+    // Later records cannot mend the file.
+    for (int i = 0; i < 100; i++) WriteObjectRecord(object);
+    EXPECT_EQ(gDesignStream.writeFailed, 1);
+    EXPECT_EQ(CloseStream(), 0);
+    EXPECT_EQ(testing_support::ReadFileBytes(path), old);
+    // No temporary file is left beside it.
+    EXPECT_EQ(testing_support::FilesIn(dir.path()).size(), 2u);
+    FreeDesignObject(object);
+}
+
 TEST_F(ObjectRecordTest, ReadsTheFieldsOfEveryVersion)
 {
     const int versions[] = { 10000, 10300, 10350, 10351, 10400, 10410, 10450,
@@ -1400,6 +1456,110 @@ TEST_F(DamagedRecordTest, EveryCutOfARecordIsRefusedWithoutALeak)
         }
         EndMemoryRead();
         EXPECT_TRUE(MeasureHeap() == before) << "leak at cut " << cut;
+    }
+}
+
+// The fields of a record are taken a group at a time in every version: a cut
+// anywhere, inside a group or between two, refuses the record, frees
+// everything read for it and stops the stream at its end.
+TEST_F(DamagedRecordTest, EveryCutOfARecordOfEachVersionIsRefusedWithoutALeak)
+{
+    const int versions[] = { 10000, 10300, 10350, 10400, 10450, 10500, 10700, 10800 };
+    for (int version : versions) {
+        SCOPED_TRACE(version);
+        const Bytes body = SampleBody(version, kKindClosedPolygon, 3);
+        DesignObject* whole = ReadFromMemory(version, body, body.size());
+        ASSERT_NE(whole, nullptr);
+        EXPECT_FALSE(gDesignStream.atEnd);
+        EXPECT_EQ(gDesignStream.memoryOffset, (int32_t)body.size());
+        ASSERT_NE(whole->lastSegment, nullptr);
+        EXPECT_EQ(whole->segmentCount, 3);
+        EXPECT_EQ(whole->lastSegment->point[0], 20.0f);
+        EXPECT_EQ(whole->lastSegment->extra[2], 3.0f);
+        EXPECT_EQ(whole->lastSegment->scaleV, 2.0f);
+        EXPECT_EQ(memcmp(whole->penColor, kPen, 6), 0);
+        EXPECT_EQ(whole->facing, -1);
+        if (version >= 10300) {
+            EXPECT_EQ(whole->rotation, 96.0f);
+            EXPECT_EQ(whole->dims[2], kDims[2]);
+            EXPECT_EQ(whole->lastSegment->offsetsA[1], 10.0f);
+        }
+        if (version >= 10450) {
+            // Older versions give a textured side no colour.
+            EXPECT_EQ(memcmp(whole->lastSegment->colorB, kColorB, 6), 0);
+            EXPECT_EQ(memcmp(whole->color5, kColor5, 6), 0);
+            EXPECT_EQ(whole->lastSegment->percentB[1], 70);
+        }
+        EndMemoryRead();
+        FreeDesignObject(whole);
+
+        for (size_t cut = 0; cut < body.size(); cut++) {
+            FreeStreamBuffer();
+            BeginMemoryWrite();
+            if (cut) WriteStreamBytes(body.data(), (int32_t)cut);
+            EndMemoryWrite();
+            BeginMemoryRead();
+            gDesignStream.readVersion = version;
+            const HeapUse before = MeasureHeap();
+            DesignObject* o = ReadObjectRecord(floor, 1);
+            EXPECT_EQ(o, nullptr) << "cut " << cut;
+            EXPECT_TRUE(gDesignStream.atEnd) << "cut " << cut;
+            EXPECT_EQ(gDesignStream.memoryOffset, (int32_t)cut) << "cut " << cut;
+            EXPECT_EQ(floor->firstObject, nullptr) << "cut " << cut;
+            EndMemoryRead();
+            EXPECT_TRUE(MeasureHeap() == before) << "leak at cut " << cut;
+        }
+    }
+}
+
+// A file is read a block at a time: a record that straddles two blocks, at
+// every place, reads as it does from the file's start, and one cut a few
+// bytes after the block's end is refused.
+TEST_F(DamagedRecordTest, RecordsAcrossABlockBoundaryReadAsAtTheStart)
+{
+    const int version = 10800;
+    const Bytes body = RichWall();
+    DesignObject* reference = Read(version, body, 0);
+    ASSERT_NE(reference, nullptr);
+    DiscardStreamFile();
+    const Bytes expected = WrittenRecord(version, reference);
+    FreeDesignObject(reference);
+    ASSERT_GT(expected.size(), 2u);
+
+    // Every seventh place: each read writes and reads a file of a block
+    // and more, and the fields' groups are of many sizes, so the boundary
+    // still falls inside and between groups of every kind.
+    const size_t stride = 7;
+    Bytes file((size_t)kStreamBlockBytes - body.size(), 0xEE);
+    file.insert(file.end(), body.begin(), body.end());
+    for (size_t lead = (size_t)kStreamBlockBytes - body.size(); lead <= (size_t)kStreamBlockBytes;
+         lead += stride) {
+        SCOPED_TRACE(lead);
+        // The leading bytes are read, not skipped, so that the blocks
+        // start at the file's start.
+        Bytes leading(lead);
+        Open(version, file);
+        ASSERT_EQ(ReadStreamBytes(leading.data(), (int32_t)lead), (int32_t)lead);
+        DesignObject* o = ReadObjectRecord(floor, 0);
+        ASSERT_NE(o, nullptr);
+        EXPECT_FALSE(gDesignStream.atEnd);
+        EXPECT_EQ(StreamBytesLeft(), 0);
+        DiscardStreamFile();
+        EXPECT_EQ(WrittenRecord(version, o), expected);
+        FreeDesignObject(o);
+
+        const size_t kept = std::min(file.size(), (size_t)kStreamBlockBytes + 3);
+        if (kept < file.size()) {
+            const Bytes cut(file.begin(), file.begin() + (ptrdiff_t)kept);
+            const HeapUse before = MeasureHeap();
+            Open(version, cut);
+            ASSERT_EQ(ReadStreamBytes(leading.data(), (int32_t)lead), (int32_t)lead);
+            EXPECT_EQ(ReadObjectRecord(floor, 0), nullptr);
+            EXPECT_TRUE(gDesignStream.atEnd);
+            DiscardStreamFile();
+            EXPECT_TRUE(MeasureHeap() == before) << "leak";
+        }
+        file.insert(file.begin(), stride, 0xEE);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -98,6 +99,69 @@ TEST_F(ExtentsTest, StraightRectangleMeasuresTheSameWithAndWithoutPointsOnly)
     SetEmptyViewBox(pointsOnly);
     MeasureObjectView(r, 0, pointsOnly, 1, 0);
     ExpectViewBox(pointsOnly, 20, 10, 70, 110);
+}
+
+// Objects of straight spans without children are measured in one walk of
+// their own; their boxes must be bit for bit those of the general walks,
+// whatever the zoom, the camera, its perspective and the order of the
+// points.
+TEST_F(ExtentsTest, StraightOutlinesMeasureTheSameAsTheGeneralWalks)
+{
+    struct Case {
+        float zoom;
+        float tilt, turn;
+        uint8_t perspective;
+        uint8_t closed;
+    };
+    const Case cases[] = {
+        { 1.0f, 90.0f, 0.0f, 0, 1 },    { 2.5f, 90.0f, 0.0f, 0, 1 },
+        { 0.37f, 20.0f, 330.0f, 0, 0 }, { 1.0f, 35.0f, 45.0f, 1, 1 },
+        { 3.0f, 20.0f, 200.0f, 1, 0 },
+    };
+    const float savedCamera[4] = { gViewTiltCos, gViewTiltSin, gViewTurnCos, gViewTurnSin };
+    float savedEye[3];
+    memcpy(savedEye, gViewEye, sizeof savedEye);
+    const uint8_t savedPerspective = gViewPerspective;
+    const float savedDistance = gPerspectiveDistance;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        settings_->viewZoom = c.zoom;
+        SetUpViewCamera(c.tilt, c.turn, &gViewTiltCos, &gViewTiltSin, &gViewTurnCos,
+                        &gViewTurnSin, 0);
+        gViewEye[0] = 13.0f;
+        gViewEye[1] = -7.5f;
+        gViewEye[2] = 400.0f;
+        gViewPerspective = c.perspective;
+        gPerspectiveDistance = 900.0f;
+        // A prism whose points do not come in box order, one of them lowest
+        // in one axis and highest in another.
+        DesignObject* o = NewObject(kKindClosedPolygon, c.closed, floor_);
+        const float points[][3] = { { 31.5f, -2.0f, 7.25f }, { -3.0f, 9.5f, 40.0f },
+                                    { 120.125f, 0.0f, -6.0f }, { 31.5f, -40.0f, 7.25f },
+                                    { -3.0f, -40.0f, 40.0f }, { 55.0f, 12.0f, 3.0f } };
+        for (const auto& p : points) Point(o, p[0], p[1], p[2]);
+        UpdateObjectBounds(o);
+        float view[4], world[6];
+        SetEmptyViewBox(view);
+        MeasureObjectView(o, 0, view, 0, 0);
+        SetEmptyBox3D(world);
+        MeasureObject3D(o, 0, world, 0);
+        EXPECT_EQ(memcmp(view, o->viewBox, sizeof view), 0)
+            << o->viewBox[0] << " " << view[0] << " " << o->viewBox[3] << " " << view[3];
+        EXPECT_EQ(memcmp(world, o->worldBox, sizeof world), 0);
+        // The boxes are those of the points, not what the object held before.
+        EXPECT_FLOAT_EQ(o->worldBox[kWorldMinX], -3.0f);
+        EXPECT_FLOAT_EQ(o->worldBox[kWorldMaxX], 120.125f);
+        EXPECT_FLOAT_EQ(o->worldBox[kWorldMinY], -40.0f);
+        EXPECT_FLOAT_EQ(o->worldBox[kWorldMaxZ], 40.0f);
+    }
+    gViewTiltCos = savedCamera[0];
+    gViewTiltSin = savedCamera[1];
+    gViewTurnCos = savedCamera[2];
+    gViewTurnSin = savedCamera[3];
+    memcpy(gViewEye, savedEye, sizeof savedEye);
+    gViewPerspective = savedPerspective;
+    gPerspectiveDistance = savedDistance;
 }
 
 TEST_F(ExtentsTest, NeverCurvedSegmentIsStraightInTheViewButSampledInTheWorld)

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,6 +32,52 @@ TEST(Geometry, DistanceAndAngleFollowsTheScreenConvention)
         EXPECT_FLOAT_EQ(len, c.length) << c.x2 << "," << c.y2;
     }
     EXPECT_EQ(DistanceAndAngle(0, 0, 10, 0, nullptr), 0.0f);
+}
+
+// The directions and offsets of the last few arguments are kept: every call
+// must give the very bits of the first call with that argument, however
+// the calls between have filled and emptied what is kept, and +0 and -0
+// are different arguments.
+TEST(Geometry, PolarOffsetAndDistanceAndAngleRepeatTheirResultsBitForBit)
+{
+    std::vector<float> angles;
+    for (int i = 0; i < 20; i++) angles.push_back(0.37f * (float)i - 1.0f);
+    angles.push_back(0.0f);
+    angles.push_back(-0.0f);
+    angles.push_back(std::nanf(""));
+    std::vector<std::pair<float, float>> offsets;
+    std::vector<float> directions;
+    for (float a : angles) {
+        float du = 0.0f, dv = 0.0f;
+        PolarOffset(a, 7.5f, &du, &dv);
+        offsets.push_back({ du, dv });
+        float len = 0.0f;
+        directions.push_back(DistanceAndAngle(0.0f, 0.0f, std::cos(a), std::sin(a), &len));
+    }
+    auto same = [](float a, float b) { return memcmp(&a, &b, sizeof a) == 0; };
+    // Forward, backward and in strides, so that every argument comes back
+    // both while it is still kept and after it was pushed out.
+    for (int stride : { 1, 3, 7, 11 }) {
+        for (size_t k = 0; k < angles.size(); k++) {
+            const size_t i = (k * (size_t)stride) % angles.size();
+            const size_t j = angles.size() - 1 - i;
+            for (size_t at : { i, j, i }) {
+                float du = 0.0f, dv = 0.0f;
+                PolarOffset(angles[at], 7.5f, &du, &dv);
+                EXPECT_TRUE(same(du, offsets[at].first)) << at;
+                EXPECT_TRUE(same(dv, offsets[at].second)) << at;
+                float len = 0.0f;
+                const float a = DistanceAndAngle(0.0f, 0.0f, std::cos(angles[at]),
+                                                 std::sin(angles[at]), &len);
+                EXPECT_TRUE(same(a, directions[at])) << at;
+            }
+        }
+    }
+    // The offset of +0 points down the y axis by -0, that of -0 by +0.
+    const size_t plus = angles.size() - 3, minus = angles.size() - 2;
+    EXPECT_TRUE(std::signbit(offsets[plus].second));
+    EXPECT_FALSE(std::signbit(offsets[minus].second));
+    EXPECT_EQ(offsets[plus].first, 7.5f);
 }
 
 TEST(Geometry, DistanceAndAngleStaysBelowTwoPi)
