@@ -75,16 +75,22 @@ static_assert((kRedraws | CS_OWNDC | CS_SAVEBITS) == 0x0823, "pane styles");
 static_assert((kRedraws | CS_OWNDC) == 0x0023, "strip styles");
 static_assert((CS_DBLCLKS | CS_OWNDC) == 0x0028, "PlugInEntryClass style");
 
-HCURSOR ClassCursorHandle(ClassCursor cursor)
+// The system's arrow and north-south cursors, loaded once for all the
+// classes: each LoadCursor asks the window server again.
+struct SystemCursors {
+    HCURSOR arrow;
+    HCURSOR sizeNorthSouth;
+};
+
+HCURSOR ClassCursorHandle(ClassCursor cursor, const SystemCursors& system)
 {
-    HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
     switch (cursor) {
-    case kFinger: return gFingerCursor ? gFingerCursor : arrow;
-    case kFingerDrag: return gFingerDragCursor ? gFingerDragCursor : arrow;
-    case kSizeNorthSouth: return LoadCursorA(nullptr, IDC_SIZENS);
+    case kFinger: return gFingerCursor ? gFingerCursor : system.arrow;
+    case kFingerDrag: return gFingerDragCursor ? gFingerDragCursor : system.arrow;
+    case kSizeNorthSouth: return system.sizeNorthSouth;
     case kArrow: break;
     }
-    return arrow;
+    return system.arrow;
 }
 
 HBRUSH ClassBrushHandle(ClassBrush brush)
@@ -118,8 +124,17 @@ int RegisterWindowClasses(HINSTANCE instance)
     BuildHelpFilePath(gHelpFilePath, sizeof(gHelpFilePath));
     SetDefaultFonts();
     HICON icon = LoadIconA(instance, MAKEINTRESOURCEA(kProgramIconId));
+    // The small icon of the caption and the task bar, taken from the same
+    // resource once: a class registered without one gets its own copy made
+    // from the large icon, a round of window server requests per class.
+    HICON smallIcon = (HICON)LoadImageA(instance, MAKEINTRESOURCEA(kProgramIconId), IMAGE_ICON,
+                                        GetSystemMetrics(SM_CXSMICON),
+                                        GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR);
+    const SystemCursors system = { LoadCursorA(nullptr, IDC_ARROW),
+                                   LoadCursorA(nullptr, IDC_SIZENS) };
     for (const WindowClassSpec& spec : kWindowClasses) {
-        WNDCLASSA windowClass = {};
+        WNDCLASSEXA windowClass = {};
+        windowClass.cbSize = sizeof windowClass;
         windowClass.style = spec.style;
         windowClass.lpfnWndProc = spec.procedure;
         windowClass.cbClsExtra = 0;
@@ -128,11 +143,12 @@ int RegisterWindowClasses(HINSTANCE instance)
         windowClass.cbWndExtra = isFrame ? 0 : (int)sizeof(LONG_PTR);
         windowClass.hInstance = instance;
         windowClass.hIcon = icon;
-        windowClass.hCursor = ClassCursorHandle(spec.cursor);
+        windowClass.hIconSm = icon ? smallIcon : nullptr;
+        windowClass.hCursor = ClassCursorHandle(spec.cursor, system);
         windowClass.hbrBackground = ClassBrushHandle(spec.brush);
         windowClass.lpszMenuName = nullptr;
         windowClass.lpszClassName = spec.name;
-        if (!RegisterClassA(&windowClass)) {
+        if (!RegisterClassExA(&windowClass)) {
             if (windowClass.hbrBackground) DeleteObject(windowClass.hbrBackground);
             return 0;
         }
