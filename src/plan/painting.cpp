@@ -374,6 +374,28 @@ int ScrollAxis(float low, float high, float margin, int extent, int* origin, int
     return range;
 }
 
+// Gives a scroll bar its range and position. A bar that changed is drawn
+// with the next paint rather than at once: a plan is measured several
+// times in a row while its window is sized (a bar's drawing costs dozens of
+// window server requests), and only the last figures are ever seen.
+void SetPlanScrollBar(HWND bar, int range, int position)
+{
+    SCROLLINFO now = {};
+    now.cbSize = sizeof now;
+    now.fMask = SIF_RANGE | SIF_POS;
+    if (GetScrollInfo(bar, SB_CTL, &now) && now.nMin == 0 && now.nMax == range
+        && now.nPos == position)
+        return;
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = range;
+    info.nPos = position;
+    SetScrollInfo(bar, SB_CTL, &info, FALSE);
+    InvalidateRect(bar, nullptr, FALSE);
+}
+
 }  // namespace
 
 void UpdatePlanScrollBars(HWND horizontal, HWND vertical)
@@ -393,10 +415,8 @@ void UpdatePlanScrollBars(HWND horizontal, HWND vertical)
                                   client.right - client.left, &x, &positionX);
     const int rangeY = ScrollAxis(ZoomFloat(lot[kBoxTop]), ZoomFloat(lot[kBoxBottom]), margin,
                                   client.bottom - client.top, &y, &positionY);
-    SetScrollRange(horizontal, SB_CTL, 0, rangeX, FALSE);
-    SetScrollPos(horizontal, SB_CTL, positionX, TRUE);
-    SetScrollRange(vertical, SB_CTL, 0, rangeY, FALSE);
-    SetScrollPos(vertical, SB_CTL, positionY, TRUE);
+    SetPlanScrollBar(horizontal, rangeX, positionX);
+    SetPlanScrollBar(vertical, rangeY, positionY);
     SetViewOrigin(dc, x, y);
     ReleaseDC(gPlanWindow, dc);
 }
