@@ -338,6 +338,19 @@ bool IsLibraryCommand(int16_t command)
     }
 }
 
+// The panes and strips that follow the frame's right and bottom edges,
+// and the floor buttons that keep to its bottom.
+void PlaceEdgeChildren(int width, int height)
+{
+    const int v = ScrollBarAllowance();
+    Place(gToolVariantList, width - (v + 53), 42, v + 53, height - 59);
+    Place(gLibraryPane, width - (v + 53), 42, v + 53, height - 59);
+    Place(gSnapStrip, width - (v + 75), 27, 23, 208);
+    Place(gTextStrip, width - (v + 75), 237, 23, height - 254);
+    Place(gStatusBar, 0, height - kStatusBarHeight, width, kStatusBarHeight);
+    Place(gFloorButtonStrip, 0, height - 146, 21, 32);
+}
+
 void LayOutFrame(int width, int height)
 {
     ClearHoverHighlight();
@@ -346,13 +359,8 @@ void LayOutFrame(int width, int height)
     SetPlantGrowthRects();
 
     const int v = ScrollBarAllowance();
-    Place(gToolVariantList, width - (v + 53), 42, v + 53, height - 59);
-    Place(gLibraryPane, width - (v + 53), 42, v + 53, height - 59);
-    Place(gSnapStrip, width - (v + 75), 27, 23, 208);
-    Place(gTextStrip, width - (v + 75), 237, 23, height - 254);
-    Place(gStatusBar, 0, height - kStatusBarHeight, width, kStatusBarHeight);
+    PlaceEdgeChildren(width, height);
     Place(gMdiClient, 23, 28, (width - 44) - (v + 54), height - 45);
-    Place(gFloorButtonStrip, 0, height - 146, 21, 32);
     if (gMdiClient)
         for (HWND child = GetWindow(gMdiClient, GW_CHILD); child;
              child = GetWindow(child, GW_HWNDNEXT))
@@ -666,6 +674,13 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         RegisterFrameMessages();
         MakeTextMeasureDC(window);
         CreateFrameChildren(window);
+        // The frame's first WM_SIZE comes when it is shown. The panes and
+        // strips along its edges are put in their places now, while
+        // nothing shows: moved after the frame appeared, each of them and
+        // every button on them would be erased and drawn once more before
+        // the first paint. The client area and the lists wait for WM_SIZE.
+        if (RECT area; GetClientRect(window, &area))
+            PlaceEdgeChildren(area.right - area.left, area.bottom - area.top);
         return 0;
     case WM_SIZE:
         LayOutFrame(LOWORD(lParam), HIWORD(lParam));
