@@ -127,9 +127,16 @@ int RegisterWindowClasses(HINSTANCE instance)
     // The small icon of the caption and the task bar, taken from the same
     // resource once: a class registered without one gets its own copy made
     // from the large icon, a round of window server requests per class.
-    HICON smallIcon = (HICON)LoadImageA(instance, MAKEINTRESOURCEA(kProgramIconId), IMAGE_ICON,
-                                        GetSystemMetrics(SM_CXSMICON),
-                                        GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR);
+    // It is kept for the run, as the shared large icon is, so that
+    // registering again makes no second one.
+    static HINSTANCE smallIconModule = nullptr;
+    static HICON smallIcon = nullptr;
+    if (!smallIcon || smallIconModule != instance) {
+        smallIcon = (HICON)LoadImageA(instance, MAKEINTRESOURCEA(kProgramIconId), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXSMICON),
+                                      GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR);
+        smallIconModule = instance;
+    }
     const SystemCursors system = { LoadCursorA(nullptr, IDC_ARROW),
                                    LoadCursorA(nullptr, IDC_SIZENS) };
     for (const WindowClassSpec& spec : kWindowClasses) {

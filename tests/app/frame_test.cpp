@@ -135,6 +135,75 @@ TEST_F(FrameTest, ResizeLaysOutTheChildrenAroundTheDesignWindows)
     EXPECT_TRUE(EqualRect(&plus, &gPlantGrowthPlusRect));
 }
 
+// The panes and strips along the right and bottom edges stand in their
+// places as soon as the frame is made, before it is first shown; showing
+// it moves none of them again (a move of a shown strip erases and draws it
+// and its buttons once more).
+std::vector<HWND> gMovedChildren;
+
+LRESULT CALLBACK RecordChildMoves(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* sent = (const CWPSTRUCT*)lParam;
+    if (code == HC_ACTION && sent && sent->message == WM_WINDOWPOSCHANGED) {
+        const WINDOWPOS* pos = (const WINDOWPOS*)sent->lParam;
+        if (pos && (pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+            gMovedChildren.push_back(sent->hwnd);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(FrameTest, TheEdgePanesAreInPlaceBeforeTheFrameIsFirstShown)
+{
+    DestroyFrame();
+    frame_ = gFrameWindow = CreateWindowExA(0, "FrameClass", "Talvo! Sheetwright",
+                                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN
+                                                | WS_CLIPSIBLINGS,
+                                            0, 0, 1000, 700, nullptr, nullptr, Instance(),
+                                            nullptr);
+    ASSERT_NE(nullptr, frame_);
+    ASSERT_FALSE(IsWindowVisible(frame_));
+    RECT client;
+    GetClientRect(frame_, &client);
+    const int w = client.right, h = client.bottom, v = ScrollAllowance();
+    struct Place {
+        HWND window;
+        int x, y, width, height;
+    };
+    const Place places[] = {
+        { gToolVariantList, w - (v + 53), 42, v + 53, h - 59 },
+        { gLibraryPane, w - (v + 53), 42, v + 53, h - 59 },
+        { gSnapStrip, w - (v + 75), 27, 23, 208 },
+        { gTextStrip, w - (v + 75), 237, 23, h - 254 },
+        { gStatusBar, 0, h - 17, w, 17 },
+        { gFloorButtonStrip, 0, h - 146, 21, 32 },
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(GetDlgCtrlID(p.window));
+        ASSERT_NE(nullptr, p.window);
+        RECT rect = PlaceIn(frame_, p.window);
+        EXPECT_EQ(p.x, rect.left);
+        EXPECT_EQ(p.y, rect.top);
+        EXPECT_EQ(p.width, rect.right - rect.left);
+        EXPECT_EQ(p.height, rect.bottom - rect.top);
+    }
+
+    gMovedChildren.clear();
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, RecordChildMoves, nullptr,
+                                   GetCurrentThreadId());
+    ASSERT_NE(nullptr, hook);
+    ShowWindow(frame_, SW_SHOWNORMAL);
+    UpdateWindow(frame_);
+    UnhookWindowsHookEx(hook);
+    GetClientRect(frame_, &client);
+    ASSERT_EQ(w, client.right) << "the frame's client changed when it was shown";
+    ASSERT_EQ(h, client.bottom);
+    for (const Place& p : places) {
+        SCOPED_TRACE(GetDlgCtrlID(p.window));
+        for (HWND moved : gMovedChildren) EXPECT_NE(moved, p.window);
+    }
+    RegisterHandOverMessages(ExchangeNumber());
+}
+
 // A design window opened while the frame was larger is restored to a size
 // that fits the client it is in now, with its caption and buttons visible.
 TEST_F(FrameTest, RestoredDesignWindowsLieInsideTheClient)

@@ -122,6 +122,39 @@ TEST_F(WindowClassesTest, RegistersEveryClassWithItsProcedureStyleCursorBrushAnd
     }
 }
 
+TEST_F(WindowClassesTest, EveryClassCarriesTheProgramsIconAndOneSmallIconOfIt)
+{
+    ASSERT_EQ(RegisterWindowClasses(Instance()), 1);
+    HICON icon = LoadIconA(Instance(), MAKEINTRESOURCEA(1));
+    ASSERT_NE(icon, nullptr);
+    HICON smallIcon = nullptr;
+    for (const ExpectedClass& expected : kExpected) {
+        SCOPED_TRACE(expected.name);
+        WNDCLASSEXA info = {};
+        info.cbSize = sizeof(info);
+        ASSERT_TRUE(GetClassInfoExA(Instance(), expected.name, &info));
+        EXPECT_EQ(info.hIcon, icon);
+        ASSERT_NE(info.hIconSm, nullptr);
+        // One small icon serves every class, made once.
+        if (!smallIcon) smallIcon = info.hIconSm;
+        EXPECT_EQ(info.hIconSm, smallIcon);
+    }
+    // It has the caption's size, taken from the program's icon.
+    ICONINFO parts = {};
+    ASSERT_TRUE(GetIconInfo(smallIcon, &parts));
+    BITMAP mask = {};
+    ASSERT_TRUE(GetObjectA(parts.hbmMask, sizeof mask, &mask));
+    EXPECT_EQ(mask.bmWidth, GetSystemMetrics(SM_CXSMICON));
+    if (parts.hbmColor) {
+        BITMAP colour = {};
+        ASSERT_TRUE(GetObjectA(parts.hbmColor, sizeof colour, &colour));
+        EXPECT_EQ(colour.bmWidth, GetSystemMetrics(SM_CXSMICON));
+        EXPECT_EQ(colour.bmHeight, GetSystemMetrics(SM_CYSMICON));
+        DeleteObject(parts.hbmColor);
+    }
+    DeleteObject(parts.hbmMask);
+}
+
 TEST_F(WindowClassesTest, WindowWordHoldsAWholePointer)
 {
     ASSERT_EQ(RegisterWindowClasses(Instance()), 1);

@@ -257,6 +257,59 @@ TEST_F(PaintingTest, ScrollBarsCoverTheWholeZoomedSheetAndALotThatFitsIsCentred)
     }
 }
 
+TEST_F(PaintingTest, AScrollBarIsDrawnAgainWithTheNextPaintOnlyWhenItsFiguresChange)
+{
+    // A shown parent, so that a bar can have something to draw.
+    HWND parent = MakeOwnDCWindow(400, 300, WS_POPUP | WS_VISIBLE, 0, 0);
+    ASSERT_NE(parent, nullptr);
+    struct Destroy {
+        HWND window;
+        ~Destroy() { DestroyWindow(window); }
+    } destroy{ parent };
+    HWND horizontal = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 0,
+                                      280, 380, 20, parent, nullptr, nullptr, nullptr);
+    HWND vertical = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 380,
+                                    0, 20, 280, parent, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(horizontal && vertical);
+    UpdateWindow(parent);
+    auto pending = [](HWND bar) { return GetUpdateRect(bar, nullptr, FALSE) != 0; };
+    ASSERT_FALSE(pending(horizontal));
+    ASSERT_FALSE(pending(vertical));
+
+    // At zoom 1 the bars get ranges and positions: both wait for the next
+    // paint, with their new figures already in place.
+    settings_->viewZoom = 1.0f;
+    HDC dc = GetDC(surface_);
+    SetWindowOrgEx(dc, -200, -150, nullptr);
+    ReleaseDC(surface_, dc);
+    UpdatePlanScrollBars(horizontal, vertical);
+    EXPECT_TRUE(pending(horizontal));
+    EXPECT_TRUE(pending(vertical));
+    int low = -1, high = -1;
+    GetScrollRange(horizontal, SB_CTL, &low, &high);
+    EXPECT_EQ(low, 0);
+    EXPECT_EQ(high, 444 - 400);
+    EXPECT_EQ(GetScrollPos(horizontal, SB_CTL), 22);
+    EXPECT_EQ(GetScrollPos(vertical, SB_CTL), 22);
+    UpdateWindow(parent);
+    EXPECT_FALSE(pending(horizontal));
+    EXPECT_FALSE(pending(vertical));
+
+    // The same figures again: nothing to draw.
+    UpdatePlanScrollBars(horizontal, vertical);
+    EXPECT_FALSE(pending(horizontal));
+    EXPECT_FALSE(pending(vertical));
+
+    // Only the range changes (the zoom halves it to none): drawn again too.
+    settings_->viewZoom = 0.5f;
+    UpdatePlanScrollBars(horizontal, vertical);
+    EXPECT_TRUE(pending(horizontal));
+    EXPECT_TRUE(pending(vertical));
+    GetScrollRange(vertical, SB_CTL, &low, &high);
+    EXPECT_EQ(high, 0);
+    EXPECT_EQ(GetScrollPos(vertical, SB_CTL), 0);
+}
+
 // A polyline's points gathered segment by segment: each segment adds its
 // projected end, and its start too when the device range cut it; a
 // segment wholly outside adds nothing, and nothing is written past the
