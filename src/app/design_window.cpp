@@ -203,8 +203,10 @@ void PaintCorner(HWND window)
     HDC dc = BeginPaint(window, &paint);
     DesignDocument* design = DocumentOf(PlanWindowOf(window));
     if (dc && design && design->sizeBox && !IsWindowVisible(design->sizeBox)) {
+        // A DIB section, as the strips' faces: no window server requests.
         HBITMAP corner = (HBITMAP)LoadImageA(gResourceInstance, MAKEINTRESOURCEA(IDB_CORNER),
-                                             IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS);
+                                             IMAGE_BITMAP, 0, 0,
+                                             LR_LOADMAP3DCOLORS | LR_CREATEDIBSECTION);
         if (corner) {
             RECT client;
             GetClientRect(window, &client);

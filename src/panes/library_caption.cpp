@@ -76,8 +76,10 @@ void DrawLibraryCaption(HDC dc, int state)
     RECT client;
     GetClientRect(gFrameWindow, &client);
     HINSTANCE module = gResourceInstance ? gResourceInstance : GetModuleHandleA(nullptr);
-    HBITMAP bitmap = (HBITMAP)LoadImageA(module, MAKEINTRESOURCEA(picture),
-                                         IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS);
+    // A DIB section: a bitmap of the display's format costs window server
+    // requests when it is made and selected, on every caption drawn.
+    HBITMAP bitmap = (HBITMAP)LoadImageA(module, MAKEINTRESOURCEA(picture), IMAGE_BITMAP, 0, 0,
+                                         LR_LOADMAP3DCOLORS | LR_CREATEDIBSECTION);
     if (bitmap) {
         const int pressed = state == 2 ? 1 : 0;
         BlitBitmapAt(dc, bitmap, client.right + pressed - h - kCaptionWidth,

@@ -77,10 +77,14 @@ HINSTANCE ResourceModule(HINSTANCE fallback)
     return fallback ? fallback : GetModuleHandleA(nullptr);
 }
 
+// A face is kept as a DIB section: a bitmap of the display's format asks
+// the window server for the display's format when it is made and each time
+// it is selected for a blit, a few requests per button for some hundred
+// buttons at start-up; a blit shows the same colours.
 HBITMAP LoadFace(int id, HINSTANCE fallback = nullptr)
 {
     return (HBITMAP)LoadImageA(ResourceModule(fallback), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0,
-                               0, LR_LOADMAP3DCOLORS);
+                               0, LR_LOADMAP3DCOLORS | LR_CREATEDIBSECTION);
 }
 
 const ToolStripSpec* SpecOfStrip(HWND strip)

@@ -131,6 +131,10 @@ TEST_F(ToolStripsTest, EveryStripHoldsItsButtonsWithPlacesFacesAndTooltips)
             const bool small = c.first == 900 && j >= 2;
             EXPECT_EQ(small ? 30 : c.faceWidth, face.bmWidth);
             EXPECT_EQ(small ? 23 : c.faceHeight, face.bmHeight);
+            // Kept as a DIB section, which blits with the same colours and
+            // asks the window server nothing when it is made or selected.
+            DIBSECTION section = {};
+            EXPECT_EQ((int)sizeof section, GetObjectA(record->bitmap, sizeof section, &section));
             const char* tip = j < (int)c.tips.size() ? c.tips[j] : nullptr;
             EXPECT_EQ(tip ? tip : "", TipOf(c.strip, b));
             tips += tip != nullptr;
