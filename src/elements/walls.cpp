@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -41,18 +42,27 @@ DesignObject* CopyWallPath(DesignObject* wall, FloorLayer* floor)
 
 // The arrays of one or two contours of n points: points, in- and
 // out-tangents of the base ring, then of the top ring. They share one
-// block: every wall of a design read is rebuilt, and a heap block per array
-// made that rebuild spend much of its time in the heap.
+// block, on the stack for the few points most walls have: every wall of a
+// design read is rebuilt, and heap blocks made that rebuild spend much of
+// its time in the heap.
 struct RingArrays {
+    static const int32_t kHeldPoints = 16;
     float* array[6] = {};
     float* block = nullptr;
+    float held[6 * 3 * kHeldPoints];
     bool Allocate(int32_t n, int count)
     {
         if (count < 1 || count > 6) return false;
         size_t entries = 3 * (size_t)(n > 0 ? n : 1);
-        block = (float*)calloc(entries * (size_t)count, sizeof(float));
-        if (!block) return false;
-        for (int i = 0; i < count; i++) array[i] = block + entries * (size_t)i;
+        float* storage = held;
+        if (entries * (size_t)count > sizeof held / sizeof held[0]) {
+            block = (float*)calloc(entries * (size_t)count, sizeof(float));
+            if (!block) return false;
+            storage = block;
+        } else {
+            memset(held, 0, entries * (size_t)count * sizeof(float));
+        }
+        for (int i = 0; i < count; i++) array[i] = storage + entries * (size_t)i;
         return true;
     }
     ~RingArrays()
@@ -121,6 +131,79 @@ DoorWindowType* AttachmentPlacementOf(DesignObject* object)
 
 namespace {
 
+// The closed outline of the wall's footprint as a ring of arrays, made
+// straight from the wall's points: the band that CreateAlignedOffsetPaths
+// makes of a copy of the wall's path (the copy's points are the wall's
+// plus a zero offset), its first side forward and its second back, the
+// first point again at the end of each side of a closed wall. The copy and
+// the two sides were objects of their own, made and freed again for every
+// wall read. Only for the alignments 0 to 2 and two points or more; false
+// otherwise, and when memory runs out.
+bool FillFootprintRing(const DesignObject* wall, RingArrays& arrays, int32_t* n, float topY)
+{
+    const int32_t count = CountOutlinePoints(wall);
+    if (count < 2 || wall->alignment < 0 || wall->alignment > 2) return false;
+    const DesignSettings* settings = gCurrentDesign->settings;
+    const float d = DesignToPageLength(wall->lineWidth, settings, 0);
+    const bool closed = wall->closed != 0;
+    // The path, then the first side's offset points, then the second's.
+    const int32_t kHeld = 16;
+    float held[3 * 3 * kHeld];
+    float* block = nullptr;
+    float* path = held;
+    if (count > kHeld) {
+        block = (float*)malloc(sizeof(float) * 9 * (size_t)count);
+        if (!block) return false;
+        path = block;
+    }
+    float* firstSide = path + 3 * (size_t)count;
+    float* secondSide = firstSide + 3 * (size_t)count;
+    int32_t k = 0;
+    for (const ObjectSegment* s = wall->firstSegment; s; s = s->next, k++) {
+        path[3 * k] = s->point[0] + 0.0f;
+        path[3 * k + 1] = s->point[1];
+        path[3 * k + 2] = s->point[2] + 0.0f;
+    }
+    // Alignment 0 centres the band on the path; 1 and 2 take the path as
+    // the first side, with its tangents, and the second side left or right.
+    const bool centred = wall->alignment == 0;
+    bool ok = true;
+    if (centred) {
+        ok = OffsetOutlinePoints(path, count, closed, kOffsetSideRight, d / 2.0f, firstSide)
+            && OffsetOutlinePoints(path, count, closed, kOffsetSideLeft, d / 2.0f, secondSide);
+    } else {
+        ok = OffsetOutlinePoints(path, count, closed,
+                                 wall->alignment == 1 ? kOffsetSideLeft : kOffsetSideRight, d,
+                                 secondSide);
+    }
+    const int32_t side = count + (closed ? 1 : 0);
+    ok = ok && arrays.Allocate(2 * side, 6);
+    if (ok) {
+        float** a = arrays.array;
+        const float* first = centred ? firstSide : path;
+        // Every point goes to the base ring and, at the top's height, to
+        // the top ring; tangents (the path's own, else none) to both.
+        auto put = [&](int32_t i, const float* point, const ObjectSegment* tangents) {
+            for (int c = 0; c < 3; c++) {
+                a[0][i * 3 + c] = point[c];
+                a[3][i * 3 + c] = c == 1 ? topY : point[c];
+                if (!tangents) continue;
+                a[1][i * 3 + c] = a[4][i * 3 + c] = tangents->inTangent[c];
+                a[2][i * 3 + c] = a[5][i * 3 + c] = tangents->outTangent[c];
+            }
+        };
+        const ObjectSegment* s = wall->firstSegment;
+        for (k = 0; k < count; k++, s = s->next) put(k, first + 3 * k, centred ? nullptr : s);
+        if (closed) put(count, first, nullptr);
+        int32_t i = side;
+        if (closed) put(i++, secondSide, nullptr);
+        for (k = count - 1; k >= 0; k--) put(i++, secondSide + 3 * k, nullptr);
+        *n = 2 * side;
+    }
+    free(block);
+    return ok;
+}
+
 }  // namespace
 
 DesignObject* BuildWallOutline(DesignObject* wall)
@@ -130,18 +213,27 @@ DesignObject* BuildWallOutline(DesignObject* wall)
     // A thickness that is not a number would put every point nowhere.
     if (!floor || !std::isfinite(wall->lineWidth)) return nullptr;
     const DesignSettings* settings = gCurrentDesign->settings;
-    DesignObject* copy = CopyWallPath(wall, floor);
-    if (!copy) return nullptr;
-    DesignObject* footprint = CreateAlignedOffsetPaths(copy, wall->lineWidth, 0);
-    if (!footprint) return nullptr;
-    int32_t n = CountOutlinePoints(footprint);
+    const float topY = -DesignToPageLength(wall->dims[1], settings, 0);
     RingArrays arrays;
+    int32_t n = 0;
+    DesignObject* footprint = nullptr;
+    bool closed = true;
+    if (!FillFootprintRing(wall, arrays, &n, topY)) {
+        // The other walls (a point or none, an alignment of no side) take
+        // the band from objects, as CreateAlignedOffsetPaths leaves it.
+        DesignObject* copy = CopyWallPath(wall, floor);
+        if (!copy) return nullptr;
+        footprint = CreateAlignedOffsetPaths(copy, wall->lineWidth, 0);
+        if (!footprint) return nullptr;
+        n = CountOutlinePoints(footprint);
+        closed = footprint->closed != 0;
+        if (n > 0 && arrays.Allocate(n, 6)) FillRing(footprint, arrays, true, topY);
+        else n = 0;
+    }
     DesignObject* outline = nullptr;
-    if (n > 0 && arrays.Allocate(n, 6)) {
-        float topY = -DesignToPageLength(wall->dims[1], settings, 0);
-        FillRing(footprint, arrays, true, topY);
+    if (n > 0) {
         float** a = arrays.array;
-        if (footprint->closed) {
+        if (closed) {
             // Made in no list, so that the ring keeps its order: the 3D
             // faces are told from it (first face forward, then the second
             // back), and a ring turned round would put each side's
@@ -160,7 +252,7 @@ DesignObject* BuildWallOutline(DesignObject* wall)
             if (outline) ComputePathTextureCoords(outline);
         }
     }
-    FreeDesignObject(footprint);
+    if (footprint) FreeDesignObject(footprint);
     if (!outline) return nullptr;
     for (int k = 0; k < 3; k++) {
         outline->penColor[k] = wall->penColor[k];

@@ -540,6 +540,12 @@ enum : int16_t {
 // (+1 left, -1 right): start and end are three floats, both at P's height.
 void OffsetEdge(const ObjectSegment* p, const ObjectSegment* q, float sign, float distance,
                 float* start, float* end);
+// The points of CreateOffsetOutline without an object: `count` points of
+// three floats each (x, y, z) in, as many out in `offset`, each corner where
+// the offset lines of its two edges meet. False (nothing written) without
+// settings or for fewer than two points.
+bool OffsetOutlinePoints(const float* points, int32_t count, bool closed, int16_t side,
+                         float distance, float* offset);
 // A new outline of the source's kind and style, one selected point per
 // source point, at `distance` (page units) to the side; with addToFloor
 // linked last on the source's floor. Null without settings, for fewer than

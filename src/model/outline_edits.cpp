@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 float gMirrorCentre[2] = { 0.0f, 0.0f };
 
@@ -437,66 +438,61 @@ void SetFacingAllLayers(FloorLayer* firstFloor)
 
 // ---- offsets ------------------------------------------------------------------
 
+namespace {
+
+// OffsetEdge on bare points (three floats each).
+void OffsetEdgePoints(const float* p, const float* q, float sign, float distance, float* start,
+                      float* end)
+{
+    float length = 0.0f;
+    float angle = DistanceAndAngle(p[0], p[2], q[0], q[2], &length);
+    float du = 0.0f, dz = 0.0f;
+    PolarOffset(angle + sign * kHalfPi, distance, &du, &dz);
+    start[0] = p[0] + du;
+    start[1] = p[1];
+    start[2] = p[2] + dz;
+    end[0] = q[0] + du;
+    end[1] = p[1];
+    end[2] = q[2] + dz;
+}
+
+}  // namespace
+
 void OffsetEdge(const ObjectSegment* p, const ObjectSegment* q, float sign, float distance,
                 float* start, float* end)
 {
     if (!p || !q || !start || !end) return;
-    float length = 0.0f;
-    float angle = DistanceAndAngle(p->point[0], p->point[2], q->point[0], q->point[2], &length);
-    float du = 0.0f, dz = 0.0f;
-    PolarOffset(angle + sign * kHalfPi, distance, &du, &dz);
-    start[0] = p->point[0] + du;
-    start[1] = p->point[1];
-    start[2] = p->point[2] + dz;
-    end[0] = q->point[0] + du;
-    end[1] = p->point[1];
-    end[2] = q->point[2] + dz;
+    OffsetEdgePoints(p->point, q->point, sign, distance, start, end);
 }
 
-DesignObject* CreateOffsetOutline(DesignObject* object, int16_t side, float distance,
-                                  uint8_t addToFloor)
+bool OffsetOutlinePoints(const float* points, int32_t count, bool closed, int16_t side,
+                         float distance, float* offset)
 {
-    if (!object) return nullptr;
     const DesignSettings* settings = CurrentSettings();
-    if (!settings) return nullptr;
-    // An outline of fewer than two points has no edge to offset.
-    int32_t count = CountOutlinePoints(object);
-    if (count < 2) return nullptr;
-    ObjectSegment** points = (ObjectSegment**)malloc(sizeof(ObjectSegment*) * (size_t)count);
-    if (!points) return nullptr;
-    int32_t k = 0;
-    for (ObjectSegment* s = object->firstSegment; s; s = s->next) points[k++] = s;
-
-    DesignObject* result = CreateDesignObject(object->kind, object->closed, object->shown,
-                                              object->penColor, object->fillColor,
-                                              object->lineWidth, object->lineStyle,
-                                              object->fillPattern, object->viewBox, nullptr,
-                                              nullptr, nullptr, object->floor, nullptr);
-    if (!result) {
-        free(points);
-        return nullptr;
-    }
+    if (!settings || !points || !offset || count < 2) return false;
     const float sign = side == kOffsetSideRight ? -1.0f : 1.0f;
-    const bool closed = object->closed != 0;
     const float lotLeft = fminf(settings->lotRect[kBoxLeft], settings->lotRect[kBoxRight]);
     const float lotRight = fmaxf(settings->lotRect[kBoxLeft], settings->lotRect[kBoxRight]);
     const float lotTop = fminf(settings->lotRect[kBoxTop], settings->lotRect[kBoxBottom]);
     const float lotBottom = fmaxf(settings->lotRect[kBoxTop], settings->lotRect[kBoxBottom]);
 
-    for (k = 0; k < count; k++) {
+    for (int32_t k = 0; k < count; k++) {
         float inStart[3] = { 0, 0, 0 }, inEnd[3] = { 0, 0, 0 };
         float outStart[3] = { 0, 0, 0 }, outEnd[3] = { 0, 0, 0 };
         const bool hasIn = closed || k > 0;
         const bool hasOut = closed || k < count - 1;
+        const float* here = points + 3 * k;
         if (hasIn)
-            OffsetEdge(points[(k + count - 1) % count], points[k], sign, distance, inStart, inEnd);
+            OffsetEdgePoints(points + 3 * ((k + count - 1) % count), here, sign, distance,
+                             inStart, inEnd);
         if (hasOut)
-            OffsetEdge(points[k], points[(k + 1) % count], sign, distance, outStart, outEnd);
+            OffsetEdgePoints(here, points + 3 * ((k + 1) % count), sign, distance, outStart,
+                             outEnd);
         float x, z, y;
         if (!hasIn) {
             x = outStart[0];
             z = outStart[2];
-            y = points[k]->point[1];
+            y = here[1];
         } else if (!hasOut) {
             x = inEnd[0];
             z = inEnd[2];
@@ -515,8 +511,43 @@ DesignObject* CreateOffsetOutline(DesignObject* object, int16_t side, float dist
             }
             y = inStart[1];
         }
-        ObjectSegment* s = NewObjectSegment(kSegmentPoint, 1, 0, 0, 0, 0, x, y, z, 0, 0, 0,
-                                            0, 0, 0, result);
+        offset[3 * k] = x;
+        offset[3 * k + 1] = y;
+        offset[3 * k + 2] = z;
+    }
+    return true;
+}
+
+DesignObject* CreateOffsetOutline(DesignObject* object, int16_t side, float distance,
+                                  uint8_t addToFloor)
+{
+    if (!object) return nullptr;
+    if (!CurrentSettings()) return nullptr;
+    // An outline of fewer than two points has no edge to offset.
+    int32_t count = CountOutlinePoints(object);
+    if (count < 2) return nullptr;
+    // The source's points, then the offset ones, three floats each.
+    float* points = (float*)malloc(sizeof(float) * 6 * (size_t)count);
+    if (!points) return nullptr;
+    float* offset = points + 3 * (size_t)count;
+    int32_t k = 0;
+    for (ObjectSegment* s = object->firstSegment; s; s = s->next, k++)
+        memcpy(points + 3 * k, s->point, sizeof s->point);
+    OffsetOutlinePoints(points, count, object->closed != 0, side, distance, offset);
+
+    DesignObject* result = CreateDesignObject(object->kind, object->closed, object->shown,
+                                              object->penColor, object->fillColor,
+                                              object->lineWidth, object->lineStyle,
+                                              object->fillPattern, object->viewBox, nullptr,
+                                              nullptr, nullptr, object->floor, nullptr);
+    if (!result) {
+        free(points);
+        return nullptr;
+    }
+    for (k = 0; k < count; k++) {
+        const float* p = offset + 3 * k;
+        ObjectSegment* s = NewObjectSegment(kSegmentPoint, 1, 0, 0, 0, 0, p[0], p[1], p[2], 0, 0,
+                                            0, 0, 0, 0, result);
         if (!s) {
             free(points);
             FreeDesignObject(result);

@@ -1,5 +1,5 @@
 // The rebuilt pieces of fences, edgings, decks, railings and staircases,
-// bit for bit: every piece's points, tangents, sides, texture values,
+// and the outlines, footing bands and opening models of walls, bit for bit: every piece's points, tangents, sides, texture values,
 // bounds and order folded into one checksum per small design, against the
 // checksums of the rebuilds whose shapes the other tests check. A rebuild
 // made faster must give exactly the same pieces: a change that moves one
@@ -10,10 +10,13 @@
 #include "elements/elements.h"
 #include "model/model.h"
 #include "support/design_fixture.h"
+#include "support/sample_design.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -390,4 +393,151 @@ TEST_F(RebuiltPiecesTest, EveryPieceIsTheSameBitForBit)
         EXPECT_EQ(second.pieces, first.pieces);
         EXPECT_EQ(second.checksum, first.checksum);
     }
+}
+
+namespace {
+
+// A wall's rebuilt parts: its outline, its footing band, and every
+// attachment with the pieces of its model, in order.
+Rebuilt ChecksumOfWalls(const FloorLayer* floor)
+{
+    Checksum sum;
+    size_t pieces = 0;
+    for (const DesignObject* o = floor->firstObject; o; o = o->next) {
+        AddObject(&sum, o);
+        for (const DesignObject* p = (const DesignObject*)o->kindData; p; p = p->next) {
+            AddObject(&sum, p);
+            pieces++;
+        }
+        for (const DesignObject* p = o->firstPart; p; p = p->next) {
+            AddObject(&sum, p);
+            pieces++;
+        }
+        for (const DesignObject* c = o->firstChild; c; c = c->next) {
+            AddObject(&sum, c);
+            const DoorWindowType* record = AttachmentPlacementOf(const_cast<DesignObject*>(c));
+            for (const DesignObject* p = record ? record->model : nullptr; p; p = p->next) {
+                AddObject(&sum, p);
+                pieces++;
+            }
+        }
+        sum.Add(pieces);
+    }
+    return { sum.value(), pieces };
+}
+
+class RebuiltWallsTest : public RebuiltPiecesTest {
+protected:
+    // A wall 96 high and `thickness` thick through the points (x, z) given
+    // in turn; `bows` puts tangents on every other span.
+    DesignObject* Wall(std::initializer_list<std::pair<float, float>> points, int32_t alignment,
+                       uint8_t closed, float thickness, bool bows = false)
+    {
+        DesignObject* wall = Element(kKindWall, closed);
+        wall->lineWidth = thickness;
+        wall->alignment = alignment;
+        wall->rotation = 96.0f;
+        wall->dims[0] = 16.0f;
+        wall->dims[1] = 96.0f;
+        wall->dims[2] = 14.0f;
+        wall->material = 1700;
+        wall->penColor[1] = 300;
+        wall->fillColor[2] = 4000;
+        int i = 0;
+        for (const auto& p : points) {
+            ObjectSegment* s = Point(wall, p.first, 0.0f, p.second);
+            s->materialA = 1700 + i;
+            s->colorB[1] = (int16_t)(20 + i);
+            s->offsetsA[0] = i % 3 == 2 ? 8.0f : 0.0f;
+            if (bows && i % 2 == 1) {
+                s->inTangent[2] = 40.0f;
+                s->outTangent[0] = -25.0f;
+            }
+            i++;
+        }
+        UpdateObjectBounds(wall);
+        return wall;
+    }
+
+    // An opening of the kind and style on the wall's span from its
+    // `span`th point, `offset` from that point.
+    void Opening(DesignObject* wall, int16_t kind, int16_t style, int span, float offset)
+    {
+        ObjectSegment* start = wall->firstSegment;
+        for (int i = 0; i < span && start; i++) start = start->next;
+        ASSERT_NE(start, nullptr);
+        ObjectSegment* end = start->next ? start->next : wall->firstSegment;
+        const uint16_t pen[3] = { 10, 20, 30 };
+        const uint16_t fill[3] = { 40, 50, 60 };
+        DesignObject* opening = CreateDesignObject(kind, 0, 1, pen, fill, 1.0f, 6, 0, nullptr,
+                                                   nullptr, nullptr, wall, floor_, nullptr);
+        ASSERT_NE(opening, nullptr);
+        LinkPoint(opening, start->point[0], 0.0f, start->point[2]);
+        LinkPoint(opening, end->point[0], 0.0f, end->point[2]);
+        DoorWindowType* record = testing_support::NewSamplePlacement(kind, style, start, end);
+        ASSERT_NE(record, nullptr);
+        record->centreOffset = offset;
+        opening->kindData = record;
+        opening->owner = wall;
+        DesignObject** link = &wall->firstChild;
+        while (*link) link = &(*link)->next;
+        if (link != &wall->firstChild) {
+            DesignObject* prev = wall->firstChild;
+            while (prev->next) prev = prev->next;
+            opening->prev = prev;
+        }
+        *link = opening;
+        UpdateObjectBounds(opening);
+    }
+};
+
+}  // namespace
+
+// Walls of every alignment, open and closed, straight and bowed, of two
+// points and of many, exterior walls with their footing band, a wall at
+// negative zero and one far off the lot, with doors and windows fitted.
+TEST_F(RebuiltWallsTest, EveryWallPartIsTheSameBitForBit)
+{
+    auto make = [this] {
+        DesignObject* straight = Wall({ { 10.0f, 20.0f }, { 250.0f, 20.0f } }, 0, 0, 6.0f);
+        Opening(straight, kKindDoor, kDoorCasedOpening, 0, 60.0f);
+        Opening(straight, kKindWindow, kWindowRectangular, 0, 170.0f);
+        DesignObject* bent = Wall({ { -300.0f, 40.0f }, { -100.0f, 90.0f }, { -90.0f, 400.0f } },
+                                  1, 0, 8.0f, true);
+        Opening(bent, kKindDoor, kDoorHinged, 1, 150.0f);
+        DesignObject* room = Wall({ { 0.0f, 500.0f }, { 360.0f, 500.0f }, { 360.0f, 800.0f },
+                                    { 0.0f, 800.0f } },
+                                  2, 1, 6.0f);
+        room->subkind = kSubkindExteriorWall;
+        Opening(room, kKindWindow, kWindowRectangular, 3, 150.0f);
+        DesignObject* loop = Wall({ { 500.0f, 500.0f }, { 700.0f, 520.0f }, { 600.0f, 700.0f } },
+                                  0, 1, 5.5f, true);
+        loop->subkind = kSubkindExteriorWall;
+        Opening(loop, kKindDoor, kDoorCasedOpening, 2, 50.0f);
+        Wall({ { -0.0f, -0.0f }, { -0.0f, 300.0f }, { 0.0f, 300.001f } }, 0, 0, 4.0f);
+        Wall({ { 90000.0f, 10.0f }, { 90100.0f, 10.0f }, { 90200.0f, 10.0f } }, 1, 0, 6.0f);
+        Wall({ { 5.0f, 5.0f } }, 0, 0, 6.0f);
+        Wall({ { 5.0f, 5.0f }, { 50.0f, 5.0f } }, 3, 0, 6.0f);
+        DesignObject* longWall = Wall({}, 2, 0, 7.0f);
+        for (int i = 0; i < 80; i++)
+            Point(longWall, -1000.0f + 60.0f * (float)i, 0.0f,
+                  -900.0f + (i % 2 ? 17.5f : 0.0f) + 0.25f * (float)i);
+        UpdateObjectBounds(longWall);
+        Opening(longWall, kKindWindow, kWindowRectangular, 40, 31.0f);
+    };
+    auto rebuild = [this] {
+        RebuildAllWalls(floor_);
+        FitAllWallAttachments(floor_);
+    };
+    srand(1);
+    make();
+    rebuild();
+    const Rebuilt first = ChecksumOfWalls(floor_);
+    EXPECT_EQ(first.pieces, 36u);
+    EXPECT_EQ(first.checksum, 0x2bae769d6508734full);
+    srand(1);
+    rebuild();
+    const Rebuilt second = ChecksumOfWalls(floor_);
+    EXPECT_EQ(second.pieces, first.pieces);
+    EXPECT_EQ(second.checksum, first.checksum);
 }
