@@ -265,24 +265,30 @@ int ReadTextBoxData(DesignObject* object)
 int ReadDoorWindowRecord(DoorWindowType* record, DesignObject* attachment, FloorLayer* floor)
 {
     if (!record) return AbandonStream();
-    record->kind = GetShort();
-    record->style = GetShort();
-    record->startSegment = (ObjectSegment*)(intptr_t)GetLong();
-    record->endSegment = (ObjectSegment*)(intptr_t)GetLong();
-    record->centreOffset = GetFloat();
-    record->endOffset = GetFloat();
-    record->width = GetFloat();
-    record->height = GetFloat();
-    record->elevation = GetFloat();
-    GetLong();
-    GetLong();
-    GetLong();
-    record->flipped = GetByte();
-    record->swingAngle = GetFloat();
-    record->swingFlags = GetShort();
-    record->verticalBars = GetShort();
-    record->horizontalBars = GetShort();
-    record->trimWidth = GetFloat();
+    {
+        // The fixed fields in one checked transfer: kind, style, the two
+        // anchors, five floats, the three references that are not kept,
+        // the flip, the swing, the bars and the trim width.
+        ValueUnpack fixed(2 + 2 + 4 + 4 + 5 * 4 + 3 * 4 + 1 + 4 + 2 + 2 + 2 + 4);
+        record->kind = fixed.Short();
+        record->style = fixed.Short();
+        record->startSegment = (ObjectSegment*)(intptr_t)fixed.Long();
+        record->endSegment = (ObjectSegment*)(intptr_t)fixed.Long();
+        record->centreOffset = fixed.Float();
+        record->endOffset = fixed.Float();
+        record->width = fixed.Float();
+        record->height = fixed.Float();
+        record->elevation = fixed.Float();
+        fixed.Long();
+        fixed.Long();
+        fixed.Long();
+        record->flipped = fixed.Byte();
+        record->swingAngle = fixed.Float();
+        record->swingFlags = fixed.Short();
+        record->verticalBars = fixed.Short();
+        record->horizontalBars = fixed.Short();
+        record->trimWidth = fixed.Float();
+    }
     if (StreamReadFailed()) return 0;
 
     if (record->style == kStyleCustomDoor || record->style == kStyleCustomWindow) {
@@ -305,7 +311,11 @@ int ReadDoorWindowRecord(DoorWindowType* record, DesignObject* attachment, Floor
     for (auto& trim : trims) {
         *trim.present = GetByte();
         *trim.material = ReadMaterialCode();
-        for (int i = 0; i < 5; i++) trim.values[i] = GetShort();
+        if (StreamReadFailed()) return 0;
+        {
+            ValueUnpack values(5 * 2);
+            for (int i = 0; i < 5; i++) trim.values[i] = values.Short();
+        }
         if (StreamReadFailed()) return 0;
         if (!*trim.present) continue;
         int16_t tag = GetShort();

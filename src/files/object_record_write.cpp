@@ -20,15 +20,9 @@ using namespace record_io;
 namespace {
 
 // A material in the stream form (a custom texture by its name) or as a plain
-// int32. A code equal to the custom texture marker names no texture (an
-// older file's plain slot can hold it) and is stored as no material.
-void WriteMaterialSlot(MaterialCode code, bool streamForm)
-{
-    if (code == kCustomTextureMarker) code = 0;
-    if (streamForm) WriteMaterialCode(code);
-    else WriteLongBE(code);
-}
-
+// int32, into a pack. A code equal to the custom texture marker names no
+// texture (an older file's plain slot can hold it) and is stored as no
+// material.
 void PackMaterialSlot(ValuePack& pack, MaterialCode code, bool streamForm)
 {
     if (code == kCustomTextureMarker) code = 0;
@@ -449,25 +443,27 @@ void WriteDoorWindowRecord(const DoorWindowType* record)
     DoorWindowType zero;
     memset(&zero, 0, sizeof zero);
     if (!record) record = &zero;
-    WriteShortBE(record->kind);
-    WriteShortBE(record->style);
-    WriteLongBE((int32_t)(intptr_t)record->startSegment);
-    WriteLongBE((int32_t)(intptr_t)record->endSegment);
-    WriteFloatBE(record->centreOffset);
-    WriteFloatBE(record->endOffset);
-    WriteFloatBE(record->width);
-    WriteFloatBE(record->height);
-    WriteFloatBE(record->elevation);
+    ValuePack pack;
+    pack.Short(record->kind);
+    pack.Short(record->style);
+    pack.Long((int32_t)(intptr_t)record->startSegment);
+    pack.Long((int32_t)(intptr_t)record->endSegment);
+    pack.Float(record->centreOffset);
+    pack.Float(record->endOffset);
+    pack.Float(record->width);
+    pack.Float(record->height);
+    pack.Float(record->elevation);
     // The model chain and the opening links are not stored.
-    WriteLongBE(0);
-    WriteLongBE(0);
-    WriteLongBE(0);
-    PutByte(record->flipped);
-    WriteFloatBE(record->swingAngle);
-    WriteShortBE(record->swingFlags);
-    WriteShortBE(record->verticalBars);
-    WriteShortBE(record->horizontalBars);
-    WriteFloatBE(record->trimWidth);
+    pack.Long(0);
+    pack.Long(0);
+    pack.Long(0);
+    pack.Byte(record->flipped);
+    pack.Float(record->swingAngle);
+    pack.Short(record->swingFlags);
+    pack.Short(record->verticalBars);
+    pack.Short(record->horizontalBars);
+    pack.Float(record->trimWidth);
+    pack.Flush();
     if (record->style == kStyleCustomDoor || record->style == kStyleCustomWindow) {
         WriteShortBE(kRecordTagComponentsOpen);
         for (int i = 0; i < kDoorWindowPartLists; i++) {
@@ -487,9 +483,10 @@ void WriteDoorWindowRecord(const DoorWindowType* record)
     };
     for (const auto& trim : trims) {
         uint8_t flag = (trim.present && trim.object) ? trim.present : 0;
-        PutByte(flag);
-        WriteMaterialSlot(trim.material, true);
-        for (int i = 0; i < 5; i++) WriteShortBE(trim.values[i]);
+        pack.Byte(flag);
+        PackMaterialSlot(pack, trim.material, true);
+        for (int i = 0; i < 5; i++) pack.Short(trim.values[i]);
+        pack.Flush();
         if (flag) {
             WriteShortBE(kRecordTagEmbeddedObjectsOpen);
             WriteRecord(trim.object, true);
