@@ -60,7 +60,7 @@ void AddWindow(DesignObject* wall, ObjectSegment* point, float length)
     DesignObject* window = NewObject(kKindWindow, 0, wall->floor);
     DoorWindowType* record = (DoorWindowType*)calloc(1, sizeof(DoorWindowType));
     if (!window || !record) {
-        free(record);
+        FreeDoorWindowRecord(record);
         if (window) FreeDesignObject(window);
         return;
     }

@@ -54,7 +54,7 @@ void AddWall(FloorLayer* floor, float x, float z, int shape, bool exterior)
                                             nullptr, nullptr, wall, floor, nullptr);
     DoorWindowType* record = (DoorWindowType*)calloc(1, sizeof(DoorWindowType));
     if (!door || !record || !a || !b) {
-        free(record);
+        FreeDoorWindowRecord(record);
         if (door) FreeDesignObject(door);
         return;
     }

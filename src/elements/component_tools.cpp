@@ -523,7 +523,7 @@ DesignObject* PlaceOnWallSection(int16_t phase, const HitRecord* hit, int16_t mo
     SetObjectSelected(component, 1, 0);
     InvalidatePlanView();
 
-    DoorWindowType* placement = (DoorWindowType*)calloc(1, sizeof(DoorWindowType));
+    DoorWindowType* placement = AllocateDoorWindowRecord();
     if (placement) {
         placement->kind = (int16_t)key;
         placement->startSegment = a;

@@ -485,13 +485,13 @@ DoorWindowType* InsertDeckSteps(DesignObject* deck, ObjectSegment* p, ObjectSegm
     if (width > length - kStepsMargin) width = length - kStepsMargin;
     // A side too short for any opening gets no steps.
     if (!(width > 0.0f) || !std::isfinite(length)) return nullptr;
-    DoorWindowType* record = (DoorWindowType*)calloc(1, sizeof(DoorWindowType));
+    DoorWindowType* record = AllocateDoorWindowRecord();
     DesignObject* steps = CreateDesignObject(kKindDeckSteps, 0, 1, settings->doorColor,
                                              settings->shapeFillColor, 1.0f, 6, 0, nullptr,
                                              nullptr, nullptr, nullptr,
                                              gCurrentDesign->workingFloor, nullptr);
     if (!record || !steps) {
-        free(record);
+        FreeDoorWindowRecord(record);
         if (steps) FreeDesignObject(steps);
         return nullptr;
     }

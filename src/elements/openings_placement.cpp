@@ -200,7 +200,7 @@ DesignObject* PlaceOpening(int16_t kind, const HitRecord& hit, const float* size
     SetObjectSelected(object, (SelectionMode)1, 0);
     InvalidatePlanView();
 
-    DoorWindowType* record = (DoorWindowType*)calloc(1, sizeof(DoorWindowType));
+    DoorWindowType* record = AllocateDoorWindowRecord();
     if (record) {
         const float* a = hit.segmentA->point;
         record->kind = kind;

@@ -27,7 +27,7 @@ void FreeRecord(DoorWindowType* record)
 {
     if (!record) return;
     FreeDoorWindowObjects(record);
-    free(record);
+    FreeDoorWindowRecord(record);
 }
 
 struct PartsContext {
@@ -78,7 +78,7 @@ int ReadAttachment(DesignObject* host, FloorLayer* floor)
     if (!attachment) return AbandonStream();
     if (!ReadObjectOutline(attachment, nullptr)) return FailRecord(attachment);
 
-    DoorWindowType* record = (DoorWindowType*)calloc(1, sizeof(DoorWindowType));
+    DoorWindowType* record = AllocateDoorWindowRecord();
     if (!record) return FailRecord(attachment);
     int ok = ReadVersion() >= kDesignVersion10800
         ? ReadDoorWindowRecord(record, attachment, floor)

@@ -445,7 +445,7 @@ void ReadOpening(DesignObject* host, FloorLayer* layer)
 {
     DesignObject* child = NewElement(layer);
     if (!child) return;
-    DoorWindowType* record = (DoorWindowType*)calloc(1, sizeof(DoorWindowType));
+    DoorWindowType* record = AllocateDoorWindowRecord();
     if (!record) MarkExchangeDamaged();
     int32_t start = -1, end = -1;
     if (record && ReadHeaderAndSegments(child)) {
@@ -457,7 +457,7 @@ void ReadOpening(DesignObject* host, FloorLayer* layer)
     if (ExchangeDamaged() || !HoldsDoorWindowRecord(child->kind)) {
         if (record) {
             FreeDoorWindowObjects(record);
-            free(record);
+            FreeDoorWindowRecord(record);
         }
         FreeDesignObject(child);
         return;

@@ -86,7 +86,7 @@ ObjectSegment* MatchingSegment(DesignObject* from, DesignObject* to, ObjectSegme
 DoorWindowType* CopyPlacement(DesignObject* source, DesignObject* copy)
 {
     const DoorWindowType* from = (const DoorWindowType*)source->kindData;
-    DoorWindowType* to = (DoorWindowType*)calloc(1, sizeof(DoorWindowType));
+    DoorWindowType* to = AllocateDoorWindowRecord();
     if (!to) return nullptr;
     to->kind = from->kind;
     to->style = from->style;
@@ -150,7 +150,7 @@ void FreePlacement(DesignObject* object)
     FreeDoorWindowObjects(record);
     record->trimAPresent = 0;
     record->trimBPresent = 0;
-    free(record);
+    FreeDoorWindowRecord(record);
 }
 
 // The partner named by a value record keeps a reference back; it must not

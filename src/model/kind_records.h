@@ -7,6 +7,8 @@
 #ifndef SHEET_MODEL_KIND_RECORDS_H
 #define SHEET_MODEL_KIND_RECORDS_H
 
+#include "model/records.h"
+
 #include <windows.h>
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // The pools the design's object and segment records come from.
 #include "model/records.h"
+#include "model/kind_records.h"
 
 #include <windows.h>
 
@@ -184,4 +185,22 @@ ObjectSegment* AllocateSegmentRecord()
 void FreeSegmentRecord(ObjectSegment* segment)
 {
     SegmentRecordPool().Free(segment);
+}
+
+RecordPool& DoorWindowRecordPool()
+{
+    alignas(RecordPool) static char storage[sizeof(RecordPool)];
+    static RecordPool* pool = new (storage)
+        RecordPool(sizeof(DoorWindowType), SlotsPerChunk(sizeof(DoorWindowType)));
+    return *pool;
+}
+
+DoorWindowType* AllocateDoorWindowRecord()
+{
+    return (DoorWindowType*)DoorWindowRecordPool().Allocate();
+}
+
+void FreeDoorWindowRecord(DoorWindowType* record)
+{
+    DoorWindowRecordPool().Free(record);
 }

@@ -472,4 +472,16 @@ RecordPool& SegmentRecordPool();
 void free(DesignObject*) = delete;
 void free(ObjectSegment*) = delete;
 
+// The door and window records of attachments (model/kind_records.h) the
+// same way: AllocateDoorWindowRecord gives a zero-filled one from a pool of
+// their own; FreeDoorWindowRecord frees one of the pool and one made with
+// calloc alike, and free() of one does not compile. A design file holds one
+// for every door and window, and a heap block each made reading it spend
+// much of its time in the heap.
+struct DoorWindowType;
+DoorWindowType* AllocateDoorWindowRecord();
+void FreeDoorWindowRecord(DoorWindowType* record);
+RecordPool& DoorWindowRecordPool();
+void free(DoorWindowType*) = delete;
+
 #endif

@@ -778,7 +778,7 @@ TEST_F(ObjectRecordTest, AttachmentsOfKindsThatCannotBeAttachmentsAreDropped)
         record[at] = (uint8_t)kKindText;
         text->kindData = nullptr;
         FreeDoorWindowObjects(textRecord);
-        free(textRecord);
+        FreeDoorWindowRecord(textRecord);
 
         HeapUse before = MeasureHeap();
         DesignObject* copy = Read(version, Body(record));

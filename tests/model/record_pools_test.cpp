@@ -1,7 +1,8 @@
-// The pools of object and segment records: records made zero-filled and
-// apart, freed one by one in any order and given out again, a pool of many
+// The pools of object, segment and door and window records: records made
+// zero-filled and apart, freed one by one in any order and given out again, a pool of many
 // chunks, a chunk that cannot be had, and records that came from calloc.
 #include "model/model.h"
+#include "model/kind_records.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,48 @@ TEST_F(RecordPoolsTest, ObjectsAndSegmentsComeFromTheirPoolsAndGoBack)
     DesignObject* next = AllocateObjectRecord();
     EXPECT_NE(next, loose);
     FreeObjectRecord(next);
+}
+
+TEST_F(RecordPoolsTest, DoorAndWindowRecordsComeFromTheirPoolAndGoBackOneByOne)
+{
+    RecordPool& records = DoorWindowRecordPool();
+    const size_t before = records.LiveRecords();
+    const HeapUse heapBefore = MeasureHeap();
+    std::vector<DoorWindowType*> made;
+    for (int i = 0; i < 1000; i++) {
+        DoorWindowType* r = AllocateDoorWindowRecord();
+        ASSERT_NE(r, nullptr);
+        EXPECT_TRUE(records.Holds(r));
+        EXPECT_TRUE(IsZero(r, sizeof *r));
+        Mark(r, sizeof *r, i);
+        made.push_back(r);
+    }
+    EXPECT_EQ(records.LiveRecords(), before + 1000);
+    // None overlaps another: every record still holds its own mark.
+    for (int i = 0; i < 1000; i++) EXPECT_TRUE(HasMark(made[i], sizeof *made[i], i)) << i;
+    // Freed one by one in a shuffled order, then made again zero-filled.
+    std::mt19937 random(7u);
+    std::shuffle(made.begin(), made.end(), random);
+    for (DoorWindowType* r : made) FreeDoorWindowRecord(r);
+    made.clear();
+    made.shrink_to_fit();
+    EXPECT_EQ(records.LiveRecords(), before);
+    DoorWindowType* again = AllocateDoorWindowRecord();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(IsZero(again, sizeof *again));
+    FreeDoorWindowRecord(again);
+
+    // A record made with calloc (as older callers and tests make them) goes
+    // back to the heap through the same call.
+    DoorWindowType* loose = (DoorWindowType*)calloc(1, sizeof(DoorWindowType));
+    ASSERT_NE(loose, nullptr);
+    EXPECT_FALSE(records.Holds(loose));
+    FreeDoorWindowRecord(loose);
+    FreeDoorWindowRecord(nullptr);
+    EXPECT_EQ(records.LiveRecords(), before);
+    const HeapUse heapAfter = MeasureHeap();
+    EXPECT_TRUE(heapAfter == heapBefore)
+        << "blocks " << heapBefore.blocks << " -> " << heapAfter.blocks;
 }
 
 }  // namespace

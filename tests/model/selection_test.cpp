@@ -431,7 +431,7 @@ TEST_F(SelectionTest, MergedElevationOfObjectsGroupsAndWalls)
     MergeObjectElevation(&record, wall);
     EXPECT_EQ(record.valid, 0);
     door->kindData = nullptr;
-    free(placement);
+    FreeDoorWindowRecord(placement);
 }
 
 

@@ -486,7 +486,7 @@ TEST_F(TextTest, DecksSprinklersAndWallHungFixturesLabelThemselves)
         EXPECT_EQ(f.textEscapements[0], 4500);
     }
     fixture->kindData = nullptr;
-    free(record);
+    FreeDoorWindowRecord(record);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ protected:
         FreeSurfaceGroup(face_);
         for (DoorWindowType* r : records_) {
             FreeDoorWindowObjects(r);
-            free(r);
+            FreeDoorWindowRecord(r);
         }
         // The design's settings that openings change only for a moment.
         EXPECT_EQ(settings_->curveSteps, 13);

@@ -1,5 +1,5 @@
-// Blocks in use on the C runtime heap, with the object and segment records
-// in use; the same before and after a build and free of a structure means
+// Blocks in use on the C runtime heap, with the object, segment and door
+// and window records in use; the same before and after a build and free of a structure means
 // that nothing of it was left behind.
 //
 // Inline: the test support library is linked after the program's libraries,
@@ -24,9 +24,11 @@ struct HeapUse {
 inline HeapUse MeasureHeap()
 {
     HeapUse use;
-    // Object and segment records live in pools of their own, not on the
-    // heap: each record in use counts as a block of its slot's size.
-    for (const RecordPool* pool : { &ObjectRecordPool(), &SegmentRecordPool() }) {
+    // Object, segment and door and window records live in pools of their
+    // own, not on the heap: each record in use counts as a block of its
+    // slot's size.
+    for (const RecordPool* pool :
+         { &ObjectRecordPool(), &SegmentRecordPool(), &DoorWindowRecordPool() }) {
         use.blocks += (long)pool->LiveRecords();
         use.bytes += pool->LiveRecords() * pool->SlotBytes();
     }
