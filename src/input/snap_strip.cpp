@@ -102,7 +102,7 @@ LRESULT CALLBACK SnapPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         PaintWholeButton(window, DrawSnapButtonState);
         return 0;
     case WM_PRINTCLIENT:
-        DrawWholeButton(window, (HDC)wParam, DrawSnapButtonState);
+        DrawWholeButton(window, (HDC)wParam, DrawSnapButtonState, (lParam & PRF_ERASEBKGND) != 0);
         return 1;
     case WM_NCPAINT:
         if (!HasFrame(window)) return 0;

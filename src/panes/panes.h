@@ -287,10 +287,11 @@ bool HasFrame(HWND window);
 // A button's WM_PAINT: the update region taken away, the class background
 // filled, and `draw` drawing the whole button through its own context.
 void PaintWholeButton(HWND window, void (*draw)(HWND window, HDC dc));
-// The whole button into `dc` (its background filled, then `draw`): its paint
-// and its WM_PRINTCLIENT, by which a strip without a frame draws its buttons
-// when it is painted.
-void DrawWholeButton(HWND window, HDC dc, void (*draw)(HWND window, HDC dc));
+// The whole button into `dc` (its background filled unless `erase` is false,
+// then `draw`): its paint and its WM_PRINTCLIENT, by which a strip without a
+// frame draws its buttons when it is painted (PRF_ERASEBKGND asks for the
+// background; the strip leaves it out where its own fill is the same).
+void DrawWholeButton(HWND window, HDC dc, void (*draw)(HWND window, HDC dc), bool erase = true);
 
 // A face a button shows in place of its own (the current tool's, the 3D
 // toggles' on and off faces, a snap mode's chosen one): the bitmap of that

@@ -338,7 +338,7 @@ LRESULT CALLBACK PatternPaneWndProc(HWND window, UINT message, WPARAM wParam, LP
         PaintWholeButton(window, DrawPatternButtonState);
         return 0;
     case WM_PRINTCLIENT:
-        DrawWholeButton(window, (HDC)wParam, DrawPatternButtonState);
+        DrawWholeButton(window, (HDC)wParam, DrawPatternButtonState, (lParam & PRF_ERASEBKGND) != 0);
         return 1;
     case WM_NCPAINT:
         if (!HasFrame(window)) return 0;

@@ -415,6 +415,18 @@ bool StripDrawsChild(HWND child)
         && !HasFrame(child);
 }
 
+// Whether two brushes paint the same pixels: the same brush, or two solid
+// brushes of one colour (each window class has a brush of its own).
+bool SameFill(HBRUSH first, HBRUSH second)
+{
+    if (first == second) return true;
+    LOGBRUSH a, b;
+    if (!first || !second || GetObjectA(first, sizeof a, &a) != sizeof a
+        || GetObjectA(second, sizeof b, &b) != sizeof b)
+        return false;
+    return a.lbStyle == BS_SOLID && b.lbStyle == BS_SOLID && a.lbColor == b.lbColor;
+}
+
 // A child's rectangle in the strip's client coordinates.
 RECT PlaceInStrip(HWND strip, HWND child)
 {
@@ -459,12 +471,16 @@ void PaintStrip(HWND window)
         }
     }
     // Taken away before drawing, so that whatever is invalidated meanwhile
-    // is painted after.
-    RedrawWindow(window, nullptr, nullptr, RDW_VALIDATE | RDW_NOERASE | RDW_NOCHILDREN);
-    if (buttons) {
-        RedrawWindow(window, nullptr, buttons, RDW_VALIDATE | RDW_NOERASE | RDW_ALLCHILDREN);
-        DeleteObject(buttons);
+    // is painted after. A strip that draws all its children takes its own
+    // update region and theirs in one request.
+    if (kept.empty()) {
+        RedrawWindow(window, nullptr, nullptr, RDW_VALIDATE | RDW_NOERASE | RDW_ALLCHILDREN);
+    } else {
+        RedrawWindow(window, nullptr, nullptr, RDW_VALIDATE | RDW_NOERASE | RDW_NOCHILDREN);
+        if (buttons)
+            RedrawWindow(window, nullptr, buttons, RDW_VALIDATE | RDW_NOERASE | RDW_ALLCHILDREN);
     }
+    if (buttons) DeleteObject(buttons);
     HDC dc = GetDCEx(window, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
     if (!dc) {
         for (HWND child : drawn) RedrawWindow(child, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
@@ -476,14 +492,30 @@ void PaintStrip(HWND window)
     }
     RECT client;
     GetClientRect(window, &client);
-    if (HBRUSH background = (HBRUSH)GetClassLongPtrA(window, GCLP_HBRBACKGROUND))
-        FillRect(dc, &client, background);
+    const HBRUSH background = (HBRUSH)GetClassLongPtrA(window, GCLP_HBRBACKGROUND);
+    if (background) FillRect(dc, &client, background);
     DrawStripLines(window, dc, spec);
+    std::vector<RECT> places;
+    places.reserve(drawn.size());
     for (HWND child : drawn) {
         const RECT place = PlaceInStrip(window, child);
+        // A button on the strip's own background is not filled again, but
+        // where it overlaps a button drawn before it (the buttons of a
+        // column share a line) its background covers that one, as its own
+        // fill would.
+        const HBRUSH own = (HBRUSH)GetClassLongPtrA(child, GCLP_HBRBACKGROUND);
+        LPARAM parts = PRF_CLIENT | PRF_ERASEBKGND;
+        if (SameFill(own, background)) {
+            parts = PRF_CLIENT;
+            for (const RECT& earlier : places) {
+                RECT overlap;
+                if (IntersectRect(&overlap, &earlier, &place)) FillRect(dc, &overlap, background);
+            }
+        }
+        places.push_back(place);
         POINT origin;
         SetViewportOrgEx(dc, place.left, place.top, &origin);
-        SendMessageA(child, WM_PRINTCLIENT, (WPARAM)dc, PRF_CLIENT | PRF_ERASEBKGND);
+        SendMessageA(child, WM_PRINTCLIENT, (WPARAM)dc, parts);
         SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
     }
     ReleaseDC(window, dc);
@@ -642,7 +674,7 @@ LRESULT CALLBACK ToolPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         PaintToolButton(window);
         return 0;
     case WM_PRINTCLIENT:
-        DrawWholeButton(window, (HDC)wParam, DrawButtonState);
+        DrawWholeButton(window, (HDC)wParam, DrawButtonState, (lParam & PRF_ERASEBKGND) != 0);
         return 1;
     case WM_NCPAINT:
         if (!HasFrame(window)) return 0;
@@ -750,12 +782,14 @@ bool HasFrame(HWND window)
     return outer.right - outer.left != client.right || outer.bottom - outer.top != client.bottom;
 }
 
-void DrawWholeButton(HWND window, HDC dc, void (*draw)(HWND window, HDC dc))
+void DrawWholeButton(HWND window, HDC dc, void (*draw)(HWND window, HDC dc), bool erase)
 {
-    RECT client;
-    GetClientRect(window, &client);
-    if (HBRUSH background = (HBRUSH)GetClassLongPtrA(window, GCLP_HBRBACKGROUND))
-        FillRect(dc, &client, background);
+    if (erase) {
+        RECT client;
+        GetClientRect(window, &client);
+        if (HBRUSH background = (HBRUSH)GetClassLongPtrA(window, GCLP_HBRBACKGROUND))
+            FillRect(dc, &client, background);
+    }
     draw(window, dc);
 }
 
