@@ -7,6 +7,7 @@
 #include "plan/plan.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,39 @@ int ScrollAllowance()
 {
     int v = GetSystemMetrics(SM_CXVSCROLL);
     return (v < 1 ? 15 : v) + 1;
+}
+
+// Where the panes and strips along the frame's right and bottom edges stand
+// in a client of w by h.
+struct EdgePlace {
+    HWND window;
+    int x, y, width, height;
+};
+
+std::vector<EdgePlace> EdgePlaces(int w, int h)
+{
+    const int v = ScrollAllowance();
+    return {
+        { gToolVariantList, w - (v + 53), 42, v + 53, h - 59 },
+        { gLibraryPane, w - (v + 53), 42, v + 53, h - 59 },
+        { gSnapStrip, w - (v + 75), 27, 23, 208 },
+        { gTextStrip, w - (v + 75), 237, 23, h - 254 },
+        { gStatusBar, 0, h - 17, w, 17 },
+        { gFloorButtonStrip, 0, h - 146, 21, 32 },
+    };
+}
+
+void ExpectPlaced(HWND frame, const std::vector<EdgePlace>& places)
+{
+    for (const EdgePlace& p : places) {
+        SCOPED_TRACE(GetDlgCtrlID(p.window));
+        ASSERT_NE(nullptr, p.window);
+        RECT rect = PlaceIn(frame, p.window);
+        EXPECT_EQ(p.x, rect.left);
+        EXPECT_EQ(p.y, rect.top);
+        EXPECT_EQ(p.width, rect.right - rect.left);
+        EXPECT_EQ(p.height, rect.bottom - rect.top);
+    }
 }
 
 // ---- creation and layout ---------------------------------------------------------
@@ -103,27 +137,9 @@ TEST_F(FrameTest, ResizeLaysOutTheChildrenAroundTheDesignWindows)
 {
     const int w = 1000, h = 700, v = ScrollAllowance();
     SendMessageA(frame_, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w, h));
-    struct Place {
-        HWND window;
-        int x, y, width, height;
-    };
-    const Place places[] = {
-        { gToolVariantList, w - (v + 53), 42, v + 53, h - 59 },
-        { gLibraryPane, w - (v + 53), 42, v + 53, h - 59 },
-        { gSnapStrip, w - (v + 75), 27, 23, 208 },
-        { gTextStrip, w - (v + 75), 237, 23, h - 254 },
-        { gStatusBar, 0, h - 17, w, 17 },
-        { gMdiClient, 23, 28, (w - 44) - (v + 54), h - 45 },
-        { gFloorButtonStrip, 0, h - 146, 21, 32 },
-    };
-    for (const Place& p : places) {
-        SCOPED_TRACE(GetDlgCtrlID(p.window));
-        RECT rect = PlaceIn(frame_, p.window);
-        EXPECT_EQ(p.x, rect.left);
-        EXPECT_EQ(p.y, rect.top);
-        EXPECT_EQ(p.width, rect.right - rect.left);
-        EXPECT_EQ(p.height, rect.bottom - rect.top);
-    }
+    std::vector<EdgePlace> places = EdgePlaces(w, h);
+    places.push_back({ gMdiClient, 23, 28, (w - 44) - (v + 54), h - 45 });
+    ExpectPlaced(frame_, places);
     RECT toolbar;
     GetWindowRect(gToolbar, &toolbar);
     EXPECT_EQ(1, toolbar.right - toolbar.left);
@@ -164,28 +180,9 @@ TEST_F(FrameTest, TheEdgePanesAreInPlaceBeforeTheFrameIsFirstShown)
     ASSERT_FALSE(IsWindowVisible(frame_));
     RECT client;
     GetClientRect(frame_, &client);
-    const int w = client.right, h = client.bottom, v = ScrollAllowance();
-    struct Place {
-        HWND window;
-        int x, y, width, height;
-    };
-    const Place places[] = {
-        { gToolVariantList, w - (v + 53), 42, v + 53, h - 59 },
-        { gLibraryPane, w - (v + 53), 42, v + 53, h - 59 },
-        { gSnapStrip, w - (v + 75), 27, 23, 208 },
-        { gTextStrip, w - (v + 75), 237, 23, h - 254 },
-        { gStatusBar, 0, h - 17, w, 17 },
-        { gFloorButtonStrip, 0, h - 146, 21, 32 },
-    };
-    for (const Place& p : places) {
-        SCOPED_TRACE(GetDlgCtrlID(p.window));
-        ASSERT_NE(nullptr, p.window);
-        RECT rect = PlaceIn(frame_, p.window);
-        EXPECT_EQ(p.x, rect.left);
-        EXPECT_EQ(p.y, rect.top);
-        EXPECT_EQ(p.width, rect.right - rect.left);
-        EXPECT_EQ(p.height, rect.bottom - rect.top);
-    }
+    const int w = client.right, h = client.bottom;
+    const std::vector<EdgePlace> places = EdgePlaces(w, h);
+    ASSERT_NO_FATAL_FAILURE(ExpectPlaced(frame_, places));
 
     gMovedChildren.clear();
     HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, RecordChildMoves, nullptr,
@@ -197,7 +194,7 @@ TEST_F(FrameTest, TheEdgePanesAreInPlaceBeforeTheFrameIsFirstShown)
     GetClientRect(frame_, &client);
     ASSERT_EQ(w, client.right) << "the frame's client changed when it was shown";
     ASSERT_EQ(h, client.bottom);
-    for (const Place& p : places) {
+    for (const EdgePlace& p : places) {
         SCOPED_TRACE(GetDlgCtrlID(p.window));
         for (HWND moved : gMovedChildren) EXPECT_NE(moved, p.window);
     }
