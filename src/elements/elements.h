@@ -66,19 +66,20 @@ DoorWindowType* AttachmentPlacementOf(DesignObject* object);
 // Places every attachment of the wall on its section again, at its offset
 // and width, and frees those that no longer fit; tells the user once when a
 // door, window or fixture was removed (never for wall dimensions) and
-// returns how many. Remeasures the working floor's wall dimensions first.
+// returns how many. Remeasures the working floor's wall dimensions first,
+// or, inside a measure pass, once when the pass ends.
 int16_t FitWallAttachments(DesignObject* wall);
-// A read of many walls (a design file, the host's exchange file) fits each
-// wall's attachments as it comes but measures the working floor's wall
-// dimensions once, at its end, instead of again for every wall read (which
-// walked the floor once per wall). Passes nest; the outermost End, with the
-// read design still current, measures when a wall was fitted in the pass and
-// `measure` is set.
+// Work that fits many walls one by one (a read of a design file or of the
+// host's exchange file, a command on a selection) measures the working
+// floor's wall dimensions once, at its end, instead of again for every wall
+// fitted (which walked the floor once per wall). Passes nest; the outermost
+// End, with the design still current, measures when a wall was fitted in
+// the pass and `measure` is set (a failed read measures nothing).
 void BeginWallMeasurePass();
 void EndWallMeasurePass(bool measure);
-// FitWallAttachments for a wall just read: inside a pass without the
-// remeasure first.
-int16_t FitReadWallAttachments(DesignObject* wall);
+// How many times the working floor's wall dimensions were measured for a
+// fit, in this process.
+extern uint32_t gWorkingFloorMeasures;
 // 1 when the attachment was removed and is not a wall dimension.
 int16_t FitWallAttachment(DesignObject* attachment);
 // The fit of every wall of one floor; the wall dimensions are remeasured

@@ -432,17 +432,14 @@ void FitWallObject(DesignObject* object)
 
 void RemeasureWorkingFloor()
 {
-    if (gCurrentDesign && gCurrentDesign->settings)
-        RemeasureWallDimensionsOnFloor(gCurrentDesign->workingFloor);
+    if (!gCurrentDesign || !gCurrentDesign->settings) return;
+    gWorkingFloorMeasures++;
+    RemeasureWallDimensionsOnFloor(gCurrentDesign->workingFloor);
 }
 
 }  // namespace
 
-int16_t FitWallAttachments(DesignObject* wall)
-{
-    RemeasureWorkingFloor();
-    return FitAttachmentsOfWall(wall);
-}
+uint32_t gWorkingFloorMeasures = 0;
 
 namespace {
 
@@ -450,6 +447,18 @@ int gWallPassDepth = 0;
 bool gWallPassFitted = false;
 
 }  // namespace
+
+int16_t FitWallAttachments(DesignObject* wall)
+{
+    // Inside a pass the floor is measured once, when the pass ends: walls
+    // fitted one by one would otherwise walk the whole floor each.
+    if (gWallPassDepth > 0) {
+        gWallPassFitted = true;
+    } else {
+        RemeasureWorkingFloor();
+    }
+    return FitAttachmentsOfWall(wall);
+}
 
 void BeginWallMeasurePass()
 {
@@ -461,13 +470,6 @@ void EndWallMeasurePass(bool measure)
     if (gWallPassDepth == 0 || --gWallPassDepth > 0) return;
     if (measure && gWallPassFitted) RemeasureWorkingFloor();
     gWallPassFitted = false;
-}
-
-int16_t FitReadWallAttachments(DesignObject* wall)
-{
-    if (gWallPassDepth == 0) return FitWallAttachments(wall);
-    gWallPassFitted = true;
-    return FitAttachmentsOfWall(wall);
 }
 
 void FitWallAttachmentsOnFloor(FloorLayer* floor)

@@ -191,7 +191,7 @@ void RebuildReadObject(DesignObject* object)
     switch (object->kind) {
     case kKindWall:
         RebuildWall(object);
-        FitReadWallAttachments(object);
+        FitWallAttachments(object);
         break;
     case kKindRoof:
         RebuildRoofPieces(object);

@@ -390,7 +390,7 @@ void AddOldDeckSteps(DesignObject* deck);
 // The defaults of fields an older version lacks, then RebuildReadObject.
 void UpgradeAndRebuild(DesignObject* object, FloorLayer* floor);
 // The rebuild of the derived geometry of an object just read, by its kind.
-// A wall's attachments are fitted (FitReadWallAttachments: a read of a
+// A wall's attachments are fitted (inside a measure pass: a read of a
 // whole record list measures the wall dimensions once, at its end).
 void RebuildReadObject(DesignObject* object);
 

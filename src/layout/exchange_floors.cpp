@@ -668,7 +668,7 @@ void RebuildElement(DesignObject* e)
         if (e->floor && !(e->rotation + 0.5f >= 1.0f)) e->rotation = e->floor->height;
         if (!(e->dims[0] >= 6.0f)) e->dims[0] = 16.0f;
         RebuildWall(e);
-        FitReadWallAttachments(e);
+        FitWallAttachments(e);
         break;
     case kKindFloor:
     case kKindFloorCutOut:

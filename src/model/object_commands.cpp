@@ -832,6 +832,17 @@ void FloatAboveTopography(DesignObject* object)
     RefreshObject3D(object);
 }
 
+// A command walks many objects and fits each wall it rebuilds: the working
+// floor's wall dimensions are measured once, when the walk ends, instead of
+// once per wall (a walk of the floor each).
+class WallMeasurePass {
+public:
+    WallMeasurePass() { BeginWallMeasurePass(); }
+    ~WallMeasurePass() { EndWallMeasurePass(true); }
+    WallMeasurePass(const WallMeasurePass&) = delete;
+    WallMeasurePass& operator=(const WallMeasurePass&) = delete;
+};
+
 }  // namespace
 
 // ---- walks --------------------------------------------------------------------
@@ -839,6 +850,7 @@ void FloatAboveTopography(DesignObject* object)
 void ApplyCommandToAllObjects(FloorLayer* firstLayer, uint8_t selectedOnly, int32_t code,
                               intptr_t value)
 {
+    WallMeasurePass pass;
     for (FloorLayer* layer = firstLayer; layer; layer = layer->next)
         ApplyCommandToFloorObjects(layer, selectedOnly, code, value);
 }
@@ -846,6 +858,7 @@ void ApplyCommandToAllObjects(FloorLayer* firstLayer, uint8_t selectedOnly, int3
 void ApplyCommandToFloorObjects(FloorLayer* layer, uint8_t selectedOnly, int32_t code,
                                 intptr_t value)
 {
+    WallMeasurePass pass;
     if (!layer || !layer->shown) return;
     DesignObject* object = layer->firstObject;
     while (object) {
@@ -864,17 +877,20 @@ void ApplyCommandToObject(DesignObject* object, uint8_t selectedOnly, int32_t co
                           intptr_t value)
 {
     if (!object) return;
+    WallMeasurePass pass;
     ApplyToObjectAndChildren(object, selectedOnly, code, value);
 }
 
 void ApplyCommandToSelection(FloorLayer* firstLayer, int32_t code, intptr_t value)
 {
+    WallMeasurePass pass;
     for (FloorLayer* layer = firstLayer; layer; layer = layer->next)
         ApplyCommandToFloorSelection(layer, code, value);
 }
 
 void ApplyCommandToFloorSelection(FloorLayer* layer, int32_t code, intptr_t value)
 {
+    WallMeasurePass pass;
     if (!layer || !layer->shown) return;
     DesignObject* object = layer->firstObject;
     while (object) {

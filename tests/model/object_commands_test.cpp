@@ -5,6 +5,7 @@
 #include "model/model.h"
 #include "model/kind_records.h"
 #include "app/commands.h"
+#include "elements/elements.h"
 #include "input/input.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,58 @@ TEST_F(ObjectCommandsTest, NudgeStepsByTheSnapGridOrOneOverTheZoom)
         FreeDesignObject(o);
     }
     EXPECT_NEAR(free, 1.6667f, 1e-4);
+}
+
+// A nudge of many selected walls rebuilds and fits each one, and measures
+// the working floor's wall dimensions once, when the walk ends (once per
+// wall walked the floor again for every wall: a selection of n walls took
+// n times the floor's walls). A dimension on a wall left in place reaches
+// the moved walls.
+TEST_F(ObjectCommandsTest, ANudgeOfManyWallsMeasuresTheWallDimensionsOnceAfterTheWalk)
+{
+    design_->workingFloor = first_;
+    settings_->snapToGrid = 1;
+    settings_->snapSpacingZ = 3.0f;
+    const float step = DesignToPageLength(3.0f, settings_, 0);
+    auto wall = [&](float z, uint8_t selected) {
+        DesignObject* w = NewObject(kKindWall, first_);
+        w->lineWidth = 4.0f;
+        w->dims[1] = 0.5f;
+        Point(w, 0, z, selected);
+        Point(w, 400, z, selected);
+        RebuildWall(w);
+        return w;
+    };
+    DesignObject* kept = wall(0.0f, 0);
+    // A wall dimension on the kept wall, 100 along it, facing +z.
+    DesignObject* dimension = Child(kept, kKindTubShowerSpa);
+    dimension->subkind = kSubkindWallHungComponent;
+    for (int i = 0; i < 3; i++) Point(dimension, 0, 0, 0);
+    DoorWindowType* record = Placement(dimension, kept->firstSegment, kept->firstSegment->next);
+    record->kind = kSubkindWallHungComponent;
+    record->centreOffset = 100.0f;
+    record->height = 50.0f;
+    const int kMoved = 40;
+    for (int i = 0; i < kMoved; i++) wall(120.0f + 40.0f * i, 1);
+
+    const uint32_t before = gWorkingFloorMeasures;
+    ApplyCommandToAllObjects(first_, 1, kCmdNudgeDown, Settings());
+    EXPECT_EQ(gWorkingFloorMeasures - before, 1u);
+    // The nearest moved wall's path is now at 120 + step; the dimension
+    // measures to it from the kept wall's path (centres).
+    EXPECT_NEAR(record->height, 120.0f + step, 0.01f);
+    EXPECT_NEAR(dimension->lastSegment->point[2], 120.0f + step, 0.01f);
+
+    // The same through the selection walk: the moved walls go to the floor
+    // above, each fitted there. A wall fitted on its own, outside any walk,
+    // measures at once.
+    const uint32_t second = gWorkingFloorMeasures;
+    ApplyCommandToSelection(first_, kCmdMoveToFloorAbove, Settings());
+    EXPECT_EQ(Count(second_), kMoved);
+    EXPECT_EQ(Count(first_), 1);
+    EXPECT_EQ(gWorkingFloorMeasures - second, 1u);
+    FitWallAttachments(kept);
+    EXPECT_EQ(gWorkingFloorMeasures - second, 2u);
 }
 
 TEST_F(ObjectCommandsTest, ColourReachesTheWallOutlineAndTheDoorPieces)
