@@ -86,15 +86,22 @@ void WalkStairPiece(const float* start, const float* end, LinePattern* walk,
 {
     if (!start || !end || !walk || !CanBuildPieces(staircase)) return;
     const float d = PlanInches(staircase->dims[0]);
-    const StairPoint from = PointOf(start);
-    float length = 0.0f;
-    const float angle = PlanDirection(from, PointOf(end), &length);
+    const StairPoint from = PointOf(start), to = PointOf(end);
+    float length = PlanDistance(from, to);
+    // Most pieces of the fine sampling hold no tread line: the direction is
+    // taken only for one that does.
+    float angle = 0.0f;
+    bool turned = false;
     float along = 0.0f;
     while (length > 0.0f) {
         if (gStairBuild.height >= totalHeight || gTreadLines >= kMostTreadLines) return;
         if (gStairBuild.height + d > totalHeight) gStairBuild.lastTread = 1;
         const float rest = walk->pieces[0] - walk->used;
         if (rest <= length) {
+            if (!turned) {
+                angle = PlanDirection(from, to);
+                turned = true;
+            }
             along += rest;
             const StairPoint centre = AtHeight(from + PlanPolar(angle, along), from.y);
             const float at[3] = { centre.x, centre.y, centre.z };

@@ -300,8 +300,17 @@ void BuildCurvedDeckRailing(DesignObject* deck, ObjectSegment* p, ObjectSegment*
         const bool last = t + step > kSampleEnd;
         float end[3];
         sample(t, end);
-        float length = 0.0f;
-        const float angle = DistanceAndAngle(previous[0], previous[2], end[0], end[2], &length);
+        const float length = Distance2D(previous[0], previous[2], end[0], end[2]);
+        // Most samples hold no baluster: the direction is taken only for
+        // one that does, or for the last one's closing unit.
+        float angle = 0.0f;
+        bool turned = false;
+        auto turn = [&] {
+            if (turned) return;
+            float same = 0.0f;
+            angle = DistanceAndAngle(previous[0], previous[2], end[0], end[2], &same);
+            turned = true;
+        };
         float along = 0.0f;
         float rest = length;
         bool endsOnUnit = false;
@@ -311,6 +320,7 @@ void BuildCurvedDeckRailing(DesignObject* deck, ObjectSegment* p, ObjectSegment*
                 carried += rest;
                 break;
             }
+            turn();
             along += due;
             rest -= due;
             carried = 0.0f;
@@ -327,6 +337,7 @@ void BuildCurvedDeckRailing(DesignObject* deck, ObjectSegment* p, ObjectSegment*
         }
         if (last && !endsOnUnit) {
             const float at[3] = { q->point[0], q->point[1], q->point[2] };
+            turn();
             unit(at, angle, false);
         }
         memcpy(previous, end, sizeof previous);

@@ -772,6 +772,10 @@ StairPoint PlanPolar(float angle, float length);
 // The plan direction from one point to another (DistanceAndAngle on x and
 // z), with the plan distance into `length` when it is given.
 float PlanDirection(StairPoint from, StairPoint to, float* length = nullptr);
+// The plan distance alone, the very value PlanDirection gives as `length`:
+// the walks along sampled outlines measure every sample but turn only where
+// a piece falls.
+float PlanDistance(StairPoint from, StairPoint to);
 const float kStairHalfPi = 1.5707964f;
 
 // Shared by the stair and railing builders.

@@ -403,9 +403,11 @@ void BuildEdgingStone(DesignObject* edging, float x, float y, float z, float ang
 void PlaceEdgingStones(const float* previous, const float* current, LinePattern* walker,
                        DesignObject* edging)
 {
-    const StairPoint from = PointOf(previous);
-    float d = 0.0f;
-    const float a = PlanDirection(from, PointOf(current), &d);
+    const StairPoint from = PointOf(previous), to = PointOf(current);
+    const float d = PlanDistance(from, to);
+    // The direction is taken only for a piece that gets a stone.
+    float a = 0.0f;
+    bool turned = false;
     float w = 0.0f;
     do {
         const float need = walker->pieces[0] - walker->used;
@@ -415,6 +417,10 @@ void PlaceEdgingStones(const float* previous, const float* current, LinePattern*
             return;
         }
         if (!PieceAllowed()) return;
+        if (!turned) {
+            a = PlanDirection(from, to);
+            turned = true;
+        }
         const StairPoint at = from + PlanPolar(a, w + need);
         BuildEdgingStone(edging, at.x, from.y, at.z, a);
         walker->index = 0;

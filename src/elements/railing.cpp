@@ -193,13 +193,20 @@ void WalkRailingPiece(const float* start, const float* end, LinePattern* walk,
                       DesignObject* railing)
 {
     if (!start || !end || !walk || !CanBuildPieces(railing)) return;
-    const StairPoint from = PointOf(start);
-    float length = 0.0f;
-    const float angle = PlanDirection(from, PointOf(end), &length);
+    const StairPoint from = PointOf(start), to = PointOf(end);
+    float length = PlanDistance(from, to);
+    // Most pieces of the fine sampling hold no baluster: the direction is
+    // taken only for one that does.
+    float angle = 0.0f;
+    bool turned = false;
     float along = 0.0f;
     while (length > 0.0f && gRailingUnits < kMostRailingUnits) {
         const float rest = walk->pieces[0] - walk->used;
         if (rest <= length) {
+            if (!turned) {
+                angle = PlanDirection(from, to);
+                turned = true;
+            }
             along += rest;
             const StairPoint at = AtHeight(from + PlanPolar(angle, along), from.y);
             const float point[3] = { at.x, at.y, at.z };

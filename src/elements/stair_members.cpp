@@ -129,6 +129,11 @@ float PlanDirection(StairPoint from, StairPoint to, float* length)
     return a;
 }
 
+float PlanDistance(StairPoint from, StairPoint to)
+{
+    return Distance2D(from.x, from.z, to.x, to.z);
+}
+
 int32_t BoundedCount(double value, int32_t most)
 {
     if (!(value >= 0.0)) return 0;
