@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -373,14 +374,19 @@ DesignObject* CreateClosedPiece(const float* points, const float* second, int32_
     if (count < 0) count = 0;
     DesignObject* object = NewShape(kKindClosedPolygon, 1, ChooseStyle(0), kZeroBox, floor);
     if (!object) return nullptr;
-    for (int32_t i = 0; i < count; i++)
-        AddPoint(object, kSegmentPoint, 1, kZero3, &points[3 * i], kZero3);
-    if (second) {
-        for (int32_t i = 0; i < count; i++)
-            AddPoint(object, kSegmentPoint, 1, kZero3, &second[3 * i], kZero3);
+    // A piece of two contours has its inside on the left of its first edge:
+    // one that runs the other way has both contours added back to front
+    // rather than linked and turned round afterwards, so that every outline
+    // lies in memory in the order it is walked.
+    const bool backward = second && FindPointsInteriorSide(points, count) == -1;
+    for (const float* contour : { points, second }) {
+        if (!contour) continue;
+        for (int32_t k = 0; k < count; k++) {
+            const int32_t i = backward ? count - 1 - k : k;
+            AddPoint(object, kSegmentPoint, 1, kZero3, &contour[3 * i], kZero3);
+        }
     }
     object->contourCount = second ? 2 : 1;
-    if (object->contourCount > 1) EnsureContourDirection(object, 1);
     SetContourFacing(object);
     ComputePlanarTextureCoords(object);
     ComputePathTextureCoords(object);

@@ -520,6 +520,9 @@ void ReverseObjectContours(DesignObject* object);
 // +1 when the inside of the first contour lies left of its first edge as
 // seen on the screen, -1 when it does not; 0 without settings.
 int FindInteriorSide(DesignObject* object);
+// The same for an outline not yet made: n points of three floats each, as
+// the first contour of an object.
+int FindPointsInteriorSide(const float* points, int32_t n);
 // True when the inside lies to the left; with repair a contour found the
 // other way round is reversed (and false is still returned).
 bool EnsureContourDirection(DesignObject* object, uint8_t repair);

@@ -330,6 +330,29 @@ void ReverseObjectContours(DesignObject* object)
     ResetSegmentTail(object);
 }
 
+namespace {
+
+// Generated pieces of a few points each are made by the thousand: their
+// outlines are copied on the stack rather than into a heap block.
+const int32_t kStackPolygonPoints = 32;
+
+// The side of a polygon of n >= 2 rounded points whose first edge runs from
+// a to b: the inside is probed a little left of the edge's midpoint.
+int SideOfFirstEdge(const IntPoint* polygon, int32_t n, const float* a, const float* b, int u,
+                    int v)
+{
+    float length = 0.0f;
+    float angle = DistanceAndAngle(a[u], a[v], b[u], b[v], &length);
+    float du = 0.0f, dv = 0.0f;
+    PolarOffset(angle + kHalfPi, kInteriorProbe, &du, &dv);
+    IntPoint probe;
+    probe.u = RoundCoordinate((a[u] + b[u]) / 2.0f + du);
+    probe.v = RoundCoordinate((a[v] + b[v]) / 2.0f + dv);
+    return InsideByWinding(polygon, n, probe) ? 1 : -1;
+}
+
+}  // namespace
+
 int FindInteriorSide(DesignObject* object)
 {
     if (!object) return 0;
@@ -344,13 +367,10 @@ int FindInteriorSide(DesignObject* object)
     if (n > held) n = held;
     // Without a first edge there is no side to tell, and nothing to repair.
     if (n < 2) return 1;
-    // Generated pieces of a few points each are made by the thousand: their
-    // outlines are copied on the stack rather than into a heap block.
-    const int32_t kStackPoints = 32;
-    IntPoint stackPolygon[kStackPoints];
+    IntPoint stackPolygon[kStackPolygonPoints];
     IntPoint* heapPolygon = nullptr;
     IntPoint* polygon = stackPolygon;
-    if (n > kStackPoints) {
+    if (n > kStackPolygonPoints) {
         heapPolygon = (IntPoint*)malloc(sizeof(IntPoint) * (size_t)n);
         if (!heapPolygon) return 0;
         polygon = heapPolygon;
@@ -361,17 +381,34 @@ int FindInteriorSide(DesignObject* object)
         polygon[i].v = RoundCoordinate(s->point[v]);
     }
     const ObjectSegment* a = object->firstSegment;
-    const ObjectSegment* b = a->next;
-    float length = 0.0f;
-    float angle = DistanceAndAngle(a->point[u], a->point[v], b->point[u], b->point[v], &length);
-    float du = 0.0f, dv = 0.0f;
-    PolarOffset(angle + kHalfPi, kInteriorProbe, &du, &dv);
-    IntPoint probe;
-    probe.u = RoundCoordinate((a->point[u] + b->point[u]) / 2.0f + du);
-    probe.v = RoundCoordinate((a->point[v] + b->point[v]) / 2.0f + dv);
-    bool inside = InsideByWinding(polygon, n, probe);
+    const int side = SideOfFirstEdge(polygon, n, a->point, a->next->point, u, v);
     free(heapPolygon);
-    return inside ? 1 : -1;
+    return side;
+}
+
+int FindPointsInteriorSide(const float* points, int32_t n)
+{
+    const DesignSettings* settings = CurrentSettings();
+    if (!settings) return 0;
+    if (!points || n < 1) return 1;
+    int u, v, across;
+    if (!ViewAxes(settings->viewKind, &u, &v, &across)) return 0;
+    if (n < 2) return 1;
+    IntPoint stackPolygon[kStackPolygonPoints];
+    IntPoint* heapPolygon = nullptr;
+    IntPoint* polygon = stackPolygon;
+    if (n > kStackPolygonPoints) {
+        heapPolygon = (IntPoint*)malloc(sizeof(IntPoint) * (size_t)n);
+        if (!heapPolygon) return 0;
+        polygon = heapPolygon;
+    }
+    for (int32_t i = 0; i < n; i++) {
+        polygon[i].u = RoundCoordinate(points[3 * i + u]);
+        polygon[i].v = RoundCoordinate(points[3 * i + v]);
+    }
+    const int side = SideOfFirstEdge(polygon, n, &points[0], &points[3], u, v);
+    free(heapPolygon);
+    return side;
 }
 
 bool EnsureContourDirection(DesignObject* object, uint8_t repair)

@@ -176,6 +176,61 @@ TEST_F(ConstructorsTest, PolygonWithASecondContourIsTurnedToFaceInward)
     ExpectPoints(line, { { 0, 0, 0 }, { 10, 0, 0 }, { 10, 0, 10 }, { 0, 0, 10 } });
 }
 
+TEST_F(ConstructorsTest, ClosedPieceRunsInwardLikeThePolygonAndIsLinkedInOrder)
+{
+    // Clockwise and counterclockwise squares, a square smaller than the
+    // probe's distance (its probe falls outside either way), and a circle of
+    // 40 points (more than the side test keeps on the stack), each with a
+    // raised copy as its second contour.
+    auto raised = [](const std::vector<float>& p) {
+        std::vector<float> q = p;
+        for (size_t i = 1; i < q.size(); i += 3) q[i] -= 7.0f;
+        return q;
+    };
+    std::vector<float> circle;
+    for (int i = 0; i < 40; i++) {
+        const float a = -(float)i * 6.2831853f / 40.0f;
+        circle.insert(circle.end(), { 50.0f * cosf(a), 0.0f, 50.0f * sinf(a) });
+    }
+    const std::vector<std::vector<float>> outlines = {
+        { 0, 0, 0, 10, 0, 0, 10, 0, 10, 0, 0, 10 },
+        { 0, 0, 0, 0, 0, 10, 10, 0, 10, 10, 0, 0 },
+        { 0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1 },
+        circle,
+    };
+    for (size_t k = 0; k < outlines.size(); k++) {
+        SCOPED_TRACE(k);
+        const std::vector<float>& p = outlines[k];
+        const std::vector<float> q = raised(p);
+        const int32_t n = (int32_t)(p.size() / 3);
+        const std::vector<float> t(p.size(), 0.0f);
+        DesignObject* polygon =
+            CreateClosedPolygon(p.data(), q.data(), t.data(), t.data(), t.data(), t.data(), n,
+                                floor_, 0);
+        DesignObject* piece = CreateClosedPiece(p.data(), q.data(), n, floor_);
+        ASSERT_NE(polygon, nullptr);
+        ASSERT_NE(piece, nullptr);
+        // Off every floor's list, points in the polygon's order.
+        EXPECT_FALSE(OnFloor(piece));
+        EXPECT_EQ(piece->floor, nullptr);
+        EXPECT_EQ(piece->contourCount, 2);
+        EXPECT_EQ(piece->segmentCount, 2 * n);
+        const std::vector<P3> want = Points(polygon);
+        ExpectPoints(piece, want, 0.0f);
+        const ObjectSegment* prev = nullptr;
+        for (const ObjectSegment* s = piece->firstSegment; s; prev = s, s = s->next)
+            EXPECT_EQ(s->prev, prev);
+        EXPECT_EQ(piece->lastSegment, prev);
+        FreeDesignObject(piece);
+    }
+    // The clockwise square is turned round, contour by contour.
+    DesignObject* cw = CreateClosedPiece(outlines[0].data(), raised(outlines[0]).data(), 4, floor_);
+    ASSERT_NE(cw, nullptr);
+    ExpectPoints(cw, { { 0, 0, 10 }, { 10, 0, 10 }, { 10, 0, 0 }, { 0, 0, 0 },
+                       { 0, -7, 10 }, { 10, -7, 10 }, { 10, -7, 0 }, { 0, -7, 0 } }, 0.0f);
+    FreeDesignObject(cw);
+}
+
 TEST_F(ConstructorsTest, RecreateAsPolygonGivesTwoContoursAndFreesTheSource)
 {
     const uint16_t black[3] = {};

@@ -459,6 +459,52 @@ TEST_F(OutlineEditsTest, InteriorSideOfSquaresAndDegenerateOutlines)
     EXPECT_EQ(At(cw, 1)->point[0], 100.0f);  // not repaired without settings
 }
 
+TEST_F(OutlineEditsTest, InteriorSideOfBarePointsIsTheSideOfTheirOutline)
+{
+    struct Case {
+        int16_t view;
+        std::vector<std::vector<float>> points;
+        int side;
+    };
+    std::vector<std::vector<float>> ring;
+    for (int i = 0; i < 40; i++) {
+        const float a = (float)i * 2.0f * kPi / 40.0f;
+        ring.push_back({ 30.0f * cosf(a), 0.0f, 30.0f * sinf(a) });
+    }
+    const Case cases[] = {
+        { 2, { { 0, 0, 0 }, { 0, 0, 100 }, { 100, 0, 100 }, { 100, 0, 0 } }, 1 },
+        { 2, { { 0, 0, 0 }, { 100, 0, 0 }, { 100, 0, 100 }, { 0, 0, 100 } }, -1 },
+        { 1, { { 0, 0, 5 }, { 0, 100, 7 }, { 100, 100, 9 }, { 100, 0, 1 } }, 1 },
+        { 3, { { 0, 0, 0 }, { 0, 100, 0 }, { 0, 100, 100 }, { 0, 0, 100 } }, 1 },
+        // A square smaller than the probe's reach encloses no probe.
+        { 2, { { 0, 0, 0 }, { 0, 0, 1 }, { 1, 0, 1 }, { 1, 0, 0 } }, -1 },
+        { 2, { { 0, 0, 0 }, { 50, 0, 0 }, { 100, 0, 0 } }, -1 },
+        { 2, { { 5, 0, 5 } }, 1 },
+        { 2, ring, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "view " << c.view << ", " << c.points.size() << " points");
+        settings_->viewKind = c.view;
+        std::vector<float> flat;
+        for (const auto& p : c.points) flat.insert(flat.end(), p.begin(), p.end());
+        const int32_t n = (int32_t)c.points.size();
+        EXPECT_EQ(FindPointsInteriorSide(flat.data(), n), c.side);
+        DesignObject* o = Polyline(kKindClosedPolygon, 1, c.points);
+        EXPECT_EQ(FindInteriorSide(o), c.side);
+    }
+    settings_->viewKind = 2;
+    const float square[12] = { 0, 0, 0, 0, 0, 100, 100, 0, 100, 100, 0, 0 };
+    EXPECT_EQ(FindPointsInteriorSide(square, 0), 1);
+    EXPECT_EQ(FindPointsInteriorSide(nullptr, 4), 1);
+    // Without settings, or in a view the model does not know, no side.
+    settings_->viewKind = 7;
+    EXPECT_EQ(FindPointsInteriorSide(square, 4), 0);
+    settings_->viewKind = 2;
+    design_->settings = nullptr;
+    EXPECT_EQ(FindPointsInteriorSide(square, 4), 0);
+    design_->settings = settings_;
+}
+
 TEST_F(OutlineEditsTest, EnsureContourDirectionRepairsOnlyWhenAsked)
 {
     DesignObject* ccw = Polyline(kKindClosedPolygon, 1, { { 0, 0, 0 }, { 0, 0, 100 }, { 100, 0, 100 }, { 100, 0, 0 } });
