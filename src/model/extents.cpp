@@ -460,10 +460,10 @@ bool MeasureStraightOutline(DesignObject* object)
     const float ex = gViewEye[0], ey = gViewEye[1], ez = gViewEye[2];
     const bool perspective = gViewPerspective != 0;
     const float distance = gPerspectiveDistance;
-    float* view = object->viewBox;
-    float* world = object->worldBox;
-    bool first = true;
-    for (const ObjectSegment* s = object->firstSegment; s; s = s->next) {
+    // The boxes grow in locals and are stored once at the end.
+    const ObjectSegment* s = object->firstSegment;
+    float view[4], world[6];
+    for (bool first = true; s; s = s->next) {
         const float px = s->point[0], py = s->point[1], pz = s->point[2];
         float x = px, y = py, z = pz;
         if (zoomed) {
@@ -488,6 +488,8 @@ bool MeasureStraightOutline(DesignObject* object)
         GrowAxis(px, &world[kWorldMinX], &world[kWorldMaxX]);
         GrowAxis(pz, &world[kWorldMinZ], &world[kWorldMaxZ]);
     }
+    memcpy(object->viewBox, view, sizeof view);
+    memcpy(object->worldBox, world, sizeof world);
     return true;
 }
 

@@ -811,8 +811,34 @@ extern float gViewPlane[4];
 
 void SetUpViewCamera(float tilt, float turn, float* tiltCos, float* tiltSin,
                      float* turnCos, float* turnSin, uint8_t perspective);
-void TransformToCamera(float* x, float* y, float* z, float ct, float st, float cn, float sn,
-                       float ex, float ey, float ez);
+// The point in the view camera's frame: moved by the eye, turned by the
+// camera's turn and tilt (with the perspective on, the point and the eye are
+// scaled first). Inline: the bounds of every point of every rebuilt piece
+// go through it.
+inline void TransformToCamera(float* x, float* y, float* z, float ct, float st, float cn,
+                              float sn, float ex, float ey, float ez)
+{
+    if (!x || !y || !z) return;
+    float px = *x, py = *y, pz = *z;
+    if (gViewPerspective) {
+        px *= gPerspectiveScale;
+        py *= gPerspectiveScale;
+        pz *= gPerspectiveScale;
+        ex *= gPerspectiveScale;
+        ey *= gPerspectiveScale;
+        ez *= gPerspectiveScale;
+    }
+    px -= ex;
+    py -= ey;
+    pz -= ez;
+    float tx = cn * px - sn * pz;
+    float m = sn * px + cn * pz;
+    float ty = ct * py + st * m;
+    float tz = -st * py + ct * m;
+    *x = tx;
+    *y = ty;
+    *z = tz;
+}
 void TransformPointToView(float* x, float* y, float* z, float ct, float st, float cn,
                           float sn, float ex, float ey, float ez, uint8_t zoom);
 void TransformFromCamera(float* x, float* y, float* z, float ct, float st, float cn,

@@ -110,31 +110,6 @@ void SetUpViewCamera(float tilt, float turn, float* tiltCos, float* tiltSin,
                   &gViewPlane[0], &gViewPlane[1], &gViewPlane[2], &gViewPlane[3]);
 }
 
-void TransformToCamera(float* x, float* y, float* z, float ct, float st, float cn, float sn,
-                       float ex, float ey, float ez)
-{
-    if (!x || !y || !z) return;
-    float px = *x, py = *y, pz = *z;
-    if (gViewPerspective) {
-        px *= gPerspectiveScale;
-        py *= gPerspectiveScale;
-        pz *= gPerspectiveScale;
-        ex *= gPerspectiveScale;
-        ey *= gPerspectiveScale;
-        ez *= gPerspectiveScale;
-    }
-    px -= ex;
-    py -= ey;
-    pz -= ez;
-    float tx = cn * px - sn * pz;
-    float m = sn * px + cn * pz;
-    float ty = ct * py + st * m;
-    float tz = -st * py + ct * m;
-    *x = tx;
-    *y = ty;
-    *z = tz;
-}
-
 void TransformPointToView(float* x, float* y, float* z, float ct, float st, float cn,
                           float sn, float ex, float ey, float ez, uint8_t zoom)
 {
