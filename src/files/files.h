@@ -26,10 +26,12 @@
 // end tag, so record loops stop.
 //
 // A file is read and written in blocks of kStreamBlockBytes through a block
-// of its own, allocated at opening and freed at closing; the file's own
-// position therefore runs ahead of the stream's (StreamFilePosition gives the
-// stream's). A routine that opens a second file in the middle of reading
-// another keeps the whole of gDesignStream aside and puts it back after.
+// of its own, taken at opening and given back at closing (the last one given
+// back is kept for the next file, so that its pages are not made again for
+// every file); the file's own position therefore runs ahead of the stream's
+// (StreamFilePosition gives the stream's). A routine that opens a second
+// file in the middle of reading another keeps the whole of gDesignStream
+// aside and puts it back after.
 struct DesignStream {
     HANDLE fileHandle;      // the open file (file mode); null when none
     uint8_t memoryMode;     // 1: transfers go to and from memoryBuffer
@@ -55,8 +57,11 @@ struct DesignStream {
     char tempPath[MAX_PATH];    // the temporary file being written
 };
 
-// The size of the block through which files are read and written.
-const int32_t kStreamBlockBytes = 64 * 1024;
+// The size of the block through which files are read and written: a design
+// file of several megabytes takes a few transfers, where blocks of 64 KiB
+// took a hundred, each a system call that cost as much as copying a few
+// dozen kilobytes.
+const int32_t kStreamBlockBytes = 1024 * 1024;
 
 extern DesignStream gDesignStream;
 

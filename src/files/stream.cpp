@@ -1,6 +1,7 @@
 // The design stream: big-endian typed values and raw blocks over an open file
-// or a growing memory buffer. Files are read and written a block at a time;
-// the memory buffer grows by doubling.
+// or a growing memory buffer. Files are read and written a block at a time
+// (a design of thousands of objects in a few transfers, each a system call
+// and a copy); the memory buffer grows by doubling.
 #include "files/files.h"
 
 #include <cctype>
@@ -22,9 +23,23 @@ DWORD gStreamError;
 
 namespace {
 
+// The block of the last file closed, kept for the next file opened. A block
+// this large has pages of its own, which the heap returns when it is freed;
+// taking fresh pages for every file cost more than the copies through the
+// block themselves. A second file opened while another is set aside gets a
+// block of its own.
+uint8_t* gSpareBlock = nullptr;
+
+void ReleaseBlock(uint8_t* block)
+{
+    if (!block) return;
+    if (!gSpareBlock) gSpareBlock = block;
+    else free(block);
+}
+
 void ResetFileState()
 {
-    free(gDesignStream.block);
+    ReleaseBlock(gDesignStream.block);
     gDesignStream.block = nullptr;
     gDesignStream.blockFill = 0;
     gDesignStream.blockPos = 0;
@@ -41,6 +56,11 @@ void ResetFileState()
 // The block of a newly opened file; false when memory runs out.
 bool AllocateBlock()
 {
+    if (gSpareBlock) {
+        gDesignStream.block = gSpareBlock;
+        gSpareBlock = nullptr;
+        return true;
+    }
     gDesignStream.block = (uint8_t*)malloc((size_t)kStreamBlockBytes);
     return gDesignStream.block != nullptr;
 }

@@ -470,6 +470,86 @@ TEST_F(StreamTest, ASecondFileReadInTheMiddleOfAnotherLeavesItInPlace) {
     EXPECT_EQ(CloseStream(), 1);
 }
 
+// Bytes with a pattern of their own for each seed.
+Bytes Pattern(size_t n, uint8_t seed) {
+    Bytes bytes(n);
+    for (size_t i = 0; i < n; i++) bytes[i] = (uint8_t)(i * 13 + seed + i / 251);
+    return bytes;
+}
+
+TEST_F(StreamTest, AFileReadWhileALargerOneIsAsideKeepsBothBlocks) {
+    // The file set aside holds the rest of its block; the file read meanwhile
+    // is larger than a block and must not be read into it.
+    TempDir dir;
+    const std::string outer = dir.file("outer.dat");
+    const std::string inner = dir.file("inner.dat");
+    const Bytes outerBytes = Pattern((size_t)kStreamBlockBytes + kStreamBlockBytes / 2, 1);
+    const Bytes innerBytes = Pattern((size_t)kStreamBlockBytes * 2 + 5, 77);
+    ASSERT_TRUE(WriteFileBytes(outer, outerBytes));
+    ASSERT_TRUE(WriteFileBytes(inner, innerBytes));
+
+    ASSERT_EQ(OpenStreamForReading(outer.c_str()), 1);
+    Bytes outerBack(outerBytes.size());
+    ASSERT_EQ(ReadStreamBytes(outerBack.data(), 100), 100);
+    DesignStream held;
+    SetStreamAside(&held);
+    ASSERT_EQ(OpenStreamForReading(inner.c_str()), 1);
+    EXPECT_NE(gDesignStream.block, held.block);
+    Bytes innerBack(innerBytes.size());
+    // Values first, so that the block fills, then the rest in one transfer.
+    for (int i = 0; i < 1000; i++) {
+        uint8_t b = 0;
+        ASSERT_TRUE(TakeStreamValue(&b, 1));
+        innerBack[(size_t)i] = b;
+    }
+    ASSERT_EQ(ReadStreamBytes(innerBack.data() + 1000, (int32_t)innerBytes.size() - 1000),
+              (int32_t)innerBytes.size() - 1000);
+    EXPECT_EQ(innerBack, innerBytes);
+    EXPECT_EQ(CloseStream(), 1);
+    PutStreamBack(&held);
+    ASSERT_EQ(ReadStreamBytes(outerBack.data() + 100, (int32_t)outerBytes.size() - 100),
+              (int32_t)outerBytes.size() - 100);
+    EXPECT_EQ(outerBack, outerBytes);
+    EXPECT_EQ(StreamBytesLeft(), 0);
+    EXPECT_EQ(CloseStream(), 1);
+}
+
+TEST_F(StreamTest, AFileReadAfterALargerOneGivesOnlyItsOwnBytes) {
+    // The block of the large file written first serves the small file read
+    // next: the bytes it still holds are never given out, and a read past
+    // the small file's end is refused.
+    TempDir dir;
+    const std::string large = dir.file("large.dat");
+    const std::string small = dir.file("small.dat");
+    const Bytes largeBytes = Pattern((size_t)kStreamBlockBytes + 999, 5);
+    ASSERT_EQ(OpenStreamForWriting(large.c_str()), 1);
+    const uint8_t* written = gDesignStream.block;
+    ASSERT_EQ(WriteStreamBytes(largeBytes.data(), 1000), 1000);
+    ASSERT_EQ(WriteStreamBytes(largeBytes.data() + 1000, (int32_t)largeBytes.size() - 1000),
+              (int32_t)largeBytes.size() - 1000);
+    ASSERT_EQ(CloseStream(), 1);
+    EXPECT_EQ(ReadFileBytes(large), largeBytes);
+
+    const Bytes smallBytes = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+    ASSERT_TRUE(WriteFileBytes(small, smallBytes));
+    ASSERT_EQ(OpenStreamForReading(small.c_str()), 1);
+    // The block is the one kept from the write, not new pages.
+    EXPECT_EQ(gDesignStream.block, written);
+    Bytes back(smallBytes.size() + 1, 0xCC);
+    EXPECT_EQ(ReadStreamBytes(back.data(), (int32_t)back.size()), 0);
+    EXPECT_EQ(back, Bytes(smallBytes.size() + 1, 0xCC));
+    CloseStream();
+    ASSERT_EQ(OpenStreamForReading(small.c_str()), 1);
+    EXPECT_EQ(ReadStreamBytes(back.data(), (int32_t)smallBytes.size()),
+              (int32_t)smallBytes.size());
+    EXPECT_EQ(Bytes(back.begin(), back.begin() + (long)smallBytes.size()), smallBytes);
+    uint8_t more = 0xCC;
+    EXPECT_FALSE(TakeStreamValue(&more, 1));
+    EXPECT_EQ(more, 0xCC);
+    EXPECT_EQ(gDesignStream.atEnd, 1);
+    CloseStream();
+}
+
 TEST_F(StreamTest, AFailedWriteOfANewFileCreatesNothing) {
     TempDir dir;
     const std::string path = dir.file("new.tld");
