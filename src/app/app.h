@@ -338,7 +338,16 @@ void UpdateCommandMenus();
 // The design window's title by the settings' titleMode: the design's name
 // ("Untitled" when it has none or a name of 245 characters or more), the
 // name with " (X-Y)", "X-Y", or the working floor's name.
+// The window's text is set only when it changes: a maximised design
+// window's title stands in the frame's caption, which is drawn again with
+// every change.
 void UpdateDesignWindowTitle(DesignSettings* settings);
+// Names the current design as one handed over by the host (the program's
+// caption, shown as "Untitled") and its window accordingly. The start calls
+// it before the frame is first shown, so that the caption is right when it
+// appears; reading the exchange file names the design the same way and then
+// changes no window text.
+void NameDesignForHost();
 // The handler of the commands that do nothing.
 void EmptyCommandStub();
 

@@ -501,13 +501,7 @@ void ReadExchangeFile(const CommandContext& c)
 {
     DesignDocument* design = c.design;
     if (!design || !gPlanWindow) return;
-    if (char* name = CopyToHeap(gCaption)) {
-        free(design->name);
-        design->name = name;
-    }
-    // The window shows the name the design goes by (an empty title left a
-    // restored design window without a caption text).
-    UpdateDesignWindowTitle(design->settings);
+    NameDesignForHost();
     ShowWaitCursor();
     TraceStartStep("exchange file: design named");
     int read = ReadHostExchangeFile(gExchangeFilePath);
@@ -599,6 +593,21 @@ bool IsFreeTemplateBase(const char* folder, const char* stem, uint32_t number, c
 }
 
 }  // namespace
+
+void NameDesignForHost()
+{
+    DesignDocument* design = gCurrentDesign;
+    if (!design || !gPlanWindow) return;
+    if (!design->name || strcmp(design->name, gCaption) != 0) {
+        if (char* name = CopyToHeap(gCaption)) {
+            free(design->name);
+            design->name = name;
+        }
+    }
+    // The window shows the name the design goes by (an empty title left a
+    // restored design window without a caption text).
+    UpdateDesignWindowTitle(design->settings);
+}
 
 bool HostTakesTheSheet()
 {

@@ -226,6 +226,8 @@ void UpdateDesignWindowTitle(DesignSettings* settings)
     default:
         return;
     }
+    char shown[kMenuTextSize];
+    if (GetWindowTextA(designWindow, shown, sizeof shown) > 0 && strcmp(shown, title) == 0) return;
     SetWindowTextA(designWindow, title);
 }
 

@@ -34,6 +34,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     TraceStartStep("frame");
 
     SendFrameCommand(kCmdNewDesign);
+    // The exchange file is read once the frame shows; the design's name
+    // does not wait for it, or the frame's caption would change right after
+    // it first appeared.
+    NameDesignForHost();
     TraceStartStep("design window");
     LoadSymbolLibrary2D();
     LoadSymbolLibrary3D();

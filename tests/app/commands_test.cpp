@@ -4,6 +4,7 @@
 #include "frame_fixture.h"
 
 #include "plan/plan.h"
+#include "sample_exchange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -433,6 +434,76 @@ TEST_F(FrameTest, ReadingAMissingExchangeFileLeavesAnUnchangedEmptySheet)
     EXPECT_EQ(1, HandleFrameCommand(frame_, kCmdNewSheet, 0));
     EXPECT_EQ(1, gCurrentDesign->settings->modified);
     EXPECT_EQ(1u, answerer.Boxes().size());
+}
+
+// The start names the design before the frame first shows: the frame's
+// caption then already reads as it will once the exchange file is read,
+// and reading the file, whether it is there or not, sets no window text
+// (each change of a maximised design window's title draws the frame's
+// caption again).
+int gTitleChanges = 0;
+WNDPROC gTitledProc = nullptr;
+
+LRESULT CALLBACK CountingTitleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SETTEXT) gTitleChanges++;
+    return CallWindowProcA(gTitledProc, window, message, wParam, lParam);
+}
+
+TEST_F(FrameTest, TheDesignIsNamedBeforeTheFrameShowsAndReadingTheFileKeepsTheCaption)
+{
+    const std::string expected = std::string(gCaption) + " - [Untitled]";
+    struct Case {
+        const char* name;
+        bool fileThere;
+    };
+    for (const Case& c : { Case{ "the host's file", true }, Case{ "no file", false } }) {
+        SCOPED_TRACE(c.name);
+        ShowWindow(frame_, SW_HIDE);
+        HWND design = OpenDesign();
+        ASSERT_NE(nullptr, design);
+        ASSERT_TRUE(IsZoomed(design));
+        // A new window is numbered; the frame's caption follows it.
+        ASSERT_NE(expected, testing_support::WindowText(frame_));
+
+        NameDesignForHost();
+        EXPECT_FALSE(IsWindowVisible(frame_));
+        EXPECT_EQ("Untitled", testing_support::WindowText(design));
+        EXPECT_EQ(expected, testing_support::WindowText(frame_));
+        EXPECT_STREQ(gCaption, gCurrentDesign->name);
+
+        const std::string path = Path("\\Plugins\\Sheetwright\\Data.TXF");
+        DeleteFileA(path.c_str());
+        if (c.fileThere) {
+            sample_exchange::Options options;
+            options.version = 10000;
+            ASSERT_TRUE(WriteFileBytes(path, sample_exchange::SampleHouse(options)));
+        }
+        snprintf(gExchangeFilePath, sizeof gExchangeFilePath, "%s", path.c_str());
+        gTitleChanges = 0;
+        gTitledProc = (WNDPROC)SetWindowLongPtrA(design, GWLP_WNDPROC,
+                                                 (LONG_PTR)CountingTitleProc);
+        {
+            BoxAnswerer answerer(IDOK);
+            ShowWindow(frame_, SW_SHOWNORMAL);
+            SendMessageA(frame_, WM_COMMAND, kCmdReadExchange, 0);
+            Pump();
+            EXPECT_EQ(c.fileThere ? 0u : 1u, answerer.Boxes().size());
+        }
+        SetWindowLongPtrA(design, GWLP_WNDPROC, (LONG_PTR)gTitledProc);
+        EXPECT_EQ(0, gTitleChanges);
+        EXPECT_EQ("Untitled", testing_support::WindowText(design));
+        EXPECT_EQ(expected, testing_support::WindowText(frame_));
+        EXPECT_STREQ(gCaption, gCurrentDesign->name);
+
+        // A title that does change is still set.
+        free(gCurrentDesign->name);
+        gCurrentDesign->name = strdup("House");
+        UpdateDesignWindowTitle(gCurrentDesign->settings);
+        EXPECT_EQ("House", testing_support::WindowText(design));
+        EXPECT_EQ(std::string(gCaption) + " - [House]", testing_support::WindowText(frame_));
+        gCurrentDesign->settings->modified = 0;
+    }
 }
 
 // ---- layout templates ----------------------------------------------------------------------
