@@ -60,6 +60,9 @@ protected:
         // A host handed a design over unless a test says otherwise.
         savedExchangeVersion_ = gExchangeVersion;
         gExchangeVersion = 10000;
+        // Reading an exchange file points the placeholder pictures into the
+        // test's folder, which goes with the test.
+        for (int i = 0; i < 4; i++) memcpy(savedPictures_[i], Placeholder(i), kPrivatePicturePathSize);
         for (const char* folder : { "\\Plugins", "\\Plugins\\Sheetwright",
                                     "\\Plugins\\Sheetwright\\Data",
                                     "\\Plugins\\Sheetwright\\Templates" })
@@ -81,6 +84,7 @@ protected:
         memcpy(gExchangeFilePath, savedExchangePath_, sizeof savedExchangePath_);
         gUndoHistory = savedUndo_;
         gExchangeVersion = savedExchangeVersion_;
+        for (int i = 0; i < 4; i++) memcpy(Placeholder(i), savedPictures_[i], kPrivatePicturePathSize);
         gCurrentDesign = nullptr;
         gPlanWindow = nullptr;
         gRenderWindow = nullptr;
@@ -143,6 +147,15 @@ protected:
 
     std::string Path(const char* relative) const { return dir_.path() + relative; }
 
+    // The placeholder picture paths: 3D image, then the plan, 3D image and
+    // bitmap thumbnails.
+    static char* Placeholder(int i)
+    {
+        char* paths[4] = { gPrivate3DPicturePath, gPrivatePlanPicturePath,
+                           gPrivateImagePicturePath, gPrivateBitmapPicturePath };
+        return paths[i];
+    }
+
     // "Rescue" of section "State" in the plug-in folder's preferences file;
     // 99 when there is none.
     int RescueState() const
@@ -164,6 +177,7 @@ private:
     char savedExchangePath_[kExchangePathSize] = "";
     UndoHistory savedUndo_ = {};
     int32_t savedExchangeVersion_ = 0;
+    char savedPictures_[4][kPrivatePicturePathSize] = {};
 };
 
 }  // namespace frame_testing
