@@ -14,42 +14,234 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
 const char kSection[] = "Description";
 
+// An info file larger than this is read key by key by the system; a plant's
+// description is a few hundred bytes.
+const DWORD kLargestReadWhole = 1 << 20;
+
+// A value as the profile functions of the system hand it out: the text
+// after the "=", blanks trimmed at both ends, one pair of matching quotes
+// around it taken away.
+struct ProfileValue {
+    std::string key;
+    std::string value;
+    bool hasValue;   // a line without "=" names a key whose default holds
+};
+
+bool IsProfileSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'
+        || c == 0x1a;
+}
+
+// Names of sections and keys match without regard to the case of their
+// letters, and only so.
+bool SameName(const std::string& a, const char* b)
+{
+    size_t i = 0;
+    for (; i < a.size() && b[i]; i++) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = (char)(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = (char)(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return i == a.size() && !b[i];
+}
+
+// The file the system's profile functions would open for `path`: a bare
+// file name lies in the Windows folder.
+std::string ProfileFilePath(const char* path)
+{
+    if (strpbrk(path, "\\/:")) return path;
+    char folder[MAX_PATH];
+    UINT n = GetWindowsDirectoryA(folder, sizeof folder);
+    if (n == 0 || n >= sizeof folder) return path;
+    return std::string(folder) + "\\" + path;
+}
+
+// The keys of the first section named `section` (without regard to case) of
+// the profile file, read in one go. True when the keys were read; a file
+// that is not there has none. False when this reader leaves the file to the
+// system's profile functions: a file that cannot be opened for another
+// reason, a large one, or one in a Unicode form or holding a nul byte.
+bool ReadProfileSection(const char* path, const char* section, std::vector<ProfileValue>* keys)
+{
+    keys->clear();
+    const std::string file = ProfileFilePath(path);
+    HANDLE handle = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    }
+    LARGE_INTEGER size = {};
+    std::string bytes;
+    bool read = GetFileSizeEx(handle, &size) && size.QuadPart <= kLargestReadWhole;
+    if (read && size.QuadPart > 0) {
+        bytes.resize((size_t)size.QuadPart);
+        DWORD got = 0;
+        read = ReadFile(handle, &bytes[0], (DWORD)bytes.size(), &got, nullptr)
+            && got == bytes.size();
+    }
+    CloseHandle(handle);
+    if (!read || bytes.find('\0') != std::string::npos) return false;
+    const unsigned char* b = (const unsigned char*)bytes.data();
+    if (bytes.size() >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF)))
+        return false;
+    if (bytes.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return false;
+
+    enum { kBefore, kInside, kAfter } state = kBefore;
+    size_t at = 0;
+    while (at < bytes.size() && state != kAfter) {
+        // A line ends at a line feed or a carriage return.
+        size_t end = bytes.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = bytes.size();
+        size_t first = at, last = end;
+        at = end + 1;
+        while (first < last && IsProfileSpace(bytes[first])) first++;
+        while (last > first && IsProfileSpace(bytes[last - 1])) last--;
+        if (first == last) continue;
+        if (bytes[first] == '[') {
+            size_t close = bytes.rfind(']', last - 1);
+            if (close != std::string::npos && close > first) {
+                // The name between the brackets, blanks trimmed.
+                size_t nameStart = first + 1, nameEnd = close;
+                while (nameStart < nameEnd && IsProfileSpace(bytes[nameStart])) nameStart++;
+                while (nameEnd > nameStart && IsProfileSpace(bytes[nameEnd - 1])) nameEnd--;
+                const std::string name = bytes.substr(nameStart, nameEnd - nameStart);
+                if (state == kInside) state = kAfter;
+                else if (SameName(name, section)) state = kInside;
+                continue;
+            }
+        }
+        if (state != kInside) continue;
+        const size_t equals = bytes.find('=', first);
+        if (equals == std::string::npos || equals >= last) {
+            keys->push_back({ bytes.substr(first, last - first), std::string(), false });
+            continue;
+        }
+        size_t keyEnd = equals;
+        while (keyEnd > first && IsProfileSpace(bytes[keyEnd - 1])) keyEnd--;
+        size_t valueStart = equals + 1;
+        while (valueStart < last && IsProfileSpace(bytes[valueStart])) valueStart++;
+        std::string value = bytes.substr(valueStart, last - valueStart);
+        if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'')
+            && value.back() == value[0])
+            value = value.substr(1, value.size() - 2);
+        keys->push_back({ bytes.substr(first, keyEnd - first), value, true });
+    }
+    return true;
+}
+
+// The keys of a plant's [Description], read once; the system's profile
+// functions answer for a file this reader leaves to them.
+class PlantKeys {
+public:
+    explicit PlantKeys(const char* path) : path_(path)
+    {
+        whole_ = ReadProfileSection(path, kSection, &keys_);
+    }
+
+    // As GetPrivateProfileStringA with a buffer of `size` bytes.
+    void Text(const char* key, const char* fallback, char* text, DWORD size) const
+    {
+        if (!whole_) {
+            GetPrivateProfileStringA(kSection, key, fallback, text, size, path_);
+            return;
+        }
+        const std::string* value = Find(key);
+        lstrcpynA(text, value ? value->c_str() : fallback, (int)size);
+    }
+
+    // As GetPrivateProfileIntA with a default of 0: the number a value
+    // begins with after blanks and a sign, decimal unless it begins with
+    // 0x, 0o or 0b; a value that is not one is 0.
+    UINT Number(const char* key) const
+    {
+        if (!whole_) return GetPrivateProfileIntA(kSection, key, 0, path_);
+        const std::string* value = Find(key);
+        if (!value || value->empty()) return 0;
+        // The system reads at most 29 characters of the value.
+        const std::string text = value->substr(0, 29);
+        size_t i = 0;
+        while (i < text.size() && (unsigned char)text[i] <= ' ') i++;
+        bool negative = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+        unsigned base = 10;
+        if (i + 1 < text.size() && text[i] == '0') {
+            const char p = text[i + 1];
+            if (p == 'x') base = 16;
+            else if (p == 'o') base = 8;
+            else if (p == 'b') base = 2;
+            if (base != 10) i += 2;
+        }
+        uint32_t result = 0;
+        for (; i < text.size(); i++) {
+            const char c = text[i];
+            unsigned digit;
+            if (c >= '0' && c <= '9') digit = (unsigned)(c - '0');
+            else if (c >= 'a' && c <= 'z') digit = (unsigned)(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'Z') digit = (unsigned)(c - 'A' + 10);
+            else break;
+            if (digit >= base) break;
+            result = result * base + digit;
+        }
+        return negative ? 0u - result : result;
+    }
+
+private:
+    // The first key of the name; null when there is none or it has no value.
+    const std::string* Find(const char* key) const
+    {
+        for (const ProfileValue& k : keys_)
+            if (SameName(k.key, key)) return k.hasValue ? &k.value : nullptr;
+        return nullptr;
+    }
+
+    const char* path_;
+    bool whole_ = false;
+    std::vector<ProfileValue> keys_;
+};
+
 // A name key; the default "Done" marks a missing key and leaves the field
 // empty.
-void ReadPlantName(const char* key, char* field, const char* path)
+void ReadPlantName(const PlantKeys& keys, const char* key, char* field)
 {
     char text[60] = "";
-    GetPrivateProfileStringA(kSection, key, "Done", text, sizeof text, path);
+    keys.Text(key, "Done", text, sizeof text);
     field[0] = 0;
     if (strcmp(text, "Done") != 0) lstrcpynA(field, text, 64);
 }
 
-int16_t ReadPlantNumber(const char* key, const char* path)
+int16_t ReadPlantNumber(const PlantKeys& keys, const char* key)
 {
-    return (int16_t)GetPrivateProfileIntA(kSection, key, 0, path);
+    return (int16_t)keys.Number(key);
 }
 
+// The whole description from one read of the file.
 void ReadPlantKeys(PlantInfo* info, const char* path)
 {
-    ReadPlantName("CommonName", info->CommonName, path);
-    ReadPlantName("BotanicalName", info->BotanicalName, path);
-    info->Type = ReadPlantNumber("Type", path);
-    info->Propagation = ReadPlantNumber("Propagation", path);
-    info->Water = ReadPlantNumber("Water", path);
-    info->SunLight = ReadPlantNumber("SunLight", path);
-    info->MaximumGrowthHeight = ReadPlantNumber("MaximumGrowthHeight", path);
-    info->SoilType = ReadPlantNumber("SoilType", path);
+    const PlantKeys keys(path);
+    ReadPlantName(keys, "CommonName", info->CommonName);
+    ReadPlantName(keys, "BotanicalName", info->BotanicalName);
+    info->Type = ReadPlantNumber(keys, "Type");
+    info->Propagation = ReadPlantNumber(keys, "Propagation");
+    info->Water = ReadPlantNumber(keys, "Water");
+    info->SunLight = ReadPlantNumber(keys, "SunLight");
+    info->MaximumGrowthHeight = ReadPlantNumber(keys, "MaximumGrowthHeight");
+    info->SoilType = ReadPlantNumber(keys, "SoilType");
     for (int i = 0; i < 10; i++) {
         char key[8];
         wsprintfA(key, "Zone%d", i + 1);
-        info->Zone[i] = (uint8_t)GetPrivateProfileIntA(kSection, key, 0, path);
+        info->Zone[i] = (uint8_t)keys.Number(key);
     }
-    info->AnnualGrowthRate = (float)ReadPlantNumber("AnnualGrowthRate", path);
+    info->AnnualGrowthRate = (float)ReadPlantNumber(keys, "AnnualGrowthRate");
 }
 
 bool CanReadPlantInfo(const PlantInfo* info)

@@ -502,6 +502,9 @@ TEST_F(FrameTest, TheDesignIsNamedBeforeTheFrameShowsAndReadingTheFileKeepsTheCa
         UpdateDesignWindowTitle(gCurrentDesign->settings);
         EXPECT_EQ("House", testing_support::WindowText(design));
         EXPECT_EQ(std::string(gCaption) + " - [House]", testing_support::WindowText(frame_));
+        // The sheet's boxes outlive the design; the next test starts without.
+        FreeLayoutBoxes(gLayoutBoxes);
+        gLayoutBoxes = nullptr;
         gCurrentDesign->settings->modified = 0;
     }
 }

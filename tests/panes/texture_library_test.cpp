@@ -377,6 +377,140 @@ TEST_F(TextureLibraryTest, PlantInfoReadsTheDescriptionOfItsInfoFile)
     for (PlantInfo* p : { info, byImage, copy, none }) FreePlantInfo(p);
 }
 
+// The description as the system's profile functions read it, key by key:
+// what a plant's info file must give however it is read.
+PlantInfo DescriptionByTheSystem(const std::string& path)
+{
+    PlantInfo info;
+    memset(&info, 0, sizeof info);
+    const char* file = path.c_str();
+    auto name = [&](const char* key, char* field) {
+        char text[60] = "";
+        GetPrivateProfileStringA("Description", key, "Done", text, sizeof text, file);
+        field[0] = 0;
+        if (strcmp(text, "Done") != 0) lstrcpynA(field, text, 64);
+    };
+    auto number = [&](const char* key) {
+        return (int16_t)GetPrivateProfileIntA("Description", key, 0, file);
+    };
+    name("CommonName", info.CommonName);
+    name("BotanicalName", info.BotanicalName);
+    info.Type = number("Type");
+    info.Propagation = number("Propagation");
+    info.Water = number("Water");
+    info.SunLight = number("SunLight");
+    info.MaximumGrowthHeight = number("MaximumGrowthHeight");
+    info.SoilType = number("SoilType");
+    for (int i = 0; i < 10; i++) {
+        char key[8];
+        wsprintfA(key, "Zone%d", i + 1);
+        info.Zone[i] = (uint8_t)GetPrivateProfileIntA("Description", key, 0, file);
+    }
+    info.AnnualGrowthRate = (float)number("AnnualGrowthRate");
+    if (info.MaximumGrowthHeight < 1) info.MaximumGrowthHeight = 24;
+    return info;
+}
+
+void ExpectSameDescription(const PlantInfo& expected, const PlantInfo& got)
+{
+    EXPECT_STREQ(expected.CommonName, got.CommonName);
+    EXPECT_STREQ(expected.BotanicalName, got.BotanicalName);
+    EXPECT_EQ(expected.Type, got.Type);
+    EXPECT_EQ(expected.Propagation, got.Propagation);
+    EXPECT_EQ(expected.Water, got.Water);
+    EXPECT_EQ(expected.SunLight, got.SunLight);
+    EXPECT_EQ(expected.MaximumGrowthHeight, got.MaximumGrowthHeight);
+    EXPECT_EQ(expected.SoilType, got.SoilType);
+    for (int i = 0; i < 10; i++) EXPECT_EQ(expected.Zone[i], got.Zone[i]) << "Zone" << i + 1;
+    EXPECT_EQ(expected.AnnualGrowthRate, got.AnnualGrowthRate);
+}
+
+// A plant's info file is read in one go and gives every value the profile
+// functions would, key by key: names, numbers in every form, quotes, blanks,
+// cases, repeated keys and sections, line ends, and files that are missing,
+// damaged, in a Unicode form or too large to read whole.
+TEST_F(TextureLibraryTest, APlantsInfoFileReadOnceGivesWhatTheProfileFunctionsGive)
+{
+    const std::string big = "[Description]\r\nWater=3\r\n;" + std::string(1100000, 'x')
+        + "\r\nType=4\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;   // none written when empty
+    } cases[] = {
+        { "missing", "" },
+        { "plain",
+          "[Description]\r\nCommonName=Red Maple\r\nBotanicalName=Acer rubrum\r\nType=2\r\n"
+          "Propagation=1\r\nWater=3\r\nSunLight=2\r\nMaximumGrowthHeight=720\r\nSoilType=5\r\n"
+          "Zone3=1\r\nZone4=1\r\nZone10=1\r\nAnnualGrowthRate=12\r\n" },
+        { "cases and blanks",
+          "  [description]  \n  commonname   =   Maple  \n\tWATER\t=\t7\t\nzone1 = 1\n" },
+        { "quotes", "[Description]\nCommonName=\"Quoted Name\"\nBotanicalName='a'\nType=\"5\"\n"
+                    "SunLight='6'\nWater=\"7\nSoilType=\"\"\n" },
+        { "numbers", "[Description]\nType=-5\nPropagation=+7\nWater=0x1F\nSunLight=0X1F\n"
+                     "MaximumGrowthHeight=0b101\nSoilType=0o17\nZone1=12abc\nZone2=abc\n"
+                     "Zone3=  42\nZone4=99999999999\nZone5=1234567890123456789012345678901234\n"
+                     "Zone6=0x\nZone7=-0x10\nZone8=3.9\nZone9=--1\nAnnualGrowthRate=70000\n" },
+        { "empty and bare keys", "[Description]\nWater\nWater=5\nType=\nType=6\nCommonName=\n"
+                                 "SunLight=1\nSunLight=2\n=9\n" },
+        { "repeated sections", "[Other]\nType=1\n[Description]\nType=2\n[Other]\nWater=3\n"
+                               "[Description]\nType=4\nWater=5\n" },
+        { "keys outside", "Type=9\n[Descriptions]\nWater=4\n[Description\nSunLight=3\n"
+                          "[ Description ]\nSoilType=2\n[Description]junk]\nZone1=1\n" },
+        { "line ends", "[Description]\rType=3\rWater=4\r\n\r\nSunLight=5\n\rSoilType=6" },
+        { "odd blanks", "[Description]\nCommonName=\xA0Name\xA0\nType=\x1c" "5\nWater=\v6\f\n"
+                        "SunLight=\x1a" "7\x1a\n" },
+        { "long names", "[Description]\nCommonName=" + std::string(100, 'n') + "\nBotanicalName="
+                            + std::string(59, 'b') + "\n" },
+        { "comments", "[Description]\n;Type=9\n# Water=8\nWater=2 ; two\nCommonName=Done\n" },
+        { "no description", "[Size]\nWidth=100\n" },
+        { "utf-8", "\xEF\xBB\xBF[Description]\r\nCommonName=Ahorn\r\nType=3\r\n" },
+        { "utf-16", std::string("\xFF\xFE[\0D\0e\0s\0c\0r\0i\0p\0t\0i\0o\0n\0]\0\r\0\n\0T\0y\0p\0e\0"
+                                "=\0003\0\r\0\n\0", 44) },
+        { "nul byte", std::string("[Description]\nType=3\n\0Water=4\nSunLight=5\n", 43) },
+        { "too large to read whole", big },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A file name of each case's own: the system keeps the files it read.
+        const std::string stem = folder_.file("Content\\Plant" + std::to_string(++n));
+        if (!c.bytes.empty())
+            ASSERT_TRUE(testing_support::WriteFileBytes(
+                stem + ".tti", std::vector<uint8_t>(c.bytes.begin(), c.bytes.end())));
+        const PlantInfo expected = DescriptionByTheSystem(stem + ".tti");
+        PlantInfo* info = NewPlantInfoFromFile((stem + ".ttx").c_str());
+        ASSERT_NE(info, nullptr);
+        ExpectSameDescription(expected, *info);
+        FreePlantInfo(info);
+    }
+
+    // A random mix of the characters that matter, each against the system.
+    std::mt19937 random(66);
+    const std::string alphabet = "[]=;\"' \t\r\n\r\nDescriptionTypeWaterZone1x0-+9a\xA0";
+    for (int round = 0; round < 150; round++) {
+        SCOPED_TRACE(round);
+        std::string bytes = round % 2 ? "[Description]\n" : "";
+        const int length = 20 + (int)(random() % 200);
+        for (int i = 0; i < length; i++) {
+            if (random() % 6 == 0) {
+                static const char* const kWords[] = { "Type", "Water", "Zone1", "CommonName",
+                                                      "[Description]", "=", "\n", "0x" };
+                bytes += kWords[random() % 8];
+            } else {
+                bytes += alphabet[random() % alphabet.size()];
+            }
+        }
+        const std::string stem = folder_.file("Content\\Mix" + std::to_string(round));
+        ASSERT_TRUE(testing_support::WriteFileBytes(
+            stem + ".tti", std::vector<uint8_t>(bytes.begin(), bytes.end())));
+        PlantInfo* info = NewPlantInfoFromFile((stem + ".ttx").c_str());
+        ASSERT_NE(info, nullptr);
+        ExpectSameDescription(DescriptionByTheSystem(stem + ".tti"), *info);
+        FreePlantInfo(info);
+        if (HasFailure()) break;
+    }
+}
+
 TEST_F(TextureLibraryTest, APlantGrowsByItsRateEachYearUpToItsHeight)
 {
     PlantInfo info = {};
