@@ -134,9 +134,19 @@ void FreeDerivedObjects(DesignObject* object)
     if (!derived) return;
     // A wall keeps one outline object; a roof a list of planes.
     if (object->kind == kKindWall) derived->next = nullptr;
-    for (DesignObject* d = derived; d; d = d->next)
-        if (d->kindData == object) d->kindData = nullptr;
-    FreeDetachedList(derived);
+    // Each one lets go of a reference back to the object just before it is
+    // freed (so that freeing it cannot free the object), in the one walk
+    // that frees them: a rebuild frees thousands of pieces this way.
+    while (derived) {
+        DesignObject* next = derived->next;
+        if (derived->kindData == object) derived->kindData = nullptr;
+        derived->prev = nullptr;
+        derived->next = nullptr;
+        derived->owner = nullptr;
+        derived->floor = nullptr;
+        FreeDesignObject(derived);
+        derived = next;
+    }
 }
 
 void FreePlacement(DesignObject* object)

@@ -453,6 +453,42 @@ TEST_F(DuplicateTest, KindDataCopiesAndReleases)
     EXPECT_TRUE(after == before) << "blocks " << before.blocks << " -> " << after.blocks;
 }
 
+TEST_F(DuplicateTest, DerivedPiecesAreFreedOnceAndNeverTheOwnerTheyName)
+{
+    // A fence's pieces are fences themselves: one whose kind data named the
+    // fence would free the fence as its own pieces if it kept the name.
+    DesignObject* fence = NewObject(kKindFence);
+    AddPoint(fence, 0, 0);
+    AddPoint(fence, 100, 0);
+    DesignObject* pieces[4] = {};
+    for (int i = 0; i < 4; i++) {
+        pieces[i] = NewObject(kKindFence);
+        AddPoint(pieces[i], (float)i, 0);
+        AddPoint(pieces[i], (float)i, 10);
+        if (i > 0) {
+            pieces[i]->prev = pieces[i - 1];
+            pieces[i - 1]->next = pieces[i];
+        }
+    }
+    pieces[1]->kindData = fence;
+    pieces[3]->kindData = fence;
+    fence->kindData = pieces[0];
+    const size_t objects = ObjectRecordPool().LiveRecords();
+    const size_t segments = SegmentRecordPool().LiveRecords();
+
+    FreeObjectKindData(fence);
+    EXPECT_EQ(fence->kindData, nullptr);
+    EXPECT_EQ(ObjectRecordPool().LiveRecords(), objects - 4);
+    EXPECT_EQ(SegmentRecordPool().LiveRecords(), segments - 8);
+    // The fence itself stands as it was.
+    ASSERT_TRUE(ObjectRecordPool().Holds(fence));
+    ASSERT_EQ(ObjectRecordPool().LiveRecords(), objects - 4);
+    EXPECT_EQ(fence->kind, kKindFence);
+    EXPECT_EQ(fence->segmentCount, 2);
+    EXPECT_EQ(Point(fence, 2)->point[0], 100.0f);
+    FreeDesignObject(fence);
+}
+
 TEST_F(DuplicateTest, FreeingAPlacementTakesItOutOfItsOpeningChain)
 {
     DesignObject* wall = MakeWall(3);
