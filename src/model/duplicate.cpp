@@ -124,6 +124,22 @@ DoorWindowType* CopyPlacement(DesignObject* source, DesignObject* copy)
     return to;
 }
 
+// Frees every object of a list no longer linked anywhere, each on its own;
+// a reference to `owner` kept in an object's kind data is let go first.
+void FreeListOf(DesignObject* object, const DesignObject* owner)
+{
+    while (object) {
+        DesignObject* next = object->next;
+        if (owner && object->kindData == owner) object->kindData = nullptr;
+        object->prev = nullptr;
+        object->next = nullptr;
+        object->owner = nullptr;
+        object->floor = nullptr;
+        FreeDesignObject(object);
+        object = next;
+    }
+}
+
 // Derived objects that a rebuild keeps in the kind data of walls (the
 // outline object), roofs (the list of roof planes), staircases and railings
 // (their generated pieces): they belong to the object and go with it.
@@ -137,16 +153,7 @@ void FreeDerivedObjects(DesignObject* object)
     // Each one lets go of a reference back to the object just before it is
     // freed (so that freeing it cannot free the object), in the one walk
     // that frees them: a rebuild frees thousands of pieces this way.
-    while (derived) {
-        DesignObject* next = derived->next;
-        if (derived->kindData == object) derived->kindData = nullptr;
-        derived->prev = nullptr;
-        derived->next = nullptr;
-        derived->owner = nullptr;
-        derived->floor = nullptr;
-        FreeDesignObject(derived);
-        derived = next;
-    }
+    FreeListOf(derived, object);
 }
 
 void FreePlacement(DesignObject* object)
@@ -194,15 +201,7 @@ void GiveNewCustomTextureId(DesignObject* object)
 
 void FreeDetachedList(DesignObject* object)
 {
-    while (object) {
-        DesignObject* next = object->next;
-        object->prev = nullptr;
-        object->next = nullptr;
-        object->owner = nullptr;
-        object->floor = nullptr;
-        FreeDesignObject(object);
-        object = next;
-    }
+    FreeListOf(object, nullptr);
 }
 
 void FreeRoofOpeningRecord(RoofOpeningType* record)

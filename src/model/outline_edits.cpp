@@ -351,6 +351,26 @@ int SideOfFirstEdge(const IntPoint* polygon, int32_t n, const float* a, const fl
     return InsideByWinding(polygon, n, probe) ? 1 : -1;
 }
 
+// Room for n rounded points: on the stack for a few, else a heap block
+// freed with the buffer; null when that block cannot be had.
+class RoundedPolygon {
+public:
+    explicit RoundedPolygon(int32_t n)
+    {
+        if (n > kStackPolygonPoints) heap_ = (IntPoint*)malloc(sizeof(IntPoint) * (size_t)n);
+        points_ = n > kStackPolygonPoints ? heap_ : stack_;
+    }
+    ~RoundedPolygon() { free(heap_); }
+    RoundedPolygon(const RoundedPolygon&) = delete;
+    RoundedPolygon& operator=(const RoundedPolygon&) = delete;
+    IntPoint* points() { return points_; }
+
+private:
+    IntPoint stack_[kStackPolygonPoints];
+    IntPoint* heap_ = nullptr;
+    IntPoint* points_ = nullptr;
+};
+
 }  // namespace
 
 int FindInteriorSide(DesignObject* object)
@@ -367,23 +387,16 @@ int FindInteriorSide(DesignObject* object)
     if (n > held) n = held;
     // Without a first edge there is no side to tell, and nothing to repair.
     if (n < 2) return 1;
-    IntPoint stackPolygon[kStackPolygonPoints];
-    IntPoint* heapPolygon = nullptr;
-    IntPoint* polygon = stackPolygon;
-    if (n > kStackPolygonPoints) {
-        heapPolygon = (IntPoint*)malloc(sizeof(IntPoint) * (size_t)n);
-        if (!heapPolygon) return 0;
-        polygon = heapPolygon;
-    }
+    RoundedPolygon buffer(n);
+    IntPoint* polygon = buffer.points();
+    if (!polygon) return 0;
     ObjectSegment* s = object->firstSegment;
     for (int32_t i = 0; i < n; i++, s = s->next) {
         polygon[i].u = RoundCoordinate(s->point[u]);
         polygon[i].v = RoundCoordinate(s->point[v]);
     }
     const ObjectSegment* a = object->firstSegment;
-    const int side = SideOfFirstEdge(polygon, n, a->point, a->next->point, u, v);
-    free(heapPolygon);
-    return side;
+    return SideOfFirstEdge(polygon, n, a->point, a->next->point, u, v);
 }
 
 int FindPointsInteriorSide(const float* points, int32_t n)
@@ -394,21 +407,14 @@ int FindPointsInteriorSide(const float* points, int32_t n)
     int u, v, across;
     if (!ViewAxes(settings->viewKind, &u, &v, &across)) return 0;
     if (n < 2) return 1;
-    IntPoint stackPolygon[kStackPolygonPoints];
-    IntPoint* heapPolygon = nullptr;
-    IntPoint* polygon = stackPolygon;
-    if (n > kStackPolygonPoints) {
-        heapPolygon = (IntPoint*)malloc(sizeof(IntPoint) * (size_t)n);
-        if (!heapPolygon) return 0;
-        polygon = heapPolygon;
-    }
+    RoundedPolygon buffer(n);
+    IntPoint* polygon = buffer.points();
+    if (!polygon) return 0;
     for (int32_t i = 0; i < n; i++) {
         polygon[i].u = RoundCoordinate(points[3 * i + u]);
         polygon[i].v = RoundCoordinate(points[3 * i + v]);
     }
-    const int side = SideOfFirstEdge(polygon, n, &points[0], &points[3], u, v);
-    free(heapPolygon);
-    return side;
+    return SideOfFirstEdge(polygon, n, &points[0], &points[3], u, v);
 }
 
 bool EnsureContourDirection(DesignObject* object, uint8_t repair)
