@@ -551,6 +551,10 @@ HWND CreateFrameWindow(HINSTANCE instance, bool maximised = true);
 // How the frame is first shown: normally on a screen wider than 1020 and
 // higher than 766 pixels, else maximised.
 int FrameShowCommand(int screenWidth, int screenHeight);
+// Shows the frame with `show` and gives the plan window the keyboard focus.
+// A design window opened while the frame was hidden leaves the focus
+// alone, as taking it would activate the hidden frame.
+void ShowFrameWithPlanFocus(int show);
 // At 8 bits per pixel or fewer tells the user that the program looks best
 // with more colours and sets gColorWarningGiven; 1 when it told.
 int WarnOfLowColorDepth(int bitsPerPixel);

@@ -274,7 +274,9 @@ void ActivateDesign(HWND window)
     SetActiveWindow(window);
     if (!plan) return;
     gPlanWindow = plan;
-    SetFocus(plan);
+    // The focus would activate the frame: a design opened while the frame
+    // is still hidden (at the start) gets it once the frame is shown.
+    if (IsWindowVisible(plan)) SetFocus(plan);
     DesignDocument* design = DocumentOf(plan);
     if (!design) return;
     gCurrentDesign = design;

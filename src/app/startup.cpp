@@ -215,6 +215,13 @@ int FrameShowCommand(int screenWidth, int screenHeight)
     return (screenWidth > 1020 && screenHeight > 766) ? SW_SHOWNORMAL : SW_SHOWMAXIMIZED;
 }
 
+void ShowFrameWithPlanFocus(int show)
+{
+    if (!gFrameWindow) return;
+    ShowWindow(gFrameWindow, show);
+    if (gPlanWindow && IsChild(gFrameWindow, gPlanWindow)) SetFocus(gPlanWindow);
+}
+
 int WarnOfLowColorDepth(int bitsPerPixel)
 {
     if (bitsPerPixel > 8) return 0;

@@ -43,7 +43,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
     LoadSymbolLibrary3D();
     TraceStartStep("symbol libraries");
 
-    ShowWindow(gFrameWindow, show);
+    ShowFrameWithPlanFocus(show);
     TraceStartStep("frame: ShowWindow");
     UpdateWindow(gFrameWindow);
     TraceStartStep("frame shown");

@@ -589,6 +589,83 @@ TEST_F(FrameDesktop, AnsweredMessageBoxesLeaveTheFrameActiveWithTheFocus)
     }));
 }
 
+// The frame's activations and the plan's keys, counted by the window
+// procedures that the test puts in front of theirs.
+WNDPROC gFrameProcBefore = nullptr;
+WNDPROC gPlanProcBefore = nullptr;
+int gFrameActivations = 0;
+std::vector<WPARAM> gPlanKeys;
+
+LRESULT CALLBACK CountingFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if ((message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE)
+        || (message == WM_NCACTIVATE && wParam))
+        gFrameActivations++;
+    return CallWindowProcA(gFrameProcBefore, window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK KeyRecordingPlanProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KEYDOWN) gPlanKeys.push_back(wParam);
+    return CallWindowProcA(gPlanProcBefore, window, message, wParam, lParam);
+}
+
+// At the start the design window opens while the frame is still hidden:
+// the hidden frame is not activated (another program stays in front until
+// the frame appears), and once the frame is shown the plan has the focus
+// and takes the keys typed.
+TEST_F(FrameDesktop, DesignOpenedInAHiddenFrameTakesTheFocusOnlyOnceTheFrameIsShown)
+{
+    ShowWindow(frame_, SW_HIDE);
+    HWND other = CreateWindowExA(0, "STATIC", "in front", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50,
+                                 50, 200, 100, nullptr, nullptr, Instance(), nullptr);
+    ASSERT_NE(nullptr, other);
+    ASSERT_TRUE(PumpUntil([&] {
+        SetForegroundWindow(other);
+        return GetForegroundWindow() == other;
+    }));
+    gFrameActivations = 0;
+    gFrameProcBefore = (WNDPROC)SetWindowLongPtrA(frame_, GWLP_WNDPROC,
+                                                  (LONG_PTR)CountingFrameProc);
+
+    HWND design = OpenDesign();
+    ASSERT_NE(nullptr, design);
+    ASSERT_NE(nullptr, gPlanWindow);
+    EXPECT_TRUE(IsChild(design, gPlanWindow));
+    EXPECT_EQ(0, gFrameActivations);
+    EXPECT_FALSE(IsWindowVisible(frame_));
+    EXPECT_EQ(other, GetActiveWindow());
+    EXPECT_EQ(other, GetForegroundWindow());
+
+    ShowFrameWithPlanFocus(SW_SHOWNORMAL);
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(frame_));
+    EXPECT_GE(gFrameActivations, 1);
+    EXPECT_EQ(frame_, GetActiveWindow());
+    EXPECT_EQ(gPlanWindow, GetFocus());
+    SetWindowLongPtrA(frame_, GWLP_WNDPROC, (LONG_PTR)gFrameProcBefore);
+    DestroyWindow(other);
+
+    gPlanKeys.clear();
+    gPlanProcBefore = (WNDPROC)SetWindowLongPtrA(gPlanWindow, GWLP_WNDPROC,
+                                                 (LONG_PTR)KeyRecordingPlanProc);
+    ASSERT_TRUE(PumpUntil([&] {
+        SetForegroundWindow(frame_);
+        return GetForegroundWindow() == frame_;
+    }));
+    EXPECT_EQ(gPlanWindow, GetFocus());
+    INPUT keys[2] = {};
+    for (int i = 0; i < 2; i++) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = VK_F24;
+        keys[i].ki.dwFlags = i ? KEYEVENTF_KEYUP : 0;
+    }
+    ASSERT_EQ(2u, SendInput(2, keys, sizeof(INPUT)));
+    EXPECT_TRUE(PumpUntil([] { return !gPlanKeys.empty(); })) << "the key did not reach the plan";
+    EXPECT_EQ(std::vector<WPARAM>{ VK_F24 }, gPlanKeys);
+    SetWindowLongPtrA(gPlanWindow, GWLP_WNDPROC, (LONG_PTR)gPlanProcBefore);
+}
+
 // ---- closing ---------------------------------------------------------------------
 
 TEST_F(FrameTest, CancelledCloseKeepsTheFrameAndRecordsNoCleanExit)
