@@ -534,7 +534,10 @@ int SetDefaultExchangeFilePath();
 // gSnapviewTexturePath, gCaption (the translation of "Talvo! Sheetwright"),
 // gPrefsFileName and the screen size.
 void SetStartupTexts();
-// Loads the 45 program cursors from the module, and destroys them.
+// Names the module the 45 program cursors load from (ProgramCursor loads
+// each on first use) and loads the five named ones (gFingerCursor,
+// gFingerDragCursor, gFootCursor, gChopperCursor, gInvisibleCursor);
+// DestroyProgramCursors destroys every cursor loaded.
 void LoadProgramCursors(HINSTANCE instance);
 void DestroyProgramCursors();
 void SetCustomColors();

@@ -57,6 +57,10 @@ const int kNudgeBitmaps[4] = { IDB_NUDGE_UP, IDB_NUDGE_DOWN, IDB_NUDGE_LEFT,
                                IDB_NUDGE_RIGHT };
 HBITMAP gNudgeBitmaps[4] = {};
 
+// The module the cursors load from, and which of them were tried.
+HINSTANCE gCursorModule = nullptr;
+uint8_t gCursorTried[kProgramCursorCount] = {};
+
 const char kExchangeFileTail[] = "\\Plugins\\Sheetwright\\Data.TXF";
 const char kSnapviewTextureTail[] = "\\Textures\\CustomTextures\\snapView.bmp";
 
@@ -141,20 +145,32 @@ void SetStartupTexts()
     gScreenHeight = (int16_t)GetSystemMetrics(SM_CYSCREEN);
 }
 
+HCURSOR ProgramCursorHandle(int which)
+{
+    if (which < 0 || which >= kProgramCursorCount) return nullptr;
+    if (!gProgramCursors[which] && !gCursorTried[which] && gCursorModule) {
+        gCursorTried[which] = 1;
+        if (which < kFirstCursorImage)
+            gProgramCursors[which] = LoadCursorA(gCursorModule, kCursorNames[which]);
+        else
+            gProgramCursors[which] = (HCURSOR)LoadImageA(gCursorModule, kCursorNames[which],
+                                                         IMAGE_CURSOR, 0, 0, LR_LOADMAP3DCOLORS);
+    }
+    return gProgramCursors[which];
+}
+
 void LoadProgramCursors(HINSTANCE instance)
 {
-    for (int i = 0; i < kProgramCursorCount; i++) {
-        if (i < kFirstCursorImage)
-            gProgramCursors[i] = LoadCursorA(instance, kCursorNames[i]);
-        else
-            gProgramCursors[i] = (HCURSOR)LoadImageA(instance, kCursorNames[i], IMAGE_CURSOR, 0,
-                                                     0, LR_LOADMAP3DCOLORS);
-    }
-    gFingerCursor = gProgramCursors[kCursorFinger];
-    gFingerDragCursor = gProgramCursors[kCursorFingerDrag];
-    gFootCursor = gProgramCursors[kCursorFoot];
-    gChopperCursor = gProgramCursors[kCursorChopper1];
-    gInvisibleCursor = gProgramCursors[kCursorInvisible];
+    // Each cursor costs the window server a few requests: most wait for
+    // their tool, and the start loads only those that its windows' classes
+    // and the named cursors hold.
+    gCursorModule = instance;
+    memset(gCursorTried, 0, sizeof gCursorTried);
+    gFingerCursor = ProgramCursorHandle(kCursorFinger);
+    gFingerDragCursor = ProgramCursorHandle(kCursorFingerDrag);
+    gFootCursor = ProgramCursorHandle(kCursorFoot);
+    gChopperCursor = ProgramCursorHandle(kCursorChopper1);
+    gInvisibleCursor = ProgramCursorHandle(kCursorInvisible);
 }
 
 void DestroyProgramCursors()
@@ -165,6 +181,8 @@ void DestroyProgramCursors()
     }
     gFingerCursor = gFingerDragCursor = gFootCursor = gChopperCursor = nullptr;
     gInvisibleCursor = nullptr;
+    gCursorModule = nullptr;
+    memset(gCursorTried, 0, sizeof gCursorTried);
 }
 
 void SetCustomColors()

@@ -127,9 +127,9 @@ extern HDC gTextMeasureDC;
 // the title and opens the dialog.
 extern OPENFILENAMEA gFileDialog;
 
-// The program's cursors, loaded by name at start-up; null when one did not
-// load. The twelve from kCursorCadRect on are loaded as cursor images with
-// mapped 3D colours.
+// The program's cursors, loaded by name from the resource module; null when
+// one did not load. The twelve from kCursorCadRect on are loaded as cursor
+// images with mapped 3D colours.
 enum ProgramCursor : int {
     kCursorZoom, kCursorZoomIn, kCursorZoomOut, kCursorDropper, kCursorHand,
     kCursorFoot, kCursorFootLeft, kCursorFootRight, kCursorChopper1, kCursorChopper2,
@@ -144,7 +144,12 @@ enum ProgramCursor : int {
     kProgramCursorCount,
     kFirstCursorImage = kCursorCadRect
 };
+// Holds each cursor once it was loaded (or put there in its place).
 extern HCURSOR gProgramCursors[kProgramCursorCount];
+// The cursor `which`, loaded the first time it is asked for and kept in
+// gProgramCursors; null when it does not load (it is not tried again) or
+// `which` names none.
+HCURSOR ProgramCursorHandle(int which);
 // "Finger", loaded by name at start-up; null when it did not load.
 extern HCURSOR gFingerCursor;
 

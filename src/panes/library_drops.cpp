@@ -105,7 +105,7 @@ bool ScreenPointOnLot(POINT screen, const DesignSettings* settings)
 
 void SetProgramCursor(int which)
 {
-    if (HCURSOR cursor = gProgramCursors[which]) SetCursor(cursor);
+    if (HCURSOR cursor = ProgramCursorHandle(which)) SetCursor(cursor);
 }
 
 // The name of the entry's item in the status bar while the mouse is over it.

@@ -40,7 +40,7 @@ void Inform(const char* text)
 
 void SetProgramCursor(int which)
 {
-    if (HCURSOR cursor = gProgramCursors[which]) SetCursor(cursor);
+    if (HCURSOR cursor = ProgramCursorHandle(which)) SetCursor(cursor);
 }
 
 // The item's name in the status bar while the mouse is over its entry.

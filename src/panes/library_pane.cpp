@@ -101,7 +101,7 @@ bool PlantPassesFinder(const DesignSettings* settings, int32_t number)
 void SetEntryCursor(HWND entry, int16_t kind)
 {
     const bool material = kind == kEntryColour || kind == kEntryTexture || kind == kEntryMoulding;
-    HCURSOR cursor = gProgramCursors[material ? kCursorFinger3D : kCursorFingerDrag];
+    HCURSOR cursor = ProgramCursorHandle(material ? kCursorFinger3D : kCursorFingerDrag);
     if (cursor) SetClassLongPtrA(entry, GCLP_HCURSOR, (LONG_PTR)cursor);
 }
 

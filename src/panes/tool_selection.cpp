@@ -197,9 +197,9 @@ void SetPlanCursor(HCURSOR cursor)
 void ChoosePlanCursor(int16_t tool)
 {
     const HCURSOR cross = LoadCursorA(nullptr, IDC_CROSS);
-    const HCURSOR own = tool == kToolZoom   ? gProgramCursors[kCursorZoom]
-                        : tool == kToolRotate ? gProgramCursors[kCursorRotate]
-                        : tool == kToolPan    ? gProgramCursors[kCursorHand]
+    const HCURSOR own = tool == kToolZoom   ? ProgramCursorHandle(kCursorZoom)
+                        : tool == kToolRotate ? ProgramCursorHandle(kCursorRotate)
+                        : tool == kToolPan    ? ProgramCursorHandle(kCursorHand)
                                               : nullptr;
     if (own) {
         SetPlanCursor(own);
@@ -460,8 +460,8 @@ void SelectTool(ToolButton* button, HWND window, UINT message, POINT)
     bool returned = false;
     if (design->firstLayer) returned = ActOnChosenTool(window, design, settings);
 
-    if (!returned && gPlanWindow && settings->CrosshairCursor && gProgramCursors[kCursorInvisible])
-        SetPlanCursor(gProgramCursors[kCursorInvisible]);
+    if (!returned && gPlanWindow && settings->CrosshairCursor && ProgramCursorHandle(kCursorInvisible))
+        SetPlanCursor(ProgramCursorHandle(kCursorInvisible));
 
     if (gCurrentTool == oldTool) return;
     if (oldTool == kToolExteriorWall || oldTool == kToolExteriorWallLength
@@ -491,7 +491,7 @@ void SetToolCursor(int16_t tool)
     else if (tool >= 7700 && tool <= 7707) cursor = kCursorCadRect + (tool - 7700);
     else if (IsLayoutBoxTool(tool)) cursor = kCursorLayoutPlan + (tool - kToolPlanBox);
     if (cursor < 0) return;
-    SetPlanCursor(gProgramCursors[cursor]);
+    SetPlanCursor(ProgramCursorHandle(cursor));
 }
 
 void ShowToolProperties(ToolButton* button, HWND window)

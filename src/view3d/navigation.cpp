@@ -76,7 +76,7 @@ float NormalisedHeading(float heading)
 
 void ShowCursor(ProgramCursor cursor)
 {
-    if (gProgramCursors[cursor]) SetCursor(gProgramCursors[cursor]);
+    if (HCURSOR shown = ProgramCursorHandle(cursor)) SetCursor(shown);
 }
 
 void DrawPreviewUpdate(DesignSettings* s)
@@ -311,8 +311,8 @@ bool BeginPlanCameraDrag(DesignSettings* s)
         s->cameraMode = 1;
         InvalidateRect(gRenderWindow, nullptr, FALSE);
     }
-    if (gProgramCursors[kCursorFoot])
-        SetClassLongPtrA(gRenderWindow, GCLP_HCURSOR, (LONG_PTR)gProgramCursors[kCursorFoot]);
+    if (HCURSOR foot = ProgramCursorHandle(kCursorFoot))
+        SetClassLongPtrA(gRenderWindow, GCLP_HCURSOR, (LONG_PTR)foot);
     gLiveUpdate3D = 1;
     SetupPreviewView();
     return true;

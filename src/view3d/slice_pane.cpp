@@ -83,7 +83,8 @@ void RepaintNow(HWND window)
 
 HCURSOR FingerCursor()
 {
-    return gProgramCursors[kCursorFinger] ? gProgramCursors[kCursorFinger] : gFingerCursor;
+    HCURSOR finger = ProgramCursorHandle(kCursorFinger);
+    return finger ? finger : gFingerCursor;
 }
 
 // The depth a cursor line gives and the line the thumb takes for it: above

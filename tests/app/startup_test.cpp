@@ -215,16 +215,30 @@ TEST(StartupColours, CustomColoursOfTheColourChooser)
 TEST(StartupCursors, AllFortyFiveLoadFromTheResourcesAndAreDestroyed)
 {
     LoadProgramCursors(Instance());
-    for (int i = 0; i < kProgramCursorCount; i++) EXPECT_NE(nullptr, gProgramCursors[i]) << i;
     EXPECT_EQ(45, (int)kProgramCursorCount);
+    // The named cursors are there from the start; the others wait for their
+    // first use.
+    EXPECT_NE(nullptr, gFingerCursor);
     EXPECT_EQ(gProgramCursors[kCursorFinger], gFingerCursor);
     EXPECT_EQ(gProgramCursors[kCursorFingerDrag], gFingerDragCursor);
     EXPECT_EQ(gProgramCursors[kCursorFoot], gFootCursor);
     EXPECT_EQ(gProgramCursors[kCursorChopper1], gChopperCursor);
     EXPECT_EQ(gProgramCursors[kCursorInvisible], gInvisibleCursor);
+    EXPECT_EQ(nullptr, gProgramCursors[kCursorWall]);
+    EXPECT_EQ(nullptr, gProgramCursors[kCursorLayoutSpaceview]);
+    HCURSOR loaded[kProgramCursorCount] = {};
+    for (int i = 0; i < kProgramCursorCount; i++) {
+        loaded[i] = ProgramCursorHandle(i);
+        EXPECT_NE(nullptr, loaded[i]) << i;
+        EXPECT_EQ(loaded[i], gProgramCursors[i]) << i;
+    }
+    // Each is loaded once: a second request gives the same cursor.
+    for (int i = 0; i < kProgramCursorCount; i++) EXPECT_EQ(loaded[i], ProgramCursorHandle(i)) << i;
+    EXPECT_EQ(nullptr, ProgramCursorHandle(-1));
+    EXPECT_EQ(nullptr, ProgramCursorHandle(kProgramCursorCount));
 
     // The cross of the drawing tools points at its middle; the finger at
-    // its tip.
+    // its tip; the images keep their own size.
     ICONINFO info = {};
     ASSERT_TRUE(GetIconInfo(gProgramCursors[kCursorWall], &info));
     EXPECT_EQ(15u, info.xHotspot);
@@ -236,17 +250,38 @@ TEST(StartupCursors, AllFortyFiveLoadFromTheResourcesAndAreDestroyed)
     EXPECT_EQ(2u, info.yHotspot);
     DeleteObject(info.hbmMask);
     if (info.hbmColor) DeleteObject(info.hbmColor);
+    HCURSOR direct = (HCURSOR)LoadImageA(Instance(), "CADRect", IMAGE_CURSOR, 0, 0,
+                                         LR_LOADMAP3DCOLORS);
+    ASSERT_NE(nullptr, direct);
+    ICONINFO expected = {};
+    ASSERT_TRUE(GetIconInfo(direct, &expected));
+    ASSERT_TRUE(GetIconInfo(ProgramCursorHandle(kCursorCadRect), &info));
+    EXPECT_EQ(expected.xHotspot, info.xHotspot);
+    EXPECT_EQ(expected.yHotspot, info.yHotspot);
+    BITMAP expectedMask = {}, mask = {};
+    GetObjectA(expected.hbmMask, sizeof expectedMask, &expectedMask);
+    GetObjectA(info.hbmMask, sizeof mask, &mask);
+    EXPECT_EQ(expectedMask.bmWidth, mask.bmWidth);
+    EXPECT_EQ(expectedMask.bmHeight, mask.bmHeight);
+    for (ICONINFO* each : { &expected, &info }) {
+        DeleteObject(each->hbmMask);
+        if (each->hbmColor) DeleteObject(each->hbmColor);
+    }
+    DestroyCursor(direct);
 
     DestroyProgramCursors();
     for (int i = 0; i < kProgramCursorCount; i++) EXPECT_EQ(nullptr, gProgramCursors[i]) << i;
     EXPECT_EQ(nullptr, gFingerCursor);
     EXPECT_EQ(nullptr, gInvisibleCursor);
+    // Once destroyed, none loads again behind the program's back.
+    EXPECT_EQ(nullptr, ProgramCursorHandle(kCursorWall));
     DestroyProgramCursors();   // a second call finds nothing to destroy
 }
 
 TEST(StartupCursors, ModuleWithoutCursorsLeavesThemNull)
 {
     LoadProgramCursors(GetModuleHandleA("kernel32.dll"));
+    for (int i = 0; i < kProgramCursorCount; i++) EXPECT_EQ(nullptr, ProgramCursorHandle(i)) << i;
     for (int i = 0; i < kProgramCursorCount; i++) EXPECT_EQ(nullptr, gProgramCursors[i]) << i;
     EXPECT_EQ(nullptr, gFingerCursor);
     DestroyProgramCursors();

@@ -43,17 +43,17 @@ TEST_F(ToolSelectionTest, AClickMakesTheToolCurrentWithItsCursor)
         int16_t tool;
         HCURSOR cursor;
     } cases[] = {
-        { gSelectToolStrip, 204, gProgramCursors[kCursorZoom] },
-        { gSelectToolStrip, 202, gProgramCursors[kCursorRotate] },
-        { gSelectToolStrip, 203, gProgramCursors[kCursorHand] },
+        { gSelectToolStrip, 204, ProgramCursorHandle(kCursorZoom) },
+        { gSelectToolStrip, 202, ProgramCursorHandle(kCursorRotate) },
+        { gSelectToolStrip, 203, ProgramCursorHandle(kCursorHand) },
         { gSelectToolStrip, 201, Arrow() },
-        { gShapeStrip, 7700, gProgramCursors[kCursorCadRect] },
-        { gShapeStrip, 7707, gProgramCursors[kCursorCadSpline] },
+        { gShapeStrip, 7700, ProgramCursorHandle(kCursorCadRect) },
+        { gShapeStrip, 7707, ProgramCursorHandle(kCursorCadSpline) },
         { gTextStrip, 7800, Cross() },
         { gTextStrip, 7802, Cross() },
-        { gLayoutBoxStrip, 8000, gProgramCursors[kCursorLayoutPlan] },
-        { gLayoutBoxStrip, 8001, gProgramCursors[kCursorLayoutBitmap] },
-        { gLayoutBoxStrip, 8002, gProgramCursors[kCursorLayoutSpaceview] },
+        { gLayoutBoxStrip, 8000, ProgramCursorHandle(kCursorLayoutPlan) },
+        { gLayoutBoxStrip, 8001, ProgramCursorHandle(kCursorLayoutBitmap) },
+        { gLayoutBoxStrip, 8002, ProgramCursorHandle(kCursorLayoutSpaceview) },
         { gSelectToolStrip, 200, Arrow() },
     };
     for (const Case& c : cases) {
@@ -71,7 +71,7 @@ TEST_F(ToolSelectionTest, AClickMakesTheToolCurrentWithItsCursor)
     // The design's cross-hair hides the system cursor under every tool.
     settings_->CrosshairCursor = 1;
     Click(Button(gSelectToolStrip, 204));
-    EXPECT_EQ(gProgramCursors[kCursorInvisible], PlanCursor());
+    EXPECT_EQ(ProgramCursorHandle(kCursorInvisible), PlanCursor());
     settings_->CrosshairCursor = 0;
 }
 

@@ -102,6 +102,11 @@ OPENFILENAMEA gFileDialog;
 HCURSOR gProgramCursors[kProgramCursorCount] = {};
 HCURSOR gFingerCursor = nullptr;
 
+HCURSOR ProgramCursorHandle(int which)
+{
+    return which >= 0 && which < kProgramCursorCount ? gProgramCursors[which] : nullptr;
+}
+
 // ---- the frame's commands and state --------------------------------------------
 
 void HandleDesignKey(WPARAM, LPARAM)
