@@ -40,6 +40,21 @@ void GivePages(void* pages, size_t)
 
 const RecordPool::ChunkSource kSystemPages = { TakePages, GivePages };
 
+// Allocate asks for the lines of the slot it will give out this many calls
+// on, for writing. A slot given back long ago has left the cache; a design
+// read from a file takes tens of thousands of records in a row, and waiting
+// for each record's lines as it was cleared cost more than reading the
+// record itself. Fetched while the records before it are filled, the slot
+// is at hand when its turn comes.
+const size_t kFetchDistance = 4;
+const size_t kCacheLineBytes = 64;
+
+void FetchAhead(const char* slot, size_t bytes)
+{
+    for (size_t at = 0; at < bytes; at += kCacheLineBytes) __builtin_prefetch(slot + at, 1, 3);
+    __builtin_prefetch(slot + bytes - 1, 1, 3);
+}
+
 }  // namespace
 
 RecordPool::RecordPool(size_t recordBytes, size_t slotsPerChunk, const ChunkSource* source)
@@ -106,10 +121,14 @@ void* RecordPool::Allocate()
     char* slot;
     if (freeCount_) {
         slot = (char*)freeSlots_[--freeCount_];
+        if (freeCount_ >= kFetchDistance)
+            FetchAhead((const char*)freeSlots_[freeCount_ - kFetchDistance], slotBytes_);
     } else {
         if (fresh_ == freshEnd_ && !AddChunk()) return nullptr;
         slot = fresh_;
         fresh_ += slotBytes_;
+        if ((size_t)(freshEnd_ - fresh_) >= kFetchDistance * slotBytes_)
+            FetchAhead(fresh_ + (kFetchDistance - 1) * slotBytes_, slotBytes_);
     }
     memset(slot, 0, slotBytes_);
     live_++;
