@@ -4,6 +4,7 @@
 // leave the open design as it was.
 #include "design_file_fixtures.h"
 
+#include "model/kind_records.h"
 #include "model/pluginblob.h"
 
 #include <cmath>
@@ -604,6 +605,87 @@ TEST_F(DesignFileTest, RecordListWriterFollowsTheModes)
     EXPECT_EQ(tagAt(memory, 0), 200);
     EXPECT_EQ(tagAt(memory, memory.size() - 2), 400);
     EXPECT_LT(memory.size(), plain.size() - 2 * 264);
+}
+
+// The record list is written with the floors' lists followed ahead of the
+// writer: a floor of more objects, longer segment lists and more children
+// than that walk keeps at hand, texts with their fonts, walls with
+// attachments and a text box whose kind data is a window handle, must give
+// the bytes of each floor's record and each object's record written alone.
+TEST_F(DesignFileTest, RecordListWriterGivesTheBytesOfEachRecordWrittenAlone)
+{
+    FloorLayer* first = AddFloor("First Floor");
+    FloorLayer* second = AddFloor("Second Floor");
+    AddFloor("Third Floor");
+    auto addPoints = [](DesignObject* o, int n) {
+        for (int i = 0; i < n; i++)
+            AppendSegment(NewObjectSegment(1, 0, 0, 0, 0, 0, 2.0f * i, 0, 3.0f * i, 0, 0, 0, 0, 0,
+                                           0, o), o);
+    };
+    for (int i = 0; i < 40; i++) addPoints(AddObject(first, 1, i % 3 ? 0 : -1), 1 + i % 5);
+    addPoints(AddObject(first, 1, 0), 300);
+    DesignObject* group = AddObject(first, kKindGroup, 0);
+    DesignObject* tail = nullptr;
+    for (int i = 0; i < 200; i++) {
+        DesignObject* m = CreateDesignObject(1, 1, 1, nullptr, nullptr, 1.0f, 6, 0, nullptr,
+                                             nullptr, nullptr, group, first, nullptr);
+        addPoints(m, 1 + i % 4);
+        m->prev = tail;
+        if (tail) tail->next = m;
+        else group->firstChild = m;
+        tail = m;
+    }
+    for (int i = 0; i < 30; i++) {
+        DesignObject* text = AddObject(second, kKindText, 0);
+        addPoints(text, 1);
+        text->kindData = _strdup(i % 2 ? "Kitchen" : "Hall");
+        if (i % 3) {
+            LOGFONTA* font = (LOGFONTA*)calloc(1, sizeof(LOGFONTA));
+            ASSERT_NE(font, nullptr);
+            font->lfHeight = 10 + i;
+            strcpy(font->lfFaceName, "Arial");
+            text->auxValue = (intptr_t)font;
+        }
+    }
+    DesignObject* box = AddObject(second, kKindTextBox, 0);
+    addPoints(box, 2);
+    box->kindData = (void*)(intptr_t)0x1234;   // no window of this process
+    for (int i = 0; i < 12; i++) {
+        DesignObject* wall = AddObject(second, kKindWall, 0);
+        addPoints(wall, 2 + i % 3);
+        for (int k = 0; k < 1 + i % 2; k++) {
+            DesignObject* door = CreateDesignObject(kKindDoor, 1, 1, nullptr, nullptr, 1.0f, 6,
+                                                    0, nullptr, nullptr, nullptr, wall, second,
+                                                    nullptr);
+            addPoints(door, 2);
+            DoorWindowType* record = AllocateDoorWindowRecord();
+            ASSERT_NE(record, nullptr);
+            record->kind = kKindDoor;
+            record->width = 30.0f + k;
+            record->startSegment = wall->firstSegment;
+            record->endSegment = wall->firstSegment->next;
+            door->kindData = record;
+            door->next = wall->firstChild;
+            if (wall->firstChild) wall->firstChild->prev = door;
+            wall->firstChild = door;
+        }
+    }
+
+    for (int32_t version : { 10500, 10800 }) {
+        SCOPED_TRACE(version);
+        gDesignStream.writeVersion = version;
+        Bytes whole = WrittenBytes([] { EXPECT_EQ(WriteRecordList(), 1); });
+        Bytes alone = WrittenBytes([&] {
+            for (FloorLayer* f = design->firstLayer; f; f = f->next) {
+                WriteFloorRecord(f);
+                for (DesignObject* o = f->firstObject; o; o = o->next) WriteObjectRecord(o);
+            }
+            WriteShortBE(kStreamEndTag);
+        });
+        EXPECT_GT(whole.size(), 20000u);
+        EXPECT_TRUE(whole == alone);
+    }
+    box->kindData = nullptr;
 }
 
 class DesignRoundTripTest : public DesignFileTestBase {
