@@ -480,9 +480,10 @@ namespace {
 // every record waited for the one before it, and a save of thousands of
 // objects spent more time waiting than writing. Here the lists of the next
 // objects are followed side by side, a link of each a step, so that their
-// waits overlap. The records are read, not merely hinted at: a prefetch
-// hint is dropped when its page is not at hand in the address cache, which
-// for records spread this far is the rule.
+// waits overlap. The first line of each record is read, not merely hinted
+// at: a hint is dropped when its page is not at hand in the address cache,
+// which for records spread this far is the rule; the rest of its lines are
+// hinted once the read has asked for the page.
 class RecordPrefetcher {
 public:
     explicit RecordPrefetcher(DesignObject* first) : ahead_(first)
@@ -522,14 +523,15 @@ private:
         unsigned step;
     };
 
-    // A byte of each cache line of the record.
+    // The record's first byte, then hints for the rest of its lines.
     static void Touch(const void* record, size_t bytes)
     {
         const volatile unsigned char* p = (const volatile unsigned char*)record;
-        unsigned char sum = 0;
-        for (size_t at = 0; at < bytes; at += kLineBytes) sum += p[at];
-        sum += p[bytes - 1];
+        unsigned char sum = p[0];
         (void)sum;
+        const char* q = (const char*)record;
+        for (size_t at = kLineBytes; at < bytes; at += kLineBytes) __builtin_prefetch(q + at, 0, 3);
+        __builtin_prefetch(q + bytes - 1, 0, 3);
     }
 
     void Put(const void* record, bool segment, size_t bytes)
