@@ -1,8 +1,10 @@
 # Delay-loaded system DLLs: a program that imports a DLL the usual way pays
 # for loading it, and every DLL it imports in turn, before WinMain runs; a
 # delay-loaded one is loaded by the first call into it. The common dialogs
-# (which bring the shell, its helpers and the print spooler) are not needed
-# to show the first window, so they load when first used.
+# (which bring the shell, its helpers and the print spooler) and the common
+# controls (the tooltips, made on the first mouse move, and the property
+# sheets) are not needed to show the first window, so they load when first
+# used.
 #
 # Only a DLL whose functions take integers and pointers alone may be named
 # here: the first call of each function goes through a stub of dlltool's

@@ -19,6 +19,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 HWND gFrameWindow = nullptr;
 HWND gMdiClient = nullptr;
@@ -75,6 +77,29 @@ const char kMsgEstimatorUpdate[] = "COSTIMO UPDATE REQUEST";
 const char kMsgEstimatorClosed[] = "COSTIMO CLOSED";
 
 namespace {
+
+// The frame that makes the tooltip control when it is first needed, and
+// the tooltips registered before it was made.
+struct WaitingToolTip {
+    HWND owner;
+    HWND tool;
+    std::string text;
+    bool subclass;
+};
+HWND gToolTipOwner = nullptr;
+std::vector<WaitingToolTip> gWaitingToolTips;
+
+void RegisterToolTip(HWND owner, HWND tool, const char* text, bool subclass)
+{
+    TTTOOLINFOA info = {};
+    info.cbSize = sizeof info;
+    info.uFlags = TTF_IDISHWND | (subclass ? TTF_SUBCLASS : 0);
+    info.hwnd = owner;
+    info.uId = (UINT_PTR)tool;
+    // The control keeps its own copy of the text.
+    info.lpszText = const_cast<char*>(text);
+    SendMessageA(gToolTips, TTM_ADDTOOLA, 0, (LPARAM)&info);
+}
 
 // Child ids of the frame.
 const int kMdiClientId = 1;
@@ -268,9 +293,9 @@ void CreateFrameChildren(HWND window)
         if (clientBrush) SetClassLongPtrA(gMdiClient, GCLP_HBRBACKGROUND, (LONG_PTR)clientBrush);
     }
 
-    gToolTips = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 10, 10, window, nullptr, instance,
-                                nullptr);
+    // The tooltip control, and the common controls it needs, wait until
+    // the mouse first moves: nothing of them shows before.
+    gToolTipOwner = window;
     gToolbar = CreateWindowExA(0, "ToolbarClass", nullptr, WS_CHILD, 0, 0, 1, 1, window,
                                (HMENU)(INT_PTR)kToolbarId, instance, nullptr);
 
@@ -654,6 +679,8 @@ void ForgetFrameWindows(HWND window)
     gMdiClient = nullptr;
     gToolbar = nullptr;
     gToolTips = nullptr;
+    gToolTipOwner = nullptr;
+    gWaitingToolTips.clear();
     gStatusBar = nullptr;
     gLibraryPane = nullptr;
     gToolVariantList = nullptr;
@@ -663,6 +690,62 @@ void ForgetFrameWindows(HWND window)
 }
 
 }  // namespace
+
+void AddWindowToolTip(HWND owner, HWND tool, const char* text, bool subclass)
+{
+    if (!owner || !tool || !text) return;
+    if (gToolTips) {
+        RegisterToolTip(owner, tool, text, subclass);
+        return;
+    }
+    if (!gToolTipOwner) return;
+    RemoveWindowToolTip(owner, tool);
+    gWaitingToolTips.push_back({ owner, tool, text, subclass });
+}
+
+void RemoveWindowToolTip(HWND owner, HWND tool)
+{
+    if (gToolTips) {
+        TTTOOLINFOA info = {};
+        info.cbSize = sizeof info;
+        info.hwnd = owner;
+        info.uId = (UINT_PTR)tool;
+        SendMessageA(gToolTips, TTM_DELTOOLA, 0, (LPARAM)&info);
+        return;
+    }
+    for (size_t i = gWaitingToolTips.size(); i-- > 0;)
+        if (gWaitingToolTips[i].owner == owner && gWaitingToolTips[i].tool == tool)
+            gWaitingToolTips.erase(gWaitingToolTips.begin() + (ptrdiff_t)i);
+}
+
+HWND EnsureToolTips()
+{
+    if (gToolTips || !gToolTipOwner) return gToolTips;
+    INITCOMMONCONTROLSEX controls = { sizeof(controls),
+                                      ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_TREEVIEW_CLASSES };
+    InitCommonControlsEx(&controls);
+    HINSTANCE instance = (HINSTANCE)GetWindowLongPtrA(gToolTipOwner, GWLP_HINSTANCE);
+    gToolTips = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                CW_USEDEFAULT, CW_USEDEFAULT, 10, 10, gToolTipOwner, nullptr,
+                                instance, nullptr);
+    if (!gToolTips) return nullptr;
+    std::vector<WaitingToolTip> waiting;
+    waiting.swap(gWaitingToolTips);
+    for (const WaitingToolTip& tip : waiting)
+        if (IsWindow(tip.tool)) RegisterToolTip(tip.owner, tip.tool, tip.text.c_str(), tip.subclass);
+    return gToolTips;
+}
+
+void RelayToolTipEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!window || !EnsureToolTips()) return;
+    MSG relayed = {};
+    relayed.hwnd = window;
+    relayed.message = message;
+    relayed.wParam = wParam;
+    relayed.lParam = lParam;
+    SendMessageA(gToolTips, TTM_RELAYEVENT, 0, (LPARAM)&relayed);
+}
 
 LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -286,6 +286,8 @@ WPARAM RunMessageLoop()
     for (;;) {
         BOOL got = GetMessageA(&message, nullptr, 0, 0);
         if (got == 0 || got == -1) break;
+        if ((message.message == WM_MOUSEMOVE || message.message == WM_NCMOUSEMOVE) && !gToolTips)
+            EnsureToolTips();
         if ((message.message == WM_NCMOUSEMOVE || message.message == WM_MOUSEMOVE)
             && message.hwnd != gPlanWindow && gCurrentDesign && TrackedPointShown())
             DrawTrackedPointMarker();
@@ -309,9 +311,9 @@ void ReleaseProgramLock()
 
 int PrepareProgram(HINSTANCE instance, HINSTANCE previousInstance)
 {
-    INITCOMMONCONTROLSEX controls = { sizeof(controls),
-                                      ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_TREEVIEW_CLASSES };
-    InitCommonControlsEx(&controls);
+    // The common controls are initialised with the tooltip control, their
+    // only user before a dialog, when the mouse first moves
+    // (EnsureToolTips).
     TraceStartStep("common controls");
     gResourceInstance = LoadProgramLanguageModule(instance);
     TraceStartStep("language module");

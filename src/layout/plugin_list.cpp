@@ -333,15 +333,7 @@ HWND ReadPlugInRegistration(HWND list, const char* path, int y, int32_t index)
     }
     SetWindowLongPtrA(entry, 0, (LONG_PTR)descriptor);
     const std::string description = ReadValue(path, "DisplayDescription", kDescriptionChars);
-    if (gToolTips && !description.empty()) {
-        TOOLINFOA tool = {};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = list;
-        tool.uId = (UINT_PTR)entry;
-        tool.lpszText = const_cast<char*>(description.c_str());
-        SendMessageA(gToolTips, TTM_ADDTOOLA, 0, (LPARAM)&tool);
-    }
+    if (!description.empty()) AddWindowToolTip(list, entry, description.c_str(), true);
     return entry;
 }
 
@@ -460,13 +452,7 @@ LRESULT CALLBACK PlugInEntryWndProc(HWND window, UINT message, WPARAM wParam, LP
     }
     if (message == WM_DESTROY) {
         // The descriptor and the font go with the entry, design or not.
-        if (gToolTips) {
-            TOOLINFOA tool = {};
-            tool.cbSize = sizeof tool;
-            tool.hwnd = GetParent(window);
-            tool.uId = (UINT_PTR)window;
-            SendMessageA(gToolTips, TTM_DELTOOLA, 0, (LPARAM)&tool);
-        }
+        RemoveWindowToolTip(GetParent(window), window);
         if (HDC dc = GetDC(window)) {
             HGDIOBJ font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
             if (font && font != GetStockObject(SYSTEM_FONT)) DeleteObject(font);

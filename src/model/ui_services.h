@@ -77,8 +77,26 @@ extern HWND gSpaceviewWindow;
 extern HWND gLibraryPane;
 // The pattern tool strip of the frame (first tool 900); null until created.
 extern HWND gPatternStrip;
-// The frame's tooltip control; null while it does not exist.
+// The frame's tooltip control; null while it does not exist. The frame
+// makes it when it is first needed (EnsureToolTips): the first mouse move
+// of the program, or the first mouse message a button hands to it.
 extern HWND gToolTips;
+// The tooltip `text` of the window `tool`, a child of `owner`, registered
+// with the tooltip control. With `subclass` the control watches the
+// window's mouse messages itself; without, the window hands them on
+// (RelayToolTipEvent). Before the control is made, the tooltip waits with
+// the frame and is registered when it is; without a frame (or a control
+// put in its place) nothing is registered.
+void AddWindowToolTip(HWND owner, HWND tool, const char* text, bool subclass);
+// Takes the tooltip of `tool` away again, registered or waiting.
+void RemoveWindowToolTip(HWND owner, HWND tool);
+// Makes the frame's tooltip control, the common controls with it, and
+// registers the tooltips that waited for it. The control, or null when
+// there is no frame to own it or it could not be made.
+HWND EnsureToolTips();
+// Hands a mouse message of a window with a relayed tooltip to the control,
+// making the control first.
+void RelayToolTipEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // 1 from InvalidatePlanView, and during a paint of the plan surface, until
 // the paint ends.

@@ -864,15 +864,7 @@ LRESULT CALLBACK ElevationPaneWndProc(HWND window, UINT message, WPARAM wParam, 
                                           client.left, y, 20, 13, window, (HMENU)1,
                                           (HINSTANCE)GetWindowLongPtrA(window, GWLP_HINSTANCE),
                                           nullptr);
-        if (gElevationArrow && gToolTips) {
-            TOOLINFOA tool = {};
-            tool.cbSize = sizeof tool;
-            tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-            tool.hwnd = window;
-            tool.uId = (UINT_PTR)gElevationArrow;
-            tool.lpszText = (LPSTR) "Elevation Slider";
-            SendMessageA(gToolTips, TTM_ADDTOOLA, 0, (LPARAM)&tool);
-        }
+        if (gElevationArrow) AddWindowToolTip(window, gElevationArrow, "Elevation Slider", true);
         if (gElevationArrow) {
             SetWindowPos(gElevationArrow, HWND_TOP, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -564,21 +564,14 @@ const char* ToolTipName(int16_t tool)
 
 void AddToolTip(HWND strip, HWND button, int16_t tool)
 {
-    if (!strip || !button || !gToolTips) return;
+    if (!strip || !button) return;
     const char* name = ToolTipName(tool);
     if (!name) return;
-    TTTOOLINFOA info = {};
-    info.cbSize = sizeof info;
     // The button's procedure passes the control its mouse messages
     // (RelayToolTipMessage): a control that subclassed the button instead
     // would stand between the button and every message it gets, its paints
     // too, at the cost of a look-up of the subclass's window property each.
-    info.uFlags = TTF_IDISHWND;
-    info.hwnd = strip;
-    info.uId = (UINT_PTR)button;
-    // The control keeps its own copy of the text.
-    info.lpszText = const_cast<char*>(name);
-    SendMessageA(gToolTips, TTM_ADDTOOLA, 0, (LPARAM)&info);
+    AddWindowToolTip(strip, button, name, false);
 }
 
 void CreateToolButtons(HWND strip, HINSTANCE instance, const ToolStripSpec* spec)
@@ -766,13 +759,7 @@ void RelayToolTipMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     default:
         return;
     }
-    if (!gToolTips || !window) return;
-    MSG relayed = {};
-    relayed.hwnd = window;
-    relayed.message = message;
-    relayed.wParam = wParam;
-    relayed.lParam = lParam;
-    SendMessageA(gToolTips, TTM_RELAYEVENT, 0, (LPARAM)&relayed);
+    RelayToolTipEvent(window, message, wParam, lParam);
 }
 
 bool HasFrame(HWND window)

@@ -147,15 +147,7 @@ void CreateThumb(HWND pane)
                                   kThumbWidth, kThumbHeight, pane, (HMENU)(INT_PTR)1,
                                   (HINSTANCE)GetWindowLongPtrA(pane, GWLP_HINSTANCE), nullptr);
     if (!gSliceThumb) return;
-    if (gToolTips) {
-        TTTOOLINFOA tool = {};
-        tool.cbSize = sizeof tool;
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = pane;
-        tool.uId = (UINT_PTR)gSliceThumb;
-        tool.lpszText = const_cast<char*>(TranslateText("3D Cut-Away Slider"));
-        SendMessageA(gToolTips, TTM_ADDTOOLA, 0, (LPARAM)&tool);
-    }
+    AddWindowToolTip(pane, gSliceThumb, TranslateText("3D Cut-Away Slider"), true);
     SetWindowPos(gSliceThumb, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ShowWindow(gSliceThumb, SW_SHOWNA);
     UpdateWindow(gSliceThumb);

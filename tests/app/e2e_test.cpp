@@ -220,4 +220,53 @@ TEST(EndToEndDesktop, KeysReachTheFrameOnceTheStartupNoticeIsAnswered)
     EXPECT_EQ(kNoExchangeFile, boxes[0].text);
 }
 
+// The common controls (the tooltips' module) are no part of the first
+// window: the program loads them when the mouse first moves over it, and
+// the tooltips are there from then on.
+TEST(EndToEndDesktop, CommonControlsLoadOnTheFirstMouseMove)
+{
+    TempDir root;
+    ASSERT_FALSE(root.path().empty());
+    std::string host = root.file("Host");
+    ASSERT_TRUE(CreateDirectoryA(host.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((host + "\\Plugins").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((host + "\\Plugins\\Sheetwright").c_str(), nullptr));
+    const int32_t number = 70000 + (int32_t)(GetCurrentProcessId() % 20000);
+    sample_exchange::Options options;
+    options.version = 10000;
+    options.number = number;
+    options.hostDirectory = host;
+    std::string exchangePath = root.file("Data.TXF");
+    ASSERT_TRUE(WriteFileBytes(exchangePath, sample_exchange::SampleHouse(options)));
+    MessageListener listener;
+    const UINT open = HostMessage("PLUGIN NOTIFY OPEN #", number);
+    listener.Listen(open);
+
+    // The pointer away from where the frame appears.
+    ASSERT_TRUE(SetCursorPos(0, 0));
+    StartedProgram sheetwright;
+    ASSERT_TRUE(sheetwright.Start(ProgramPath("Sheetwright.exe"), "\"" + exchangePath + "\"",
+                                  root.path()));
+    sheetwright.AnswerBoxes(IDNO);
+    ASSERT_TRUE(listener.WaitFor(open, kStartTimeout)) << "no open message";
+    HWND frame = sheetwright.Find("FrameClass");
+    ASSERT_NE(nullptr, frame);
+    EXPECT_FALSE(sheetwright.HasLoaded("comctl32.dll"));
+
+    RECT area;
+    ASSERT_TRUE(GetWindowRect(frame, &area));
+    const POINT middle = { (area.left + area.right) / 2, (area.top + area.bottom) / 2 };
+    EXPECT_TRUE(PumpUntil([&] {
+        SetCursorPos(middle.x, middle.y + 1);
+        SetCursorPos(middle.x, middle.y);
+        return sheetwright.HasLoaded("comctl32.dll");
+    })) << "the mouse move did not bring the common controls";
+
+    PostMessageA(frame, WM_COMMAND, 1, 0);
+    ASSERT_TRUE(sheetwright.WaitForEnd()) << "Sheetwright did not end after Exit";
+    EXPECT_EQ(0u, sheetwright.ExitCode());
+    std::vector<ShownBox> boxes = sheetwright.Answerer().Boxes();
+    EXPECT_EQ(0u, boxes.size()) << Describe(boxes);
+}
+
 }  // namespace

@@ -101,8 +101,23 @@ TEST_F(FrameTest, CreationMakesEveryChildWithItsClassIdAndVisibility)
         EXPECT_EQ(c.id, GetDlgCtrlID(c.window));
         EXPECT_EQ(c.visible, IsWindowVisible(c.window) != 0);
     }
-    ASSERT_NE(nullptr, gToolTips);
+    // The tooltip control is made when first needed (the first mouse
+    // move), once, owned by the frame, with the tooltips of the strips'
+    // buttons that waited for it.
+    ASSERT_NE(nullptr, EnsureToolTips());
+    EXPECT_EQ(gToolTips, EnsureToolTips());
     EXPECT_STRCASEEQ(TOOLTIPS_CLASSA, ClassOf(gToolTips).c_str());
+    EXPECT_EQ(frame_, GetWindow(gToolTips, GW_OWNER));
+    {
+        char text[64] = "";
+        TTTOOLINFOA info = {};
+        info.cbSize = sizeof info;
+        info.hwnd = gSelectToolStrip;
+        info.uId = (UINT_PTR)GetDlgItem(gSelectToolStrip, 216);
+        info.lpszText = text;
+        SendMessageA(gToolTips, TTM_GETTEXTA, sizeof text, (LPARAM)&info);
+        EXPECT_STREQ("Zoom", text);
+    }
     char title[64] = "";
     GetWindowTextA(gSpaceviewWindow, title, sizeof title);
     EXPECT_STREQ("Spaceview", title);

@@ -302,7 +302,7 @@ TEST_F(SidePaneDesktop, TheHiddenToolbarPassesKeysOnAndNoOtherPaneIsMade)
 // working elevation with an undo step.
 TEST_F(SidePaneDesktop, AnElevationSliderMadeByHandShowsAndSetsTheElevation)
 {
-    ASSERT_NE(nullptr, gToolTips);
+    ASSERT_NE(nullptr, EnsureToolTips());
     const LRESULT tools = SendMessageA(gToolTips, TTM_GETTOOLCOUNT, 0, 0);
     HWND pane = CreateWindowExA(0, "ElevationPaneClass", nullptr, WS_CHILD | WS_VISIBLE, 300, 100,
                                 23, 340, frame_, nullptr, frame_testing::Instance(), nullptr);

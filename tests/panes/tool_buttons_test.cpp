@@ -44,7 +44,7 @@ std::string TipOf(HWND strip, HWND button)
     info.hwnd = strip;
     info.uId = (UINT_PTR)button;
     info.lpszText = text;
-    SendMessageA(gToolTips, TTM_GETTEXTA, sizeof text, (LPARAM)&info);
+    SendMessageA(EnsureToolTips(), TTM_GETTEXTA, sizeof text, (LPARAM)&info);
     return text;
 }
 
@@ -153,6 +153,7 @@ TEST_F(ToolStripsTest, EveryStripHoldsItsButtonsWithPlacesFacesAndTooltips)
     }
     // No button has a second tool: the strips' tools are those named.
     int registered = 0;
+    ASSERT_NE(nullptr, EnsureToolTips());
     const int count = (int)SendMessageA(gToolTips, TTM_GETTOOLCOUNT, 0, 0);
     for (int i = 0; i < count; i++) {
         TTTOOLINFOA info = {};

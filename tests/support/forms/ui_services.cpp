@@ -6,6 +6,8 @@
 // them as it answers the frame's.
 #include "model/ui_services.h"
 
+#include <commctrl.h>
+
 #include <cstdio>
 #include <string>
 
@@ -74,6 +76,46 @@ HWND gSpaceviewWindow = nullptr;
 HWND gLibraryPane = nullptr;
 HWND gPatternStrip = nullptr;
 HWND gToolTips = nullptr;
+
+// Without a frame there is no control to make: a control that a test put in
+// its place takes the tooltips.
+void AddWindowToolTip(HWND owner, HWND tool, const char* text, bool subclass)
+{
+    if (!gToolTips || !owner || !tool || !text) return;
+    TTTOOLINFOA info = {};
+    info.cbSize = sizeof info;
+    info.uFlags = TTF_IDISHWND | (subclass ? TTF_SUBCLASS : 0);
+    info.hwnd = owner;
+    info.uId = (UINT_PTR)tool;
+    info.lpszText = const_cast<char*>(text);
+    SendMessageA(gToolTips, TTM_ADDTOOLA, 0, (LPARAM)&info);
+}
+
+void RemoveWindowToolTip(HWND owner, HWND tool)
+{
+    if (!gToolTips) return;
+    TTTOOLINFOA info = {};
+    info.cbSize = sizeof info;
+    info.hwnd = owner;
+    info.uId = (UINT_PTR)tool;
+    SendMessageA(gToolTips, TTM_DELTOOLA, 0, (LPARAM)&info);
+}
+
+HWND EnsureToolTips()
+{
+    return gToolTips;
+}
+
+void RelayToolTipEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!gToolTips || !window) return;
+    MSG relayed = {};
+    relayed.hwnd = window;
+    relayed.message = message;
+    relayed.wParam = wParam;
+    relayed.lParam = lParam;
+    SendMessageA(gToolTips, TTM_RELAYEVENT, 0, (LPARAM)&relayed);
+}
 uint8_t gPlanRepaintPending = 0;
 int32_t gPlanCaptured = 0;
 
