@@ -554,6 +554,10 @@ HWND CreateFrameWindow(HINSTANCE instance, bool maximised = true);
 // How the frame is first shown: normally on a screen wider than 1020 and
 // higher than 766 pixels, else maximised.
 int FrameShowCommand(int screenWidth, int screenHeight);
+// Makes the tooltip control (EnsureToolTips) when the mouse moved onto a
+// window whose tooltip waits for it and that gets no relay of its own: the
+// control watches such a window's mouse messages once it is made.
+void MakeToolTipsForWindow(HWND window);
 // Shows the frame with `show` and gives the plan window the keyboard focus.
 // A design window opened while the frame was hidden leaves the focus
 // alone, as taking it would activate the hidden frame.

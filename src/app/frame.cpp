@@ -294,7 +294,8 @@ void CreateFrameChildren(HWND window)
     }
 
     // The tooltip control, and the common controls it needs, wait until
-    // the mouse first moves: nothing of them shows before.
+    // the mouse first rests on a window with a tooltip: nothing of them
+    // shows before.
     gToolTipOwner = window;
     gToolbar = CreateWindowExA(0, "ToolbarClass", nullptr, WS_CHILD, 0, 0, 1, 1, window,
                                (HMENU)(INT_PTR)kToolbarId, instance, nullptr);
@@ -716,6 +717,17 @@ void RemoveWindowToolTip(HWND owner, HWND tool)
     for (size_t i = gWaitingToolTips.size(); i-- > 0;)
         if (gWaitingToolTips[i].owner == owner && gWaitingToolTips[i].tool == tool)
             gWaitingToolTips.erase(gWaitingToolTips.begin() + (ptrdiff_t)i);
+}
+
+void MakeToolTipsForWindow(HWND window)
+{
+    if (gToolTips || !window) return;
+    for (const WaitingToolTip& tip : gWaitingToolTips) {
+        if (tip.subclass && tip.tool == window) {
+            EnsureToolTips();
+            return;
+        }
+    }
 }
 
 HWND EnsureToolTips()

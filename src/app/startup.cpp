@@ -287,7 +287,7 @@ WPARAM RunMessageLoop()
         BOOL got = GetMessageA(&message, nullptr, 0, 0);
         if (got == 0 || got == -1) break;
         if ((message.message == WM_MOUSEMOVE || message.message == WM_NCMOUSEMOVE) && !gToolTips)
-            EnsureToolTips();
+            MakeToolTipsForWindow(message.hwnd);
         if ((message.message == WM_NCMOUSEMOVE || message.message == WM_MOUSEMOVE)
             && message.hwnd != gPlanWindow && gCurrentDesign && TrackedPointShown())
             DrawTrackedPointMarker();
@@ -312,8 +312,8 @@ void ReleaseProgramLock()
 int PrepareProgram(HINSTANCE instance, HINSTANCE previousInstance)
 {
     // The common controls are initialised with the tooltip control, their
-    // only user before a dialog, when the mouse first moves
-    // (EnsureToolTips).
+    // only user before a dialog, when the mouse first reaches a window with
+    // a tooltip (EnsureToolTips).
     TraceStartStep("common controls");
     gResourceInstance = LoadProgramLanguageModule(instance);
     TraceStartStep("language module");

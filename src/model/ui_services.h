@@ -78,8 +78,9 @@ extern HWND gLibraryPane;
 // The pattern tool strip of the frame (first tool 900); null until created.
 extern HWND gPatternStrip;
 // The frame's tooltip control; null while it does not exist. The frame
-// makes it when it is first needed (EnsureToolTips): the first mouse move
-// of the program, or the first mouse message a button hands to it.
+// makes it when it is first needed (EnsureToolTips): the first mouse
+// message a button hands to it, or the first mouse move onto a window whose
+// tooltip the control watches itself.
 extern HWND gToolTips;
 // The tooltip `text` of the window `tool`, a child of `owner`, registered
 // with the tooltip control. With `subclass` the control watches the

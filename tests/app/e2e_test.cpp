@@ -221,9 +221,9 @@ TEST(EndToEndDesktop, KeysReachTheFrameOnceTheStartupNoticeIsAnswered)
 }
 
 // The common controls (the tooltips' module) are no part of the first
-// window: the program loads them when the mouse first moves over it, and
-// the tooltips are there from then on.
-TEST(EndToEndDesktop, CommonControlsLoadOnTheFirstMouseMove)
+// window: the program loads them when the mouse first reaches a window
+// with a tooltip.
+TEST(EndToEndDesktop, CommonControlsLoadWhenTheMouseFirstReachesATooltip)
 {
     TempDir root;
     ASSERT_FALSE(root.path().empty());
@@ -253,14 +253,31 @@ TEST(EndToEndDesktop, CommonControlsLoadOnTheFirstMouseMove)
     ASSERT_NE(nullptr, frame);
     EXPECT_FALSE(sheetwright.HasLoaded("comctl32.dll"));
 
-    RECT area;
-    ASSERT_TRUE(GetWindowRect(frame, &area));
-    const POINT middle = { (area.left + area.right) / 2, (area.top + area.bottom) / 2 };
+    // The pointer resting on a tool button (Zoom) brings them.
+    struct Search {
+        HWND found;
+    } search = { nullptr };
+    EnumChildWindows(
+        frame,
+        [](HWND child, LPARAM data) -> BOOL {
+            char name[64] = "";
+            GetClassNameA(child, name, sizeof name);
+            if (GetDlgCtrlID(child) != 216 || strcmp(name, "ToolPaneClass") != 0
+                || !IsWindowVisible(child))
+                return TRUE;
+            ((Search*)data)->found = child;
+            return FALSE;
+        },
+        (LPARAM)&search);
+    ASSERT_NE(nullptr, search.found) << "no Zoom button";
+    RECT button;
+    ASSERT_TRUE(GetWindowRect(search.found, &button));
+    const POINT middle = { (button.left + button.right) / 2, (button.top + button.bottom) / 2 };
     EXPECT_TRUE(PumpUntil([&] {
         SetCursorPos(middle.x, middle.y + 1);
         SetCursorPos(middle.x, middle.y);
         return sheetwright.HasLoaded("comctl32.dll");
-    })) << "the mouse move did not bring the common controls";
+    })) << "resting on a tool button did not bring the common controls";
 
     PostMessageA(frame, WM_COMMAND, 1, 0);
     ASSERT_TRUE(sheetwright.WaitForEnd()) << "Sheetwright did not end after Exit";
