@@ -381,9 +381,12 @@ DesignObject* CreateClosedPiece(const float* points, const float* second, int32_
     const bool backward = second && FindPointsInteriorSide(points, count) == -1;
     for (const float* contour : { points, second }) {
         if (!contour) continue;
-        for (int32_t k = 0; k < count; k++) {
-            const int32_t i = backward ? count - 1 - k : k;
-            AddPoint(object, kSegmentPoint, 1, kZero3, &contour[3 * i], kZero3);
+        if (!AppendPlainPoints(object, contour, count, backward)) {
+            // As many points as could be made, one by one.
+            for (int32_t k = 0; k < count; k++) {
+                const int32_t i = backward ? count - 1 - k : k;
+                AddPoint(object, kSegmentPoint, 1, kZero3, &contour[3 * i], kZero3);
+            }
         }
     }
     object->contourCount = second ? 2 : 1;

@@ -33,6 +33,12 @@ ObjectSegment* NewObjectSegment(int16_t kind, uint8_t selected, uint8_t pinned,
                                 float outX, float outY, float outZ,
                                 float extraX, float extraY, float extraZ,
                                 DesignObject* owner);
+// Appends `count` ordinary points (selected, without tangents) to the
+// object's outline from x, y, z triples, last to first with `backward`: the
+// segments NewObjectSegment and AppendSegment would make one by one, their
+// records taken in one request. False, with nothing added, when they could
+// not be made.
+bool AppendPlainPoints(DesignObject* object, const float* points, int32_t count, bool backward);
 // True when the edge from `from` to its successor `to` is straight: the
 // out-tangent of the one and the in-tangent of the other are both zero.
 bool IsStraightEdge(const ObjectSegment* from, const ObjectSegment* to);

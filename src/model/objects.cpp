@@ -67,16 +67,14 @@ DesignObject* CreateDesignObject(int16_t kind, uint8_t closed, uint8_t shown,
     return object;
 }
 
-ObjectSegment* NewObjectSegment(int16_t kind, uint8_t selected, uint8_t pinned,
-                                float inX, float inY, float inZ,
-                                float x, float y, float z,
-                                float outX, float outY, float outZ,
-                                float extraX, float extraY, float extraZ,
-                                DesignObject* owner)
-{
-    ObjectSegment* segment = AllocateSegmentRecord();
-    if (!segment) return nullptr;
+namespace {
 
+// A new segment's starting values on a zero-filled record.
+void StartSegment(ObjectSegment* segment, int16_t kind, uint8_t selected, uint8_t pinned,
+                  float inX, float inY, float inZ, float x, float y, float z, float outX,
+                  float outY, float outZ, float extraX, float extraY, float extraZ,
+                  DesignObject* owner)
+{
     segment->kind = kind;
     segment->selected = selected;
     segment->selectable = 1;
@@ -105,7 +103,58 @@ ObjectSegment* NewObjectSegment(int16_t kind, uint8_t selected, uint8_t pinned,
     segment->id = gNextSegmentId;
     // Wraps instead of overflowing after 2^31 segments in one run.
     gNextSegmentId = (int32_t)((uint32_t)gNextSegmentId + 1u);
+}
+
+}  // namespace
+
+ObjectSegment* NewObjectSegment(int16_t kind, uint8_t selected, uint8_t pinned,
+                                float inX, float inY, float inZ,
+                                float x, float y, float z,
+                                float outX, float outY, float outZ,
+                                float extraX, float extraY, float extraZ,
+                                DesignObject* owner)
+{
+    ObjectSegment* segment = AllocateSegmentRecord();
+    if (!segment) return nullptr;
+    StartSegment(segment, kind, selected, pinned, inX, inY, inZ, x, y, z, outX, outY, outZ,
+                 extraX, extraY, extraZ, owner);
     return segment;
+}
+
+bool AppendPlainPoints(DesignObject* object, const float* points, int32_t count, bool backward)
+{
+    if (!object || !points || count < 1) return count == 0;
+    // Rebuilds make their pieces' points by the hundred thousand: the
+    // records come in one request and are linked here rather than one
+    // call after another.
+    const int32_t kStackRecords = 64;
+    ObjectSegment* stackRecords[kStackRecords];
+    ObjectSegment** records = stackRecords;
+    if (count > kStackRecords) {
+        records = (ObjectSegment**)malloc((size_t)count * sizeof(ObjectSegment*));
+        if (!records) return false;
+    }
+    const bool made = AllocateSegmentRecords(records, (size_t)count);
+    if (made) {
+        ObjectSegment* last = nullptr;
+        for (int32_t k = 0; k < count; k++) {
+            const float* p = &points[3 * (backward ? count - 1 - k : k)];
+            ObjectSegment* s = records[k];
+            StartSegment(s, kSegmentPoint, 1, 0, 0.0f, 0.0f, 0.0f, p[0], p[1], p[2], 0.0f, 0.0f,
+                         0.0f, 0.0f, 0.0f, 0.0f, object);
+            if (k == 0) {
+                AppendSegment(s, object);
+            } else {
+                s->prev = last;
+                last->next = s;
+            }
+            last = s;
+        }
+        object->lastSegment = last;
+        object->segmentCount += count - 1;
+    }
+    if (records != stackRecords) free(records);
+    return made;
 }
 
 int16_t ValidContourCount(int16_t stored, int32_t segments)

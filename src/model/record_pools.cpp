@@ -135,6 +135,43 @@ void* RecordPool::Allocate()
     return slot;
 }
 
+bool RecordPool::AllocateMany(void** records, size_t count)
+{
+    // The freed slots are taken from the top of their stack, then fresh
+    // ones, as one call of Allocate after another would take them; the
+    // chunks are added first, so that a failure takes nothing.
+    const size_t reused = std::min(count, freeCount_);
+    size_t wanted = count - reused;
+    size_t freshLeft = (size_t)(freshEnd_ - fresh_) / slotBytes_;
+    if (wanted > freshLeft) {
+        // More than the newest chunk holds: the rest is made one by one.
+        size_t i = 0;
+        for (; i < count; i++) {
+            records[i] = Allocate();
+            if (!records[i]) break;
+        }
+        if (i == count) return true;
+        while (i > 0) Free(records[--i]);
+        return false;
+    }
+    for (size_t i = 0; i < reused; i++) records[i] = freeSlots_[--freeCount_];
+    for (size_t i = reused; i < count; i++) {
+        records[i] = fresh_;
+        fresh_ += slotBytes_;
+    }
+    // All the slots' lines are asked for before the first is cleared, and
+    // the slot Allocate would fetch next is fetched as it would be.
+    for (size_t i = 0; i < count; i++) FetchAhead((const char*)records[i], slotBytes_);
+    if (freeCount_ >= kFetchDistance) {
+        FetchAhead((const char*)freeSlots_[freeCount_ - kFetchDistance], slotBytes_);
+    } else if (!freeCount_ && (size_t)(freshEnd_ - fresh_) >= kFetchDistance * slotBytes_) {
+        FetchAhead(fresh_ + (kFetchDistance - 1) * slotBytes_, slotBytes_);
+    }
+    for (size_t i = 0; i < count; i++) memset(records[i], 0, slotBytes_);
+    live_ += count;
+    return true;
+}
+
 const RecordPool::Chunk* RecordPool::ChunkOf(const void* record) const
 {
     const char* p = (const char*)record;
@@ -199,6 +236,11 @@ void FreeObjectRecord(DesignObject* object)
 ObjectSegment* AllocateSegmentRecord()
 {
     return (ObjectSegment*)SegmentRecordPool().Allocate();
+}
+
+bool AllocateSegmentRecords(ObjectSegment** segments, size_t count)
+{
+    return SegmentRecordPool().AllocateMany((void**)segments, count);
 }
 
 void FreeSegmentRecord(ObjectSegment* segment)

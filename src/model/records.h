@@ -424,6 +424,10 @@ public:
 
     // A zero-filled record; null when no chunk could be had for it.
     void* Allocate();
+    // `count` zero-filled records, the very ones that as many calls of
+    // Allocate would give in turn; false, with none taken, when a chunk
+    // could not be had for them. Each is given back on its own by Free.
+    bool AllocateMany(void** records, size_t count);
     // Gives a record of this pool back to it. A pointer that no chunk of the
     // pool holds is a record that was made with malloc or calloc: it goes
     // to free(). Null does nothing.
@@ -466,6 +470,8 @@ private:
 DesignObject* AllocateObjectRecord();
 void FreeObjectRecord(DesignObject* object);
 ObjectSegment* AllocateSegmentRecord();
+// `count` segment records in one request (see RecordPool::AllocateMany).
+bool AllocateSegmentRecords(ObjectSegment** segments, size_t count);
 void FreeSegmentRecord(ObjectSegment* segment);
 RecordPool& ObjectRecordPool();
 RecordPool& SegmentRecordPool();

@@ -157,6 +157,91 @@ TEST_F(RecordPoolsTest, AChunkThatCannotBeHadIsReportedAndNothingHeldIsLost)
     EXPECT_EQ(pool.Chunks(), 3u);
 }
 
+// Chunks cut in order from an arena of its own per pool, so that two pools
+// given the same calls give records at the same places in their arenas.
+template <int Arena>
+struct ArenaSource {
+    static const size_t kBytes = 64 * 1024;
+    alignas(16) static char arena[kBytes];
+    static size_t used;
+    static int left;
+    static void* Take(size_t bytes)
+    {
+        if (left == 0 || used + bytes > kBytes) return nullptr;
+        if (left > 0) left--;
+        void* chunk = arena + used;
+        used += (bytes + 15) / 16 * 16;
+        return chunk;
+    }
+    static void Give(void*, size_t) {}
+    static size_t At(const void* record) { return (size_t)((const char*)record - arena); }
+};
+template <int Arena> alignas(16) char ArenaSource<Arena>::arena[ArenaSource<Arena>::kBytes];
+template <int Arena> size_t ArenaSource<Arena>::used = 0;
+template <int Arena> int ArenaSource<Arena>::left = -1;
+
+TEST_F(RecordPoolsTest, ManyRecordsInOneRequestAreTheOnesAsManyCallsWouldGive)
+{
+    using A = ArenaSource<1>;
+    using B = ArenaSource<2>;
+    const RecordPool::ChunkSource sourceA = { A::Take, A::Give };
+    const RecordPool::ChunkSource sourceB = { B::Take, B::Give };
+    const size_t kBytes = 72;
+    RecordPool many(kBytes, 10, &sourceA);
+    RecordPool single(kBytes, 10, &sourceB);
+    // Some records made and some of them freed in a shuffled order, so that
+    // the requests take freed slots, fresh ones and new chunks.
+    std::vector<void*> madeA, madeB;
+    for (int i = 0; i < 25; i++) {
+        madeA.push_back(many.Allocate());
+        madeB.push_back(single.Allocate());
+        ASSERT_NE(madeA.back(), nullptr);
+        ASSERT_NE(madeB.back(), nullptr);
+    }
+    std::vector<int> order(25);
+    for (int i = 0; i < 25; i++) order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(11u));
+    for (int k = 0; k < 13; k++) {
+        Mark(madeA[order[k]], kBytes, 0x5A);
+        many.Free(madeA[order[k]]);
+        single.Free(madeB[order[k]]);
+    }
+    const size_t requests[] = { 3, 0, 8, 1, 4, 15, 9, 31 };
+    int n = 0;
+    for (size_t count : requests) {
+        SCOPED_TRACE(count);
+        std::vector<void*> got(count + 1, nullptr);
+        ASSERT_TRUE(many.AllocateMany(got.data(), count));
+        for (size_t i = 0; i < count; i++) {
+            void* expected = single.Allocate();
+            ASSERT_NE(expected, nullptr);
+            ASSERT_NE(got[i], nullptr);
+            EXPECT_EQ(A::At(got[i]), B::At(expected)) << i;
+            EXPECT_TRUE(IsZero(got[i], kBytes)) << i;
+            EXPECT_TRUE(many.Holds(got[i]));
+            Mark(got[i], kBytes, ++n);
+        }
+        EXPECT_EQ(got[count], nullptr);
+        EXPECT_EQ(many.LiveRecords(), single.LiveRecords());
+        EXPECT_EQ(many.Chunks(), single.Chunks());
+    }
+    // A request that needs a chunk that cannot be had takes nothing: the
+    // freed and fresh slots it would have used are still there.
+    A::left = 0;
+    const size_t live = many.LiveRecords();
+    std::vector<void*> refused(40, nullptr);
+    EXPECT_FALSE(many.AllocateMany(refused.data(), refused.size()));
+    EXPECT_EQ(many.LiveRecords(), live);
+    const size_t chunks = many.Chunks();
+    size_t fromHeld = 0;
+    while (void* r = many.Allocate()) {
+        EXPECT_TRUE(IsZero(r, kBytes));
+        fromHeld++;
+    }
+    EXPECT_EQ(fromHeld, chunks * 10 - live);
+    EXPECT_EQ(many.Chunks(), chunks);
+}
+
 TEST_F(RecordPoolsTest, AQuarterMillionRecordsMadeFreedAndMadeAgain)
 {
     RecordPool pool(sizeof(ObjectSegment), 200, &kCounting);

@@ -180,6 +180,76 @@ TEST_F(RecordsTest, NewSegmentStartingValuesAndConsecutiveIds)
     FreeSegmentRecord(b);
 }
 
+TEST_F(RecordsTest, PlainPointsInOneRequestAreTheSegmentsMadeOneByOne)
+{
+    // The same outline made both ways onto an object that holds a point
+    // already, forwards and backwards, of one, a few and more points than
+    // fit the stack's list of records.
+    const int32_t counts[] = { 1, 3, 8, 64, 65, 200 };
+    for (int32_t n : counts) {
+        for (bool backward : { false, true }) {
+            SCOPED_TRACE(testing::Message() << n << (backward ? " backward" : " forward"));
+            std::vector<float> points(3 * (size_t)n);
+            for (size_t i = 0; i < points.size(); i++) points[i] = 0.25f * (float)i - 7.0f;
+            DesignObject* byOne = NewObject(kKindClosedPolygon);
+            DesignObject* inRun = NewObject(kKindClosedPolygon);
+            ASSERT_NE(byOne, nullptr);
+            ASSERT_NE(inRun, nullptr);
+            ASSERT_NE(AddPoint(byOne, -1.0f, -2.0f), nullptr);
+            ASSERT_NE(AddPoint(inRun, -1.0f, -2.0f), nullptr);
+
+            const int32_t firstId = gNextSegmentId;
+            for (int32_t k = 0; k < n; k++) {
+                const float* p = &points[3 * (size_t)(backward ? n - 1 - k : k)];
+                ObjectSegment* s = NewObjectSegment(kSegmentPoint, 1, 0, 0, 0, 0, p[0], p[1], p[2],
+                                                    0, 0, 0, 0, 0, 0, byOne);
+                ASSERT_NE(s, nullptr);
+                AppendSegment(s, byOne);
+            }
+            const int32_t runId = gNextSegmentId;
+            ASSERT_TRUE(AppendPlainPoints(inRun, points.data(), n, backward));
+            EXPECT_EQ(gNextSegmentId, runId + n);
+            EXPECT_EQ(runId, firstId + n);
+
+            EXPECT_EQ(inRun->segmentCount, byOne->segmentCount);
+            EXPECT_EQ(inRun->segmentCount, n + 1);
+            const ObjectSegment* a = byOne->firstSegment;
+            const ObjectSegment* b = inRun->firstSegment;
+            const ObjectSegment* lastB = nullptr;
+            int32_t walked = 0;
+            for (; a && b; a = a->next, b = b->next, walked++) {
+                // Every field but the links, the owner and the id is the same
+                // byte for byte; the ids run on in the same order.
+                ObjectSegment ca = *a, cb = *b;
+                ca.prev = ca.next = cb.prev = cb.next = nullptr;
+                ca.owner = cb.owner = nullptr;
+                ca.id = cb.id = 0;
+                EXPECT_EQ(0, memcmp(&ca, &cb, sizeof ca)) << walked;
+                EXPECT_EQ(b->owner, inRun);
+                EXPECT_EQ(b->prev, lastB);
+                if (walked > 0) EXPECT_EQ(b->id - inRun->firstSegment->next->id,
+                                          a->id - byOne->firstSegment->next->id);
+                lastB = b;
+            }
+            EXPECT_EQ(a, nullptr);
+            EXPECT_EQ(b, nullptr);
+            EXPECT_EQ(walked, n + 1);
+            EXPECT_EQ(inRun->lastSegment, lastB);
+            FreeDesignObject(byOne);
+            FreeDesignObject(inRun);
+        }
+    }
+    // Nothing to add adds nothing; no points to add from adds nothing.
+    DesignObject* o = NewObject(kKindClosedPolygon);
+    ASSERT_NE(o, nullptr);
+    const float one[3] = { 1, 2, 3 };
+    EXPECT_TRUE(AppendPlainPoints(o, one, 0, false));
+    EXPECT_FALSE(AppendPlainPoints(o, nullptr, 2, false));
+    EXPECT_EQ(o->segmentCount, 0);
+    EXPECT_EQ(o->firstSegment, nullptr);
+    FreeDesignObject(o);
+}
+
 TEST(EdgeRule, StraightOnlyWhenBothFacingTangentsAreZero)
 {
     struct Case {
