@@ -67,6 +67,22 @@ std::string Describe(const std::vector<ShownBox>& boxes)
     return text;
 }
 
+// The host's folder with its plug-in folder, and at `exchangePath` the
+// sample house as the host hands it over: its header names the exchange
+// number and the host's folder.
+void WriteHostAndExchange(const std::string& host, int32_t number,
+                          const std::string& exchangePath)
+{
+    ASSERT_TRUE(CreateDirectoryA(host.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((host + "\\Plugins").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((host + "\\Plugins\\Sheetwright").c_str(), nullptr));
+    sample_exchange::Options options;
+    options.version = 10000;
+    options.number = number;
+    options.hostDirectory = host;
+    ASSERT_TRUE(WriteFileBytes(exchangePath, sample_exchange::SampleHouse(options)));
+}
+
 // Sheetwright, started by the host with an exchange file whose header names
 // the exchange number and the host's folder, runs until Exit (command 1):
 // it records a clean exit in the host's plug-in folder and tells the host
@@ -77,24 +93,14 @@ TEST(EndToEnd, SheetwrightStartsWithTheExchangeFileAndExitsCleanly)
     ASSERT_FALSE(root.path().empty());
     std::string host = root.file("Host");
     std::string program = root.file("Program");
-    ASSERT_TRUE(CreateDirectoryA(host.c_str(), nullptr));
-    ASSERT_TRUE(CreateDirectoryA((host + "\\Plugins").c_str(), nullptr));
-    ASSERT_TRUE(CreateDirectoryA((host + "\\Plugins\\Sheetwright").c_str(), nullptr));
+    const int32_t number = 70000 + (int32_t)(GetCurrentProcessId() % 20000);
+    std::string exchangePath = root.file("Data.TXF");
+    ASSERT_NO_FATAL_FAILURE(WriteHostAndExchange(host, number, exchangePath));
     // The plug-in's folder of undo snapshots, as the host installs it.
     ASSERT_TRUE(CreateDirectoryA((host + "\\Plugins\\Sheetwright\\Data").c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryA(program.c_str(), nullptr));
     std::string prefs = host + "\\Plugins\\Sheetwright\\T!PREFS.INI";
     ASSERT_TRUE(WritePrivateProfileStringA("State", "Rescue", "7", prefs.c_str()));
-
-    // The sample house as the host hands it over: its header names the
-    // exchange number and the host's folder.
-    const int32_t number = 70000 + (int32_t)(GetCurrentProcessId() % 20000);
-    sample_exchange::Options options;
-    options.version = 10000;
-    options.number = number;
-    options.hostDirectory = host;
-    std::string exchangePath = root.file("Data.TXF");
-    ASSERT_TRUE(WriteFileBytes(exchangePath, sample_exchange::SampleHouse(options)));
 
     MessageListener listener;
     const UINT open = HostMessage("PLUGIN NOTIFY OPEN #", number);
@@ -228,16 +234,9 @@ TEST(EndToEndDesktop, CommonControlsLoadWhenTheMouseFirstReachesATooltip)
     TempDir root;
     ASSERT_FALSE(root.path().empty());
     std::string host = root.file("Host");
-    ASSERT_TRUE(CreateDirectoryA(host.c_str(), nullptr));
-    ASSERT_TRUE(CreateDirectoryA((host + "\\Plugins").c_str(), nullptr));
-    ASSERT_TRUE(CreateDirectoryA((host + "\\Plugins\\Sheetwright").c_str(), nullptr));
     const int32_t number = 70000 + (int32_t)(GetCurrentProcessId() % 20000);
-    sample_exchange::Options options;
-    options.version = 10000;
-    options.number = number;
-    options.hostDirectory = host;
     std::string exchangePath = root.file("Data.TXF");
-    ASSERT_TRUE(WriteFileBytes(exchangePath, sample_exchange::SampleHouse(options)));
+    ASSERT_NO_FATAL_FAILURE(WriteHostAndExchange(host, number, exchangePath));
     MessageListener listener;
     const UINT open = HostMessage("PLUGIN NOTIFY OPEN #", number);
     listener.Listen(open);
