@@ -50,10 +50,6 @@ struct HeldRecords {
     FloorLayer* savedWorkingFloor;
 };
 
-
-
-
-
 namespace {
 
 typedef HeldRecords::ViewChoice ViewChoice;

@@ -138,13 +138,14 @@ void* RecordPool::Allocate()
 bool RecordPool::AllocateMany(void** records, size_t count)
 {
     // The freed slots are taken from the top of their stack, then fresh
-    // ones, as one call of Allocate after another would take them; the
-    // chunks are added first, so that a failure takes nothing.
+    // ones, as one call of Allocate after another would take them.
     const size_t reused = std::min(count, freeCount_);
-    size_t wanted = count - reused;
-    size_t freshLeft = (size_t)(freshEnd_ - fresh_) / slotBytes_;
+    const size_t wanted = count - reused;
+    const size_t freshLeft = (size_t)(freshEnd_ - fresh_) / slotBytes_;
     if (wanted > freshLeft) {
-        // More than the newest chunk holds: the rest is made one by one.
+        // More than the newest chunk holds: the records are made one by one,
+        // new chunks added as they are needed, and a failure gives back
+        // those already taken, so that it takes nothing.
         size_t i = 0;
         for (; i < count; i++) {
             records[i] = Allocate();
