@@ -34,8 +34,13 @@ HWND CreateStrip(const ToolStripSpec* spec, DWORD exStyle, DWORD style, int16_t 
 HWND CreateToolStripWindow(const ToolStripSpec* spec, int16_t x, int16_t y, int16_t width,
                            int16_t height, int16_t childId, HWND parent)
 {
-    return CreateStrip(spec, 0, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y, width,
-                       height, childId, parent);
+    // A strip that draws its buttons itself does not clip them: under Wine
+    // a parent that clips its children has each child erased on its own
+    // when the frame first shows (a device context and several window
+    // server requests per button), where the strip's one paint covers them.
+    const DWORD clip = StripDrawsItsButtons(spec) ? 0 : WS_CLIPCHILDREN;
+    return CreateStrip(spec, 0, WS_CHILD | WS_CLIPSIBLINGS | clip, x, y, width, height, childId,
+                       parent);
 }
 
 HWND CreateToolStripPopup(const ToolStripSpec* spec, int16_t x, int16_t y, int16_t width,

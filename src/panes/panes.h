@@ -266,6 +266,11 @@ extern HWND gCurrentToolButton;
 // its first button, the snap strip (kind 4) no snap (500). Nothing for a
 // null argument or a kind without buttons.
 void CreateToolButtons(HWND strip, HINSTANCE instance, const ToolStripSpec* spec);
+// Whether a strip of this description draws every one of its buttons in
+// its own paint (all kinds but the readout strip, whose pane draws itself):
+// such a strip covers all of its client area when it paints, so it neither
+// clips its buttons nor has its background erased first.
+bool StripDrawsItsButtons(const ToolStripSpec* spec);
 // Registers the tooltip of a button (the tool's name) with gToolTips;
 // nothing for a tool without a name, a null window or no tooltip control.
 void AddToolTip(HWND strip, HWND button, int16_t tool);

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
@@ -574,6 +575,13 @@ void AddToolTip(HWND strip, HWND button, int16_t tool)
     AddWindowToolTip(strip, button, name, false);
 }
 
+bool StripDrawsItsButtons(const ToolStripSpec* spec)
+{
+    ButtonLayout layout;
+    if (!spec || !LayoutOfKind(spec->paneKind, &layout)) return true;
+    return strcmp(layout.className, "ReadoutPaneClass") != 0;
+}
+
 void CreateToolButtons(HWND strip, HINSTANCE instance, const ToolStripSpec* spec)
 {
     if (!strip || !instance || !spec) return;
@@ -689,6 +697,11 @@ LRESULT CALLBACK ToolWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     case WM_SIZE:
         PlaceTitleChildren(window, LOWORD(lParam));
+        break;
+    case WM_ERASEBKGND:
+        // A strip without a frame fills all of its client area when it
+        // paints (PaintStrip); an erase before would only be painted over.
+        if (SpecOfStrip(window) && !HasFrame(window)) return 1;
         break;
     case WM_PAINT:
         if (!SpecOfStrip(window)) break;

@@ -427,6 +427,72 @@ TEST_F(ToolStripsTest, UncoveredButtonsShowTheirFaceAndEdgePixelForPixel)
         << "first at " << first;
 }
 
+// The erases the strips' buttons get, counted by a hook on the windows'
+// sent messages.
+int gButtonErases = 0;
+
+LRESULT CALLBACK CountButtonErases(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION) {
+        const CWPSTRUCT* sent = (const CWPSTRUCT*)lParam;
+        if (sent->message == WM_ERASEBKGND) {
+            const std::string name = ClassOf(sent->hwnd);
+            if (name == "ToolPaneClass" || name == "SnapPaneClass" || name == "PatternPaneClass")
+                gButtonErases++;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// When the frame appears its strips are painted whole, their buttons with
+// them: no button is erased on its own first (each erase costs a device
+// context and several window server requests under Wine, for some hundred
+// buttons), and each button shows its face and state pixel for pixel.
+TEST_F(ToolStripsTest, AFrameThatAppearsErasesNoButtonOnItsOwn)
+{
+    HWND select = Button(gSelectToolStrip, 200);
+    HWND pan = Button(gSelectToolStrip, 203);
+    HWND zoom = Button(gSelectToolStrip, 204);
+    HWND imageBox = Button(gLayoutBoxStrip, 8001);
+    HWND text = Button(gTextStrip, 7800);
+    HWND noSnap = GetDlgItem(gSnapStrip, 500);
+    ASSERT_TRUE(select && pan && zoom && imageBox && text && noSnap);
+    ASSERT_EQ(200, gCurrentTool);
+    ASSERT_EQ(noSnap, gCurrentSnapButton);
+    ClearHoverHighlight();
+
+    ShowWindow(frame_, SW_HIDE);
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, CountButtonErases, nullptr,
+                                   GetCurrentThreadId());
+    ASSERT_TRUE(hook);
+    gButtonErases = 0;
+    ShowWindow(frame_, SW_SHOWNORMAL);
+    UpdateWindow(frame_);
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(0, gButtonErases);
+
+    struct Case {
+        const char* name;
+        HWND button;
+        int width, height, face;
+        Edge edge;
+        bool nextBelow;
+    } cases[] = {
+        { "select", select, 21, 23, 2200, Edge::kSunken, true },
+        { "pan", pan, 21, 23, 203, Edge::kNone, true },
+        { "zoom", zoom, 21, 23, 204, Edge::kNone, false },
+        { "image box", imageBox, 34, 27, 8001, Edge::kNone, false },
+        { "text", text, 21, 23, 7800, Edge::kNone, true },
+        { "no snap", noSnap, 21, 23, 2500, Edge::kSunken, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string first;
+        const Drawn expected = ExpectedButton(c.width, c.height, c.face, c.edge, c.nextBelow);
+        EXPECT_EQ(0, Mismatches(c.button, expected, &first)) << "first at " << first;
+    }
+}
+
 }  // namespace
 
 // A strip draws its buttons when it is painted, but not a child that draws
