@@ -14,6 +14,7 @@ struct FloorLayer;
 struct ObjectSegment;
 struct DoorWindowType;
 struct HitRecord;
+struct PieceSet;
 
 // The current width of the pathway tool and the current materials
 // (MaterialCode) of the pathway, fill, edging and fence tools; a design
@@ -599,12 +600,6 @@ enum : int16_t {
     kPieceSlopedRail = 44,     // handrail of a path staircase, curved railing rail
 };
 
-// What the points of a piece take on both of their sides.
-struct PieceSet {
-    MaterialCode material;
-    uint16_t colour[3];
-    int16_t scales[2];
-};
 // The sets of a staircase (or deck) owner: its railing set (material2,
 // color2, percent 0-1), its tread set (material3, color3, percent 2-3) and
 // its side set (the first outline point's side A fields).
@@ -835,8 +830,6 @@ DesignObject* BuildPrismPiece(DesignObject* owner, int16_t kind, int32_t count,
 DesignObject* BuildSquarePiece(DesignObject* owner, float x, float z, float angle, float half,
                                float lowerY, float upperY, const uint16_t* pen,
                                const PieceSet& set);
-// The points of every piece take the set on both sides.
-void ApplyPieceSet(DesignObject* piece, const PieceSet& set);
 // A count of `value` rounded down, bounded to 0..most (0 for a value that
 // is not a number).
 int32_t BoundedCount(double value, int32_t most);

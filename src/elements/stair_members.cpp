@@ -175,16 +175,6 @@ PieceSet SideSetOf(const DesignObject* owner)
     return set;
 }
 
-void ApplyPieceSet(DesignObject* piece, const PieceSet& set)
-{
-    for (ObjectSegment* s = piece->firstSegment; s; s = s->next) {
-        s->materialA = s->materialB = set.material;
-        for (int i = 0; i < 3; i++) s->colorA[i] = s->colorB[i] = (int16_t)set.colour[i];
-        memcpy(s->percentA, set.scales, sizeof s->percentA);
-        memcpy(s->percentB, set.scales, sizeof s->percentB);
-    }
-}
-
 namespace {
 int gWaitCursorDepth = 0;
 }  // namespace
@@ -264,12 +254,10 @@ DesignObject* BuildPrismPiece(DesignObject* owner, int16_t kind, int32_t count, 
         lower[3 * i + 1] = lowerY[i];
         upper[3 * i + 1] = upperY[i];
     }
-    DesignObject* piece = CreateClosedPiece(lower, upper, count, floor);
+    DesignObject* piece = CreateFinishedPiece(lower, upper, count, floor, set);
     if (!piece) return nullptr;
-    UpdateObjectBounds(piece);
     piece->kind = kind;
     if (pen) memcpy(piece->penColor, pen, sizeof piece->penColor);
-    ApplyPieceSet(piece, set);
     AppendPiece(owner, piece);
     return piece;
 }

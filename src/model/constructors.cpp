@@ -367,34 +367,174 @@ DesignObject* CreateClosedPolygon(const float* points, const float* second,
     return object;
 }
 
-DesignObject* CreateClosedPiece(const float* points, const float* second, int32_t count,
-                                FloorLayer* floor)
+namespace {
+
+// The outline of a piece with its contour count, as CreateClosedPiece
+// makes it (its facing not yet set); `backward` tells whether the contours
+// were added last point first, `whole` whether every point came in one
+// request, so that the outline holds exactly `count` plain points a
+// contour.
+DesignObject* MakePieceOutline(const float* points, const float* second, int32_t count,
+                               FloorLayer* floor, bool* backward, bool* whole)
 {
-    if (!floor || !points) return nullptr;
-    if (count < 0) count = 0;
+    *backward = false;
+    *whole = true;
     DesignObject* object = NewShape(kKindClosedPolygon, 1, ChooseStyle(0), kZeroBox, floor);
     if (!object) return nullptr;
     // A piece of two contours has its inside on the left of its first edge:
     // one that runs the other way has both contours added back to front
     // rather than linked and turned round afterwards, so that every outline
     // lies in memory in the order it is walked.
-    const bool backward = second && FindPointsInteriorSide(points, count) == -1;
+    *backward = second && FindPointsInteriorSide(points, count) == -1;
     for (const float* contour : { points, second }) {
         if (!contour) continue;
-        if (!AppendPlainPoints(object, contour, count, backward)) {
+        if (!AppendPlainPoints(object, contour, count, *backward)) {
+            *whole = false;
             // As many points as could be made, one by one.
             for (int32_t k = 0; k < count; k++) {
-                const int32_t i = backward ? count - 1 - k : k;
+                const int32_t i = *backward ? count - 1 - k : k;
                 AddPoint(object, kSegmentPoint, 1, kZero3, &contour[3 * i], kZero3);
             }
         }
     }
     object->contourCount = second ? 2 : 1;
+    return object;
+}
+
+// The most points a contour of a piece finished in two walks may have (its
+// points' places and running lengths stay on the stack).
+const int32_t kMostFinishedPoints = 32;
+
+void GivePointSet(ObjectSegment* s, const PieceSet& set)
+{
+    s->materialA = s->materialB = set.material;
+    for (int i = 0; i < 3; i++) s->colorA[i] = s->colorB[i] = (int16_t)set.colour[i];
+    memcpy(s->percentA, set.scales, sizeof s->percentA);
+    memcpy(s->percentB, set.scales, sizeof s->percentB);
+}
+
+// SetContourFacing, the planar and path texture passes, UpdateObjectBounds
+// and ApplyPieceSet for a new piece whose contours hold n plain points each
+// (1 <= n <= kMostFinishedPoints; every span straight, no children, the
+// kind of a closed polygon); `at` holds its points' places in the order of
+// its list. Everything is worked out from those places, so the new records
+// are only written, never read back while their stores are still on the
+// way: the first contour's extent and running lengths first, then each
+// point's values and the boxes as the points are walked. Each value comes
+// from the same operations, in the same order, as in those passes.
+void FinishPlainPiece(DesignObject* object, const float* const* at, int32_t n,
+                      const PieceSet& set)
+{
+    const int32_t contours = object->contourCount;
+    if (object->faceFlag && object->closed && contours * n > 2 && contours > 1)
+        object->facing = FacingOfPoints(at[0], at[1], at[2]);
+
+    // The planar pass's extent of the first contour and the path pass's
+    // running lengths along it, its closing span included when the second
+    // contour follows it.
+    float lo[3], hi[3];
+    for (int c = 0; c < 3; c++) lo[c] = hi[c] = at[0][c];
+    float lengths[kMostFinishedPoints];
+    lengths[0] = 0.0f;
+    float length = 0.0f;
+    for (int32_t i = 1; i < n; i++) {
+        const float* p = at[i];
+        const float* q = at[i - 1];
+        for (int c = 0; c < 3; c++) {
+            lo[c] = p[c] < lo[c] ? p[c] : lo[c];
+            hi[c] = p[c] > hi[c] ? p[c] : hi[c];
+        }
+        length += Distance3D(q[0], q[1], q[2], p[0], p[1], p[2]);
+        lengths[i] = length;
+    }
+    const bool paths = contours >= 2 && n >= 2;
+    if (paths) {
+        const float* p = at[n - 1];
+        length += Distance3D(p[0], p[1], p[2], at[0][0], at[0][1], at[0][2]);
+        lengths[n - 1] = length;
+    }
+
+    const int16_t axis =
+        PlanarTextureAxis(object->kind, hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]);
+    int cu = 0, cv = 1;
+    if (axis == 2) cv = 2;
+    else if (axis == 3) cu = 2;
+    const float extents[4] = { lo[cv], lo[cu], hi[cv], hi[cu] };
+    for (int k = 0; k < 4; k++) {
+        object->textureExtentsA[k] = extents[k];
+        object->textureExtentsB[k] = extents[k];
+    }
+    object->textureAxis = axis;
+    const float du = hi[cu] - lo[cu];
+    const float dv = hi[cv] - lo[cv];
+
+    StraightOutlineBoxes boxes;
+    int32_t i = 0;
+    int32_t k = 0;
+    for (ObjectSegment* s = object->firstSegment; s; s = s->next, i++) {
+        const float* p = at[i];
+        s->u = PlanarTextureValue(p[cu], lo[cu], du);
+        s->v = PlanarTextureValue(p[cv], lo[cv], dv);
+        if (paths) {
+            s->scaleV = length;
+            s->scaleU = lengths[k];
+            if (++k == n) k = 0;
+        }
+        GivePointSet(s, set);
+        boxes.Add(p);
+    }
+    boxes.Store(object);
+}
+
+}  // namespace
+
+DesignObject* CreateClosedPiece(const float* points, const float* second, int32_t count,
+                                FloorLayer* floor)
+{
+    if (!floor || !points) return nullptr;
+    if (count < 0) count = 0;
+    bool backward = false, whole = false;
+    DesignObject* object = MakePieceOutline(points, second, count, floor, &backward, &whole);
+    if (!object) return nullptr;
     SetContourFacing(object);
     ComputePlanarTextureCoords(object);
     ComputePathTextureCoords(object);
     // The piece belongs to no floor's list until its owner's list takes it.
     object->floor = nullptr;
+    return object;
+}
+
+void ApplyPieceSet(DesignObject* piece, const PieceSet& set)
+{
+    for (ObjectSegment* s = piece->firstSegment; s; s = s->next) GivePointSet(s, set);
+}
+
+DesignObject* CreateFinishedPiece(const float* points, const float* second, int32_t count,
+                                  FloorLayer* floor, const PieceSet& set)
+{
+    if (!floor || !points) return nullptr;
+    if (count < 0) count = 0;
+    bool backward = false, whole = false;
+    DesignObject* object = MakePieceOutline(points, second, count, floor, &backward, &whole);
+    if (!object) return nullptr;
+    if (whole && count >= 1 && count <= kMostFinishedPoints) {
+        const float* at[2 * kMostFinishedPoints];
+        int32_t i = 0;
+        for (const float* contour : { points, second }) {
+            if (!contour) continue;
+            for (int32_t k = 0; k < count; k++)
+                at[i++] = &contour[3 * (backward ? count - 1 - k : k)];
+        }
+        FinishPlainPiece(object, at, count, set);
+        object->floor = nullptr;
+        return object;
+    }
+    SetContourFacing(object);
+    ComputePlanarTextureCoords(object);
+    ComputePathTextureCoords(object);
+    object->floor = nullptr;
+    UpdateObjectBounds(object);
+    ApplyPieceSet(object, set);
     return object;
 }
 

@@ -444,56 +444,42 @@ namespace {
 // Both boxes of an object whose spans are all straight and that has no
 // children (and is no wall), in one walk over its points: the rebuilds
 // measure their pieces by the thousand. Each point goes through the same
-// steps as in the general walks (the zoom, the view camera and its
-// perspective, then the box), with the zoom and the camera read once; as the
-// first point fills an empty box and no later one can empty it again, the
-// boxes come out the same. False, with nothing changed, for any other
-// object.
+// steps as in the general walks; as the first point fills an empty box and
+// no later one can empty it again, the boxes come out the same. False, with
+// nothing changed, for any other object.
 bool MeasureStraightOutline(DesignObject* object)
 {
     if (object->kind == kKindWall || object->firstChild || !object->firstSegment) return false;
     for (const ObjectSegment* s = object->firstSegment; s; s = s->next)
         if (!TangentIsZero(s->inTangent) || !TangentIsZero(s->outTangent)) return false;
-    double zoom = 1.0;
-    const bool zoomed = ZoomInForce(&zoom);
-    const float ct = gViewTiltCos, st = gViewTiltSin, cn = gViewTurnCos, sn = gViewTurnSin;
-    const float ex = gViewEye[0], ey = gViewEye[1], ez = gViewEye[2];
-    const bool perspective = gViewPerspective != 0;
-    const float distance = gPerspectiveDistance;
-    // The boxes grow in locals and are stored once at the end.
-    const ObjectSegment* s = object->firstSegment;
-    float view[4], world[6];
-    for (bool first = true; s; s = s->next) {
-        const float px = s->point[0], py = s->point[1], pz = s->point[2];
-        float x = px, y = py, z = pz;
-        if (zoomed) {
-            x = (float)(x * zoom);
-            y = (float)(y * zoom);
-            z = (float)(z * zoom);
-        }
-        TransformToCamera(&x, &y, &z, ct, st, cn, sn, ex, ey, ez);
-        if (perspective) ApplyPerspective(&x, &y, &z, distance, 0.0f, 0.0f, 0.0f);
-        if (first) {
-            view[kBoxTop] = view[kBoxBottom] = y;
-            view[kBoxLeft] = view[kBoxRight] = x;
-            world[kWorldMinY] = world[kWorldMaxY] = py;
-            world[kWorldMinX] = world[kWorldMaxX] = px;
-            world[kWorldMinZ] = world[kWorldMaxZ] = pz;
-            first = false;
-            continue;
-        }
-        GrowAxis(x, &view[kBoxLeft], &view[kBoxRight]);
-        GrowAxis(y, &view[kBoxTop], &view[kBoxBottom]);
-        GrowAxis(py, &world[kWorldMinY], &world[kWorldMaxY]);
-        GrowAxis(px, &world[kWorldMinX], &world[kWorldMaxX]);
-        GrowAxis(pz, &world[kWorldMinZ], &world[kWorldMaxZ]);
-    }
-    memcpy(object->viewBox, view, sizeof view);
-    memcpy(object->worldBox, world, sizeof world);
-    return true;
+    StraightOutlineBoxes boxes;
+    for (const ObjectSegment* s = object->firstSegment; s; s = s->next) boxes.Add(s->point);
+    return boxes.Store(object);
 }
 
 }  // namespace
+
+StraightOutlineBoxes::StraightOutlineBoxes()
+    : zoomed_(ZoomInForce(&zoom_)),
+      perspective_(gViewPerspective != 0),
+      ct_(gViewTiltCos),
+      st_(gViewTiltSin),
+      cn_(gViewTurnCos),
+      sn_(gViewTurnSin),
+      ex_(gViewEye[0]),
+      ey_(gViewEye[1]),
+      ez_(gViewEye[2]),
+      distance_(gPerspectiveDistance)
+{
+}
+
+bool StraightOutlineBoxes::Store(DesignObject* object) const
+{
+    if (empty_ || !object) return false;
+    memcpy(object->viewBox, view_, sizeof view_);
+    memcpy(object->worldBox, world_, sizeof world_);
+    return true;
+}
 
 void UpdateObjectBounds(DesignObject* object)
 {

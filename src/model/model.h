@@ -407,6 +407,18 @@ extern int32_t gSelectionCounter;
 // distance along its contour in scaleU and the contour's length in scaleV.
 void ComputePlanarTextureCoords(DesignObject* object);
 void ComputePathTextureCoords(DesignObject* object);
+// The planar pass's choice of plane for an outline of the kind whose first
+// contour spans dx, dy and dz (for a kind that is measured turned, its
+// turned extent), and a point's texture coordinate at `at` along an extent
+// from `low` of length `span` (0 taken as 1), clamped into 0..1.
+int16_t PlanarTextureAxis(int16_t kind, float dx, float dy, float dz);
+inline float PlanarTextureValue(float at, float low, float span)
+{
+    const float t = (at - low) / (span == 0.0f ? 1.0f : span);
+    if (t < 0.0f) return 0.0f;
+    if (t > 1.0f) return 1.0f;
+    return t;
+}
 // The length of the first contour, or of the third when `third` is set and
 // the object has exactly three; a closed object's first contour includes its
 // closing span. The To form sums the first k spans (the whole contour from
@@ -536,6 +548,9 @@ bool EnsureContourDirection(DesignObject* object, uint8_t repair);
 // current view camera, children included; a wall works on its derived
 // outline object.
 void SetContourFacing(DesignObject* object);
+// The facing SetContourFacing gives an outline whose first three points
+// are these.
+int16_t FacingOfPoints(const float* first, const float* second, const float* third);
 // SetContourFacing for every top-level object of every shown floor, judged
 // from a fixed camera (tilt 20, turn 330); the view camera is restored.
 void SetFacingAllLayers(FloorLayer* firstFloor);
@@ -672,6 +687,21 @@ DesignObject* CreateOpenPolyline(const float* points, const float* second,
 // and both texture passes are done.
 DesignObject* CreateClosedPiece(const float* points, const float* second, int32_t count,
                                 FloorLayer* floor);
+// What the points of a piece take on both of their sides.
+struct PieceSet {
+    MaterialCode material;
+    uint16_t colour[3];
+    int16_t scales[2];
+};
+// Every point of the object takes the set on both sides.
+void ApplyPieceSet(DesignObject* piece, const PieceSet& set);
+// A piece finished as the stair and railing members are: CreateClosedPiece,
+// then both boxes as UpdateObjectBounds measures them, then ApplyPieceSet.
+// The rebuilds make such pieces by the tens of thousands: the texture
+// values, the boxes and the sides are worked out in two walks over the new
+// points instead of one walk each, with the same results bit for bit.
+DesignObject* CreateFinishedPiece(const float* points, const float* second, int32_t count,
+                                  FloorLayer* floor, const PieceSet& set);
 // A copy of the object with a second contour moved by (-dx, 0, -dz) that
 // keeps its kind and owner; the object is freed. The caller links the copy
 // where the object was.
@@ -854,6 +884,60 @@ void ProjectSegmentToView(float* x1, float* y1, float* z1, float* x2, float* y2,
                           uint8_t perspective);
 void ApplyPerspective(float* x, float* y, float* z, float d, float ox, float oy, float oz);
 void RemovePerspective(float* x, float* y, float* z, float d, float ox, float oy, float oz);
+// Both boxes of an outline of straight spans, grown point by point with
+// the steps of the general walks (the zoom, the view camera and its
+// perspective, then the box); the zoom and the camera are read when it is
+// made. Inline: every point of every rebuilt piece goes through Add.
+class StraightOutlineBoxes {
+public:
+    StraightOutlineBoxes();
+    void Add(const float* point)
+    {
+        const float px = point[0], py = point[1], pz = point[2];
+        float x = px, y = py, z = pz;
+        if (zoomed_) {
+            x = (float)(x * zoom_);
+            y = (float)(y * zoom_);
+            z = (float)(z * zoom_);
+        }
+        TransformToCamera(&x, &y, &z, ct_, st_, cn_, sn_, ex_, ey_, ez_);
+        if (perspective_) ApplyPerspective(&x, &y, &z, distance_, 0.0f, 0.0f, 0.0f);
+        if (empty_) {
+            view_[kBoxTop] = view_[kBoxBottom] = y;
+            view_[kBoxLeft] = view_[kBoxRight] = x;
+            world_[kWorldMinY] = world_[kWorldMaxY] = py;
+            world_[kWorldMinX] = world_[kWorldMaxX] = px;
+            world_[kWorldMinZ] = world_[kWorldMaxZ] = pz;
+            empty_ = false;
+            return;
+        }
+        // The first point filled each pair and no later one can cross it,
+        // so taking the least and the greatest apart gives what growing
+        // the low side or else the high side gives (a NaN moves neither).
+        Grow(x, &view_[kBoxLeft], &view_[kBoxRight]);
+        Grow(y, &view_[kBoxTop], &view_[kBoxBottom]);
+        Grow(py, &world_[kWorldMinY], &world_[kWorldMaxY]);
+        Grow(px, &world_[kWorldMinX], &world_[kWorldMaxX]);
+        Grow(pz, &world_[kWorldMinZ], &world_[kWorldMaxZ]);
+    }
+    // Stores both boxes in the object; false, storing nothing, before the
+    // first point.
+    bool Store(DesignObject* object) const;
+
+private:
+    static void Grow(float v, float* low, float* high)
+    {
+        *low = v < *low ? v : *low;
+        *high = v > *high ? v : *high;
+    }
+    double zoom_ = 1.0;
+    bool zoomed_ = false;
+    bool perspective_ = false;
+    bool empty_ = true;
+    float ct_, st_, cn_, sn_, ex_, ey_, ez_, distance_;
+    float view_[4] = {};
+    float world_[6] = {};
+};
 void PlaneFromThreePoints(float x1, float y1, float z1, float x2, float y2, float z2,
                           float x3, float y3, float z3, float* a, float* b, float* c, float* d);
 float SolvePlaneForCoordinate(float u, float v, float a, float b, float c, float d);

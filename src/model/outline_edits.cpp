@@ -438,24 +438,28 @@ void SetContourFacing(DesignObject* object)
         s[0] = object->firstSegment;
         s[1] = s[0] ? s[0]->next : nullptr;
         s[2] = s[1] ? s[1]->next : nullptr;
-        if (s[2]) {
-            float p[3][3];
-            for (int i = 0; i < 3; i++) {
-                p[i][0] = s[i]->point[0];
-                p[i][1] = s[i]->point[1];
-                p[i][2] = s[i]->point[2];
-                TransformPointToView(&p[i][0], &p[i][1], &p[i][2], gViewTiltCos, gViewTiltSin,
-                                     gViewTurnCos, gViewTurnSin, gViewEye[0], gViewEye[1],
-                                     gViewEye[2], 0);
-            }
-            float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
-            PlaneFromThreePoints(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2],
-                                 p[2][0], p[2][1], p[2][2], &a, &b, &c, &d);
-            object->facing = c > 0.0f ? -1 : 1;
-        }
+        if (s[2]) object->facing = FacingOfPoints(s[0]->point, s[1]->point, s[2]->point);
     }
     for (DesignObject* child = object->firstChild; child; child = child->next)
         SetContourFacing(child);
+}
+
+int16_t FacingOfPoints(const float* first, const float* second, const float* third)
+{
+    const float* const points[3] = { first, second, third };
+    float p[3][3];
+    for (int i = 0; i < 3; i++) {
+        p[i][0] = points[i][0];
+        p[i][1] = points[i][1];
+        p[i][2] = points[i][2];
+        TransformPointToView(&p[i][0], &p[i][1], &p[i][2], gViewTiltCos, gViewTiltSin,
+                             gViewTurnCos, gViewTurnSin, gViewEye[0], gViewEye[1], gViewEye[2],
+                             0);
+    }
+    float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
+    PlaneFromThreePoints(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1],
+                         p[2][2], &a, &b, &c, &d);
+    return c > 0.0f ? -1 : 1;
 }
 
 void SetFacingAllLayers(FloorLayer* firstFloor)

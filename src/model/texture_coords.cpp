@@ -51,14 +51,6 @@ bool FindRidgeAngle(const DesignObject* object, float* angle)
     return true;
 }
 
-// Clamps a texture coordinate into 0..1.
-float ClampUnit(float t)
-{
-    if (t < 0.0f) return 0.0f;
-    if (t > 1.0f) return 1.0f;
-    return t;
-}
-
 // A span measured straight when the start's out-tangent and the end's
 // in-tangent are all zero, along the curve otherwise.
 float MeasureContourSpan(ObjectSegment* p, ObjectSegment* q)
@@ -157,22 +149,7 @@ void ComputePlanarTextureCoords(DesignObject* object)
     const float dy = hi[1] - lo[1];
     const float dz = hi[2] - lo[2];
 
-    // The flattest direction of the outline is the one left out.
-    if (axis == 0) {
-        if (kind == kKindRoofPlaneB || kind == kKindStairPartFirst) {
-            axis = dx > dz ? 1 : 3;
-        } else if (dx == dz && dy != 0.0f) {
-            axis = 1;
-        } else if (dy <= dx && dy <= dz) {
-            axis = 2;
-        } else if (dz <= dx && dz <= dy) {
-            axis = 1;
-        } else if (dx <= dz && dx <= dy) {
-            axis = 3;
-        } else {
-            axis = 2;
-        }
-    }
+    if (axis == 0) axis = PlanarTextureAxis(kind, dx, dy, dz);
 
     // Which coordinates give u and v.
     int cu = 0, cv = 1;
@@ -185,15 +162,24 @@ void ComputePlanarTextureCoords(DesignObject* object)
     }
     object->textureAxis = axis;
 
-    float du = hi[cu] - lo[cu];
-    float dv = hi[cv] - lo[cv];
-    if (du == 0.0f) du = 1.0f;
-    if (dv == 0.0f) dv = 1.0f;
+    const float du = hi[cu] - lo[cu];
+    const float dv = hi[cv] - lo[cv];
     for (ObjectSegment* s = object->firstSegment; s; s = s->next) {
         PlanarPoint p = TurnedCopy(s, turn, angle, cx, cz);
-        s->u = ClampUnit((p.c[cu] - lo[cu]) / du);
-        s->v = ClampUnit((p.c[cv] - lo[cv]) / dv);
+        s->u = PlanarTextureValue(p.c[cu], lo[cu], du);
+        s->v = PlanarTextureValue(p.c[cv], lo[cv], dv);
     }
+}
+
+int16_t PlanarTextureAxis(int16_t kind, float dx, float dy, float dz)
+{
+    // The flattest direction of the outline is the one left out.
+    if (kind == kKindRoofPlaneB || kind == kKindStairPartFirst) return dx > dz ? 1 : 3;
+    if (dx == dz && dy != 0.0f) return 1;
+    if (dy <= dx && dy <= dz) return 2;
+    if (dz <= dx && dz <= dy) return 1;
+    if (dx <= dz && dx <= dy) return 3;
+    return 2;
 }
 
 void ComputePathTextureCoords(DesignObject* object)

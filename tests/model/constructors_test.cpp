@@ -231,6 +231,182 @@ TEST_F(ConstructorsTest, ClosedPieceRunsInwardLikeThePolygonAndIsLinkedInOrder)
     FreeDesignObject(cw);
 }
 
+namespace {
+
+// An object's bytes and its points' bytes with the links, owners and
+// run-wide ids left out: what two makings of the same piece must share.
+std::vector<unsigned char> PieceBytes(const DesignObject* o)
+{
+    std::vector<unsigned char> bytes;
+    DesignObject copy;
+    memcpy(&copy, o, sizeof copy);
+    copy.prev = copy.next = copy.firstChild = copy.owner = copy.firstPart = nullptr;
+    copy.firstSegment = copy.lastSegment = nullptr;
+    copy.floor = nullptr;
+    copy.kindData = copy.image = copy.nameBlock = nullptr;
+    copy.plantInfo = nullptr;
+    copy.name = nullptr;
+    const unsigned char* b = (const unsigned char*)&copy;
+    bytes.insert(bytes.end(), b, b + sizeof copy);
+    for (const ObjectSegment* s = o->firstSegment; s; s = s->next) {
+        ObjectSegment point;
+        memcpy(&point, s, sizeof point);
+        point.prev = point.next = nullptr;
+        point.owner = nullptr;
+        point.sideA = point.sideB = nullptr;
+        point.id = 0;
+        b = (const unsigned char*)&point;
+        bytes.insert(bytes.end(), b, b + sizeof point);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(ConstructorsTest, AFinishedPieceIsTheClosedPieceMeasuredAndGivenItsSet)
+{
+    // Outlines of every shape the texture passes and the boxes tell apart,
+    // each alone and with a second contour below it: squares both ways
+    // round, a sloped rail, one and two points, upright pieces in the x-y
+    // and z-y planes, a point repeated (no extent at all), signed zeros,
+    // 32 points (the most finished in two walks) and a circle of 40 (made
+    // pass by pass).
+    auto lowered = [](const std::vector<float>& p) {
+        std::vector<float> q = p;
+        for (size_t i = 1; i < q.size(); i += 3) q[i] += 9.5f;
+        return q;
+    };
+    auto circle = [](int n, float r) {
+        std::vector<float> c;
+        for (int i = 0; i < n; i++) {
+            const float a = (float)i * 6.2831853f / (float)n;
+            c.insert(c.end(), { 300.0f + r * cosf(a), -40.0f + 0.25f * (float)i,
+                                -120.0f + r * sinf(a) });
+        }
+        return c;
+    };
+    const float nz = -0.0f;
+    const std::vector<std::vector<float>> outlines = {
+        { 0, 0, 0, 10, 0, 0, 10, 0, 10, 0, 0, 10 },
+        { 0, 0, 0, 0, 0, 10, 10, 0, 10, 10, 0, 0 },
+        { 12.5f, -30, 7, 80.25f, -61, 9, 80.25f, -61, 13, 12.5f, -30, 11 },
+        { 5, -3, 8 },
+        { 5, -3, 8, 25, -3, 1 },
+        { 0, 0, 50, 10, 0, 50, 10, -60, 50, 0, -60, 50 },
+        { 50, 0, 0, 50, 0, 10, 50, -60, 10, 50, -60, 0 },
+        { 7, 7, 7, 7, 7, 7, 7, 7, 7 },
+        { 0, nz, 0, nz, 0, 5, 3, nz, nz, nz, 0, nz },
+        circle(32, 75.0f),
+        circle(40, 50.0f),
+    };
+    // The cameras the boxes and the facing are taken through: the plan
+    // view at the design's zoom, an oblique one at no zoom with its eye
+    // moved, and one in perspective at a zoom of 2.5.
+    struct Camera {
+        float tilt, turn;
+        float zoom;
+        uint8_t perspective;
+        float eye[3];
+    };
+    const Camera cameras[] = {
+        { 0.0f, 0.0f, 0.6f, 0, { 0, 0, 0 } },
+        { 20.0f, 330.0f, 1.0f, 0, { 13, -7, 22 } },
+        { 35.0f, 110.0f, 2.5f, 1, { -40, 18, 5 } },
+    };
+    const float savedTilt[2] = { gViewTiltCos, gViewTiltSin };
+    const float savedTurn[2] = { gViewTurnCos, gViewTurnSin };
+    float savedEye[3], savedPlane[4];
+    memcpy(savedEye, gViewEye, sizeof savedEye);
+    memcpy(savedPlane, gViewPlane, sizeof savedPlane);
+    const uint8_t savedPerspective = gViewPerspective;
+    const float savedDistance = gPerspectiveDistance, savedScale = gPerspectiveScale;
+    const float savedZoom = gCurrentDesign->settings->viewZoom;
+
+    PieceSet set = {};
+    set.material = 2206;
+    set.colour[0] = 0x1234;
+    set.colour[1] = 0xFFFF;
+    set.colour[2] = 7;
+    set.scales[0] = 85;
+    set.scales[1] = -3;
+    for (const Camera& camera : cameras) {
+        SCOPED_TRACE(camera.tilt);
+        gCurrentDesign->settings->viewZoom = camera.zoom;
+        gViewPerspective = camera.perspective;
+        gPerspectiveDistance = 900.0f;
+        gPerspectiveScale = 1.25f;
+        memcpy(gViewEye, camera.eye, sizeof gViewEye);
+        SetUpViewCamera(camera.tilt, camera.turn, &gViewTiltCos, &gViewTiltSin, &gViewTurnCos,
+                        &gViewTurnSin, camera.perspective);
+        for (size_t k = 0; k < outlines.size(); k++) {
+            for (bool two : { true, false }) {
+                SCOPED_TRACE(testing::Message() << "outline " << k << (two ? " of two" : ""));
+                const std::vector<float>& p = outlines[k];
+                const std::vector<float> q = lowered(p);
+                const int32_t n = (int32_t)(p.size() / 3);
+                DesignObject* want = CreateClosedPiece(p.data(), two ? q.data() : nullptr, n,
+                                                       floor_);
+                ASSERT_NE(want, nullptr);
+                UpdateObjectBounds(want);
+                ApplyPieceSet(want, set);
+                DesignObject* got = CreateFinishedPiece(p.data(), two ? q.data() : nullptr, n,
+                                                        floor_, set);
+                ASSERT_NE(got, nullptr);
+                EXPECT_EQ(got->floor, nullptr);
+                EXPECT_FALSE(OnFloor(got));
+                ASSERT_EQ(SegmentCount(got), (two ? 2 : 1) * n);
+                EXPECT_EQ(got->segmentCount, (two ? 2 : 1) * n);
+                const ObjectSegment* prev = nullptr;
+                for (const ObjectSegment* s = got->firstSegment; s; prev = s, s = s->next) {
+                    EXPECT_EQ(s->prev, prev);
+                    EXPECT_EQ(s->owner, got);
+                }
+                EXPECT_EQ(got->lastSegment, prev);
+                // The values a user sees, named for a readable failure,
+                // then every byte.
+                for (int i = 0; i < 4; i++) {
+                    EXPECT_EQ(got->viewBox[i], want->viewBox[i]) << i;
+                    EXPECT_EQ(got->textureExtentsA[i], want->textureExtentsA[i]) << i;
+                }
+                for (int i = 0; i < 6; i++) EXPECT_EQ(got->worldBox[i], want->worldBox[i]) << i;
+                EXPECT_EQ(got->textureAxis, want->textureAxis);
+                EXPECT_EQ(got->facing, want->facing);
+                for (const ObjectSegment *s = got->firstSegment, *w = want->firstSegment; s && w;
+                     s = s->next, w = w->next) {
+                    EXPECT_EQ(s->u, w->u);
+                    EXPECT_EQ(s->v, w->v);
+                    EXPECT_EQ(s->scaleU, w->scaleU);
+                    EXPECT_EQ(s->scaleV, w->scaleV);
+                    EXPECT_EQ(s->materialB, set.material);
+                    EXPECT_EQ(s->percentB[1], set.scales[1]);
+                }
+                EXPECT_TRUE(PieceBytes(got) == PieceBytes(want));
+                // The boxes are those of the general walks too.
+                float view[4], world[6];
+                SetEmptyViewBox(view);
+                MeasureObjectView(got, 0, view, 0, 0);
+                SetEmptyBox3D(world);
+                MeasureObject3D(got, 0, world, 0);
+                EXPECT_EQ(memcmp(view, got->viewBox, sizeof view), 0);
+                EXPECT_EQ(memcmp(world, got->worldBox, sizeof world), 0);
+                FreeDesignObject(got);
+                FreeDesignObject(want);
+            }
+        }
+    }
+
+    gCurrentDesign->settings->viewZoom = savedZoom;
+    gViewTiltCos = savedTilt[0];
+    gViewTiltSin = savedTilt[1];
+    gViewTurnCos = savedTurn[0];
+    gViewTurnSin = savedTurn[1];
+    memcpy(gViewEye, savedEye, sizeof savedEye);
+    memcpy(gViewPlane, savedPlane, sizeof savedPlane);
+    gViewPerspective = savedPerspective;
+    gPerspectiveDistance = savedDistance;
+    gPerspectiveScale = savedScale;
+}
+
 TEST_F(ConstructorsTest, RecreateAsPolygonGivesTwoContoursAndFreesTheSource)
 {
     const uint16_t black[3] = {};
