@@ -446,19 +446,26 @@ void SetContourFacing(DesignObject* object)
 
 int16_t FacingOfPoints(const float* first, const float* second, const float* third)
 {
+    // The side is that of the plane through the points in the view camera
+    // (TransformPointToView without the zoom): the sign of its normal's
+    // depth part, which takes only the turned x and y of each point. Every
+    // piece of a rebuild is faced here.
     const float* const points[3] = { first, second, third };
-    float p[3][3];
+    const float ct = gViewTiltCos, st = gViewTiltSin, cn = gViewTurnCos, sn = gViewTurnSin;
+    const float ex = gViewEye[0], ey = gViewEye[1], ez = gViewEye[2];
+    float x[3], y[3];
     for (int i = 0; i < 3; i++) {
-        p[i][0] = points[i][0];
-        p[i][1] = points[i][1];
-        p[i][2] = points[i][2];
-        TransformPointToView(&p[i][0], &p[i][1], &p[i][2], gViewTiltCos, gViewTiltSin,
-                             gViewTurnCos, gViewTurnSin, gViewEye[0], gViewEye[1], gViewEye[2],
-                             0);
+        float z = points[i][2];
+        x[i] = points[i][0];
+        y[i] = points[i][1];
+        TransformToCamera(&x[i], &y[i], &z, ct, st, cn, sn, ex, ey, ez);
     }
-    float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
-    PlaneFromThreePoints(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1],
-                         p[2][2], &a, &b, &c, &d);
+    // As PlaneFromThreePoints works out its c.
+    const float dx2 = x[1] - x[0], dy2 = y[1] - y[0];
+    const float dx3 = x[2] - x[0], dy3 = y[2] - y[0];
+    const float p1 = dy3 * dx2;
+    const float p2 = dy2 * dx3;
+    const float c = p1 - p2;
     return c > 0.0f ? -1 : 1;
 }
 

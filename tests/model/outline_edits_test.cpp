@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -574,6 +576,81 @@ TEST_F(OutlineEditsTest, FacingFollowsTheTurnOfTheFirstThreePointsInTheView)
     EXPECT_EQ(outline->facing, -1);
     EXPECT_EQ(child->facing, 1);
     wall->kindData = nullptr;
+}
+
+TEST_F(OutlineEditsTest, FacingOfThreePointsIsTheSideOfTheirPlaneInTheViewCamera)
+{
+    const float savedCamera[4] = { gViewTiltCos, gViewTiltSin, gViewTurnCos, gViewTurnSin };
+    float savedEye[3];
+    memcpy(savedEye, gViewEye, sizeof savedEye);
+    const uint8_t savedPerspective = gViewPerspective;
+    const float savedScale = gPerspectiveScale;
+
+    // In the top view a turn to the left from +x to +z faces -1, the other
+    // way +1; points in a line (no turn) and a point that is not a number
+    // face +1.
+    SetUpViewCamera(90.0f, 0.0f, &gViewTiltCos, &gViewTiltSin, &gViewTurnCos, &gViewTurnSin, 0);
+    memset(gViewEye, 0, sizeof gViewEye);
+    gViewPerspective = 0;
+    const float o[3] = { 0, 0, 0 }, x[3] = { 10, 0, 0 }, xz[3] = { 10, 0, 10 };
+    const float z[3] = { 0, 0, 10 }, beyond[3] = { 20, 0, 0 };
+    const float nan[3] = { std::numeric_limits<float>::quiet_NaN(), 0, 0 };
+    EXPECT_EQ(FacingOfPoints(o, x, xz), -1);
+    EXPECT_EQ(FacingOfPoints(o, z, xz), 1);
+    EXPECT_EQ(FacingOfPoints(o, x, beyond), 1);
+    EXPECT_EQ(FacingOfPoints(o, nan, xz), 1);
+
+    // Under any camera, the sign of the c of the plane through the points
+    // as the view puts them.
+    struct Camera {
+        float tilt, turn;
+        uint8_t perspective;
+        float eye[3];
+    };
+    const Camera cameras[] = {
+        { 90.0f, 0.0f, 0, { 0, 0, 0 } },
+        { 20.0f, 330.0f, 0, { 13, -7, 22 } },
+        { 35.0f, 110.0f, 1, { -40, 18, 5 } },
+        { -60.0f, 200.0f, 1, { 0, 300, 0 } },
+    };
+    const float triples[][3][3] = {
+        { { 0, 0, 0 }, { 10, 0, 0 }, { 10, 0, 10 } },
+        { { 0, 0, 0 }, { 0, 0, 10 }, { 10, 0, 10 } },
+        { { 5, -20, 3 }, { 5, -20, 3 }, { 9, 4, 1 } },
+        { { 31.5f, -2, 7.25f }, { -3, 9.5f, 40 }, { 120.125f, 0, -6 } },
+        { { 0, 0, 0 }, { 0, -50, 0 }, { 0, -50, 10 } },
+        { { 1e6f, 3, -1e6f }, { -1e6f, 7, 1e6f }, { 2e6f, -4, 5e5f } },
+        { { 1, 1, 1 }, { 2, 2, 2 }, { 3, 3, 3 } },
+    };
+    gPerspectiveScale = 1.25f;
+    for (const Camera& c : cameras) {
+        SetUpViewCamera(c.tilt, c.turn, &gViewTiltCos, &gViewTiltSin, &gViewTurnCos,
+                        &gViewTurnSin, 0);
+        memcpy(gViewEye, c.eye, sizeof gViewEye);
+        gViewPerspective = c.perspective;
+        for (const auto& t : triples) {
+            SCOPED_TRACE(testing::Message() << "camera " << (&c - cameras) << " points "
+                                            << (&t - triples));
+            float p[3][3];
+            memcpy(p, t, sizeof p);
+            for (auto& q : p)
+                TransformPointToView(&q[0], &q[1], &q[2], gViewTiltCos, gViewTiltSin,
+                                     gViewTurnCos, gViewTurnSin, gViewEye[0], gViewEye[1],
+                                     gViewEye[2], 0);
+            float a = 0, b = 0, cc = 0, d = 0;
+            PlaneFromThreePoints(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0],
+                                 p[2][1], p[2][2], &a, &b, &cc, &d);
+            EXPECT_EQ(FacingOfPoints(t[0], t[1], t[2]), cc > 0.0f ? -1 : 1) << cc;
+        }
+    }
+
+    gViewTiltCos = savedCamera[0];
+    gViewTiltSin = savedCamera[1];
+    gViewTurnCos = savedCamera[2];
+    gViewTurnSin = savedCamera[3];
+    memcpy(gViewEye, savedEye, sizeof savedEye);
+    gViewPerspective = savedPerspective;
+    gPerspectiveScale = savedScale;
 }
 
 TEST_F(OutlineEditsTest, FacingPassOverAllLayersRestoresTheCamera)
