@@ -70,48 +70,56 @@ void FootWithSlope(float m, float x1, float y1, float px, float py, float* x, fl
     *y = m * fx + b;
 }
 
-// The last few arguments of a costly function of one float and their
-// results. The rebuilds turn and place thousands of pieces by a handful of
-// angles (a fence section's direction, the quarter turn of the inside probe,
-// the directions of a post's corners), so most calls repeat one of the last
-// few arguments. An argument is matched by its exact bits, so a kept result
-// is the very one the call would give again. The model runs on one thread.
-template <int N, int Results>
-class RecentResults {
+// The results of a costly function of one float for the arguments met so
+// far, each kept in the slot of a table that its bits pick (a later
+// argument of the same slot takes its place). The rebuilds turn and place
+// tens of thousands of pieces by a few thousand angles and ratios (a fence
+// section's direction, the quarter turn of the inside probe, the directions
+// of a post's corners, the steps of a curved staircase), so most calls
+// repeat an argument met a little earlier. An argument is matched by its
+// exact bits, so a kept result is the very one the call would give again.
+// The model runs on one thread.
+template <int SlotBits, int Results>
+class KeptResults {
 public:
-    // The results for `x`, or null when it is not one of the last N.
+    // The results for `x`, or null when they are not kept.
     const float* Find(float x) const
     {
         const uint32_t bits = Bits(x);
-        for (int i = 0; i < filled_; i++)
-            if (keys_[i] == bits) return results_[i];
-        return nullptr;
+        const Slot& slot = slots_[SlotOf(bits)];
+        return slot.filled && slot.key == bits ? slot.results : nullptr;
     }
-    // Keeps the results of `x` in place of the oldest; returns them.
+    // Keeps the results of `x` in its slot; returns them to be filled.
     float* Keep(float x)
     {
-        const int i = next_;
-        next_ = (next_ + 1) % N;
-        if (filled_ < N) filled_++;
-        keys_[i] = Bits(x);
-        return results_[i];
+        const uint32_t bits = Bits(x);
+        Slot& slot = slots_[SlotOf(bits)];
+        slot.key = bits;
+        slot.filled = true;
+        return slot.results;
     }
 
 private:
+    struct Slot {
+        uint32_t key;
+        bool filled;
+        float results[Results];
+    };
     static uint32_t Bits(float x)
     {
         uint32_t bits;
         memcpy(&bits, &x, sizeof bits);
         return bits;
     }
-    uint32_t keys_[N] = {};
-    float results_[N][Results] = {};
-    int filled_ = 0;
-    int next_ = 0;
+    // Neighbouring angles differ in their low bits: the multiplication
+    // spreads those over the slot number.
+    static uint32_t SlotOf(uint32_t bits) { return (bits * 2654435761u) >> (32 - SlotBits); }
+    Slot slots_[1u << SlotBits] = {};
 };
 
-RecentResults<8, 2> gRecentTurns;    // cosine, sine
-RecentResults<8, 1> gRecentRatios;   // arc cosine
+// A thousand and more slots each: some 16 and 12 KB.
+KeptResults<10, 2> gRecentTurns;    // cosine, sine
+KeptResults<10, 1> gRecentRatios;   // arc cosine
 
 void CosineAndSine(float angle, float* c, float* s)
 {

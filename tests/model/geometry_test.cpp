@@ -34,7 +34,7 @@ TEST(Geometry, DistanceAndAngleFollowsTheScreenConvention)
     EXPECT_EQ(DistanceAndAngle(0, 0, 10, 0, nullptr), 0.0f);
 }
 
-// The directions and offsets of the last few arguments are kept: every call
+// The directions and offsets of the arguments met are kept: every call
 // must give the very bits of the first call with that argument, however
 // the calls between have filled and emptied what is kept, and +0 and -0
 // are different arguments.
@@ -78,6 +78,52 @@ TEST(Geometry, PolarOffsetAndDistanceAndAngleRepeatTheirResultsBitForBit)
     EXPECT_TRUE(std::signbit(offsets[plus].second));
     EXPECT_FALSE(std::signbit(offsets[minus].second));
     EXPECT_EQ(offsets[plus].first, 7.5f);
+}
+
+// Far more arguments than the table of kept results has slots, many of
+// them neighbouring floats that differ in their last bits: each first call
+// gives the cosine, sine or direction of its own argument (never the kept
+// result of another that shares its slot), and every later call, after
+// the others have taken and retaken the slots, the very same bits.
+TEST(Geometry, KeptResultsStayThoseOfTheirOwnArgumentsWhenManyShareTheSlots)
+{
+    std::vector<float> angles;
+    float a = 1.0f;
+    for (int i = 0; i < 1500; i++, a = std::nextafter(a, 2.0f)) angles.push_back(a);
+    for (int i = 1; i < 3500; i++) angles.push_back(-3.0f + 0.0017f * (float)i);
+    auto same = [](float x, float y) { return memcmp(&x, &y, sizeof x) == 0; };
+    struct Kept {
+        float du, dv, direction;
+    };
+    std::vector<Kept> first;
+    for (float t : angles) {
+        Kept k = {};
+        PolarOffset(t, 1.0f, &k.du, &k.dv);
+        EXPECT_NEAR(k.du, std::cos((double)t), 2e-7) << t;
+        EXPECT_NEAR(k.dv, -std::sin((double)t), 2e-7) << t;
+        // A direction below the x axis is the arc cosine of its ratio.
+        const double u = std::fabs(std::fmod((double)t, 3.0)) + 0.05;
+        float len = 0.0f;
+        k.direction = DistanceAndAngle(0.0f, 0.0f, (float)std::cos(u), (float)-std::sin(u), &len);
+        EXPECT_NEAR(k.direction, u, 2e-6) << t;
+        first.push_back(k);
+    }
+    const size_t n = angles.size();
+    for (int pass = 0; pass < 2; pass++) {
+        for (size_t k = 0; k < n; k++) {
+            const size_t i = pass == 0 ? n - 1 - k : (k % 2 ? k / 2 : n - 1 - k / 2);
+            const float t = angles[i];
+            float du = 0.0f, dv = 0.0f;
+            PolarOffset(t, 1.0f, &du, &dv);
+            EXPECT_TRUE(same(du, first[i].du)) << i;
+            EXPECT_TRUE(same(dv, first[i].dv)) << i;
+            const double u = std::fabs(std::fmod((double)t, 3.0)) + 0.05;
+            float len = 0.0f;
+            const float d =
+                DistanceAndAngle(0.0f, 0.0f, (float)std::cos(u), (float)-std::sin(u), &len);
+            EXPECT_TRUE(same(d, first[i].direction)) << i;
+        }
+    }
 }
 
 TEST(Geometry, DistanceAndAngleStaysBelowTwoPi)
