@@ -149,6 +149,40 @@ void RemoveLeftoverTempFiles(const char* folder)
     FindClose(search);
 }
 
+// The folder whose leftovers this run has removed last. Leftovers come from
+// runs that ended in the middle of a write, so one look at a folder in a run
+// finds them all; a program that saves into the same folder again and again
+// (the hand-over file, a layout saved while it is worked on) does not search
+// the folder at every save.
+char gLastSweptFolder[MAX_PATH] = "";
+
+void RemoveLeftoverTempFilesOnce(const char* folder)
+{
+    char full[MAX_PATH];
+    DWORD n = GetFullPathNameA(folder, sizeof full, full, nullptr);
+    if (n == 0 || n >= sizeof full) {
+        RemoveLeftoverTempFiles(folder);
+        return;
+    }
+    if (_stricmp(full, gLastSweptFolder) == 0) return;
+    RemoveLeftoverTempFiles(folder);
+    memcpy(gLastSweptFolder, full, (size_t)n + 1);
+}
+
+// The number of the next temporary file's name, 1 to 0xFFFF; started from
+// the clock and the process, as GetTempFileName starts from the clock.
+unsigned gNextTempNumber = 0;
+
+unsigned TakeTempNumber()
+{
+    if (gNextTempNumber == 0)
+        gNextTempNumber = (GetTickCount() ^ (GetCurrentProcessId() << 4)) & 0xFFFF;
+    if (gNextTempNumber == 0) gNextTempNumber = 1;
+    unsigned number = gNextTempNumber;
+    gNextTempNumber = number == 0xFFFF ? 1 : number + 1;
+    return number;
+}
+
 }  // namespace
 
 HANDLE CreateFileBeside(const char* target, char* temp, DWORD* error)
@@ -162,21 +196,28 @@ HANDLE CreateFileBeside(const char* target, char* temp, DWORD* error)
         *error = ERROR_INVALID_NAME;
         return nullptr;
     }
-    RemoveLeftoverTempFiles(folder);
-    if (!GetTempFileNameA(folder, kTempPrefix, 0, temp)) {
+    RemoveLeftoverTempFilesOnce(folder);
+    // A name of the form GetTempFileName gives, made and opened in one
+    // request: the file is created only when no file has the name, so a
+    // name in use (another write's, or a file that only looks like one)
+    // is passed over and never opened.
+    for (unsigned tries = 0; tries < 0xFFFF; tries++) {
+        int n = snprintf(temp, MAX_PATH, "%s\\%s%x.tmp", folder, kTempPrefix, TakeTempNumber());
+        if (n <= 0 || n >= MAX_PATH) {
+            *error = ERROR_FILENAME_EXCED_RANGE;
+            break;
+        }
+        HANDLE h = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
+        if (h != INVALID_HANDLE_VALUE) return h;
         *error = GetLastError();
-        temp[0] = '\0';
-        return nullptr;
+        if (*error != ERROR_FILE_EXISTS && *error != ERROR_ALREADY_EXISTS
+            && *error != ERROR_SHARING_VIOLATION)
+            break;
     }
-    HANDLE h = CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        *error = GetLastError();
-        DeleteFileA(temp);
-        temp[0] = '\0';
-        return nullptr;
-    }
-    return h;
+    if (!*error) *error = ERROR_FILE_EXISTS;
+    temp[0] = '\0';
+    return nullptr;
 }
 
 int PutFileInPlace(const char* temp, const char* target, DWORD* error)

@@ -9,6 +9,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -594,6 +596,105 @@ TEST_F(StreamTest, AFileThatCannotBeOverwrittenRefusesToOpen) {
 
     EXPECT_EQ(OpenStreamForWriting(dir.file("missing\\x.tld").c_str()), 0);
     EXPECT_EQ(FilesIn(dir.path()).size(), 1u);
+}
+
+// The number in a temporary file's name ("~sw1a2b.tmp" gives 0x1a2b).
+unsigned TempNumber(const std::string& path)
+{
+    size_t at = path.rfind("~sw");
+    return at == std::string::npos ? 0u : (unsigned)strtoul(path.c_str() + at + 3, nullptr, 16);
+}
+
+unsigned NextTempNumber(unsigned number)
+{
+    return number >= 0xFFFF ? 1u : number + 1;
+}
+
+std::string TempName(unsigned number)
+{
+    char name[32];
+    snprintf(name, sizeof name, "~sw%x.tmp", number);
+    return name;
+}
+
+TEST_F(StreamTest, ATemporaryNameInUseIsPassedOverAndItsFileKept) {
+    TempDir dir;
+    const std::string target = dir.file("layout.tld");
+    char temp[MAX_PATH];
+    DWORD error = 0;
+    HANDLE first = CreateFileBeside(target.c_str(), temp, &error);
+    ASSERT_NE(first, nullptr) << error;
+    const std::string firstTemp = temp;
+    const unsigned number = TempNumber(firstTemp);
+    ASSERT_NE(number, 0u) << firstTemp;
+    EXPECT_EQ(firstTemp, dir.file(TempName(number)));
+
+    // The next names are taken: one by a write that holds its file open,
+    // one by a closed file that looks like a leftover.
+    const unsigned held = NextTempNumber(number);
+    const unsigned closed = NextTempNumber(held);
+    HANDLE holder = CreateFileA(dir.file(TempName(held)).c_str(), GENERIC_WRITE, 0, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(holder, "held", 4, &written, nullptr));
+    ASSERT_TRUE(WriteFileBytes(dir.file(TempName(closed)), Bytes{7, 7, 7}));
+
+    HANDLE second = CreateFileBeside(target.c_str(), temp, &error);
+    ASSERT_NE(second, nullptr) << error;
+    EXPECT_EQ(std::string(temp), dir.file(TempName(NextTempNumber(closed))));
+    ASSERT_TRUE(WriteFile(second, "new", 3, &written, nullptr));
+    CloseHandle(second);
+    CloseHandle(first);
+    CloseHandle(holder);
+    EXPECT_EQ(ReadFileBytes(dir.file(TempName(held))), (Bytes{'h', 'e', 'l', 'd'}));
+    EXPECT_EQ(ReadFileBytes(dir.file(TempName(closed))), (Bytes{7, 7, 7}));
+    EXPECT_EQ(ReadFileBytes(temp), (Bytes{'n', 'e', 'w'}));
+    EXPECT_TRUE(ReadFileBytes(firstTemp).empty());
+    EXPECT_EQ(FilesIn(dir.path()).size(), 4u);  // no target: nothing was put in place
+
+    // A folder that does not exist gives no file and the system's reason.
+    EXPECT_EQ(CreateFileBeside(dir.file("missing\\x.tld").c_str(), temp, &error), nullptr);
+    EXPECT_EQ(error, (DWORD)ERROR_PATH_NOT_FOUND);
+    EXPECT_STREQ(temp, "");
+}
+
+TEST_F(StreamTest, LeftoversOfAnEndedRunGoWithTheRunsFirstWriteIntoTheFolder) {
+    TempDir dir;
+    TempDir other;
+    // Temporary files of writes that never finished, in both cases of the
+    // name, and files that only look like them.
+    const std::vector<std::string> leftovers = {"~sw1a2b.tmp", "~SW9.TMP", "~swFFFF.tmp"};
+    const std::vector<std::string> kept = {"~swap.tmp", "~sw12345.tmp", "notes.tmp", "~sw1a2b.bak"};
+    for (const std::string& name : leftovers) ASSERT_TRUE(WriteFileBytes(dir.file(name), Bytes{1}));
+    for (const std::string& name : kept) ASSERT_TRUE(WriteFileBytes(dir.file(name), Bytes{2, 2}));
+
+    const std::string path = dir.file("layout.tld");
+    ASSERT_EQ(OpenStreamForWriting(path.c_str()), 1);
+    WriteShortBE(kStreamEndTag);
+    ASSERT_EQ(CloseStream(), 1);
+    for (const std::string& name : leftovers) EXPECT_FALSE(FileExists(dir.file(name))) << name;
+    for (const std::string& name : kept)
+        EXPECT_EQ(ReadFileBytes(dir.file(name)), (Bytes{2, 2})) << name;
+    EXPECT_EQ(FilesIn(dir.path()).size(), kept.size() + 1);
+    EXPECT_EQ(ReadFileBytes(path), (Bytes{0x01, 0x90}));
+
+    // The folder was searched once in this run: a file of that form made
+    // since (another program's write under way) is left to it.
+    ASSERT_TRUE(WriteFileBytes(dir.file("~sw77.tmp"), Bytes{3}));
+    ASSERT_TRUE(WriteFileBytes(other.file("~sw77.tmp"), Bytes{3}));
+    ASSERT_EQ(OpenStreamForWriting(path.c_str()), 1);
+    WriteShortBE(2);
+    ASSERT_EQ(CloseStream(), 1);
+    EXPECT_EQ(ReadFileBytes(dir.file("~sw77.tmp")), Bytes{3});
+    EXPECT_EQ(ReadFileBytes(path), (Bytes{0x00, 0x02}));
+
+    // Another folder is searched at its first write.
+    ASSERT_EQ(OpenStreamForWriting(other.file("layout.tld").c_str()), 1);
+    WriteShortBE(2);
+    ASSERT_EQ(CloseStream(), 1);
+    EXPECT_FALSE(FileExists(other.file("~sw77.tmp")));
+    EXPECT_EQ(FilesIn(other.path()), std::vector<std::string>{"layout.tld"});
 }
 
 TEST_F(StreamTest, AMissingFileDoesNotOpen) {
