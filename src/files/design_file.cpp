@@ -10,6 +10,7 @@
 #include "model/layoutbox.h"
 #include "model/model.h"
 #include "model/pluginblob.h"
+#include "model/record_prefetch.h"
 #include "plan/plan.h"
 
 #include <cstdlib>
@@ -467,124 +468,6 @@ void SetViewForFloorName(const char* name)
 }
 
 // ---- record list --------------------------------------------------------------
-
-namespace {
-
-// Brings the records of the objects a writer is about to reach into the
-// cache ahead of it. A floor's objects, their segments and their children
-// are linked lists spread over many pages; followed one link at a time,
-// every record waited for the one before it, and a save of thousands of
-// objects spent more time waiting than writing. Here the lists of the next
-// objects are followed side by side, a link of each a step, so that their
-// waits overlap. The first line of each record is read, not merely hinted
-// at: a hint is dropped when its page is not at hand in the address cache,
-// which for records spread this far is the rule; the rest of its lines are
-// hinted once the read has asked for the page.
-class RecordPrefetcher {
-public:
-    explicit RecordPrefetcher(DesignObject* first) : ahead_(first)
-    {
-        if (first) Touch(first, sizeof *first);
-    }
-
-    // The writer moves on to the next object of the list.
-    void Advance()
-    {
-        step_++;
-        while (count_ && links_[first_].step + kWait <= step_) Visit(Take());
-        if (lead_ > 0) lead_--;
-        // The walk keeps kLead objects ahead of the writer: it gains the
-        // lead on the first steps of a list and then starts one object a
-        // step.
-        while (ahead_ && lead_ < kLead) {
-            DesignObject* object = ahead_;
-            ahead_ = object->next;
-            if (ahead_) Touch(ahead_, sizeof *ahead_);
-            Contents(object);
-            lead_++;
-        }
-    }
-
-private:
-    // Objects ahead of the writer, steps from reading a record to
-    // following its links, and links held at most.
-    static const int kLead = 12;
-    static const unsigned kWait = 2;
-    static const int kSlots = 128;
-    static const size_t kLineBytes = 64;
-
-    struct Link {
-        const void* record;
-        bool segment;
-        unsigned step;
-    };
-
-    // The record's first byte, then hints for the rest of its lines.
-    static void Touch(const void* record, size_t bytes)
-    {
-        const volatile unsigned char* p = (const volatile unsigned char*)record;
-        unsigned char sum = p[0];
-        (void)sum;
-        const char* q = (const char*)record;
-        for (size_t at = kLineBytes; at < bytes; at += kLineBytes) __builtin_prefetch(q + at, 0, 3);
-        __builtin_prefetch(q + bytes - 1, 0, 3);
-    }
-
-    void Put(const void* record, bool segment, size_t bytes)
-    {
-        if (!record || count_ == kSlots) return;
-        Touch(record, bytes);
-        links_[(first_ + count_) % kSlots] = { record, segment, step_ };
-        count_++;
-    }
-
-    Link Take()
-    {
-        Link link = links_[first_];
-        first_ = (first_ + 1) % kSlots;
-        count_--;
-        return link;
-    }
-
-    // An object's own records: its segments and children as lists to
-    // follow; its name, and the kind data of the kinds whose kind data is
-    // a record of the heap (a placement's record, a text's characters and
-    // its font).
-    void Contents(const DesignObject* object)
-    {
-        Put(object->firstSegment, true, sizeof(ObjectSegment));
-        Put(object->firstChild, false, sizeof(DesignObject));
-        if (object->name) Touch(object->name, 1);
-        if (!object->kindData) return;
-        if (record_io::IsPlacementKind(object->kind)) {
-            Touch(object->kindData, sizeof(DoorWindowType));
-        } else if (record_io::IsTextKind(object->kind)) {
-            Touch(object->kindData, 1);
-            if (object->auxValue) Touch((const void*)object->auxValue, sizeof(LOGFONTA));
-        }
-    }
-
-    void Visit(const Link& link)
-    {
-        if (link.segment) {
-            Put(((const ObjectSegment*)link.record)->next, true, sizeof(ObjectSegment));
-            return;
-        }
-        // A child: its own records and the next child.
-        const DesignObject* child = (const DesignObject*)link.record;
-        Contents(child);
-        Put(child->next, false, sizeof(DesignObject));
-    }
-
-    DesignObject* ahead_;
-    int lead_ = 0;
-    Link links_[kSlots];
-    int first_ = 0;
-    int count_ = 0;
-    unsigned step_ = 0;
-};
-
-}  // namespace
 
 int WriteRecordList()
 {

@@ -4,6 +4,7 @@
 // freeing an object with everything it owns.
 #include "model/model.h"
 #include "model/kind_records.h"
+#include "model/record_prefetch.h"
 #include "model/ui_services.h"
 #include "elements/elements.h"
 #include "panes/panes.h"
@@ -434,7 +435,12 @@ void FreeLayerObjects(FloorLayer* floor)
             if (back->associated == o) back->associated = nullptr;
         }
     }
+    // The records of the objects ahead are read while those before them are
+    // freed: a floor of thousands of objects otherwise waits for each of its
+    // records in turn.
+    RecordPrefetcher ahead(floor->firstObject);
     while (DesignObject* object = floor->firstObject) {
+        ahead.Advance();
         floor->firstObject = object->next;
         if (object->next) object->next->prev = nullptr;
         object->next = nullptr;

@@ -822,6 +822,70 @@ TEST_F(LifecycleTest, FreeingAFloorOfManyDimensionsLeavesNothingBehind)
     EXPECT_EQ(floor_->lastObject, again);
 }
 
+// The walk that frees a floor reads ahead of itself: whatever it reads
+// ahead, every record of every kind of list goes back, once.
+TEST_F(LifecycleTest, FreeingAFloorOfLongOutlinesWallsGroupsAndTextsGivesBackEveryRecord)
+{
+    const size_t objectsBefore = ObjectRecordPool().LiveRecords();
+    const size_t segmentsBefore = SegmentRecordPool().LiveRecords();
+    const size_t placementsBefore = DoorWindowRecordPool().LiveRecords();
+    HeapUse before = MeasureHeap();
+    size_t objects = 0, segments = 0;
+    for (int i = 0; i < 60; i++) {
+        switch (i % 4) {
+        case 0: {  // an outline far longer than the read-ahead's lead
+            DesignObject* line = NewObject(kKindLine);
+            for (int p = 0; p < 300; p++) AddPoint(line, (float)p, (float)i);
+            AddObjectToLayer(line, floor_);
+            objects++;
+            segments += 300;
+            break;
+        }
+        case 1: {  // a wall with a door and a window
+            DesignObject* wall = MakeWall(4, 0, {});
+            AddOpening(wall, Point(wall, 1), kKindDoor);
+            AddOpening(wall, Point(wall, 2));
+            objects += 3;
+            segments += 4 + 2 * 2;
+            break;
+        }
+        case 2: {  // a group of many members, each with an outline
+            DesignObject* group = NewObject(kKindGroup);
+            for (int m = 0; m < 40; m++) {
+                DesignObject* member = NewObject(kKindLine);
+                for (int p = 0; p < 5; p++) AddPoint(member, (float)p, (float)m);
+                AddChild(group, member);
+            }
+            AddObjectToLayer(group, floor_);
+            objects += 41;
+            segments += 40 * 5;
+            break;
+        }
+        default: {  // a text with its characters and its font
+            DesignObject* text = NewObject(kKindText);
+            AddPoint(text, 0, (float)i);
+            text->kindData = strdup("Room");
+            text->auxValue = (intptr_t)calloc(1, sizeof(LOGFONTA));
+            AddObjectToLayer(text, floor_);
+            objects++;
+            segments++;
+            break;
+        }
+        }
+    }
+    ASSERT_EQ(ObjectRecordPool().LiveRecords(), objectsBefore + objects);
+    ASSERT_EQ(SegmentRecordPool().LiveRecords(), segmentsBefore + segments);
+
+    FreeLayerObjects(floor_);
+    EXPECT_EQ(floor_->firstObject, nullptr);
+    EXPECT_EQ(floor_->lastObject, nullptr);
+    EXPECT_EQ(ObjectRecordPool().LiveRecords(), objectsBefore);
+    EXPECT_EQ(SegmentRecordPool().LiveRecords(), segmentsBefore);
+    EXPECT_EQ(DoorWindowRecordPool().LiveRecords(), placementsBefore);
+    HeapUse after = MeasureHeap();
+    EXPECT_TRUE(after == before) << "blocks " << before.blocks << " -> " << after.blocks;
+}
+
 TEST_F(LifecycleTest, GetObjectCentreWritesNothingForNull)
 {
     float x = 5, y = 6;

@@ -3,10 +3,13 @@
 // chunks, a chunk that cannot be had, and records that came from calloc.
 #include "model/model.h"
 #include "model/kind_records.h"
+#include "model/record_prefetch.h"
 
 #include <gtest/gtest.h>
 
 #include "support/heap_use.h"
+
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -345,3 +348,165 @@ TEST_F(RecordPoolsTest, DoorAndWindowRecordsComeFromTheirPoolAndGoBackOneByOne)
 }
 
 }  // namespace
+
+// ---- reading records ahead of a walk ------------------------------------------------
+
+namespace {
+
+// Regions of memory whose reads are watched. Each starts unreadable; the
+// first read of it is noted (whether it came from the read-ahead, and
+// where the walk was) and then let through by making the region readable.
+// A region the walk has left behind is made unreadable again, as freeing
+// its records would leave them.
+struct WatchedRegion {
+    char* begin = nullptr;
+    size_t bytes = 0;
+    int reads = 0;
+    int readsAhead = 0;   // reads made inside Advance before the walk reached it
+    int readsBehind = 0;  // reads made inside Advance after the walk had passed it
+};
+
+struct Watch {
+    static std::vector<WatchedRegion>* regions;
+    static bool inAdvance;
+    static int walkerAt;
+    static std::vector<int>* owners;  // the object each region belongs to
+
+    static LONG CALLBACK OnFault(EXCEPTION_POINTERS* info)
+    {
+        if (info->ExceptionRecord->ExceptionCode != EXCEPTION_ACCESS_VIOLATION || !regions)
+            return EXCEPTION_CONTINUE_SEARCH;
+        char* at = (char*)info->ExceptionRecord->ExceptionInformation[1];
+        for (size_t i = 0; i < regions->size(); i++) {
+            WatchedRegion& r = (*regions)[i];
+            if (at < r.begin || at >= r.begin + r.bytes) continue;
+            r.reads++;
+            if (inAdvance && (*owners)[i] > walkerAt) r.readsAhead++;
+            if (inAdvance && (*owners)[i] < walkerAt) r.readsBehind++;
+            DWORD old = 0;
+            VirtualProtect(r.begin, r.bytes, PAGE_READWRITE, &old);
+            return EXCEPTION_CONTINUE_EXECUTION;
+        }
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+};
+std::vector<WatchedRegion>* Watch::regions = nullptr;
+bool Watch::inAdvance = false;
+int Watch::walkerAt = -1;
+std::vector<int>* Watch::owners = nullptr;
+
+void Protect(WatchedRegion& r, DWORD access)
+{
+    DWORD old = 0;
+    ASSERT_TRUE(VirtualProtect(r.begin, r.bytes, access, &old));
+}
+
+}  // namespace
+
+// A list of objects, each with a long segment list and children with
+// segment lists of their own, every object's records in pages of their own.
+// The walk reads each object's records itself and then leaves them
+// unreadable, as the walk that frees a floor frees them. The read-ahead
+// must reach the records of the objects ahead of the walk before the walk
+// does, and must never read a record under an object the walk has passed,
+// though the lists it was following there are far from done.
+TEST(RecordPrefetcherTest, ReadsAheadOfTheWalkAndNeverUnderObjectsItHasPassed)
+{
+    const int kObjects = 40, kSegments = 60, kChildren = 3, kChildSegments = 20;
+    std::vector<WatchedRegion> regions;
+    std::vector<int> owners;
+    std::vector<DesignObject*> objects;
+    // Region 2n holds object n's own record, region 2n + 1 its segments,
+    // its children and their segments.
+    const size_t contentBytes = kSegments * sizeof(ObjectSegment)
+        + kChildren * (sizeof(DesignObject) + kChildSegments * sizeof(ObjectSegment));
+    for (int n = 0; n < kObjects; n++) {
+        for (size_t bytes : { sizeof(DesignObject), contentBytes }) {
+            WatchedRegion r;
+            r.bytes = bytes;
+            r.begin = (char*)VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+            ASSERT_NE(r.begin, nullptr);
+            regions.push_back(r);
+            owners.push_back(n);
+        }
+        DesignObject* object = (DesignObject*)regions[2 * n].begin;
+        object->kind = kKindLine;
+        char* at = regions[2 * n + 1].begin;
+        auto chain = [&](DesignObject* owner, int count) {
+            ObjectSegment* last = nullptr;
+            for (int i = 0; i < count; i++) {
+                ObjectSegment* s = (ObjectSegment*)at;
+                at += sizeof(ObjectSegment);
+                s->prev = last;
+                if (last) last->next = s;
+                else owner->firstSegment = s;
+                last = s;
+            }
+            owner->lastSegment = last;
+            owner->segmentCount = (int16_t)count;
+        };
+        chain(object, kSegments);
+        DesignObject* lastChild = nullptr;
+        for (int c = 0; c < kChildren; c++) {
+            DesignObject* child = (DesignObject*)at;
+            at += sizeof(DesignObject);
+            child->kind = kKindLine;
+            child->owner = object;
+            chain(child, kChildSegments);
+            child->prev = lastChild;
+            if (lastChild) lastChild->next = child;
+            else object->firstChild = child;
+            lastChild = child;
+        }
+        if (n > 0) {
+            objects.back()->next = object;
+            object->prev = objects.back();
+        }
+        objects.push_back(object);
+    }
+
+    Watch::regions = &regions;
+    Watch::owners = &owners;
+    Watch::walkerAt = -1;
+    PVOID handler = AddVectoredExceptionHandler(1, Watch::OnFault);
+    ASSERT_NE(handler, nullptr);
+    for (WatchedRegion& r : regions) Protect(r, PAGE_NOACCESS);
+
+    int walked = 0, segmentsSeen = 0, childSegmentsSeen = 0;
+    {
+        RecordPrefetcher ahead(objects[0]);
+        DesignObject* object = objects[0];
+        while (object) {
+            Watch::inAdvance = true;
+            ahead.Advance();
+            Watch::inAdvance = false;
+            Watch::walkerAt = walked;
+            // The walk's own reads of the object and everything under it.
+            for (ObjectSegment* s = object->firstSegment; s; s = s->next) segmentsSeen++;
+            for (DesignObject* c = object->firstChild; c; c = c->next)
+                for (ObjectSegment* s = c->firstSegment; s; s = s->next) childSegmentsSeen++;
+            DesignObject* next = object->next;
+            // Gone, as freed records are.
+            Protect(regions[2 * walked], PAGE_NOACCESS);
+            Protect(regions[2 * walked + 1], PAGE_NOACCESS);
+            object = next;
+            walked++;
+            Watch::walkerAt = walked;
+        }
+    }
+    RemoveVectoredExceptionHandler(handler);
+    Watch::regions = nullptr;
+    Watch::owners = nullptr;
+
+    EXPECT_EQ(walked, kObjects);
+    EXPECT_EQ(segmentsSeen, kObjects * kSegments);
+    EXPECT_EQ(childSegmentsSeen, kObjects * kChildren * kChildSegments);
+    for (size_t i = 0; i < regions.size(); i++) {
+        EXPECT_EQ(regions[i].readsBehind, 0) << "region " << i << " of object " << owners[i];
+        // Every object but the first, and the contents of every object, were
+        // first read by the read-ahead.
+        if (i >= 1) EXPECT_EQ(regions[i].readsAhead, 1) << "region " << i;
+        EXPECT_GE(regions[i].reads, 1) << "region " << i;
+        VirtualFree(regions[i].begin, 0, MEM_RELEASE);
+    }
+}
