@@ -401,7 +401,7 @@ DesignObject* MakePieceOutline(const float* points, const float* second, int32_t
     return object;
 }
 
-// The most points a contour of a piece finished in two walks may have (its
+// The most points a contour of a piece finished in one walk may have (its
 // points' places and running lengths stay on the stack).
 const int32_t kMostFinishedPoints = 32;
 

@@ -697,9 +697,11 @@ struct PieceSet {
 void ApplyPieceSet(DesignObject* piece, const PieceSet& set);
 // A piece finished as the stair and railing members are: CreateClosedPiece,
 // then both boxes as UpdateObjectBounds measures them, then ApplyPieceSet.
-// The rebuilds make such pieces by the tens of thousands: the texture
-// values, the boxes and the sides are worked out in two walks over the new
-// points instead of one walk each, with the same results bit for bit.
+// The rebuilds make such pieces by the tens of thousands: the facing, the
+// texture values, the boxes and the sides are worked out from the points
+// given and written in one walk over the new points, instead of a walk
+// each over them, with the same results bit for bit (outlines of more
+// than 32 points a contour go pass by pass).
 DesignObject* CreateFinishedPiece(const float* points, const float* second, int32_t count,
                                   FloorLayer* floor, const PieceSet& set);
 // A copy of the object with a second contour moved by (-dx, 0, -dz) that
