@@ -456,15 +456,8 @@ void FinishPlainPiece(DesignObject* object, const float* const* at, int32_t n,
 
     const int16_t axis =
         PlanarTextureAxis(object->kind, hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]);
-    int cu = 0, cv = 1;
-    if (axis == 2) cv = 2;
-    else if (axis == 3) cu = 2;
-    const float extents[4] = { lo[cv], lo[cu], hi[cv], hi[cu] };
-    for (int k = 0; k < 4; k++) {
-        object->textureExtentsA[k] = extents[k];
-        object->textureExtentsB[k] = extents[k];
-    }
-    object->textureAxis = axis;
+    int cu, cv;
+    StorePlanarExtents(object, axis, lo, hi, &cu, &cv);
     const float du = hi[cu] - lo[cu];
     const float dv = hi[cv] - lo[cv];
 

@@ -419,6 +419,11 @@ inline float PlanarTextureValue(float at, float low, float span)
     if (t > 1.0f) return 1.0f;
     return t;
 }
+// Stores the planar pass's plane `axis` and the extent of lo..hi in that
+// plane (textureAxis, textureExtentsA and B), and gives the coordinates
+// (0 x, 1 y, 2 z) that u and v are taken from.
+void StorePlanarExtents(DesignObject* object, int16_t axis, const float lo[3], const float hi[3],
+                        int* cu, int* cv);
 // The length of the first contour, or of the third when `third` is set and
 // the object has exactly three; a closed object's first contour includes its
 // closing span. The To form sums the first k spans (the whole contour from

@@ -151,17 +151,8 @@ void ComputePlanarTextureCoords(DesignObject* object)
 
     if (axis == 0) axis = PlanarTextureAxis(kind, dx, dy, dz);
 
-    // Which coordinates give u and v.
-    int cu = 0, cv = 1;
-    if (axis == 2) cv = 2;
-    else if (axis == 3) cu = 2;
-    const float extents[4] = { lo[cv], lo[cu], hi[cv], hi[cu] };
-    for (int k = 0; k < 4; k++) {
-        object->textureExtentsA[k] = extents[k];
-        object->textureExtentsB[k] = extents[k];
-    }
-    object->textureAxis = axis;
-
+    int cu, cv;
+    StorePlanarExtents(object, axis, lo, hi, &cu, &cv);
     const float du = hi[cu] - lo[cu];
     const float dv = hi[cv] - lo[cv];
     for (ObjectSegment* s = object->firstSegment; s; s = s->next) {
@@ -169,6 +160,21 @@ void ComputePlanarTextureCoords(DesignObject* object)
         s->u = PlanarTextureValue(p.c[cu], lo[cu], du);
         s->v = PlanarTextureValue(p.c[cv], lo[cv], dv);
     }
+}
+
+void StorePlanarExtents(DesignObject* object, int16_t axis, const float lo[3], const float hi[3],
+                        int* cu, int* cv)
+{
+    *cu = 0;
+    *cv = 1;
+    if (axis == 2) *cv = 2;
+    else if (axis == 3) *cu = 2;
+    const float extents[4] = { lo[*cv], lo[*cu], hi[*cv], hi[*cu] };
+    for (int k = 0; k < 4; k++) {
+        object->textureExtentsA[k] = extents[k];
+        object->textureExtentsB[k] = extents[k];
+    }
+    object->textureAxis = axis;
 }
 
 int16_t PlanarTextureAxis(int16_t kind, float dx, float dy, float dz)

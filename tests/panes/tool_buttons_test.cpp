@@ -360,6 +360,47 @@ void Uncover(HWND strip)
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
+// The buttons the picture checks look at: Select, Pan and Zoom, a layout
+// box, a text tool and the snap strip's No Snap.
+struct SampleButtons {
+    HWND select, pan, zoom, imageBox, text, noSnap;
+    bool Found() const { return select && pan && zoom && imageBox && text && noSnap; }
+};
+
+SampleButtons FindSampleButtons()
+{
+    return { FindToolButton(gSelectToolStrip, 200), FindToolButton(gSelectToolStrip, 203),
+             FindToolButton(gSelectToolStrip, 204), FindToolButton(gLayoutBoxStrip, 8001),
+             FindToolButton(gTextStrip, 7800), GetDlgItem(gSnapStrip, 500) };
+}
+
+// Each sample button holds, pixel for pixel, the face of its state and its
+// edge, with Select and No Snap current (sunken), Zoom's edge as given and
+// the others plain.
+void ExpectSampleButtonsPixelForPixel(const SampleButtons& b, Edge zoomEdge)
+{
+    struct Case {
+        const char* name;
+        HWND button;
+        int width, height, face;
+        Edge edge;
+        bool nextBelow;
+    } cases[] = {
+        { "select", b.select, 21, 23, 2200, Edge::kSunken, true },
+        { "pan", b.pan, 21, 23, 203, Edge::kNone, true },
+        { "zoom", b.zoom, 21, 23, 204, zoomEdge, false },
+        { "image box", b.imageBox, 34, 27, 8001, Edge::kNone, false },
+        { "text", b.text, 21, 23, 7800, Edge::kNone, true },
+        { "no snap", b.noSnap, 21, 23, 2500, Edge::kSunken, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string first;
+        const Drawn expected = ExpectedButton(c.width, c.height, c.face, c.edge, c.nextBelow);
+        EXPECT_EQ(0, Mismatches(c.button, expected, &first)) << "first at " << first;
+    }
+}
+
 // After their strips are uncovered (invalidated, erased and painted at
 // once, as a frame brought back to the front gets them) the buttons hold,
 // pixel for pixel, the face of their state and its edge: Select current
@@ -369,61 +410,37 @@ void Uncover(HWND strip)
 // it was uncovered shows the new state whole, face and edge together.
 TEST_F(ToolStripsTest, UncoveredButtonsShowTheirFaceAndEdgePixelForPixel)
 {
-    HWND select = Button(gSelectToolStrip, 200);
-    HWND pan = Button(gSelectToolStrip, 203);
-    HWND zoom = Button(gSelectToolStrip, 204);
-    HWND imageBox = Button(gLayoutBoxStrip, 8001);
-    HWND text = Button(gTextStrip, 7800);
-    HWND noSnap = GetDlgItem(gSnapStrip, 500);
-    ASSERT_TRUE(select && pan && zoom && imageBox && text && noSnap);
+    const SampleButtons b = FindSampleButtons();
+    ASSERT_TRUE(b.Found());
     ASSERT_EQ(200, gCurrentTool);
-    ASSERT_EQ(noSnap, gCurrentSnapButton);
+    ASSERT_EQ(b.noSnap, gCurrentSnapButton);
     ASSERT_EQ(0, gSnapModeSticky);
-    Hover(zoom);
-    ASSERT_EQ(zoom, gHoverButton);
+    Hover(b.zoom);
+    ASSERT_EQ(b.zoom, gHoverButton);
 
     for (HWND strip : { gSelectToolStrip, gLayoutBoxStrip, gTextStrip, gSnapStrip }) Uncover(strip);
-    struct Case {
-        const char* name;
-        HWND button;
-        int width, height, face;
-        Edge edge;
-        bool nextBelow;
-    } cases[] = {
-        { "select", select, 21, 23, 2200, Edge::kSunken, true },
-        { "pan", pan, 21, 23, 203, Edge::kNone, true },
-        { "zoom", zoom, 21, 23, 204, Edge::kRaised, false },
-        { "image box", imageBox, 34, 27, 8001, Edge::kNone, false },
-        { "text", text, 21, 23, 7800, Edge::kNone, true },
-        { "no snap", noSnap, 21, 23, 2500, Edge::kSunken, true },
-    };
     // The same faces must tell the states apart, or the check proves
     // nothing.
     ASSERT_FALSE(ExpectedButton(21, 23, 200, Edge::kNone)
                  == ExpectedButton(21, 23, 2200, Edge::kSunken));
     ASSERT_FALSE(ExpectedButton(21, 23, 204, Edge::kNone)
                  == ExpectedButton(21, 23, 204, Edge::kRaised));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string first;
-        const Drawn expected = ExpectedButton(c.width, c.height, c.face, c.edge, c.nextBelow);
-        EXPECT_EQ(0, Mismatches(c.button, expected, &first)) << "first at " << first;
-    }
+    ExpectSampleButtonsPixelForPixel(b, Edge::kRaised);
 
     // Pan becomes the hovered button with nothing repainted; then only its
     // top left corner is uncovered.
     ClearHoverHighlight();
-    gHoverButton = pan;
-    GetClientRect(pan, &gHoverRect);
+    gHoverButton = b.pan;
+    GetClientRect(b.pan, &gHoverRect);
     const RECT corner = { 0, 0, 3, 3 };
-    RedrawWindow(pan, &corner, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RedrawWindow(b.pan, &corner, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     std::string first;
-    EXPECT_EQ(0, Mismatches(pan, ExpectedButton(21, 23, 203, Edge::kRaised), &first))
+    EXPECT_EQ(0, Mismatches(b.pan, ExpectedButton(21, 23, 203, Edge::kRaised), &first))
         << "first at " << first;
     // Taking the highlight away repaints the whole button alone, the row it
     // shares with Zoom too.
     ClearHoverHighlight();
-    EXPECT_EQ(0, Mismatches(pan, ExpectedButton(21, 23, 203, Edge::kNone), &first))
+    EXPECT_EQ(0, Mismatches(b.pan, ExpectedButton(21, 23, 203, Edge::kNone), &first))
         << "first at " << first;
 }
 
@@ -450,15 +467,10 @@ LRESULT CALLBACK CountButtonErases(int code, WPARAM wParam, LPARAM lParam)
 // buttons), and each button shows its face and state pixel for pixel.
 TEST_F(ToolStripsTest, AFrameThatAppearsErasesNoButtonOnItsOwn)
 {
-    HWND select = Button(gSelectToolStrip, 200);
-    HWND pan = Button(gSelectToolStrip, 203);
-    HWND zoom = Button(gSelectToolStrip, 204);
-    HWND imageBox = Button(gLayoutBoxStrip, 8001);
-    HWND text = Button(gTextStrip, 7800);
-    HWND noSnap = GetDlgItem(gSnapStrip, 500);
-    ASSERT_TRUE(select && pan && zoom && imageBox && text && noSnap);
+    const SampleButtons b = FindSampleButtons();
+    ASSERT_TRUE(b.Found());
     ASSERT_EQ(200, gCurrentTool);
-    ASSERT_EQ(noSnap, gCurrentSnapButton);
+    ASSERT_EQ(b.noSnap, gCurrentSnapButton);
     ClearHoverHighlight();
 
     ShowWindow(frame_, SW_HIDE);
@@ -471,26 +483,7 @@ TEST_F(ToolStripsTest, AFrameThatAppearsErasesNoButtonOnItsOwn)
     UnhookWindowsHookEx(hook);
     EXPECT_EQ(0, gButtonErases);
 
-    struct Case {
-        const char* name;
-        HWND button;
-        int width, height, face;
-        Edge edge;
-        bool nextBelow;
-    } cases[] = {
-        { "select", select, 21, 23, 2200, Edge::kSunken, true },
-        { "pan", pan, 21, 23, 203, Edge::kNone, true },
-        { "zoom", zoom, 21, 23, 204, Edge::kNone, false },
-        { "image box", imageBox, 34, 27, 8001, Edge::kNone, false },
-        { "text", text, 21, 23, 7800, Edge::kNone, true },
-        { "no snap", noSnap, 21, 23, 2500, Edge::kSunken, true },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string first;
-        const Drawn expected = ExpectedButton(c.width, c.height, c.face, c.edge, c.nextBelow);
-        EXPECT_EQ(0, Mismatches(c.button, expected, &first)) << "first at " << first;
-    }
+    ExpectSampleButtonsPixelForPixel(b, Edge::kNone);
 }
 
 }  // namespace
