@@ -313,13 +313,7 @@ TEST_F(ConstructorsTest, AFinishedPieceIsTheClosedPieceMeasuredAndGivenItsSet)
         { 20.0f, 330.0f, 1.0f, 0, { 13, -7, 22 } },
         { 35.0f, 110.0f, 2.5f, 1, { -40, 18, 5 } },
     };
-    const float savedTilt[2] = { gViewTiltCos, gViewTiltSin };
-    const float savedTurn[2] = { gViewTurnCos, gViewTurnSin };
-    float savedEye[3], savedPlane[4];
-    memcpy(savedEye, gViewEye, sizeof savedEye);
-    memcpy(savedPlane, gViewPlane, sizeof savedPlane);
-    const uint8_t savedPerspective = gViewPerspective;
-    const float savedDistance = gPerspectiveDistance, savedScale = gPerspectiveScale;
+    testing_support::ScopedViewCamera savedCamera;
     const float savedZoom = gCurrentDesign->settings->viewZoom;
 
     PieceSet set = {};
@@ -396,15 +390,6 @@ TEST_F(ConstructorsTest, AFinishedPieceIsTheClosedPieceMeasuredAndGivenItsSet)
     }
 
     gCurrentDesign->settings->viewZoom = savedZoom;
-    gViewTiltCos = savedTilt[0];
-    gViewTiltSin = savedTilt[1];
-    gViewTurnCos = savedTurn[0];
-    gViewTurnSin = savedTurn[1];
-    memcpy(gViewEye, savedEye, sizeof savedEye);
-    memcpy(gViewPlane, savedPlane, sizeof savedPlane);
-    gViewPerspective = savedPerspective;
-    gPerspectiveDistance = savedDistance;
-    gPerspectiveScale = savedScale;
 }
 
 TEST_F(ConstructorsTest, RecreateAsPolygonGivesTwoContoursAndFreesTheSource)

@@ -580,11 +580,7 @@ TEST_F(OutlineEditsTest, FacingFollowsTheTurnOfTheFirstThreePointsInTheView)
 
 TEST_F(OutlineEditsTest, FacingOfThreePointsIsTheSideOfTheirPlaneInTheViewCamera)
 {
-    const float savedCamera[4] = { gViewTiltCos, gViewTiltSin, gViewTurnCos, gViewTurnSin };
-    float savedEye[3];
-    memcpy(savedEye, gViewEye, sizeof savedEye);
-    const uint8_t savedPerspective = gViewPerspective;
-    const float savedScale = gPerspectiveScale;
+    testing_support::ScopedViewCamera savedCamera;
 
     // In the top view a turn to the left from +x to +z faces -1, the other
     // way +1; points in a line (no turn) and a point that is not a number
@@ -643,14 +639,6 @@ TEST_F(OutlineEditsTest, FacingOfThreePointsIsTheSideOfTheirPlaneInTheViewCamera
             EXPECT_EQ(FacingOfPoints(t[0], t[1], t[2]), cc > 0.0f ? -1 : 1) << cc;
         }
     }
-
-    gViewTiltCos = savedCamera[0];
-    gViewTiltSin = savedCamera[1];
-    gViewTurnCos = savedCamera[2];
-    gViewTurnSin = savedCamera[3];
-    memcpy(gViewEye, savedEye, sizeof savedEye);
-    gViewPerspective = savedPerspective;
-    gPerspectiveScale = savedScale;
 }
 
 TEST_F(OutlineEditsTest, FacingPassOverAllLayersRestoresTheCamera)

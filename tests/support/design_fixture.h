@@ -166,16 +166,41 @@ protected:
     HWND plan_ = nullptr;
 };
 
+// The view camera's globals (turn, eye, plane, perspective), put back when
+// it goes out of scope, so a test that sets cameras leaves the next test
+// the camera it found even when it stops at a failed assertion.
+struct ScopedViewCamera {
+    float camera[4] = { gViewTiltCos, gViewTiltSin, gViewTurnCos, gViewTurnSin };
+    float eye[3] = { gViewEye[0], gViewEye[1], gViewEye[2] };
+    float plane[4] = { gViewPlane[0], gViewPlane[1], gViewPlane[2], gViewPlane[3] };
+    uint8_t perspective = gViewPerspective;
+    float distance = gPerspectiveDistance;
+    float scale = gPerspectiveScale;
+    ScopedViewCamera() = default;
+    ~ScopedViewCamera()
+    {
+        gViewTiltCos = camera[0];
+        gViewTiltSin = camera[1];
+        gViewTurnCos = camera[2];
+        gViewTurnSin = camera[3];
+        memcpy(gViewEye, eye, sizeof eye);
+        memcpy(gViewPlane, plane, sizeof plane);
+        gViewPerspective = perspective;
+        gPerspectiveDistance = distance;
+        gPerspectiveScale = scale;
+    }
+    ScopedViewCamera(const ScopedViewCamera&) = delete;
+    ScopedViewCamera& operator=(const ScopedViewCamera&) = delete;
+};
+
 // A design on the stack made current with plain settings (curve steps 10,
 // zoom 1, view kind 2); the design and the camera globals are put back when
 // it goes out of scope.
 struct ScopedCurrentDesign {
+    ScopedViewCamera savedCamera;
     DesignDocument document{};
     DesignSettings* settings;
     DesignDocument* savedDesign;
-    float savedCamera[4];
-    float savedEye[3];
-    uint8_t savedPerspective;
     ScopedCurrentDesign()
     {
         settings = (DesignSettings*)calloc(1, sizeof(DesignSettings));
@@ -185,20 +210,10 @@ struct ScopedCurrentDesign {
         document.settings = settings;
         savedDesign = gCurrentDesign;
         gCurrentDesign = &document;
-        float cam[4] = { gViewTiltCos, gViewTiltSin, gViewTurnCos, gViewTurnSin };
-        memcpy(savedCamera, cam, sizeof cam);
-        memcpy(savedEye, gViewEye, sizeof savedEye);
-        savedPerspective = gViewPerspective;
     }
     ~ScopedCurrentDesign()
     {
         gCurrentDesign = savedDesign;
-        gViewTiltCos = savedCamera[0];
-        gViewTiltSin = savedCamera[1];
-        gViewTurnCos = savedCamera[2];
-        gViewTurnSin = savedCamera[3];
-        memcpy(gViewEye, savedEye, sizeof savedEye);
-        gViewPerspective = savedPerspective;
         free(settings);
     }
     ScopedCurrentDesign(const ScopedCurrentDesign&) = delete;
