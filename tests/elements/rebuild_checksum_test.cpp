@@ -148,13 +148,6 @@ protected:
         design_->workingFloor = floor_;
         // The view boxes and the facing are taken through the view camera:
         // a fixed oblique one, whatever the tests before left.
-        savedTilt_[0] = gViewTiltCos;
-        savedTilt_[1] = gViewTiltSin;
-        savedTurn_[0] = gViewTurnCos;
-        savedTurn_[1] = gViewTurnSin;
-        memcpy(savedEye_, gViewEye, sizeof savedEye_);
-        memcpy(savedPlane_, gViewPlane, sizeof savedPlane_);
-        savedPerspective_ = gViewPerspective;
         gViewPerspective = 0;
         memset(gViewEye, 0, sizeof gViewEye);
         SetUpViewCamera(20.0f, 330.0f, &gViewTiltCos, &gViewTiltSin, &gViewTurnCos,
@@ -164,13 +157,6 @@ protected:
     void TearDown() override
     {
         DropDesign();
-        gViewTiltCos = savedTilt_[0];
-        gViewTiltSin = savedTilt_[1];
-        gViewTurnCos = savedTurn_[0];
-        gViewTurnSin = savedTurn_[1];
-        memcpy(gViewEye, savedEye_, sizeof savedEye_);
-        memcpy(gViewPlane, savedPlane_, sizeof savedPlane_);
-        gViewPerspective = savedPerspective_;
     }
 
     DesignObject* Element(int16_t kind, uint8_t closed = 0)
@@ -317,8 +303,9 @@ protected:
     static constexpr float kQuarterTangent = 4.0f * 0.41421356f * 120.0f;
 
     FloorLayer* floor_ = nullptr;
-    float savedTilt_[2] = {}, savedTurn_[2] = {}, savedEye_[3] = {}, savedPlane_[4] = {};
-    uint8_t savedPerspective_ = 0;
+    // Made with the fixture, before SetUp changes the camera, and put back
+    // when the fixture goes.
+    testing_support::ScopedViewCamera savedCamera_;
 };
 
 struct Case {

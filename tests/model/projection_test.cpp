@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/model.h"
+#include "support/design_fixture.h"
 #include "support/gl_context.h"
 
 #include <windows.h>
@@ -17,13 +18,10 @@ namespace {
 // A current design with plain settings; the camera globals are put back
 // afterwards.
 struct CameraState {
+    testing_support::ScopedViewCamera savedCamera;
     DesignDocument document{};
     DesignSettings* settings;
     DesignDocument* savedDesign;
-    float savedCamera[4];
-    float savedEye[3];
-    float savedPlane[4];
-    uint8_t savedPerspective;
     CameraState()
     {
         settings = (DesignSettings*)calloc(1, sizeof(DesignSettings));
@@ -36,11 +34,6 @@ struct CameraState {
         settings->lotRect[3] = 2400;
         document.settings = settings;
         savedDesign = gCurrentDesign;
-        float cam[4] = { gViewTiltCos, gViewTiltSin, gViewTurnCos, gViewTurnSin };
-        memcpy(savedCamera, cam, sizeof cam);
-        memcpy(savedEye, gViewEye, sizeof savedEye);
-        memcpy(savedPlane, gViewPlane, sizeof savedPlane);
-        savedPerspective = gViewPerspective;
         gViewPerspective = 0;
         gViewEye[0] = 0;
         gViewEye[1] = -96;
@@ -49,13 +42,6 @@ struct CameraState {
     ~CameraState()
     {
         gCurrentDesign = savedDesign;
-        gViewTiltCos = savedCamera[0];
-        gViewTiltSin = savedCamera[1];
-        gViewTurnCos = savedCamera[2];
-        gViewTurnSin = savedCamera[3];
-        memcpy(gViewEye, savedEye, sizeof savedEye);
-        memcpy(gViewPlane, savedPlane, sizeof savedPlane);
-        gViewPerspective = savedPerspective;
         free(settings);
     }
     void MakeCurrent() { gCurrentDesign = &document; }
