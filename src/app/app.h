@@ -600,7 +600,8 @@ void TraceStartStep(const char* step);
 // every command left to the shared handling.
 uint8_t HandleProgramCommand(HWND frame, int command);
 // The frame's hidden 3D view window ("SpaceviewClass"), made when the frame
-// is created; null when the program has none.
+// is created (its strips and pane when it is first shown); null when the
+// program has none.
 HWND CreateSpaceviewWindow(HWND frame);
 // What a sibling program's closing message or the custom texture update
 // does to the design (the frame shows the wait cursor around it and

@@ -255,8 +255,11 @@ void ScrollDesign(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 void PlaceSliceThumb(const DesignSettings* settings)
 {
-    if (!gSlicePane || !gSliceThumb) return;
+    // The cut-away range is measured for the 3D window, also while its pane
+    // waits to be made (it is made on the window's first showing).
+    if (!gSpaceviewWindow) return;
     MeasureSceneExtent();
+    if (!gSlicePane || !gSliceThumb) return;
     RECT pane;
     GetClientRect(gSlicePane, &pane);
     float range = gCutAwayRange != 0.0f ? gCutAwayRange : 1.0f;

@@ -405,8 +405,12 @@ void CreateChildren(HWND window)
     UpdateWindow(gSlicePane);
 }
 
+// The 3D window whose strips and cut-away pane stand; null while none do.
+HWND gChildrenMadeFor = nullptr;
+
 void LayOutChildren(HWND window)
 {
+    if (window != gChildrenMadeFor) return;
     RECT client;
     GetClientRect(window, &client);
     if (gSlicePane) MoveWindow(gSlicePane, 0, 31, 15, client.bottom - 31, TRUE);
@@ -444,12 +448,31 @@ void CloseSpaceview(HWND window)
 
 }  // namespace
 
+void EnsureSpaceviewChildren(HWND window)
+{
+    if (!window || window == gChildrenMadeFor) return;
+    gChildrenMadeFor = window;
+    CreateChildren(window);
+    LayOutChildren(window);
+}
+
 LRESULT CALLBACK SpaceviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CREATE:
-        CreateChildren(window);
+        // The strips and the pane wait until the window is first shown:
+        // most runs never show it, and they are some twenty windows.
         return 0;
+    case WM_SHOWWINDOW:
+        if (wParam) EnsureSpaceviewChildren(window);
+        break;
+    case WM_WINDOWPOSCHANGING:
+        // A window shown by SetWindowPos gets no WM_SHOWWINDOW.
+        if (((const WINDOWPOS*)lParam)->flags & SWP_SHOWWINDOW) EnsureSpaceviewChildren(window);
+        break;
+    case WM_NCDESTROY:
+        if (window == gChildrenMadeFor) gChildrenMadeFor = nullptr;
+        break;
     case WM_SIZE:
         LayOutChildren(window);
         return 0;

@@ -165,6 +165,11 @@ void MeasureSceneExtent();
 extern HWND gWalkFlyStrip;
 extern HWND gLightingStrip;
 extern HWND gShowHideStrip;
+// Makes the Spaceview window's strips and cut-away pane (with its thumb)
+// unless they stand already, laid out for its present size. The window
+// makes them itself when it is first shown; code that needs them while it
+// is still hidden calls this first.
+void EnsureSpaceviewChildren(HWND window);
 LRESULT CALLBACK SpaceviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK SlicePaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK SliceTrackWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

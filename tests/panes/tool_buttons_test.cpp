@@ -72,6 +72,7 @@ using ToolStripsTest = StripTest;
 // refused by the tooltip control, which would leave every button without).
 TEST_F(ToolStripsTest, EveryStripHoldsItsButtonsWithPlacesFacesAndTooltips)
 {
+    EnsureSpaceviewChildren(gSpaceviewWindow);
     ASSERT_NE(nullptr, gWalkFlyStrip);
     const StripCase cases[] = {
         { "select", gSelectToolStrip, "ToolPaneClass", 200, 5, 19, 21,
@@ -188,6 +189,7 @@ TEST_F(ToolStripsTest, KindsWithoutButtonsMakeNone)
 // the settings whether current or not, and a hidden 3D part's face (+ 20).
 TEST_F(ToolStripsTest, FacesFollowTheCurrentToolAndTheThreeDSettings)
 {
+    EnsureSpaceviewChildren(gSpaceviewWindow);
     HWND zoom = Button(gSelectToolStrip, 204);
     HWND lighting = Button(gLightingStrip, 3430);
     HWND shadows = Button(gLightingStrip, 3431);
@@ -271,6 +273,7 @@ TEST_F(ToolStripsTest, CurrentButtonsAreSunkenAndHoveredOnesRaised)
 // without a hint.
 TEST_F(ToolStripsTest, HoveringShowsTheToolsHintInTheStatusBar)
 {
+    EnsureSpaceviewChildren(gSpaceviewWindow);
     gStatusHelpId = -1;
     ShowStatusHelpText(-2);
     Hover(Button(gSelectToolStrip, 204));

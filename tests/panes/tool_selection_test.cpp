@@ -12,7 +12,9 @@
 
 #include "resource.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -138,6 +140,7 @@ TEST_F(ToolSelectionTest, AShapeToolPutsTheThreeDWindowAwayAndListsItsVariants)
 // toggles flip their part's bit.
 TEST_F(ToolSelectionTest, PushButtonsActOnReleaseAndReturnToSelect)
 {
+    EnsureSpaceviewChildren(gSpaceviewWindow);
     struct Case {
         int16_t tool;
         int command;
@@ -182,6 +185,88 @@ TEST_F(ToolSelectionTest, ShowSpaceviewToolsOpensTheWindowAndWalksThrough)
     ShowWindow(gSpaceviewWindow, SW_HIDE);
 }
 
+// The hidden 3D window holds no window of its own until it is first shown:
+// Show Spaceview Tools shows it with its three strips and the cut-away pane
+// in their places, their buttons working; showing it again makes none anew,
+// and asking for them again keeps the ones made.
+TEST_F(ToolSelectionTest, TheThreeDWindowMakesItsStripsAndPaneWhenItIsFirstShown)
+{
+    ASSERT_NE(nullptr, gSpaceviewWindow);
+    ASSERT_FALSE(IsWindowVisible(gSpaceviewWindow));
+    EXPECT_EQ(nullptr, GetWindow(gSpaceviewWindow, GW_CHILD));
+
+    settings_->cutAwayShown = 0;
+    settings_->cutAwayDepth = 0;
+    Click(Button(gLayoutBoxStrip, 8003));
+    ASSERT_TRUE(IsWindowVisible(gSpaceviewWindow));
+    ASSERT_NE(nullptr, gWalkFlyStrip);
+    ASSERT_NE(nullptr, gLightingStrip);
+    ASSERT_NE(nullptr, gShowHideStrip);
+    ASSERT_NE(nullptr, gSlicePane);
+    ASSERT_NE(nullptr, gSliceThumb);
+    RECT client;
+    GetClientRect(gSpaceviewWindow, &client);
+    struct Case {
+        HWND window;
+        RECT rect;
+        int id;
+        int buttons;
+    } const cases[] = {
+        { gWalkFlyStrip, { 23, 0, 58, 62 }, 4, 2 },
+        { gLightingStrip, { 23, 62, 58, 176 }, 4, 4 },
+        { gShowHideStrip, { 63, 0, 84, 224 }, 5, 10 },
+        { gSlicePane, { 0, 31, 15, client.bottom }, 6, 1 },
+    };
+    std::vector<HWND> made;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(gSpaceviewWindow, GetParent(c.window));
+        EXPECT_TRUE(IsWindowVisible(c.window));
+        EXPECT_EQ(c.id, GetDlgCtrlID(c.window));
+        RECT r;
+        GetWindowRect(c.window, &r);
+        MapWindowPoints(nullptr, gSpaceviewWindow, (POINT*)&r, 2);
+        EXPECT_TRUE(EqualRect(&r, &c.rect))
+            << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+        int buttons = 0;
+        for (HWND child = GetWindow(c.window, GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            EXPECT_TRUE(IsWindowVisible(child));
+            buttons++;
+        }
+        EXPECT_EQ(c.buttons, buttons);
+        made.push_back(c.window);
+    }
+    // No cut-away: the thumb stands at the foot of the pane's track.
+    RECT pane, thumb;
+    GetClientRect(gSlicePane, &pane);
+    GetWindowRect(gSliceThumb, &thumb);
+    MapWindowPoints(nullptr, gSlicePane, (POINT*)&thumb, 2);
+    EXPECT_EQ(pane.bottom - 7 - 6, thumb.top);
+
+    // The buttons work: the plants toggle flips its part, a push button
+    // sends its command.
+    Commands().clear();
+    settings_->categoryFilter = 1;
+    Click(Button(gShowHideStrip, 3452));
+    EXPECT_EQ(5, settings_->categoryFilter);
+    settings_->categoryFilter = 0;
+    Click(Button(gLightingStrip, 3430));
+    EXPECT_EQ(std::vector<int>{ 5253 }, Commands());
+
+    ShowWindow(gSpaceviewWindow, SW_HIDE);
+    ShowWindow(gSpaceviewWindow, SW_SHOW);
+    EnsureSpaceviewChildren(gSpaceviewWindow);
+    std::vector<HWND> standing;
+    for (HWND child = GetWindow(gSpaceviewWindow, GW_CHILD); child;
+         child = GetWindow(child, GW_HWNDNEXT))
+        standing.push_back(child);
+    EXPECT_EQ(4u, standing.size());
+    for (HWND window : made)
+        EXPECT_NE(standing.end(), std::find(standing.begin(), standing.end(), window));
+    ShowWindow(gSpaceviewWindow, SW_HIDE);
+}
+
 // Resize Segment deselects everything; leaving it repaints the plan. The
 // current tool's button clicked again changes nothing.
 TEST_F(ToolSelectionTest, ResizeSegmentDeselectsAndALeavingRepaints)
@@ -217,6 +302,7 @@ TEST_F(ToolSelectionTest, TheClickThatClosedAPopupDoesNothing)
 // dialog, Walk-Through the eye height's.
 TEST_F(ToolSelectionTest, DoubleClicksOpenTheToolsDialogsAndKeepSnapModes)
 {
+    EnsureSpaceviewChildren(gSpaceviewWindow);
     HWND snap = GetDlgItem(gSnapStrip, 500 + 4 * 3);
     SendMessageA(snap, WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
     EXPECT_EQ(503, gSnapMode);
