@@ -377,6 +377,13 @@ void PlaceEdgeChildren(int width, int height)
     Place(gFloorButtonStrip, 0, height - 146, 21, 32);
 }
 
+// The client area of the design windows, between the strips and panes.
+void PlaceMdiClient(int width, int height)
+{
+    const int v = ScrollBarAllowance();
+    Place(gMdiClient, 23, 28, (width - 44) - (v + 54), height - 45);
+}
+
 void LayOutFrame(int width, int height)
 {
     ClearHoverHighlight();
@@ -384,9 +391,8 @@ void LayOutFrame(int width, int height)
         SetWindowPos(gToolbar, nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetPlantGrowthRects();
 
-    const int v = ScrollBarAllowance();
     PlaceEdgeChildren(width, height);
-    Place(gMdiClient, 23, 28, (width - 44) - (v + 54), height - 45);
+    PlaceMdiClient(width, height);
     if (gMdiClient)
         for (HWND child = GetWindow(gMdiClient, GW_CHILD); child;
              child = GetWindow(child, GW_HWNDNEXT))
@@ -773,9 +779,14 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         // strips along its edges are put in their places now, while
         // nothing shows: moved after the frame appeared, each of them and
         // every button on them would be erased and drawn once more before
-        // the first paint. The client area and the lists wait for WM_SIZE.
-        if (RECT area; GetClientRect(window, &area))
+        // the first paint. The design windows' client area too: the start's
+        // design window is then made at the size it shows at, where in an
+        // empty client it was laid out again, its plan and scroll bars
+        // moved, when the frame appeared. The lists wait for WM_SIZE.
+        if (RECT area; GetClientRect(window, &area)) {
             PlaceEdgeChildren(area.right - area.left, area.bottom - area.top);
+            PlaceMdiClient(area.right - area.left, area.bottom - area.top);
+        }
         return 0;
     case WM_SIZE:
         LayOutFrame(LOWORD(lParam), HIWORD(lParam));

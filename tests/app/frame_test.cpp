@@ -7,6 +7,7 @@
 #include "plan/plan.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -308,6 +309,93 @@ TEST_F(FrameTest, TheStartsFrameIsLaidOutOnceForTheWayItIsFirstShown)
     ASSERT_FALSE(gFrameSizes.empty());
     EXPECT_EQ(client.right, gFrameSizes.back().cx);
     EXPECT_GT(client.right, gScreenWidth - 210);
+}
+
+// The classes of the design windows' and their plans' windows that got a
+// WM_SIZE, in order.
+std::vector<std::string> gDesignSizes;
+
+LRESULT CALLBACK RecordDesignSizes(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* call = (const CWPSTRUCT*)lParam;
+    if (code == HC_ACTION && call->message == WM_SIZE) {
+        const std::string name = ClassOf(call->hwnd);
+        if (name == "DocumentClass" || name == "MainClass" || name == "MDIClient")
+            gDesignSizes.push_back(name);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The start's design window, opened while the frame is still hidden, is
+// made at the size it shows at: the frame's first showing sizes neither the
+// client area nor the design window nor its plan again. It fills the client
+// area, maximised, and its restored place lies inside it.
+TEST_F(FrameTest, TheStartsDesignWindowIsMadeAtTheSizeItShowsAt)
+{
+    DestroyFrame();
+    struct Kept {
+        int16_t width = gScreenWidth, height = gScreenHeight;
+        HHOOK hook = nullptr;
+        ~Kept()
+        {
+            if (hook) UnhookWindowsHookEx(hook);
+            gScreenWidth = width;
+            gScreenHeight = height;
+        }
+    } kept;
+    gScreenWidth = (int16_t)GetSystemMetrics(SM_CXSCREEN);
+    gScreenHeight = (int16_t)GetSystemMetrics(SM_CYSCREEN);
+    ASSERT_EQ(SW_SHOWNORMAL, FrameShowCommand(gScreenWidth, gScreenHeight))
+        << "the display is too small to show the frame normally";
+
+    frame_ = gFrameWindow = CreateFrameWindow(Instance(), false);
+    ASSERT_NE(nullptr, frame_);
+    HWND design = OpenDesign();
+    ASSERT_NE(nullptr, design);
+    ASSERT_FALSE(IsWindowVisible(frame_));
+    HWND plan = gPlanWindow;
+    ASSERT_NE(nullptr, plan);
+    RECT planBefore;
+    GetWindowRect(plan, &planBefore);
+
+    gDesignSizes.clear();
+    kept.hook = SetWindowsHookExA(WH_CALLWNDPROC, RecordDesignSizes, nullptr, GetCurrentThreadId());
+    ASSERT_NE(nullptr, kept.hook);
+    ShowWindow(frame_, SW_SHOWNORMAL);
+    UpdateWindow(frame_);
+    UnhookWindowsHookEx(kept.hook);
+    kept.hook = nullptr;
+    EXPECT_TRUE(gDesignSizes.empty()) << gDesignSizes.size() << " sizes, the first of "
+                                      << gDesignSizes.front();
+
+    RECT frameClient, area, designClient, planAfter;
+    GetClientRect(frame_, &frameClient);
+    GetClientRect(gMdiClient, &area);
+    const RECT client = PlaceIn(frame_, gMdiClient);
+    const int v = ScrollAllowance();
+    EXPECT_EQ(23, client.left);
+    EXPECT_EQ(28, client.top);
+    EXPECT_EQ((frameClient.right - 44) - (v + 54), client.right - client.left);
+    EXPECT_EQ(frameClient.bottom - 45, client.bottom - client.top);
+    ASSERT_TRUE(IsZoomed(design));
+    GetClientRect(design, &designClient);
+    EXPECT_EQ(area.right, designClient.right);
+    EXPECT_EQ(area.bottom, designClient.bottom);
+    GetWindowRect(plan, &planAfter);
+    EXPECT_TRUE(EqualRect(&planBefore, &planAfter));
+    const int cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
+    EXPECT_EQ(designClient.right - cx + 2, planAfter.right - planAfter.left);
+    EXPECT_EQ(designClient.bottom - cy + 2, planAfter.bottom - planAfter.top);
+
+    // Restored, the window keeps to the client, cascaded from its corner.
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    ASSERT_TRUE(GetWindowPlacement(design, &placement));
+    const RECT& normal = placement.rcNormalPosition;
+    EXPECT_GE(normal.left, 1);
+    EXPECT_EQ(normal.left, normal.top);
+    EXPECT_EQ(area.right - 1, normal.right);
+    EXPECT_EQ(area.bottom - 29, normal.bottom);
 }
 
 // ---- registered messages --------------------------------------------------------
