@@ -9,7 +9,9 @@
 
 #include "input/input.h"
 #include "plan/plan.h"
+#include "support/design_fixture.h"
 
+#include <optional>
 #include <string>
 
 namespace frame_testing {
@@ -31,11 +33,7 @@ protected:
         settings_ = design_->settings;
         settings_->viewZoom = 1.0f;
         settings_->shownPlans = 0x1FF;
-        savedCamera_[0] = gViewTiltCos;
-        savedCamera_[1] = gViewTiltSin;
-        savedCamera_[2] = gViewTurnCos;
-        savedCamera_[3] = gViewTurnSin;
-        memcpy(savedEye_, gViewEye, sizeof savedEye_);
+        savedCamera_.emplace();
         SetUpViewCamera(90, 0, &gViewTiltCos, &gViewTiltSin, &gViewTurnCos, &gViewTurnSin, 0);
         memset(gViewEye, 0, sizeof gViewEye);
         gViewPerspective = 0;
@@ -51,11 +49,7 @@ protected:
     void TearDown() override
     {
         gCurrentTool = savedTool_;
-        gViewTiltCos = savedCamera_[0];
-        gViewTiltSin = savedCamera_[1];
-        gViewTurnCos = savedCamera_[2];
-        gViewTurnSin = savedCamera_[3];
-        memcpy(gViewEye, savedEye_, sizeof savedEye_);
+        savedCamera_.reset();
         for (float& c : gTrackedPoint) c = kNoTrackedPoint;
         FrameTest::TearDown();
     }
@@ -184,8 +178,7 @@ protected:
 
 private:
     int16_t savedTool_ = -1;
-    float savedCamera_[4] = {};
-    float savedEye_[3] = {};
+    std::optional<testing_support::ScopedViewCamera> savedCamera_;
 };
 
 }  // namespace frame_testing

@@ -118,11 +118,7 @@ TEST_F(ExtentsTest, StraightOutlinesMeasureTheSameAsTheGeneralWalks)
         { 0.37f, 20.0f, 330.0f, 0, 0 }, { 1.0f, 35.0f, 45.0f, 1, 1 },
         { 3.0f, 20.0f, 200.0f, 1, 0 },
     };
-    const float savedCamera[4] = { gViewTiltCos, gViewTiltSin, gViewTurnCos, gViewTurnSin };
-    float savedEye[3];
-    memcpy(savedEye, gViewEye, sizeof savedEye);
-    const uint8_t savedPerspective = gViewPerspective;
-    const float savedDistance = gPerspectiveDistance;
+    testing_support::ScopedViewCamera savedCamera;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         settings_->viewZoom = c.zoom;
@@ -155,13 +151,6 @@ TEST_F(ExtentsTest, StraightOutlinesMeasureTheSameAsTheGeneralWalks)
         EXPECT_FLOAT_EQ(o->worldBox[kWorldMinY], -40.0f);
         EXPECT_FLOAT_EQ(o->worldBox[kWorldMaxZ], 40.0f);
     }
-    gViewTiltCos = savedCamera[0];
-    gViewTiltSin = savedCamera[1];
-    gViewTurnCos = savedCamera[2];
-    gViewTurnSin = savedCamera[3];
-    memcpy(gViewEye, savedEye, sizeof savedEye);
-    gViewPerspective = savedPerspective;
-    gPerspectiveDistance = savedDistance;
 }
 
 TEST_F(ExtentsTest, NeverCurvedSegmentIsStraightInTheViewButSampledInTheWorld)

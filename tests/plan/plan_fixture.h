@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -303,11 +304,7 @@ protected:
         settings_->viewZoom = 1.0f;
         settings_->shownPlans = kPlanLayoutSheet;
         settings_->workingPlans = kPlanLayoutSheet;
-        savedEye_[0] = gViewEye[0];
-        savedEye_[1] = gViewEye[1];
-        savedEye_[2] = gViewEye[2];
-        savedPerspective_ = gViewPerspective;
-        savedScale_ = gPerspectiveScale;
+        savedCamera_.emplace();
         savedPitch_ = gViewPitch;
         savedHeading_ = gViewHeading;
         gViewEye[0] = gViewEye[2] = 0.0f;
@@ -327,11 +324,7 @@ protected:
         gExportMode = 0;
         gExportFile = nullptr;
         gFastRedraw = gDragOutline = gDrawingLayoutBox = gDrawingThumbnail = 0;
-        gViewEye[0] = savedEye_[0];
-        gViewEye[1] = savedEye_[1];
-        gViewEye[2] = savedEye_[2];
-        gViewPerspective = savedPerspective_;
-        gPerspectiveScale = savedScale_;
+        savedCamera_.reset();
         gViewPitch = savedPitch_;
         gViewHeading = savedHeading_;
         UseTopPlanView();
@@ -355,9 +348,7 @@ protected:
     COLORREF Foreground() const { return Colour16(settings_->foregroundColor); }
     COLORREF Inactive() const { return Colour16(settings_->inactiveColor); }
 
-    float savedEye_[3] = {};
-    uint8_t savedPerspective_ = 0;
-    float savedScale_ = 6.0f;
+    std::optional<testing_support::ScopedViewCamera> savedCamera_;
     float savedPitch_ = 90.0f;
     float savedHeading_ = 0.0f;
 };
