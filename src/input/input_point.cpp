@@ -485,16 +485,24 @@ int WorldBoxMax(int axis)
 
 void SetDragCursor(float angle, uint8_t useDefault)
 {
-    LPCSTR shape = IDC_SIZEALL;
+    // The system's cursors are shared and never freed, so each is asked of
+    // the window server once: a drag sets one at every point, and loading it
+    // again costs more than the point's own hit test.
+    enum { kAll, kWestEast, kNorthSouth, kNorthEast, kNorthWest, kCross, kShapes };
+    static const LPCSTR kShapeIds[kShapes] = { IDC_SIZEALL, IDC_SIZEWE, IDC_SIZENS,
+                                               IDC_SIZENESW, IDC_SIZENWSE, IDC_CROSS };
+    static HCURSOR loaded[kShapes] = {};
+    int shape = kAll;
     if (!useDefault) {
         const float d = angle / (float)kRadiansPerDegree;
-        if (d < 22.5f || d > 337.5f || (d > 157.5f && d < 202.5f)) shape = IDC_SIZEWE;
-        else if ((d > 67.5f && d < 112.5f) || (d > 247.5f && d < 292.5f)) shape = IDC_SIZENS;
-        else if ((d > 22.4f && d < 67.6f) || (d > 202.4f && d < 247.6f)) shape = IDC_SIZENESW;
-        else if ((d > 112.4f && d < 157.6f) || (d > 292.4f && d < 337.6f)) shape = IDC_SIZENWSE;
-        else shape = IDC_CROSS;
+        if (d < 22.5f || d > 337.5f || (d > 157.5f && d < 202.5f)) shape = kWestEast;
+        else if ((d > 67.5f && d < 112.5f) || (d > 247.5f && d < 292.5f)) shape = kNorthSouth;
+        else if ((d > 22.4f && d < 67.6f) || (d > 202.4f && d < 247.6f)) shape = kNorthEast;
+        else if ((d > 112.4f && d < 157.6f) || (d > 292.4f && d < 337.6f)) shape = kNorthWest;
+        else shape = kCross;
     }
-    SetCursor(LoadCursorA(nullptr, shape));
+    if (!loaded[shape]) loaded[shape] = LoadCursorA(nullptr, kShapeIds[shape]);
+    SetCursor(loaded[shape]);
 }
 
 void ComputeInputPoint(int wx, int wy, float* outX, float* outY, float* outZ, uint8_t snap,
