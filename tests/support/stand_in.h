@@ -11,8 +11,10 @@
 //   - writes its raw command line (GetCommandLineA, every byte) to
 //     "StandIn.cmdline";
 //   - when "StandIn.ini" holds [Reply] Width and Height, writes them as
-//     [PaperSize] Width and Height into "TvoPrIn.tpi" and then broadcasts
+//     [PaperSize] Width and Height into "TvoPrIn.tpi" and then posts
 //     "FRAME PRINT CLOSE", as the print manager reports a paper size.
+// Where a program broadcasts, its stand-in posts to the top-level windows of
+// the test process that started it only (see PostToStarter).
 // The stand-in plug-in ("PlugInStandIn.EXE") writes the folder it was
 // started in to "StandIn.cwd", then records its raw command line.
 // The stand-in 3D print program ("Solidpress.EXE") copies "PRINT3D.BMP" of
@@ -21,7 +23,7 @@
 // and estimator ("T!3DCST.EXE") record their raw command line to
 // "StandIn.cmdline". When the folder holds "StandIn.return", the workshop
 // and the cabinet program then copy it over their exchange file
-// ("T!3DFCR.TMP", "T!Cabinet.TMP") and broadcast their closing message
+// ("T!3DFCR.TMP", "T!Cabinet.TMP") and post their closing message
 // ("WORKBENCH CLOSING", "CABINET CLOSING"), as they do when they hand an
 // object back. The estimator first copies the file its command line names
 // to "StandIn.received", as it was when the estimator started.

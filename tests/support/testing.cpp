@@ -2,6 +2,7 @@
 #include "support/stand_in.h"
 
 #include <windows.h>
+#include <tlhelp32.h>
 #include <cstdio>
 #include <cstring>
 
@@ -158,6 +159,44 @@ void RecordCommandLine(const std::string& folder)
                     MOVEFILE_REPLACE_EXISTING);
 }
 
+// The program that started this stand-in: the test process.
+DWORD StarterProcessId()
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    const DWORD self = GetCurrentProcessId();
+    DWORD parent = 0;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more && !parent;
+         more = Process32Next(snapshot, &entry))
+        if (entry.th32ProcessID == self) parent = entry.th32ParentProcessID;
+    CloseHandle(snapshot);
+    return parent;
+}
+
+// The programs broadcast their messages to every top-level window; the
+// stand-ins post theirs to the windows of the test that started them only,
+// since the tests running beside it on the same desktop have frames that
+// would take the message as theirs.
+void PostToStarter(const char* message)
+{
+    struct Target {
+        DWORD process;
+        UINT message;
+    } target = { StarterProcessId(), RegisterWindowMessageA(message) };
+    if (!target.process || !target.message) return;
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            const Target* t = (const Target*)data;
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process == t->process) PostMessageA(window, t->message, 0, 0);
+            return TRUE;
+        },
+        (LPARAM)&target);
+}
+
 // The stand-in print manager: records its command line, and reports the
 // paper size that StandIn.ini asks for.
 void StandInSheetpress(const std::string& folder)
@@ -171,7 +210,7 @@ void StandInSheetpress(const std::string& folder)
     std::string settings = folder + "\\TvoPrIn.tpi";
     WritePrivateProfileStringA("PaperSize", "Width", width, settings.c_str());
     WritePrivateProfileStringA("PaperSize", "Height", height, settings.c_str());
-    PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("FRAME PRINT CLOSE"), 0, 0);
+    PostToStarter("FRAME PRINT CLOSE");
 }
 
 // A return file the test left as "StandIn.return" becomes the program's
@@ -181,7 +220,7 @@ void ReturnPreparedFile(const std::string& folder, const char* exchange, const c
     const std::string prepared = folder + "\\StandIn.return";
     if (GetFileAttributesA(prepared.c_str()) == INVALID_FILE_ATTRIBUTES) return;
     if (!CopyFileA(prepared.c_str(), (folder + "\\" + exchange).c_str(), FALSE)) return;
-    PostMessageA(HWND_BROADCAST, RegisterWindowMessageA(closing), 0, 0);
+    PostToStarter(closing);
 }
 
 // The estimator keeps a copy of the file its command line names (the text
