@@ -349,52 +349,55 @@ void DrawDimensionText(HDC dc, float l1x, float l1y, float l2x, float l2y, float
     float theta = Angle({ UnzoomFloat(l1x), UnzoomFloat(l1y) }, { UnzoomFloat(l2x), UnzoomFloat(l2y) });
     bool flipped = false;
     float degrees = TextDegrees(theta, &flipped, true);
-    HFONT font = CreatePlanFont(&settings->textFont, ZoomedFontHeight((float)settings->textFont.lfHeight),
-                                RoundToDevice(degrees * 10.0f));
-    if (font) {
-        HGDIOBJ oldMeasureFont = SelectObject(measure, font);
-        HGDIOBJ oldOutputFont = gRecordingMetafile && gOutputDC ? SelectObject(gOutputDC, font) : nullptr;
+    // The measuring context's font goes back (at the block's end) before the
+    // context is released.
+    {
+        PlanFontSelection selection(measure, &settings->textFont,
+                                    ZoomedFontHeight((float)settings->textFont.lfHeight),
+                                    RoundToDevice(degrees * 10.0f));
+        if (HFONT font = selection.font()) {
+            HGDIOBJ oldOutputFont =
+                gRecordingMetafile && gOutputDC ? SelectObject(gOutputDC, font) : nullptr;
 
-        char text[kLengthTextLimit + kLengthTextSize];
-        FormatLength(PageToDesignLength(Distance2D(m1x, m1z, m2x, m2z), settings, 0), text,
-                     kLengthTextSize);
-        if (suffix && strlen(text) + strlen(suffix) < kLengthTextLimit) strcat(text, suffix);
+            char text[kLengthTextLimit + kLengthTextSize];
+            FormatLength(PageToDesignLength(Distance2D(m1x, m1z, m2x, m2z), settings, 0), text,
+                         kLengthTextSize);
+            if (suffix && strlen(text) + strlen(suffix) < kLengthTextLimit) strcat(text, suffix);
 
-        TextMetrics16 metrics;
-        GetTextMetricsOfDC(measure, &metrics);
-        int width = TextWidthPlus2(measure, text) + 4;
-        // The blank box and the anchor are laid out in view units and scaled
-        // to the printer while recording, like the line under them.
-        float hw = MeasuredToView((float)(width / 2), true);
-        float hh = MeasuredToView((float)(metrics.ascent / 2), false);
-        // The text box turns with the line as drawn, not as read.
-        ViewPoint h = Offset({ 0.0f, 0.0f }, theta + kHalfPi, hh);
-        ViewPoint e = Offset({ 0.0f, 0.0f }, theta, hw);
-        ViewPoint box[4] = { { mid.x + e.x + h.x, mid.y + e.y + h.y },
-                             { mid.x - e.x + h.x, mid.y - e.y + h.y },
-                             { mid.x - e.x - h.x, mid.y - e.y - h.y },
-                             { mid.x + e.x - h.x, mid.y + e.y - h.y } };
-        HDC target = ShapeDC(dc);
-        HGDIOBJ oldPen = SelectObject(target, GetStockObject(NULL_PEN));
-        HBRUSH paper = gRecordingMetafile ? nullptr : CreateSolidBrush(PaperColour());
-        FilledPolygon(dc, box, 4, paper ? paper : (HBRUSH)GetStockObject(WHITE_BRUSH));
-        SelectObject(target, oldPen);
-        if (paper) DeleteObject(paper);
+            TextMetrics16 metrics;
+            GetTextMetricsOfDC(measure, &metrics);
+            int width = TextWidthPlus2(measure, text) + 4;
+            // The blank box and the anchor are laid out in view units and
+            // scaled to the printer while recording, like the line under them.
+            float hw = MeasuredToView((float)(width / 2), true);
+            float hh = MeasuredToView((float)(metrics.ascent / 2), false);
+            // The text box turns with the line as drawn, not as read.
+            ViewPoint h = Offset({ 0.0f, 0.0f }, theta + kHalfPi, hh);
+            ViewPoint e = Offset({ 0.0f, 0.0f }, theta, hw);
+            ViewPoint box[4] = { { mid.x + e.x + h.x, mid.y + e.y + h.y },
+                                 { mid.x - e.x + h.x, mid.y - e.y + h.y },
+                                 { mid.x - e.x - h.x, mid.y - e.y - h.y },
+                                 { mid.x + e.x - h.x, mid.y + e.y - h.y } };
+            HDC target = ShapeDC(dc);
+            HGDIOBJ oldPen = SelectObject(target, GetStockObject(NULL_PEN));
+            HBRUSH paper = gRecordingMetafile ? nullptr : CreateSolidBrush(PaperColour());
+            FilledPolygon(dc, box, 4, paper ? paper : (HBRUSH)GetStockObject(WHITE_BRUSH));
+            SelectObject(target, oldPen);
+            if (paper) DeleteObject(paper);
 
-        ViewPoint anchor = flipped ? ViewPoint{ mid.x + h.x, mid.y + h.y }
-                                   : ViewPoint{ mid.x - h.x, mid.y - h.y };
-        POINT at = ShapePoint(anchor);
-        int mode = SetBkMode(target, TRANSPARENT);
-        UINT align = SetTextAlign(target, TA_BASELINE | TA_CENTER);
-        COLORREF colour = SetTextColor(target, SymbolColour());
-        TextOutA(target, at.x, at.y, text, (int)strlen(text));
-        SetTextColor(target, colour);
-        SetTextAlign(target, align);
-        SetBkMode(target, mode);
+            ViewPoint anchor = flipped ? ViewPoint{ mid.x + h.x, mid.y + h.y }
+                                       : ViewPoint{ mid.x - h.x, mid.y - h.y };
+            POINT at = ShapePoint(anchor);
+            int mode = SetBkMode(target, TRANSPARENT);
+            UINT align = SetTextAlign(target, TA_BASELINE | TA_CENTER);
+            COLORREF colour = SetTextColor(target, SymbolColour());
+            TextOutA(target, at.x, at.y, text, (int)strlen(text));
+            SetTextColor(target, colour);
+            SetTextAlign(target, align);
+            SetBkMode(target, mode);
 
-        SelectObject(measure, oldMeasureFont);
-        if (oldOutputFont) SelectObject(gOutputDC, oldOutputFont);
-        DeleteObject(font);
+            if (oldOutputFont) SelectObject(gOutputDC, oldOutputFont);
+        }
     }
     if (measure != dc) ReleaseDC(gPlanWindow, measure);
 }

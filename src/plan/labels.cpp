@@ -20,16 +20,37 @@ const double kDegreesToRadians = 0.017453292519943295;
 // selected into the measuring context (the plan window's while recording)
 // and, while recording, into gOutputDC; the text colour the symbol colour
 // on a transparent background. Everything is put back when it ends.
+// The context a label is measured on: the plan window's own while
+// recording (released at the end), else the one drawn on.
+class MeasuringContext {
+public:
+    explicit MeasuringContext(HDC dc)
+        : dc_(dc), measure_(!dc || !gPlanWindow ? nullptr
+                            : gRecordingMetafile ? GetDC(gPlanWindow) : dc)
+    {
+    }
+    ~MeasuringContext()
+    {
+        if (measure_ && measure_ != dc_) ReleaseDC(gPlanWindow, measure_);
+    }
+    MeasuringContext(const MeasuringContext&) = delete;
+    MeasuringContext& operator=(const MeasuringContext&) = delete;
+    HDC get() const { return measure_; }
+
+private:
+    HDC dc_;
+    HDC measure_;
+};
+
 class Label {
 public:
-    Label(HDC dc, const LOGFONTA* font, LONG height, int escapement) : dc_(dc)
+    // Members end in reverse order: the target's state first (the body),
+    // then the measuring context's font, then that context itself.
+    Label(HDC dc, const LOGFONTA* font, LONG height, int escapement)
+        : measuring_(font ? dc : nullptr), measure_(measuring_.get()),
+          selection_(measure_, font, height, escapement), font_(selection_.font())
     {
-        if (!dc || !font || !gPlanWindow) return;
-        measure_ = gRecordingMetafile ? GetDC(gPlanWindow) : dc;
-        if (!measure_) return;
-        font_ = CreatePlanFont(font, height, escapement);
         if (!font_) return;
-        oldMeasureFont_ = SelectObject(measure_, font_);
         target_ = gRecordingMetafile && gOutputDC ? gOutputDC : dc;
         if (target_ != measure_) oldTargetFont_ = SelectObject(target_, font_);
         oldColour_ = SetTextColor(target_, SymbolColour());
@@ -38,15 +59,11 @@ public:
     }
     ~Label()
     {
-        if (font_) {
-            SetTextAlign(target_, oldAlign_);
-            SetBkMode(target_, oldMode_);
-            SetTextColor(target_, oldColour_);
-            if (oldTargetFont_) SelectObject(target_, oldTargetFont_);
-            SelectObject(measure_, oldMeasureFont_);
-            DeleteObject(font_);
-        }
-        if (measure_ && measure_ != dc_) ReleaseDC(gPlanWindow, measure_);
+        if (!font_) return;
+        SetTextAlign(target_, oldAlign_);
+        SetBkMode(target_, oldMode_);
+        SetTextColor(target_, oldColour_);
+        if (oldTargetFont_) SelectObject(target_, oldTargetFont_);
     }
     Label(const Label&) = delete;
     Label& operator=(const Label&) = delete;
@@ -75,11 +92,11 @@ public:
     }
 
 private:
-    HDC dc_;
-    HDC measure_ = nullptr;
+    MeasuringContext measuring_;
+    HDC measure_;
+    PlanFontSelection selection_;
+    HFONT font_;
     HDC target_ = nullptr;
-    HFONT font_ = nullptr;
-    HGDIOBJ oldMeasureFont_ = nullptr;
     HGDIOBJ oldTargetFont_ = nullptr;
     COLORREF oldColour_ = 0;
     int oldMode_ = 0;
@@ -215,15 +232,10 @@ void DrawOpeningSizeLabel(HDC dc, const DoorWindowType* record, float ax, float 
 int MeasureTextWithFont(HDC dc, const char* text, const LOGFONTA* font, int* height)
 {
     if (!dc || !text || !font || !height) return 0;
-    LOGFONTA copy = *font;
-    copy.lfFaceName[LF_FACESIZE - 1] = '\0';
-    HFONT made = CreateFontIndirectA(&copy);
-    if (!made) return 0;
-    HGDIOBJ old = SelectObject(dc, made);
+    PlanFontSelection selection(dc, font, font->lfHeight, font->lfEscapement);
+    if (!selection.font()) return 0;
     SIZE size = { 0, 0 };
     GetTextExtentPoint32A(dc, text, (int)strlen(text), &size);
-    SelectObject(dc, old);
-    DeleteObject(made);
     *height = size.cy;
     return size.cx;
 }

@@ -301,6 +301,7 @@ void DrawSheetLayoutBoxes(HDC dc, int flags, const RECT* area)
 void PaintPlanView(HDC dc, const RECT* rect, DrawMode mode)
 {
     if (!dc || !rect || !HaveSettings()) return;
+    PlanFontKeeping keepFonts(dc);
     DesignDocument* design = gCurrentDesign;
     DesignSettings* settings = design->settings;
     SetUpViewCamera(gViewPitch, gViewHeading, &gViewTiltCos, &gViewTiltSin, &gViewTurnCos,

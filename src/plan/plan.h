@@ -341,6 +341,46 @@ void ProjectPlanSegment(float x1, float z1, float x2, float z2, float* v);
 // files) with another height and escapement (tenths of a degree, also the
 // orientation); null when it cannot be made.
 HFONT CreatePlanFont(const LOGFONTA* font, LONG height, int escapement);
+// While a plan is painted into a context, the font of its last text stays
+// selected there, so that the next text in the same font (most of a plan's
+// labels share one) finds it selected: every selection of a font into a
+// window's context costs as much as drawing the text under Wine. At the end
+// the context gets its own font back and the kept font is deleted. Scopes
+// nest; only texts drawn into the scope's own context keep their font.
+class PlanFontKeeping {
+public:
+    explicit PlanFontKeeping(HDC dc);
+    ~PlanFontKeeping();
+    PlanFontKeeping(const PlanFontKeeping&) = delete;
+    PlanFontKeeping& operator=(const PlanFontKeeping&) = delete;
+
+private:
+    PlanFontKeeping* outer_;
+    HDC dc_;
+    HGDIOBJ original_ = nullptr;  // the context's font before the first kept one
+    HFONT kept_ = nullptr;
+    LOGFONTA keptFont_ = {};
+    bool inUse_ = false;  // a text is being drawn with the kept font
+    friend class PlanFontSelection;
+};
+// A plan font (as CreatePlanFont makes it) selected into a context for one
+// text, and the context's font given back and the font deleted afterwards;
+// inside a PlanFontKeeping scope of the same context it is kept instead.
+// font() is null when no font could be made.
+class PlanFontSelection {
+public:
+    PlanFontSelection(HDC dc, const LOGFONTA* font, LONG height, int escapement);
+    ~PlanFontSelection();
+    PlanFontSelection(const PlanFontSelection&) = delete;
+    PlanFontSelection& operator=(const PlanFontSelection&) = delete;
+    HFONT font() const { return font_; }
+
+private:
+    HDC dc_;
+    HFONT font_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    PlanFontKeeping* keeping_ = nullptr;  // set when the font stays selected
+};
 // A label height: Z(height) (times the horizontal metafile scale while
 // recording) minus 0.5, truncated; 0 becomes -1.
 LONG ZoomedFontHeight(float height);

@@ -126,6 +126,84 @@ HFONT CreatePlanFont(const LOGFONTA* font, LONG height, int escapement)
     return CreateFontIndirectA(&made);
 }
 
+namespace {
+
+PlanFontKeeping* gFontKeeping = nullptr;
+
+// The font CreatePlanFont makes, with the face name's bytes after its end
+// cleared, so that two requests for one font compare equal byte for byte.
+LOGFONTA PlanFontRequest(const LOGFONTA* font, LONG height, int escapement)
+{
+    LOGFONTA made = *font;
+    const size_t length = strnlen(font->lfFaceName, LF_FACESIZE - 1);
+    memset(made.lfFaceName + length, 0, LF_FACESIZE - length);
+    made.lfHeight = height;
+    made.lfEscapement = escapement;
+    made.lfOrientation = escapement;
+    return made;
+}
+
+}  // namespace
+
+PlanFontKeeping::PlanFontKeeping(HDC dc) : outer_(gFontKeeping), dc_(dc)
+{
+    gFontKeeping = this;
+}
+
+PlanFontKeeping::~PlanFontKeeping()
+{
+    gFontKeeping = outer_;
+    if (!kept_) return;
+    // Something else may have selected another font over the kept one and
+    // left it: that one stays, and the kept font, no longer selected, goes.
+    if (GetCurrentObject(dc_, OBJ_FONT) == kept_) SelectObject(dc_, original_);
+    DeleteObject(kept_);
+}
+
+PlanFontSelection::PlanFontSelection(HDC dc, const LOGFONTA* font, LONG height, int escapement)
+    : dc_(dc)
+{
+    if (!dc || !font) return;
+    PlanFontKeeping* keeping = gFontKeeping;
+    const LOGFONTA request = PlanFontRequest(font, height, escapement);
+    const bool canKeep = keeping && keeping->dc_ == dc && !keeping->inUse_;
+    if (canKeep && keeping->kept_ && GetCurrentObject(dc, OBJ_FONT) == keeping->kept_
+        && memcmp(&keeping->keptFont_, &request, sizeof request) == 0) {
+        font_ = keeping->kept_;
+        keeping_ = keeping;
+        keeping->inUse_ = true;
+        return;
+    }
+    font_ = CreateFontIndirectA(&request);
+    if (!font_) return;
+    old_ = SelectObject(dc, font_);
+    if (!canKeep || !old_) return;
+    if (!keeping->kept_) {
+        keeping->original_ = old_;
+    } else if (old_ == keeping->kept_) {
+        DeleteObject(keeping->kept_);
+    } else {
+        // The kept font was replaced by a font selected elsewhere, which
+        // gets selected back after this text: this one is not kept.
+        return;
+    }
+    keeping->kept_ = font_;
+    keeping->keptFont_ = request;
+    keeping->inUse_ = true;
+    keeping_ = keeping;
+}
+
+PlanFontSelection::~PlanFontSelection()
+{
+    if (keeping_) {
+        keeping_->inUse_ = false;
+        return;
+    }
+    if (!font_) return;
+    if (old_) SelectObject(dc_, old_);
+    DeleteObject(font_);
+}
+
 LONG ZoomedFontHeight(float height)
 {
     float h = ZoomFloat(height);

@@ -305,6 +305,55 @@ TEST_F(TextTest, APlanLabelSitsSixUnitsBelowItsPointInItsOwnDirection)
     EXPECT_EQ(r.textFonts[0].lfHeight, -32);
 }
 
+TEST_F(TextTest, WhileAPlanIsPaintedTextsInOneFontShareItAndTheContextGetsItsOwnFontBack)
+{
+    EmfRecorder emf;
+    HDC dc = emf.dc();
+    const HGDIOBJ own = GetCurrentObject(dc, OBJ_FONT);
+    LOGFONTA courier{};
+    courier.lfHeight = -20;
+    strcpy(courier.lfFaceName, "Courier New");
+    HFONT other = CreateFontIndirectA(&courier);
+    ASSERT_NE(other, nullptr);
+    HGDIOBJ turned = nullptr;
+    {
+        PlanFontKeeping keeping(dc);
+        DrawPlanLabel(dc, "DECK", 100, 50, 0);
+        const HGDIOBJ kept = GetCurrentObject(dc, OBJ_FONT);
+        EXPECT_NE(kept, own);
+        DrawPlanLabel(dc, "PORCH", 200, 50, 0);
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), kept) << "the same font is not made again";
+        DrawPlanLabel(dc, "STEPS", 300, 50, 90);
+        turned = GetCurrentObject(dc, OBJ_FONT);
+        EXPECT_NE(turned, kept);
+        EXPECT_EQ(GetObjectType(kept), 0u) << "the font no longer selected is deleted";
+
+        // A font that other drawing selected over the kept one stays its own.
+        const HGDIOBJ before = SelectObject(dc, other);
+        EXPECT_EQ(before, turned);
+        DrawPlanLabel(dc, "SHED", 100, 80, 0);
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), other);
+        SelectObject(dc, before);
+        DrawPlanLabel(dc, "GATE", 100, 90, 90);
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), turned);
+    }
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), own);
+    EXPECT_EQ(GetObjectType(turned), 0u);
+    EXPECT_EQ(GetObjectType(other), (DWORD)OBJ_FONT);
+    DeleteObject(other);
+
+    // Every text in its own font, as without the keeping.
+    Recording r = emf.Finish();
+    const std::vector<std::string> texts = { "DECK", "PORCH", "STEPS", "SHED", "GATE" };
+    ASSERT_EQ(r.texts, texts);
+    const LONG escapements[] = { 0, 0, 900, 0, 900 };
+    for (size_t i = 0; i < texts.size(); i++) {
+        EXPECT_EQ(r.textEscapements[i], escapements[i]) << texts[i];
+        EXPECT_EQ(r.textFonts[i].lfHeight, -16) << texts[i];
+        EXPECT_EQ(std::wstring(r.textFonts[i].lfFaceName), L"Arial") << texts[i];
+    }
+}
+
 TEST_F(TextTest, SizeLabelsCarryTheDoorsStyleSuffixAndReadLeftToRight)
 {
     DoorWindowType record{};
