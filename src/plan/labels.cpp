@@ -16,10 +16,6 @@ namespace {
 const float kHalfPi = 1.5707964f;
 const double kDegreesToRadians = 0.017453292519943295;
 
-// The font and colours of one label: the font made at the label's height and
-// selected into the measuring context (the plan window's while recording)
-// and, while recording, into gOutputDC; the text colour the symbol colour
-// on a transparent background. Everything is put back when it ends.
 // The context a label is measured on: the plan window's own while
 // recording (released at the end), else the one drawn on.
 class MeasuringContext {
@@ -42,6 +38,11 @@ private:
     HDC measure_;
 };
 
+// The font and colours of one label: the font made at the label's height and
+// selected into the measuring context (the plan window's while recording)
+// and, while recording, into gOutputDC; the text colour the symbol colour
+// on a transparent background. Everything is put back when it ends, but
+// for the font while a plan is painted (PlanFontKeeping).
 class Label {
 public:
     // Members end in reverse order: the target's state first (the body),

@@ -115,17 +115,6 @@ void StrokeView(HDC dc, float x1, float y1, float x2, float y2)
     else if (dc) LineOnDC(dc, x1, y1, x2, y2);
 }
 
-HFONT CreatePlanFont(const LOGFONTA* font, LONG height, int escapement)
-{
-    if (!font) return nullptr;
-    LOGFONTA made = *font;
-    made.lfFaceName[LF_FACESIZE - 1] = '\0';
-    made.lfHeight = height;
-    made.lfEscapement = escapement;
-    made.lfOrientation = escapement;
-    return CreateFontIndirectA(&made);
-}
-
 namespace {
 
 PlanFontKeeping* gFontKeeping = nullptr;
@@ -144,6 +133,13 @@ LOGFONTA PlanFontRequest(const LOGFONTA* font, LONG height, int escapement)
 }
 
 }  // namespace
+
+HFONT CreatePlanFont(const LOGFONTA* font, LONG height, int escapement)
+{
+    if (!font) return nullptr;
+    const LOGFONTA made = PlanFontRequest(font, height, escapement);
+    return CreateFontIndirectA(&made);
+}
 
 PlanFontKeeping::PlanFontKeeping(HDC dc) : outer_(gFontKeeping), dc_(dc)
 {
