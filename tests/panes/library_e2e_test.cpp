@@ -24,6 +24,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -230,6 +231,8 @@ protected:
                 if (text == t.name) return true;
             return false;
         };
+        // What each entry showed, for the message of a search that fails.
+        search_.clear();
         for (HWND entry : Children(pane_)) {
             // From the empty part of the pane below the entries, which
             // takes the last entry's name away.
@@ -238,10 +241,31 @@ protected:
             hover.WaitUntil([&] { return !named(); }, "no template's name in the status bar", 8000);
             hover.MoveTo(entry, 20, 20).MoveTo(entry, 24, 24);
             hover.WaitUntil(named, "a template's name in the status bar", 8000);
-            if (!hover.Run()) continue;
-            if (WindowText(statusBar_) == name) return entry;
+            const bool hovered = hover.Run();
+            const std::string shown = WindowText(statusBar_);
+            if (hovered && shown == name) return entry;
+            search_ += " [" + (hovered ? shown : hover.failure() + ", the status bar showing \""
+                                                     + shown + "\" under " + UnderCursor())
+                + "]";
         }
+        search_ = std::string("no entry named ") + name + ":" + search_;
         return nullptr;
+    }
+
+    // The class of the window under the cursor and of its parent.
+    static std::string UnderCursor()
+    {
+        POINT at = { 0, 0 };
+        GetCursorPos(&at);
+        char text[160] = "nothing";
+        if (HWND hit = WindowFromPoint(at)) {
+            char own[64] = "", parent[64] = "";
+            GetClassNameA(hit, own, sizeof own);
+            if (HWND up = GetParent(hit)) GetClassNameA(up, parent, sizeof parent);
+            snprintf(text, sizeof text, "%s in %s at (%ld, %ld)", own, parent[0] ? parent : "no parent",
+                     (long)at.x, (long)at.y);
+        }
+        return text;
     }
 
     // The entry dragged into the middle of the plan box on the sheet (on
@@ -332,6 +356,7 @@ protected:
 
     HWND statusBar_ = nullptr;
     HWND pane_ = nullptr;
+    std::string search_;
     int drops_ = 0;
 };
 
@@ -339,7 +364,7 @@ TEST_F(TemplateDropEndToEndDesktop, CancelLeavesTheLayoutAndNoAddsTheTemplatesBo
 {
     ASSERT_NO_FATAL_FAILURE(StartWithTemplates());
     HWND entry = EntryNamed("Plan and 3D View");
-    ASSERT_NE(nullptr, entry);
+    ASSERT_NE(nullptr, entry) << search_;
     ASSERT_NO_FATAL_FAILURE(DropOnSheet(entry, IDCANCEL));
     // Where the template's plan box goes, the sheet shows the house's plan
     // box before; after No the new box is drawn over it.
@@ -352,7 +377,7 @@ TEST_F(TemplateDropEndToEndDesktop, CancelLeavesTheLayoutAndNoAddsTheTemplatesBo
     ASSERT_GT(area.bottom - area.top, 20);
     const std::vector<uint32_t> before = SheetPixels(area);
     entry = EntryNamed("Plan and 3D View");
-    ASSERT_NE(nullptr, entry);
+    ASSERT_NE(nullptr, entry) << search_;
     ASSERT_NO_FATAL_FAILURE(DropOnSheet(entry, IDNO));
     double changed = 0.0;
     EXPECT_TRUE(testing_support::PumpUntil(
@@ -379,7 +404,7 @@ TEST_F(TemplateDropEndToEndDesktop, YesReplacesTheLayoutWithTheTemplates)
 {
     ASSERT_NO_FATAL_FAILURE(StartWithTemplates());
     HWND entry = EntryNamed("Two 3D Views");
-    ASSERT_NE(nullptr, entry);
+    ASSERT_NE(nullptr, entry) << search_;
     ASSERT_NO_FATAL_FAILURE(DropOnSheet(entry, IDYES));
 
     const sample_exchange::WriteBack back = ExitKeepingTheSheet();
