@@ -24,7 +24,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -252,20 +251,13 @@ protected:
         return nullptr;
     }
 
-    // The class of the window under the cursor and of its parent.
+    // The window under the cursor and where the cursor is.
     static std::string UnderCursor()
     {
         POINT at = { 0, 0 };
         GetCursorPos(&at);
-        char text[160] = "nothing";
-        if (HWND hit = WindowFromPoint(at)) {
-            char own[64] = "", parent[64] = "";
-            GetClassNameA(hit, own, sizeof own);
-            if (HWND up = GetParent(hit)) GetClassNameA(up, parent, sizeof parent);
-            snprintf(text, sizeof text, "%s in %s at (%ld, %ld)", own, parent[0] ? parent : "no parent",
-                     (long)at.x, (long)at.y);
-        }
-        return text;
+        return testing_support::Describe(WindowFromPoint(at)) + " at ("
+            + std::to_string(at.x) + ", " + std::to_string(at.y) + ")";
     }
 
     // The entry dragged into the middle of the plan box on the sheet (on

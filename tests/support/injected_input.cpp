@@ -348,20 +348,6 @@ HWND CaptureOf(DWORD thread)
     return info.hwndCapture;
 }
 
-// The window as a failure message names it.
-std::string Describe(HWND window)
-{
-    if (!window) return "no window";
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof name);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char text[160];
-    snprintf(text, sizeof text, "a window of class '%s' of %s", name,
-             process == GetCurrentProcessId() ? "the test" : "another program");
-    return text;
-}
-
 // The thread's user and kernel time, in 100 ns units.
 unsigned long long ProcessorTime(HANDLE thread)
 {
@@ -379,6 +365,20 @@ bool SamePoint(POINT a, POINT b)
 }
 
 }  // namespace
+
+// The window as a failure message names it.
+std::string Describe(HWND window)
+{
+    if (!window) return "no window";
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char text[160];
+    snprintf(text, sizeof text, "a window of class '%s' of %s", name,
+             process == GetCurrentProcessId() ? "the test" : "another program");
+    return text;
+}
 
 POINT ClientPointOnScreen(HWND window, int x, int y)
 {

@@ -198,6 +198,10 @@ HWND FindOwnPopupMenu();
 // A client point of the window in screen coordinates.
 POINT ClientPointOnScreen(HWND window, int x, int y);
 
+// The window as a failure message names it: its class and whether it is
+// the test's own or another program's.
+std::string Describe(HWND window);
+
 }  // namespace testing_support
 
 #endif
