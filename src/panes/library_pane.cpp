@@ -448,7 +448,9 @@ void ScrollLibraryPane(HWND pane, WPARAM request)
         case SB_PAGEDOWN: position += page; break;
         case SB_THUMBTRACK:
         case SB_THUMBPOSITION: {
-            SCROLLINFO info = { sizeof info, SIF_TRACKPOS };
+            SCROLLINFO info{};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_TRACKPOS;
             position = GetScrollInfo(pane, SB_VERT, &info) ? info.nTrackPos : HIWORD(request);
             break;
         }

@@ -222,7 +222,9 @@ TEST_F(ProgramsTest, EstimatorFailuresAreToldAndLeaveItClosed)
         SCOPED_TRACE(c.text);
         if (c.program) ASSERT_TRUE(CopySelfAs(Path("\\T!3DCST.EXE")));
         else DeleteFileA(Path("\\T!3DCST.EXE").c_str());
-        if (c.fileBlocked) ASSERT_TRUE(CreateDirectoryA(Path("\\T!CST.TMP").c_str(), nullptr));
+        if (c.fileBlocked) {
+            ASSERT_TRUE(CreateDirectoryA(Path("\\T!CST.TMP").c_str(), nullptr));
+        }
         {
             BoxAnswerer ok(IDOK);
             Command(kCmdEstimator);

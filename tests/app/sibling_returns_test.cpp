@@ -201,7 +201,9 @@ TEST_F(SiblingReturnDesktop, AReturnedCabinetIsGroupedWithItsHeaderEvenWithOnePa
         ASSERT_TRUE(PumpUntil([] { return gCabcraftRunning == 0; }));
         EXPECT_EQ(0u, boxes_.Count()) << Shown();
         EXPECT_EQ(nullptr, gCabinetOutForEditing);
-        if (cabinet) EXPECT_FALSE(OnWorkingFloor(cabinet));
+        if (cabinet) {
+            EXPECT_FALSE(OnWorkingFloor(cabinet));
+        }
         DesignObject* group = LastObject();
         ASSERT_NE(nullptr, group);
         EXPECT_EQ(kKindGroup, group->kind);
@@ -210,7 +212,9 @@ TEST_F(SiblingReturnDesktop, AReturnedCabinetIsGroupedWithItsHeaderEvenWithOnePa
         EXPECT_EQ(0x5A, ((uint8_t*)group->kindData)[0]);
         EXPECT_EQ(modify ? 30.0f : settings_->workingElevation, group->elevation);
         EXPECT_EQ(1, Children(group));
-        if (modify) EXPECT_EQ(kPlanElectrical, group->planMask);
+        if (modify) {
+            EXPECT_EQ(kPlanElectrical, group->planMask);
+        }
         EXPECT_EQ(steps + 1, UndoSteps());
         EXPECT_EQ(modify ? "Modify Cabinet" : "Insert Cabinet", LastUndoLabel());
         Free(group);

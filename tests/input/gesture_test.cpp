@@ -235,9 +235,15 @@ TEST_F(GestureTest, ToolsStoreTheirValuesBeforeTheCall)
         ASSERT_NE(nullptr, FindToolDispatchEntry(c.tool));
         DispatchToolMouse(10, 10, 10.0f, 0.0f, 10.0f, 1);
         EXPECT_EQ(1, settings_->modified);
-        if (c.style >= 0) EXPECT_EQ(c.style, settings_->roofToolStyle);
-        if (c.stair >= 0) EXPECT_EQ(c.stair, gStairToolVariant);
-        if (c.railing >= 0) EXPECT_EQ(c.railing, gRailingToolVariant);
+        if (c.style >= 0) {
+            EXPECT_EQ(c.style, settings_->roofToolStyle);
+        }
+        if (c.stair >= 0) {
+            EXPECT_EQ(c.stair, gStairToolVariant);
+        }
+        if (c.railing >= 0) {
+            EXPECT_EQ(c.railing, gRailingToolVariant);
+        }
     }
 }
 
