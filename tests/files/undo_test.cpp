@@ -236,7 +236,9 @@ TEST_F(UndoTest, OnlyAStepThatChangedTheSheetMarksTheDesignModified)
             SetFileAttributesA(next.c_str(), FILE_ATTRIBUTE_NORMAL);
             ASSERT_TRUE(DeleteFileA(next.c_str()));
             // The next case starts from a snapshot of the sheet as it is.
-            if (c.change != kNothing) ASSERT_EQ(PushUndoStep("Again"), 1);
+            if (c.change != kNothing) {
+                ASSERT_EQ(PushUndoStep("Again"), 1);
+            }
         }
     }
 }

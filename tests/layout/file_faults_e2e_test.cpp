@@ -564,7 +564,9 @@ protected:
         for (const auto& save : saves) {
             SCOPED_TRACE(save.what);
             const std::string path = plugIn_ + "\\" + save.name;
-            if (save.command == kCmdExportSpaceviewBmp && lastRoom) ASSERT_TRUE(lastRoom());
+            if (save.command == kCmdExportSpaceviewBmp && lastRoom) {
+                ASSERT_TRUE(lastRoom());
+            }
             ASSERT_NO_FATAL_FAILURE(CommandSaving(save.command, save.dialog, path));
             ExpectToldOf(boxes.New(), save.caption, save.text, path, error);
             EXPECT_EQ(ReadFolders(folders), before);

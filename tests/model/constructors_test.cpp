@@ -237,7 +237,6 @@ namespace {
 // run-wide ids left out: what two makings of the same piece must share.
 std::vector<unsigned char> PieceBytes(const DesignObject* o)
 {
-    std::vector<unsigned char> bytes;
     DesignObject copy;
     memcpy(&copy, o, sizeof copy);
     copy.prev = copy.next = copy.firstChild = copy.owner = copy.firstPart = nullptr;
@@ -247,7 +246,7 @@ std::vector<unsigned char> PieceBytes(const DesignObject* o)
     copy.plantInfo = nullptr;
     copy.name = nullptr;
     const unsigned char* b = (const unsigned char*)&copy;
-    bytes.insert(bytes.end(), b, b + sizeof copy);
+    std::vector<unsigned char> bytes(b, b + sizeof copy);
     for (const ObjectSegment* s = o->firstSegment; s; s = s->next) {
         ObjectSegment point;
         memcpy(&point, s, sizeof point);

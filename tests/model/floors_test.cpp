@@ -304,7 +304,9 @@ TEST_F(FloorsTest, AnAppendAfterAnyChangeOfTheListsEndLandsAtTheEnd)
         DesignObject* c = NewObject(kKindLine, first_);
         std::vector<DesignObject*> expected = test.change(this, a, b, c);
         ASSERT_EQ(Objects(first_), expected);
-        if (test.kept) EXPECT_EQ(first_->lastObject, expected.empty() ? nullptr : expected.back());
+        if (test.kept) {
+            EXPECT_EQ(first_->lastObject, expected.empty() ? nullptr : expected.back());
+        }
         DesignObject* added = NewObject(kKindRectangle, nullptr);
         EXPECT_EQ(AddObjectToLayer(added, first_), expected.empty() ? added : expected.back());
         expected.push_back(added);
@@ -323,7 +325,9 @@ TEST_F(FloorsTest, TenThousandAppendsKeepTheirOrder)
     for (int i = 0; i < 10000; i++) {
         added.push_back(NewObject(kKindLine, nullptr));
         DesignObject* previous = AddObjectToLayer(added.back(), i % 2 ? second_ : first_);
-        if (i >= 2) EXPECT_EQ(previous, added[(size_t)i - 2]);
+        if (i >= 2) {
+            EXPECT_EQ(previous, added[(size_t)i - 2]);
+        }
     }
     std::vector<DesignObject*> odd, even;
     for (size_t i = 0; i < added.size(); i++) (i % 2 ? odd : even).push_back(added[i]);

@@ -505,7 +505,9 @@ TEST(RecordPrefetcherTest, ReadsAheadOfTheWalkAndNeverUnderObjectsItHasPassed)
         EXPECT_EQ(regions[i].readsBehind, 0) << "region " << i << " of object " << owners[i];
         // Every object but the first, and the contents of every object, were
         // first read by the read-ahead.
-        if (i >= 1) EXPECT_EQ(regions[i].readsAhead, 1) << "region " << i;
+        if (i >= 1) {
+            EXPECT_EQ(regions[i].readsAhead, 1) << "region " << i;
+        }
         EXPECT_GE(regions[i].reads, 1) << "region " << i;
         VirtualFree(regions[i].begin, 0, MEM_RELEASE);
     }

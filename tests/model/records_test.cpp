@@ -227,8 +227,10 @@ TEST_F(RecordsTest, PlainPointsInOneRequestAreTheSegmentsMadeOneByOne)
                 EXPECT_EQ(0, memcmp(&ca, &cb, sizeof ca)) << walked;
                 EXPECT_EQ(b->owner, inRun);
                 EXPECT_EQ(b->prev, lastB);
-                if (walked > 0) EXPECT_EQ(b->id - inRun->firstSegment->next->id,
-                                          a->id - byOne->firstSegment->next->id);
+                if (walked > 0) {
+                    EXPECT_EQ(b->id - inRun->firstSegment->next->id,
+                              a->id - byOne->firstSegment->next->id);
+                }
                 lastB = b;
             }
             EXPECT_EQ(a, nullptr);

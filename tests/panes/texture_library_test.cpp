@@ -474,9 +474,10 @@ TEST_F(TextureLibraryTest, APlantsInfoFileReadOnceGivesWhatTheProfileFunctionsGi
         SCOPED_TRACE(c.name);
         // A file name of each case's own: the system keeps the files it read.
         const std::string stem = folder_.file("Content\\Plant" + std::to_string(++n));
-        if (!c.bytes.empty())
+        if (!c.bytes.empty()) {
             ASSERT_TRUE(testing_support::WriteFileBytes(
                 stem + ".tti", std::vector<uint8_t>(c.bytes.begin(), c.bytes.end())));
+        }
         const PlantInfo expected = DescriptionByTheSystem(stem + ".tti");
         PlantInfo* info = NewPlantInfoFromFile((stem + ".ttx").c_str());
         ASSERT_NE(info, nullptr);
