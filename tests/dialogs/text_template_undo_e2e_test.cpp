@@ -200,8 +200,12 @@ TEST_F(TextTemplateUndoEndToEndDesktop, TitleTurnedSavedAsTemplateAndUndoSwitche
     ASSERT_TRUE(ctrlS.Run()) << ctrlS.failure();
     ASSERT_TRUE(save.Finish()) << save.failure();
     EXPECT_EQ("Layout Name", save.Seen().Text(IDC_TEMPLATE_NAME));
-    ASSERT_TRUE(testing_support::PumpUntil([&] { return !TemplateNames().empty(); }, 20000));
-    EXPECT_EQ(std::vector<std::string>{ "North sheet" }, TemplateNames());
+    // The program writes the description file while this looks: it can be
+    // found before its name is in it.
+    const std::vector<std::string> expected = { "North sheet" };
+    std::vector<std::string> names;
+    testing_support::PumpUntil([&] { return (names = TemplateNames()) == expected; }, 20000);
+    ASSERT_EQ(expected, names);
     // The save draws the sheet again; the keys below wait until it stands.
     ASSERT_TRUE(testing_support::PumpUntil(
         [&] {
