@@ -21,7 +21,7 @@ PACKAGES=(
   mingw-w64-x86-64-dev libz-mingw-w64-dev
   wine wine64 xvfb xauth x11-utils fonts-liberation fonts-wine
   cmake make nasm googletest dpkg-dev imagemagick python3-ezdxf view3dscene
-  ghostscript poppler-utils
+  ghostscript poppler-utils fp-utils-3.2.2 libchm-bin
 )
 
 as_root() {

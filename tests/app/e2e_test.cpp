@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -81,6 +82,28 @@ void WriteHostAndExchange(const std::string& host, int32_t number,
     options.number = number;
     options.hostDirectory = host;
     ASSERT_TRUE(WriteFileBytes(exchangePath, sample_exchange::SampleHouse(options)));
+}
+
+// The frame is the foreground window and holds the keyboard focus, itself
+// or one of its windows.
+bool FocusInFrame(HWND frame)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(frame, nullptr), &info)) return false;
+    return GetForegroundWindow() == frame && info.hwndFocus
+        && (info.hwndFocus == frame || IsChild(frame, info.hwndFocus));
+}
+
+bool PressKey(WORD key)
+{
+    INPUT keys[2] = {};
+    for (int i = 0; i < 2; i++) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = key;
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    return SendInput(2, keys, sizeof(INPUT)) == 2;
 }
 
 // Sheetwright, started by the host with an exchange file whose header names
@@ -200,15 +223,8 @@ TEST(EndToEndDesktop, KeysReachTheFrameOnceTheStartupNoticeIsAnswered)
     ASSERT_NE(nullptr, frame) << "no start-up notice";
 
     // Nothing but the answer gives the frame the activation and the focus.
-    const DWORD thread = GetWindowThreadProcessId(frame, nullptr);
-    auto focusInFrame = [&] {
-        GUITHREADINFO info = {};
-        info.cbSize = sizeof info;
-        if (!GetGUIThreadInfo(thread, &info)) return false;
-        return GetForegroundWindow() == frame && info.hwndFocus
-            && (info.hwndFocus == frame || IsChild(frame, info.hwndFocus));
-    };
-    ASSERT_TRUE(PumpUntil(focusInFrame)) << "the frame did not get the focus back";
+    ASSERT_TRUE(PumpUntil([&] { return FocusInFrame(frame); }))
+        << "the frame did not get the focus back";
 
     INPUT keys[4] = {};
     const WORD sequence[4][2] = { { VK_CONTROL, 0 }, { 'Q', 0 }, { 'Q', KEYEVENTF_KEYUP },
@@ -283,6 +299,57 @@ TEST(EndToEndDesktop, CommonControlsLoadWhenTheMouseFirstReachesATooltip)
     EXPECT_EQ(0u, sheetwright.ExitCode());
     std::vector<ShownBox> boxes = sheetwright.Answerer().Boxes();
     EXPECT_EQ(0u, boxes.size()) << Describe(boxes);
+}
+
+// F1 opens the help file of the program's plug-in folder in the HTML Help
+// window, which takes its title from the file, and Help, Index... opens the
+// same file: no box tells of a help file that could not be opened.
+TEST(EndToEndDesktop, F1AndHelpIndexOpenTheProgramsHelpFile)
+{
+    TempDir root;
+    ASSERT_FALSE(root.path().empty());
+    // The folder the program starts in plays its program folder, with the
+    // build's help file in its plug-in folder.
+    ASSERT_TRUE(CreateDirectoryA(root.file("PlugIns").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(root.file("PlugIns\\Sheetwright").c_str(), nullptr));
+    ASSERT_TRUE(CopyFileA(ProgramPath("PlugIns\\Sheetwright\\Layout.chm").c_str(),
+                          root.file("PlugIns\\Sheetwright\\Layout.chm").c_str(), TRUE));
+    StartedProgram sheetwright;
+    HWND frame = StartUntilNotice(&sheetwright, "", root.path(), IDOK);
+    ASSERT_NE(nullptr, frame) << "no start-up notice";
+    ASSERT_TRUE(PumpUntil([&] { return FocusInFrame(frame); }))
+        << "the frame did not get the focus back";
+
+    ASSERT_TRUE(PressKey(VK_F1));
+    HWND help = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (help = sheetwright.Find("HH Parent")) != nullptr; },
+                          kStartTimeout))
+        << "F1 opened no help window; boxes: " << Describe(sheetwright.Answerer().Boxes());
+    EXPECT_EQ("Sheetwright Help", testing_support::WindowText(help));
+    // Its contents tab lists the file's table of contents.
+    HWND contents = nullptr;
+    EXPECT_TRUE(PumpUntil([&] {
+        contents = nullptr;
+        EnumChildWindows(
+            help,
+            [](HWND child, LPARAM found) -> BOOL {
+                char name[64] = "";
+                GetClassNameA(child, name, sizeof name);
+                if (strcmp(name, "SysTreeView32") != 0) return TRUE;
+                *(HWND*)found = child;
+                return FALSE;
+            },
+            (LPARAM)&contents);
+        return contents && SendMessageA(contents, TVM_GETCOUNT, 0, 0) >= 8;
+    })) << "the help window shows no table of contents";
+
+    PostMessageA(frame, WM_COMMAND, 5218, 0);
+    PostMessageA(frame, WM_COMMAND, 1, 0);
+    ASSERT_TRUE(sheetwright.WaitForEnd()) << "Sheetwright did not end after Exit";
+    EXPECT_EQ(0u, sheetwright.ExitCode());
+    std::vector<ShownBox> boxes = sheetwright.Answerer().Boxes();
+    ASSERT_EQ(1u, boxes.size()) << Describe(boxes);
+    EXPECT_EQ(kNoExchangeFile, boxes[0].text);
 }
 
 }  // namespace
