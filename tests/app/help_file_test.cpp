@@ -17,16 +17,11 @@
 namespace {
 
 using testing_support::FilesIn;
+using testing_support::LinuxPath;
 using testing_support::ProgramPath;
-using testing_support::ReadFileBytes;
+using testing_support::ReadFileText;
 using testing_support::RunLinuxProgram;
 using testing_support::TempDir;
-
-std::string ReadText(const std::string& path)
-{
-    std::vector<uint8_t> bytes = ReadFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 std::string Lower(std::string text)
 {
@@ -51,14 +46,14 @@ protected:
         ASSERT_FALSE(folder_.path().empty());
         const std::string chm = ProgramPath("PlugIns\\Sheetwright\\Layout.chm");
         ASSERT_TRUE(testing_support::FileExists(chm)) << chm;
-        testing_support::LinuxRun run = RunLinuxProgram(
-            { "extract_chmLib", testing_support::LinuxPath(chm), testing_support::LinuxPath(folder_.path()) });
+        testing_support::LinuxRun run = RunLinuxProgram({ "extract_chmLib", LinuxPath(chm),
+                                                          LinuxPath(folder_.path()) });
         ASSERT_EQ(0, run.exitCode) << run.output;
         for (const std::string& name : FilesIn(folder_.path())) files_.insert(Lower(name));
     }
 
     bool Holds(const std::string& name) const { return files_.count(Lower(name)) != 0; }
-    std::string Text(const std::string& name) const { return ReadText(folder_.file(name)); }
+    std::string Text(const std::string& name) const { return ReadFileText(folder_.file(name)); }
 
     TempDir folder_;
     std::set<std::string> files_;  // the names of the pages and files at its root, lower case

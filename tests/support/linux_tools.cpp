@@ -22,12 +22,6 @@ std::string ShellQuoted(const std::string& text)
     return quoted + "'";
 }
 
-std::string ReadText(const std::string& path)
-{
-    std::vector<uint8_t> bytes = ReadFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 }  // namespace
 
 std::string LinuxPath(const std::string& windowsPath)
@@ -95,8 +89,8 @@ LinuxRun RunLinuxProgram(const std::vector<std::string>& argv, DWORD timeout)
     const DWORD start = GetTickCount();
     while (!FileExists(code) && GetTickCount() - start < timeout) Sleep(5);
     if (FileExists(code)) {
-        run.exitCode = atoi(ReadText(code).c_str());
-        run.output = ReadText(output);
+        run.exitCode = atoi(ReadFileText(code).c_str());
+        run.output = ReadFileText(output);
     }
     DeleteFileA(script.c_str());
     DeleteFileA(output.c_str());

@@ -70,6 +70,11 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
     return out;
 }
 
+std::string ReadFileText(const std::string& path) {
+    std::vector<uint8_t> bytes = ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 bool DeleteFileWithin(const std::string& path, unsigned timeoutMs) {
     const DWORD start = GetTickCount();
     for (;;) {

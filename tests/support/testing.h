@@ -24,6 +24,8 @@ private:
 };
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
+// The same bytes as a string (empty when the file cannot be read).
+std::string ReadFileText(const std::string& path);
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool FileExists(const std::string& path);
 // Deletes a file that a program may still hold for a while (a started
