@@ -297,11 +297,10 @@ void DrawLineEndMarks(HDC dc, DesignObject* object, float x1, float y1, float x2
     for (int bit = 0; bit < 7 && shape < 0; bit++)
         if (flags & (1 << bit)) shape = bit;
     if (shape < 0) return;
-    HBRUSH symbol = CreateSolidBrush(SymbolColour());
+    PlanBrush symbol(dc, SymbolColour());
     HBRUSH hollow = gRecordingMetafile ? nullptr : (HBRUSH)GetStockObject(WHITE_BRUSH);
     MarkSizes size = { ZoomFloat(12.0f), ZoomFloat(9.0f), ZoomFloat(2.0f), ZoomFloat(6.0f) };
-    DrawMarkShape(dc, shape, p1, theta, size, symbol, hollow, symbol);
-    if (symbol) DeleteObject(symbol);
+    DrawMarkShape(dc, shape, p1, theta, size, symbol.get(), hollow, symbol.get());
 }
 
 void DrawDimensionEndMark(HDC dc, float x, float y, float towardX, float towardY,
@@ -312,12 +311,11 @@ void DrawDimensionEndMark(HDC dc, float x, float y, float towardX, float towardY
     float theta = Angle({ x, y }, { towardX, towardY });
     auto size = [unzoomed](float v) { return unzoomed ? v : ZoomFloat(v); };
     // Recorded fills are black even when printing in colour.
-    HBRUSH filled = CreateSolidBrush(gRecordingMetafile ? RGB(0, 0, 0) : ForegroundColour());
-    HBRUSH hollow = CreateSolidBrush(PaperColour());
+    PlanBrush filled(dc, gRecordingMetafile ? RGB(0, 0, 0) : ForegroundColour());
+    PlanBrush hollow(dc, PaperColour());
     MarkSizes sizes = { size(12.0f), size(9.0f), size(2.0f), size(6.0f) };
-    DrawMarkShape(dc, style - kEndMarkFilledArrow, { x, y }, theta, sizes, filled, hollow, filled);
-    if (filled) DeleteObject(filled);
-    if (hollow) DeleteObject(hollow);
+    DrawMarkShape(dc, style - kEndMarkFilledArrow, { x, y }, theta, sizes, filled.get(),
+                  hollow.get(), filled.get());
 }
 
 void DrawDimensionLine(HDC dc, float ax, float az, float bx, float bz, float m1x, float m1z,
@@ -380,10 +378,13 @@ void DrawDimensionText(HDC dc, float l1x, float l1y, float l2x, float l2y, float
                                  { mid.x + e.x - h.x, mid.y + e.y - h.y } };
             HDC target = ShapeDC(dc);
             HGDIOBJ oldPen = SelectObject(target, GetStockObject(NULL_PEN));
-            HBRUSH paper = gRecordingMetafile ? nullptr : CreateSolidBrush(PaperColour());
-            FilledPolygon(dc, box, 4, paper ? paper : (HBRUSH)GetStockObject(WHITE_BRUSH));
+            if (gRecordingMetafile) {
+                FilledPolygon(dc, box, 4, (HBRUSH)GetStockObject(WHITE_BRUSH));
+            } else {
+                PlanBrush paper(dc, PaperColour());
+                FilledPolygon(dc, box, 4, paper.get() ? paper.get() : (HBRUSH)GetStockObject(WHITE_BRUSH));
+            }
             SelectObject(target, oldPen);
-            if (paper) DeleteObject(paper);
 
             ViewPoint anchor = flipped ? ViewPoint{ mid.x + h.x, mid.y + h.y }
                                        : ViewPoint{ mid.x - h.x, mid.y - h.y };

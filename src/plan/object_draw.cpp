@@ -80,6 +80,14 @@ const int kKeptPens = 16;
 KeptPen gKeptPens[kKeptPens];
 int gKeptPenCount = 0;
 HDC gKeptPenDC = nullptr;
+// The solid brushes of the same redraw, by colour.
+struct KeptBrush {
+    COLORREF colour;
+    HBRUSH brush;
+};
+const int kKeptBrushes = 16;
+KeptBrush gKeptBrushes[kKeptBrushes];
+int gKeptBrushCount = 0;
 // The pen the context held when the redraw began, put back at its end.
 HGDIOBJ gKeptPenOriginal = nullptr;
 // How deep DrawObject calls are nested: 1 for an object drawn straight
@@ -540,6 +548,8 @@ void ReleaseRedrawPens()
     if (gKeptPenDC && gKeptPenOriginal) SelectObject(gKeptPenDC, gKeptPenOriginal);
     for (int i = 0; i < gKeptPenCount; i++) DeleteObject(gKeptPens[i].pen);
     gKeptPenCount = 0;
+    for (int i = 0; i < gKeptBrushCount; i++) DeleteObject(gKeptBrushes[i].brush);
+    gKeptBrushCount = 0;
     gKeptPenDC = nullptr;
     gKeptPenOriginal = nullptr;
 }
@@ -547,6 +557,37 @@ void ReleaseRedrawPens()
 bool HasRedrawPens()
 {
     return gKeptPenDC != nullptr;
+}
+
+PlanBrush::PlanBrush(HDC dc, COLORREF colour) : dc_(dc)
+{
+    if (gKeptPenDC && dc == gKeptPenDC && !gRecordingMetafile) {
+        for (int i = 0; i < gKeptBrushCount; i++) {
+            if (gKeptBrushes[i].colour == colour) {
+                brush_ = gKeptBrushes[i].brush;
+                kept_ = true;
+                return;
+            }
+        }
+        brush_ = CreateSolidBrush(colour);
+        if (brush_ && gKeptBrushCount < kKeptBrushes) {
+            gKeptBrushes[gKeptBrushCount++] = { colour, brush_ };
+            kept_ = true;
+        }
+        return;
+    }
+    brush_ = CreateSolidBrush(colour);
+}
+
+PlanBrush::~PlanBrush()
+{
+    if (old_) SelectObject(dc_, old_);
+    if (brush_ && !kept_) DeleteObject(brush_);
+}
+
+void PlanBrush::Select()
+{
+    if (dc_ && brush_ && !old_) old_ = SelectObject(dc_, brush_);
 }
 
 void DrawCurvedSegment(HDC dc, DesignObject* object, const ObjectSegment* from,

@@ -172,7 +172,8 @@ void DrawDoorOpening(HDC dc, DesignObject* object)
 
     {
         COLORREF paper = PaperColour();
-        ScopedGdiObject brush(dc, CreateSolidBrush(paper));
+        PlanBrush brush(dc, paper);
+        brush.Select();
         ScopedGdiObject pen(dc, CreatePen(PS_SOLID, 1, paper));
         BlankAcross(dc, a, b, o.halfWall + kDoorBlankMargin);
     }
@@ -323,7 +324,8 @@ void DrawWindowSymbol(HDC dc, DesignObject* object)
     Opening o;
     if (!ReadOpening(dc, object, Start::S2, &o)) return;
     if (CurrentViewMode() != kViewPlan || gViewPerspective) return;
-    ScopedGdiObject brush(dc, CreateSolidBrush(PaperColour()));
+    PlanBrush brush(dc, PaperColour());
+    brush.Select();
     ScopedGdiObject pen(dc, CreatePen(PS_SOLID, 1, SymbolColour()));
     BlankAcross(dc, o.a, o.b, o.halfWall + kWindowBlankMargin);
 }

@@ -149,6 +149,27 @@ void DrawObject(HDC dc, DesignObject* object, const RECT* clip, DrawMode mode,
 void KeepRedrawPens(HDC dc);
 void ReleaseRedrawPens();
 bool HasRedrawPens();
+// A solid brush of the colour for drawing on `dc`. Between KeepRedrawPens
+// and ReleaseRedrawPens on that context it is kept like the pens (made once
+// per colour, deleted when the redraw ends), since a plan fills a blank or
+// a mark for nearly every opening and dimension it draws; otherwise it is
+// made here and deleted with this. Select() puts it into the context until
+// the end of the scope. get() is null when no brush could be made.
+class PlanBrush {
+public:
+    PlanBrush(HDC dc, COLORREF colour);
+    ~PlanBrush();
+    PlanBrush(const PlanBrush&) = delete;
+    PlanBrush& operator=(const PlanBrush&) = delete;
+    HBRUSH get() const { return brush_; }
+    void Select();
+
+private:
+    HDC dc_;
+    HBRUSH brush_ = nullptr;
+    bool kept_ = false;
+    HGDIOBJ old_ = nullptr;
+};
 // True when bit 1 of the mode is set, or bit 2 and the object has a
 // selected segment; false for null.
 bool IsObjectDrawnInMode(const DesignObject* object, DrawMode mode);
@@ -341,6 +362,15 @@ void ProjectPlanSegment(float x1, float z1, float x2, float z2, float* v);
 // files) with another height and escapement (tenths of a degree, also the
 // orientation); null when it cannot be made.
 HFONT CreatePlanFont(const LOGFONTA* font, LONG height, int escapement);
+// The quality that the system's text smoothing gives a font of the default
+// quality, named: non-antialiased with smoothing off, antialiased with
+// standard smoothing, the default with ClearType. Plan fonts of the default
+// quality ask for it by name while they are drawn on screen: the glyphs are
+// the same, but under Wine a font that leaves its quality to the system has
+// the X driver look its X resources up again each time it is selected, and
+// a plan selects a font for nearly every text it draws. Recorded pages keep
+// the design's own quality.
+BYTE ScreenTextQuality();
 // While a plan is painted into a context, the font of its last text stays
 // selected there, so that the next text in the same font (most of a plan's
 // labels share one) finds it selected: every selection of a font into a
@@ -353,6 +383,8 @@ public:
     ~PlanFontKeeping();
     PlanFontKeeping(const PlanFontKeeping&) = delete;
     PlanFontKeeping& operator=(const PlanFontKeeping&) = delete;
+    // ScreenTextQuality, asked once when the scope began.
+    BYTE quality() const { return quality_; }
 
 private:
     PlanFontKeeping* outer_;
@@ -361,6 +393,7 @@ private:
     HFONT kept_ = nullptr;
     LOGFONTA keptFont_ = {};
     bool inUse_ = false;  // a text is being drawn with the kept font
+    BYTE quality_;
     friend class PlanFontSelection;
 };
 // A plan font (as CreatePlanFont makes it) selected into a context for one

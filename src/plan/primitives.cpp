@@ -120,7 +120,9 @@ namespace {
 PlanFontKeeping* gFontKeeping = nullptr;
 
 // The font CreatePlanFont makes, with the face name's bytes after its end
-// cleared, so that two requests for one font compare equal byte for byte.
+// cleared, so that two requests for one font compare equal byte for byte,
+// and a font that leaves its quality to the system asking for the quality
+// the system gives it (ScreenTextQuality), unless it is being recorded.
 LOGFONTA PlanFontRequest(const LOGFONTA* font, LONG height, int escapement)
 {
     LOGFONTA made = *font;
@@ -129,10 +131,22 @@ LOGFONTA PlanFontRequest(const LOGFONTA* font, LONG height, int escapement)
     made.lfHeight = height;
     made.lfEscapement = escapement;
     made.lfOrientation = escapement;
+    if (made.lfQuality == DEFAULT_QUALITY && !gRecordingMetafile)
+        made.lfQuality = gFontKeeping ? gFontKeeping->quality() : ScreenTextQuality();
     return made;
 }
 
 }  // namespace
+
+BYTE ScreenTextQuality()
+{
+    BOOL smoothing = TRUE;
+    if (!SystemParametersInfoA(SPI_GETFONTSMOOTHING, 0, &smoothing, 0)) return DEFAULT_QUALITY;
+    if (!smoothing) return NONANTIALIASED_QUALITY;
+    UINT type = 0;
+    if (!SystemParametersInfoA(SPI_GETFONTSMOOTHINGTYPE, 0, &type, 0)) return DEFAULT_QUALITY;
+    return type == FE_FONTSMOOTHINGSTANDARD ? ANTIALIASED_QUALITY : DEFAULT_QUALITY;
+}
 
 HFONT CreatePlanFont(const LOGFONTA* font, LONG height, int escapement)
 {
@@ -141,7 +155,8 @@ HFONT CreatePlanFont(const LOGFONTA* font, LONG height, int escapement)
     return CreateFontIndirectA(&made);
 }
 
-PlanFontKeeping::PlanFontKeeping(HDC dc) : outer_(gFontKeeping), dc_(dc)
+PlanFontKeeping::PlanFontKeeping(HDC dc)
+    : outer_(gFontKeeping), dc_(dc), quality_(ScreenTextQuality())
 {
     gFontKeeping = this;
 }

@@ -15,14 +15,10 @@ COLORREF Colour(const uint16_t* c)
     return RGB(c[0] / 257, c[1] / 257, c[2] / 257);
 }
 
-HBRUSH CreateRegionBrush(int32_t brushMode, COLORREF colour)
+// The hatched brush of brush modes 1 and 2.
+HBRUSH CreateHatchedRegionBrush(int32_t brushMode, COLORREF colour)
 {
-    switch (brushMode) {
-    case -1: return nullptr;
-    case 1: return CreateHatchBrush(HS_BDIAGONAL, colour);
-    case 2: return CreateHatchBrush(HS_FDIAGONAL, colour);
-    default: return CreateSolidBrush(colour);
-    }
+    return CreateHatchBrush(brushMode == 1 ? HS_BDIAGONAL : HS_FDIAGONAL, colour);
 }
 
 // The polygon of the object's first contour (segment count / contour count
@@ -103,9 +99,16 @@ void FillRegion(HDC dc, DesignObject* object, int penStyle, int penWidth,
             brushMode = 0;
         }
     }
-    HBRUSH brush = CreateRegionBrush(brushMode, fill);
-    PaintPolygon(target, points, penStyle, penWidth, pen, brush);
-    if (brush) DeleteObject(brush);
+    if (brushMode == -1) {
+        PaintPolygon(target, points, penStyle, penWidth, pen, nullptr);
+    } else if (brushMode == 1 || brushMode == 2) {
+        HBRUSH brush = CreateHatchedRegionBrush(brushMode, fill);
+        PaintPolygon(target, points, penStyle, penWidth, pen, brush);
+        if (brush) DeleteObject(brush);
+    } else {
+        PlanBrush solid(target, fill);
+        PaintPolygon(target, points, penStyle, penWidth, pen, solid.get());
+    }
 }
 
 bool CanFill(HDC dc, const DesignObject* object, const uint16_t* penColor,

@@ -354,6 +354,112 @@ TEST_F(TextTest, WhileAPlanIsPaintedTextsInOneFontShareItAndTheContextGetsItsOwn
     }
 }
 
+// Texts in fonts of the default quality at a few sizes and angles, drawn
+// black on a white canvas.
+static std::vector<uint32_t> DrawnTexts(BYTE quality)
+{
+    DibCanvas canvas(240, 160);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    const LONG heights[] = { -9, -13, -24 };
+    const LONG escapements[] = { 0, 0, 450 };
+    for (int i = 0; i < 3; i++) {
+        LOGFONTA font{};
+        font.lfHeight = heights[i];
+        font.lfEscapement = font.lfOrientation = escapements[i];
+        font.lfQuality = quality;
+        strcpy(font.lfFaceName, "Arial");
+        HFONT made = CreateFontIndirectA(&font);
+        HGDIOBJ old = SelectObject(canvas.dc(), made);
+        TextOutA(canvas.dc(), 10 + 20 * i, 20 + 45 * i, "Room 12 Porch", 13);
+        SelectObject(canvas.dc(), old);
+        DeleteObject(made);
+    }
+    return canvas.Pixels();
+}
+
+// The system's smoothing for the test's length, then the old one back.
+class SmoothingSetting {
+public:
+    SmoothingSetting(BOOL on)
+    {
+        SystemParametersInfoA(SPI_GETFONTSMOOTHING, 0, &on_, 0);
+        SystemParametersInfoA(SPI_GETFONTSMOOTHINGTYPE, 0, &type_, 0);
+        SystemParametersInfoA(SPI_SETFONTSMOOTHING, on, nullptr, 0);
+        SystemParametersInfoA(SPI_SETFONTSMOOTHINGTYPE, 0,
+                              (void*)(uintptr_t)FE_FONTSMOOTHINGSTANDARD, 0);
+    }
+    ~SmoothingSetting()
+    {
+        SystemParametersInfoA(SPI_SETFONTSMOOTHING, on_, nullptr, 0);
+        SystemParametersInfoA(SPI_SETFONTSMOOTHINGTYPE, 0, (void*)(uintptr_t)type_, 0);
+    }
+
+private:
+    BOOL on_ = TRUE;
+    UINT type_ = FE_FONTSMOOTHINGSTANDARD;
+};
+
+// Pixels neither white nor black: the grey edges of smoothed glyphs.
+static int GreyPixels(const std::vector<uint32_t>& pixels)
+{
+    int grey = 0;
+    for (uint32_t v : pixels) {
+        v &= 0xFFFFFF;
+        if (v != 0 && v != 0xFFFFFF) grey++;
+    }
+    return grey;
+}
+
+TEST_F(TextTest, OnScreenAPlanFontOfTheDefaultQualityNamesTheSystemsSmoothingAndLooksTheSame)
+{
+    // With the system's own setting the named quality draws the very
+    // pixels of the default one. (Wine takes the default's smoothing from
+    // the setting the process started with, so only that one is compared.)
+    BOOL smoothing = FALSE;
+    UINT type = 0;
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETFONTSMOOTHING, 0, &smoothing, 0));
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETFONTSMOOTHINGTYPE, 0, &type, 0));
+    const std::vector<uint32_t> byDefault = DrawnTexts(DEFAULT_QUALITY);
+    const BYTE own = ScreenTextQuality();
+    if (smoothing && type == FE_FONTSMOOTHINGSTANDARD) {
+        EXPECT_EQ(own, ANTIALIASED_QUALITY);
+        EXPECT_GT(GreyPixels(byDefault), 50);
+    }
+    EXPECT_TRUE(DrawnTexts(own) == byDefault);
+
+    for (BOOL on : { FALSE, TRUE }) {
+        SCOPED_TRACE(on ? "standard smoothing" : "no smoothing");
+        SmoothingSetting setting(on);
+        const BYTE named = on ? ANTIALIASED_QUALITY : NONANTIALIASED_QUALITY;
+        ASSERT_EQ(ScreenTextQuality(), named);
+        const int grey = GreyPixels(DrawnTexts(named));
+        if (on) EXPECT_GT(grey, 50);
+        else EXPECT_EQ(grey, 0);
+
+        // A plan label's font (of the default quality) asks for it by name
+        // while painted...
+        DibCanvas canvas(200, 100);
+        {
+            PlanFontKeeping keeping(canvas.dc());
+            DrawPlanLabel(canvas.dc(), "DECK", 100, 50, 0);
+            LOGFONTA selected{};
+            ASSERT_NE(GetObjectA(GetCurrentObject(canvas.dc(), OBJ_FONT), sizeof selected, &selected), 0);
+            EXPECT_EQ(selected.lfQuality, named);
+            EXPECT_EQ(std::string(selected.lfFaceName), "Arial");
+        }
+        // ...and keeps the design's quality on a recorded page.
+        EmfRecorder page;
+        gRecordingMetafile = 1;
+        gOutputDC = page.dc();
+        DrawPlanLabel(page.dc(), "DECK", 100, 50, 0);
+        gRecordingMetafile = 0;
+        gOutputDC = nullptr;
+        Recording r = page.Finish();
+        ASSERT_EQ(r.textFonts.size(), 1u);
+        EXPECT_EQ(r.textFonts[0].lfQuality, DEFAULT_QUALITY);
+    }
+}
+
 TEST_F(TextTest, SizeLabelsCarryTheDoorsStyleSuffixAndReadLeftToRight)
 {
     DoorWindowType record{};

@@ -105,13 +105,18 @@ protected:
         EXPECT_TRUE(canvas.ok());
         canvas.Clear(background);
         HPEN own = CreatePen(PS_SOLID, 1, RGB(0, 200, 0));
+        HBRUSH ownBrush = CreateSolidBrush(RGB(0, 0, 200));
         HGDIOBJ old = SelectObject(canvas.dc(), own);
+        HGDIOBJ oldBrush = SelectObject(canvas.dc(), ownBrush);
         gBatchPlanDrawing = batched ? 1 : 0;
         DrawAllFloors(canvas.dc(), design_->firstLayer, nullptr, mode, nullptr);
         EXPECT_FALSE(HasRedrawPens());
         EXPECT_EQ(GetCurrentObject(canvas.dc(), OBJ_PEN), (HGDIOBJ)own);
+        EXPECT_EQ(GetCurrentObject(canvas.dc(), OBJ_BRUSH), (HGDIOBJ)ownBrush);
         SelectObject(canvas.dc(), old);
+        SelectObject(canvas.dc(), oldBrush);
         DeleteObject(own);
+        DeleteObject(ownBrush);
         return canvas.Pixels();
     }
 
@@ -176,6 +181,51 @@ TEST_F(StrokeRunsTest, EveryKindOfMarkLandsOnTheSamePixelsAsSeparateLinesWouldDr
     EXPECT_EQ(canvas.At(120, 205), RGB(255, 255, 255));  // a line's last point is left out
     EXPECT_EQ(canvas.At(90, 230), Foreground());
     EXPECT_EQ(canvas.At(130, 210), Inactive());
+}
+
+TEST_F(StrokeRunsTest, SolidBrushesAreKeptPerColourForTheRedrawsContextAndDeletedAtItsEnd)
+{
+    DibCanvas canvas(40, 40), other(40, 40);
+    const HGDIOBJ own = GetCurrentObject(canvas.dc(), OBJ_BRUSH);
+    HBRUSH kept = nullptr, apart = nullptr, unkept = nullptr;
+    KeepRedrawPens(canvas.dc());
+    {
+        PlanBrush red(canvas.dc(), RGB(255, 0, 0));
+        PlanBrush again(canvas.dc(), RGB(255, 0, 0));
+        PlanBrush blue(canvas.dc(), RGB(0, 0, 255));
+        PlanBrush elsewhere(other.dc(), RGB(255, 0, 0));
+        kept = red.get();
+        apart = elsewhere.get();
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(again.get(), kept) << "one brush per colour";
+        EXPECT_NE(blue.get(), kept);
+        EXPECT_NE(apart, kept) << "another context's brush is its own";
+        red.Select();
+        EXPECT_EQ(GetCurrentObject(canvas.dc(), OBJ_BRUSH), (HGDIOBJ)kept);
+    }
+    EXPECT_EQ(GetCurrentObject(canvas.dc(), OBJ_BRUSH), own) << "deselected at the scope's end";
+    EXPECT_EQ(GetObjectType(kept), (DWORD)OBJ_BRUSH) << "kept for the rest of the redraw";
+    EXPECT_EQ(GetObjectType(apart), 0u);
+    ReleaseRedrawPens();
+    EXPECT_EQ(GetObjectType(kept), 0u) << "deleted when the redraw ends";
+
+    // Outside a redraw, and while recording, each brush is its own.
+    {
+        PlanBrush red(canvas.dc(), RGB(255, 0, 0));
+        unkept = red.get();
+        red.Select();
+    }
+    EXPECT_EQ(GetObjectType(unkept), 0u);
+    EXPECT_EQ(GetCurrentObject(canvas.dc(), OBJ_BRUSH), own);
+    KeepRedrawPens(canvas.dc());
+    gRecordingMetafile = 1;
+    {
+        PlanBrush red(canvas.dc(), RGB(255, 0, 0));
+        unkept = red.get();
+    }
+    gRecordingMetafile = 0;
+    EXPECT_EQ(GetObjectType(unkept), 0u);
+    ReleaseRedrawPens();
 }
 
 TEST_F(StrokeRunsTest, AJoinedOutlineLeavesThePenAtItsLastPoint)
