@@ -480,6 +480,20 @@ static bool ReadAll(HANDLE h, void* bytes, int32_t n) {
     return ReadFile(h, bytes, (DWORD)n, &got, nullptr) && got == (DWORD)n;
 }
 
+// Most reads take one value of 1, 2, 4 or 8 bytes: those sizes are copied
+// inline, since a call to the C library's memcpy for a variable length
+// costs more than the copy (a large design reads millions of values).
+static inline void CopyRead(void* to, const uint8_t* from, int32_t n)
+{
+    switch (n) {
+    case 1: memcpy(to, from, 1); break;
+    case 2: memcpy(to, from, 2); break;
+    case 4: memcpy(to, from, 4); break;
+    case 8: memcpy(to, from, 8); break;
+    default: memcpy(to, from, (size_t)n); break;
+    }
+}
+
 int32_t ReadStreamBytes(void* bytes, int32_t n) {
     DesignStream& s = gDesignStream;
     if (n == 0) return 0;
@@ -488,14 +502,14 @@ int32_t ReadStreamBytes(void* bytes, int32_t n) {
         if (!s.memoryBuffer || s.memoryOffset < 0 || s.memoryOffset > s.memorySize ||
             n > s.memorySize - s.memoryOffset)
             return RefuseRead();
-        memcpy(bytes, s.memoryBuffer + s.memoryOffset, (size_t)n);
+        CopyRead(bytes, s.memoryBuffer + s.memoryOffset, n);
         s.memoryOffset += n;
         return n;
     }
     if (!s.fileHandle || s.fileWriting || !s.block) return RefuseRead();
     int32_t held = s.blockFill - s.blockPos;
     if (n <= held) {
-        memcpy(bytes, s.block + s.blockPos, (size_t)n);
+        CopyRead(bytes, s.block + s.blockPos, n);
         s.blockPos += n;
         return n;
     }
