@@ -382,7 +382,8 @@ void DrawDimensionText(HDC dc, float l1x, float l1y, float l2x, float l2y, float
                 FilledPolygon(dc, box, 4, (HBRUSH)GetStockObject(WHITE_BRUSH));
             } else {
                 PlanBrush paper(dc, PaperColour());
-                FilledPolygon(dc, box, 4, paper.get() ? paper.get() : (HBRUSH)GetStockObject(WHITE_BRUSH));
+                FilledPolygon(dc, box, 4,
+                              paper.get() ? paper.get() : (HBRUSH)GetStockObject(WHITE_BRUSH));
             }
             SelectObject(target, oldPen);
 

@@ -443,7 +443,8 @@ TEST_F(TextTest, OnScreenAPlanFontOfTheDefaultQualityNamesTheSystemsSmoothingAnd
             PlanFontKeeping keeping(canvas.dc());
             DrawPlanLabel(canvas.dc(), "DECK", 100, 50, 0);
             LOGFONTA selected{};
-            ASSERT_NE(GetObjectA(GetCurrentObject(canvas.dc(), OBJ_FONT), sizeof selected, &selected), 0);
+            const HGDIOBJ font = GetCurrentObject(canvas.dc(), OBJ_FONT);
+            ASSERT_NE(GetObjectA(font, sizeof selected, &selected), 0);
             EXPECT_EQ(selected.lfQuality, named);
             EXPECT_EQ(std::string(selected.lfFaceName), "Arial");
         }
