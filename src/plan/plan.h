@@ -362,14 +362,16 @@ void ProjectPlanSegment(float x1, float z1, float x2, float z2, float* v);
 // files) with another height and escapement (tenths of a degree, also the
 // orientation); null when it cannot be made.
 HFONT CreatePlanFont(const LOGFONTA* font, LONG height, int escapement);
-// The quality that the system's text smoothing gives a font of the default
-// quality, named: non-antialiased with smoothing off, antialiased with
-// standard smoothing, the default with ClearType. Plan fonts of the default
-// quality ask for it by name while they are drawn on screen: the glyphs are
-// the same, but under Wine a font that leaves its quality to the system has
-// the X driver look its X resources up again each time it is selected, and
-// a plan selects a font for nearly every text it draws. Recorded pages keep
-// the design's own quality.
+// The quality that text smoothing (on or off, and its type) gives a font of
+// the default quality, named: non-antialiased with smoothing off,
+// antialiased with standard smoothing, the default with ClearType.
+BYTE TextQualityOfSmoothing(BOOL smoothing, UINT type);
+// The same for the system's own smoothing; the default when it cannot be
+// asked. Plan fonts of the default quality ask for it by name while they are
+// drawn on screen: the glyphs are the same, but under Wine a font that
+// leaves its quality to the system has the X driver look its X resources up
+// again each time it is selected, and a plan selects a font for nearly
+// every text it draws. Recorded pages keep the design's own quality.
 BYTE ScreenTextQuality();
 // While a plan is painted into a context, the font of its last text stays
 // selected there, so that the next text in the same font (most of a plan's

@@ -138,14 +138,20 @@ LOGFONTA PlanFontRequest(const LOGFONTA* font, LONG height, int escapement)
 
 }  // namespace
 
+BYTE TextQualityOfSmoothing(BOOL smoothing, UINT type)
+{
+    if (!smoothing) return NONANTIALIASED_QUALITY;
+    return type == FE_FONTSMOOTHINGSTANDARD ? ANTIALIASED_QUALITY : DEFAULT_QUALITY;
+}
+
 BYTE ScreenTextQuality()
 {
     BOOL smoothing = TRUE;
-    if (!SystemParametersInfoA(SPI_GETFONTSMOOTHING, 0, &smoothing, 0)) return DEFAULT_QUALITY;
-    if (!smoothing) return NONANTIALIASED_QUALITY;
     UINT type = 0;
-    if (!SystemParametersInfoA(SPI_GETFONTSMOOTHINGTYPE, 0, &type, 0)) return DEFAULT_QUALITY;
-    return type == FE_FONTSMOOTHINGSTANDARD ? ANTIALIASED_QUALITY : DEFAULT_QUALITY;
+    if (!SystemParametersInfoA(SPI_GETFONTSMOOTHING, 0, &smoothing, 0)
+        || !SystemParametersInfoA(SPI_GETFONTSMOOTHINGTYPE, 0, &type, 0))
+        return DEFAULT_QUALITY;
+    return TextQualityOfSmoothing(smoothing, type);
 }
 
 HFONT CreatePlanFont(const LOGFONTA* font, LONG height, int escapement)

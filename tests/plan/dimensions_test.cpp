@@ -377,28 +377,6 @@ static std::vector<uint32_t> DrawnTexts(BYTE quality)
     return canvas.Pixels();
 }
 
-// The system's smoothing for the test's length, then the old one back.
-class SmoothingSetting {
-public:
-    SmoothingSetting(BOOL on)
-    {
-        SystemParametersInfoA(SPI_GETFONTSMOOTHING, 0, &on_, 0);
-        SystemParametersInfoA(SPI_GETFONTSMOOTHINGTYPE, 0, &type_, 0);
-        SystemParametersInfoA(SPI_SETFONTSMOOTHING, on, nullptr, 0);
-        SystemParametersInfoA(SPI_SETFONTSMOOTHINGTYPE, 0,
-                              (void*)(uintptr_t)FE_FONTSMOOTHINGSTANDARD, 0);
-    }
-    ~SmoothingSetting()
-    {
-        SystemParametersInfoA(SPI_SETFONTSMOOTHING, on_, nullptr, 0);
-        SystemParametersInfoA(SPI_SETFONTSMOOTHINGTYPE, 0, (void*)(uintptr_t)type_, 0);
-    }
-
-private:
-    BOOL on_ = TRUE;
-    UINT type_ = FE_FONTSMOOTHINGSTANDARD;
-};
-
 // Pixels neither white nor black: the grey edges of smoothed glyphs.
 static int GreyPixels(const std::vector<uint32_t>& pixels)
 {
@@ -410,55 +388,56 @@ static int GreyPixels(const std::vector<uint32_t>& pixels)
     return grey;
 }
 
+TEST(TextQuality, SmoothingOffIsNonAntialiasedStandardIsAntialiasedClearTypeStaysTheDefault)
+{
+    EXPECT_EQ(TextQualityOfSmoothing(FALSE, FE_FONTSMOOTHINGSTANDARD), NONANTIALIASED_QUALITY);
+    EXPECT_EQ(TextQualityOfSmoothing(FALSE, FE_FONTSMOOTHINGCLEARTYPE), NONANTIALIASED_QUALITY);
+    EXPECT_EQ(TextQualityOfSmoothing(TRUE, FE_FONTSMOOTHINGSTANDARD), ANTIALIASED_QUALITY);
+    EXPECT_EQ(TextQualityOfSmoothing(TRUE, FE_FONTSMOOTHINGCLEARTYPE), DEFAULT_QUALITY);
+    // Each names what it draws: grey edges only when antialiased.
+    EXPECT_EQ(GreyPixels(DrawnTexts(NONANTIALIASED_QUALITY)), 0);
+    EXPECT_GT(GreyPixels(DrawnTexts(ANTIALIASED_QUALITY)), 50);
+}
+
 TEST_F(TextTest, OnScreenAPlanFontOfTheDefaultQualityNamesTheSystemsSmoothingAndLooksTheSame)
 {
-    // With the system's own setting the named quality draws the very
-    // pixels of the default one. (Wine takes the default's smoothing from
-    // the setting the process started with, so only that one is compared.)
+    // The system's setting is only read: changing it would reach every
+    // process of the session that starts meanwhile.
     BOOL smoothing = FALSE;
     UINT type = 0;
     ASSERT_TRUE(SystemParametersInfoA(SPI_GETFONTSMOOTHING, 0, &smoothing, 0));
     ASSERT_TRUE(SystemParametersInfoA(SPI_GETFONTSMOOTHINGTYPE, 0, &type, 0));
+    const BYTE named = ScreenTextQuality();
+    EXPECT_EQ(named, TextQualityOfSmoothing(smoothing, type));
+    // The named quality draws the very pixels of the default one.
     const std::vector<uint32_t> byDefault = DrawnTexts(DEFAULT_QUALITY);
-    const BYTE own = ScreenTextQuality();
-    if (smoothing && type == FE_FONTSMOOTHINGSTANDARD) {
-        EXPECT_EQ(own, ANTIALIASED_QUALITY);
-        EXPECT_GT(GreyPixels(byDefault), 50);
-    }
-    EXPECT_TRUE(DrawnTexts(own) == byDefault);
+    const long drawn = std::count_if(byDefault.begin(), byDefault.end(),
+                                     [](uint32_t v) { return (v & 0xFFFFFF) != 0xFFFFFF; });
+    EXPECT_GT(drawn, 100);
+    EXPECT_TRUE(DrawnTexts(named) == byDefault);
 
-    for (BOOL on : { FALSE, TRUE }) {
-        SCOPED_TRACE(on ? "standard smoothing" : "no smoothing");
-        SmoothingSetting setting(on);
-        const BYTE named = on ? ANTIALIASED_QUALITY : NONANTIALIASED_QUALITY;
-        ASSERT_EQ(ScreenTextQuality(), named);
-        const int grey = GreyPixels(DrawnTexts(named));
-        if (on) EXPECT_GT(grey, 50);
-        else EXPECT_EQ(grey, 0);
-
-        // A plan label's font (of the default quality) asks for it by name
-        // while painted...
-        DibCanvas canvas(200, 100);
-        {
-            PlanFontKeeping keeping(canvas.dc());
-            DrawPlanLabel(canvas.dc(), "DECK", 100, 50, 0);
-            LOGFONTA selected{};
-            const HGDIOBJ font = GetCurrentObject(canvas.dc(), OBJ_FONT);
-            ASSERT_NE(GetObjectA(font, sizeof selected, &selected), 0);
-            EXPECT_EQ(selected.lfQuality, named);
-            EXPECT_EQ(std::string(selected.lfFaceName), "Arial");
-        }
-        // ...and keeps the design's quality on a recorded page.
-        EmfRecorder page;
-        gRecordingMetafile = 1;
-        gOutputDC = page.dc();
-        DrawPlanLabel(page.dc(), "DECK", 100, 50, 0);
-        gRecordingMetafile = 0;
-        gOutputDC = nullptr;
-        Recording r = page.Finish();
-        ASSERT_EQ(r.textFonts.size(), 1u);
-        EXPECT_EQ(r.textFonts[0].lfQuality, DEFAULT_QUALITY);
+    // A plan label's font (of the default quality) asks for it by name
+    // while painted...
+    DibCanvas canvas(200, 100);
+    {
+        PlanFontKeeping keeping(canvas.dc());
+        DrawPlanLabel(canvas.dc(), "DECK", 100, 50, 0);
+        LOGFONTA selected{};
+        const HGDIOBJ font = GetCurrentObject(canvas.dc(), OBJ_FONT);
+        ASSERT_NE(GetObjectA(font, sizeof selected, &selected), 0);
+        EXPECT_EQ(selected.lfQuality, named);
+        EXPECT_EQ(std::string(selected.lfFaceName), "Arial");
     }
+    // ...and keeps the design's quality on a recorded page.
+    EmfRecorder page;
+    gRecordingMetafile = 1;
+    gOutputDC = page.dc();
+    DrawPlanLabel(page.dc(), "DECK", 100, 50, 0);
+    gRecordingMetafile = 0;
+    gOutputDC = nullptr;
+    Recording r = page.Finish();
+    ASSERT_EQ(r.textFonts.size(), 1u);
+    EXPECT_EQ(r.textFonts[0].lfQuality, DEFAULT_QUALITY);
 }
 
 TEST_F(TextTest, SizeLabelsCarryTheDoorsStyleSuffixAndReadLeftToRight)
