@@ -354,8 +354,8 @@ TEST_F(TextTest, WhileAPlanIsPaintedTextsInOneFontShareItAndTheContextGetsItsOwn
     }
 }
 
-// Texts in fonts of the default quality at a few sizes and angles, drawn
-// black on a white canvas.
+// Texts in Arial of the quality given, at a few sizes and one turned,
+// drawn black on a white canvas.
 static std::vector<uint32_t> DrawnTexts(BYTE quality)
 {
     DibCanvas canvas(240, 160);
