@@ -363,7 +363,7 @@ void DrawDimensionText(HDC dc, float l1x, float l1y, float l2x, float l2y, float
             if (suffix && strlen(text) + strlen(suffix) < kLengthTextLimit) strcat(text, suffix);
 
             TextMetrics16 metrics;
-            GetTextMetricsOfDC(measure, &metrics);
+            selection.Metrics(&metrics);
             int width = TextWidthPlus2(measure, text) + 4;
             // The blank box and the anchor are laid out in view units and
             // scaled to the printer while recording, like the line under them.
@@ -377,15 +377,23 @@ void DrawDimensionText(HDC dc, float l1x, float l1y, float l2x, float l2y, float
                                  { mid.x - e.x - h.x, mid.y - e.y - h.y },
                                  { mid.x + e.x - h.x, mid.y + e.y - h.y } };
             HDC target = ShapeDC(dc);
-            HGDIOBJ oldPen = SelectObject(target, GetStockObject(NULL_PEN));
             if (gRecordingMetafile) {
+                HGDIOBJ oldPen = SelectObject(target, GetStockObject(NULL_PEN));
                 FilledPolygon(dc, box, 4, (HBRUSH)GetStockObject(WHITE_BRUSH));
+                SelectObject(target, oldPen);
             } else {
+                // Most dimensions run along an axis, and a plan draws one or
+                // more for every wall: their blanks are upright rectangles.
                 PlanBrush paper(dc, PaperColour());
-                FilledPolygon(dc, box, 4,
-                              paper.get() ? paper.get() : (HBRUSH)GetStockObject(WHITE_BRUSH));
+                HBRUSH brush = paper.get() ? paper.get() : (HBRUSH)GetStockObject(WHITE_BRUSH);
+                POINT corners[4];
+                for (int i = 0; i < 4; i++) corners[i] = ShapePoint(box[i]);
+                if (!FillUprightQuad(target, corners, brush)) {
+                    HGDIOBJ oldPen = SelectObject(target, GetStockObject(NULL_PEN));
+                    FilledPolygon(dc, box, 4, brush);
+                    SelectObject(target, oldPen);
+                }
             }
-            SelectObject(target, oldPen);
 
             ViewPoint anchor = flipped ? ViewPoint{ mid.x + h.x, mid.y + h.y }
                                        : ViewPoint{ mid.x - h.x, mid.y - h.y };

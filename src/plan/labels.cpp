@@ -74,7 +74,7 @@ public:
     int Ascent() const
     {
         TextMetrics16 metrics;
-        GetTextMetricsOfDC(measure_, &metrics);
+        selection_.Metrics(&metrics);
         return metrics.ascent;
     }
     // The text at a view point: scaled on gOutputDC while recording, else

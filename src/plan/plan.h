@@ -239,6 +239,13 @@ void DrawXorLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t zoom);
 // the 2D DXF export instead of the context), and also sent to the 3D DXF
 // export while that runs; never clipped.
 void DrawSymbolLine(HDC dc, float x1, float z1, float x2, float z2);
+// The quadrilateral filled with `brush` and no outline as one rectangle,
+// when its corners (in order round it) make an upright one and the context,
+// a screen or memory one, copies in pixel units (the copy mix, MM_TEXT, no
+// world transform): the pixels of a polygon fill, without the pen and brush
+// selections and the polygon (a region built for each under Wine). False,
+// with nothing drawn, otherwise: the caller draws the polygon.
+bool FillUprightQuad(HDC dc, const POINT* corners, HBRUSH brush);
 
 // The dash state of the line styles 7 to 14: pieces at even places are
 // dashes, at odd places gaps; it carries over from one line to the next so
@@ -376,8 +383,11 @@ BYTE ScreenTextQuality();
 // While a plan is painted into a context, the font of its last text stays
 // selected there, so that the next text in the same font (most of a plan's
 // labels share one) finds it selected: every selection of a font into a
-// window's context costs as much as drawing the text under Wine. At the end
-// the context gets its own font back and the kept font is deleted. Scopes
+// window's context costs as much as drawing the text under Wine. The last
+// few fonts are kept made, with their metrics once asked, since a wall's
+// dimensions and the size labels of its openings take turns with two fonts
+// and making a font again costs more than selecting it. At the end the
+// context gets its own font back and the kept fonts are deleted. Scopes
 // nest; only texts drawn into the scope's own context keep their font.
 class PlanFontKeeping {
 public:
@@ -387,14 +397,26 @@ public:
     PlanFontKeeping& operator=(const PlanFontKeeping&) = delete;
     // ScreenTextQuality, asked once when the scope began.
     BYTE quality() const { return quality_; }
+    static const int kKeptFonts = 4;
 
 private:
+    struct KeptFont {
+        LOGFONTA request;
+        HFONT font;
+        TextMetrics16 metrics;
+        bool measured;
+    };
+    // The slot holding the font, or -1.
+    int SlotOf(HGDIOBJ font) const;
+    int SlotFor(const LOGFONTA& request) const;
+
     PlanFontKeeping* outer_;
     HDC dc_;
     HGDIOBJ original_ = nullptr;  // the context's font before the first kept one
-    HFONT kept_ = nullptr;
-    LOGFONTA keptFont_ = {};
-    bool inUse_ = false;  // a text is being drawn with the kept font
+    KeptFont kept_[kKeptFonts] = {};
+    int keptCount_ = 0;
+    int nextReplaced_ = 0;  // the slot a new font takes once all are used
+    bool inUse_ = false;    // a text is being drawn with a kept font
     BYTE quality_;
     friend class PlanFontSelection;
 };
@@ -409,12 +431,15 @@ public:
     PlanFontSelection(const PlanFontSelection&) = delete;
     PlanFontSelection& operator=(const PlanFontSelection&) = delete;
     HFONT font() const { return font_; }
+    // GetTextMetricsOfDC for the font: asked once for a kept font.
+    void Metrics(TextMetrics16* metrics) const;
 
 private:
     HDC dc_;
     HFONT font_ = nullptr;
     HGDIOBJ old_ = nullptr;
     PlanFontKeeping* keeping_ = nullptr;  // set when the font stays selected
+    int slot_ = -1;                       // its place there
 };
 // A label height: Z(height) (times the horizontal metafile scale while
 // recording) minus 0.5, truncated; 0 becomes -1.

@@ -7,6 +7,7 @@
 #include "files/files.h"
 #include "model/model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -170,11 +171,25 @@ PlanFontKeeping::PlanFontKeeping(HDC dc)
 PlanFontKeeping::~PlanFontKeeping()
 {
     gFontKeeping = outer_;
-    if (!kept_) return;
+    if (!keptCount_) return;
     // Something else may have selected another font over the kept one and
-    // left it: that one stays, and the kept font, no longer selected, goes.
-    if (GetCurrentObject(dc_, OBJ_FONT) == kept_) SelectObject(dc_, original_);
-    DeleteObject(kept_);
+    // left it: that one stays, and the kept fonts, none of them selected, go.
+    if (SlotOf(GetCurrentObject(dc_, OBJ_FONT)) >= 0) SelectObject(dc_, original_);
+    for (int i = 0; i < keptCount_; i++) DeleteObject(kept_[i].font);
+}
+
+int PlanFontKeeping::SlotOf(HGDIOBJ font) const
+{
+    for (int i = 0; i < keptCount_; i++)
+        if (kept_[i].font == font) return i;
+    return -1;
+}
+
+int PlanFontKeeping::SlotFor(const LOGFONTA& request) const
+{
+    for (int i = 0; i < keptCount_; i++)
+        if (memcmp(&kept_[i].request, &request, sizeof request) == 0) return i;
+    return -1;
 }
 
 PlanFontSelection::PlanFontSelection(HDC dc, const LOGFONTA* font, LONG height, int escapement)
@@ -183,31 +198,43 @@ PlanFontSelection::PlanFontSelection(HDC dc, const LOGFONTA* font, LONG height, 
     if (!dc || !font) return;
     PlanFontKeeping* keeping = gFontKeeping;
     const LOGFONTA request = PlanFontRequest(font, height, escapement);
-    const bool canKeep = keeping && keeping->dc_ == dc && !keeping->inUse_;
-    if (canKeep && keeping->kept_ && GetCurrentObject(dc, OBJ_FONT) == keeping->kept_
-        && memcmp(&keeping->keptFont_, &request, sizeof request) == 0) {
-        font_ = keeping->kept_;
-        keeping_ = keeping;
-        keeping->inUse_ = true;
-        return;
+    bool canKeep = keeping && keeping->dc_ == dc && !keeping->inUse_;
+    int selectedSlot = -1;
+    if (canKeep && keeping->keptCount_ > 0) {
+        selectedSlot = keeping->SlotOf(GetCurrentObject(dc, OBJ_FONT));
+        // A font that other drawing selected over the kept one and left is
+        // selected again after this text, which is then not kept.
+        canKeep = selectedSlot >= 0;
+    }
+    if (canKeep) {
+        const int slot = keeping->SlotFor(request);
+        if (slot >= 0 && (slot == selectedSlot || SelectObject(dc, keeping->kept_[slot].font))) {
+            font_ = keeping->kept_[slot].font;
+            keeping_ = keeping;
+            slot_ = slot;
+            keeping->inUse_ = true;
+            return;
+        }
     }
     font_ = CreateFontIndirectA(&request);
     if (!font_) return;
     old_ = SelectObject(dc, font_);
-    if (!canKeep || !old_) return;
-    if (!keeping->kept_) {
-        keeping->original_ = old_;
-    } else if (old_ == keeping->kept_) {
-        DeleteObject(keeping->kept_);
+    if (!canKeep || !old_ || keeping->SlotFor(request) >= 0) return;
+    if (keeping->keptCount_ == 0) keeping->original_ = old_;
+    // No kept font is selected now: once every slot is used, the oldest
+    // made one gives its place.
+    int slot = keeping->keptCount_;
+    if (slot < PlanFontKeeping::kKeptFonts) {
+        keeping->keptCount_++;
     } else {
-        // The kept font was replaced by a font selected elsewhere, which
-        // gets selected back after this text: this one is not kept.
-        return;
+        slot = keeping->nextReplaced_;
+        keeping->nextReplaced_ = (slot + 1) % PlanFontKeeping::kKeptFonts;
+        DeleteObject(keeping->kept_[slot].font);
     }
-    keeping->kept_ = font_;
-    keeping->keptFont_ = request;
+    keeping->kept_[slot] = { request, font_, {}, false };
     keeping->inUse_ = true;
     keeping_ = keeping;
+    slot_ = slot;
 }
 
 PlanFontSelection::~PlanFontSelection()
@@ -219,6 +246,21 @@ PlanFontSelection::~PlanFontSelection()
     if (!font_) return;
     if (old_) SelectObject(dc_, old_);
     DeleteObject(font_);
+}
+
+void PlanFontSelection::Metrics(TextMetrics16* metrics) const
+{
+    if (!metrics) return;
+    if (!keeping_) {
+        GetTextMetricsOfDC(dc_, metrics);
+        return;
+    }
+    PlanFontKeeping::KeptFont& kept = keeping_->kept_[slot_];
+    if (!kept.measured) {
+        GetTextMetricsOfDC(dc_, &kept.metrics);
+        kept.measured = true;
+    }
+    *metrics = kept.metrics;
 }
 
 LONG ZoomedFontHeight(float height)
@@ -267,6 +309,26 @@ int16_t RoundToDevice(float value)
     if (v >= 32767.0f) return 32767;
     if (v <= -32768.0f) return -32768;
     return (int16_t)(int32_t)v;
+}
+
+bool FillUprightQuad(HDC dc, const POINT* c, HBRUSH brush)
+{
+    if (!dc || !c || !brush) return false;
+    const bool upright = (c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y)
+        || (c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x);
+    if (!upright || GetROP2(dc) != R2_COPYPEN || GetMapMode(dc) != MM_TEXT
+        || GetGraphicsMode(dc) != GM_COMPATIBLE)
+        return false;
+    // A metafile keeps the polygon it always recorded.
+    const DWORD type = GetObjectType(dc);
+    if (type != OBJ_MEMDC && type != OBJ_DC) return false;
+    // The first and third corners are opposite ones; a polygon's fill takes
+    // the left and top edges and leaves the right and bottom ones, as
+    // FillRect does.
+    RECT rect = { std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+                  std::max(c[0].y, c[2].y) };
+    if (rect.left < rect.right && rect.top < rect.bottom) FillRect(dc, &rect, brush);
+    return true;
 }
 
 // ---- lines ------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 using namespace plan_testing;
 
@@ -305,7 +306,7 @@ TEST_F(TextTest, APlanLabelSitsSixUnitsBelowItsPointInItsOwnDirection)
     EXPECT_EQ(r.textFonts[0].lfHeight, -32);
 }
 
-TEST_F(TextTest, WhileAPlanIsPaintedTextsInOneFontShareItAndTheContextGetsItsOwnFontBack)
+TEST_F(TextTest, WhileAPlanIsPaintedItsLastFontsStayMadeAndTheContextGetsItsOwnFontBack)
 {
     EmfRecorder emf;
     HDC dc = emf.dc();
@@ -315,43 +316,91 @@ TEST_F(TextTest, WhileAPlanIsPaintedTextsInOneFontShareItAndTheContextGetsItsOwn
     strcpy(courier.lfFaceName, "Courier New");
     HFONT other = CreateFontIndirectA(&courier);
     ASSERT_NE(other, nullptr);
-    HGDIOBJ turned = nullptr;
+    HGDIOBJ kept = nullptr, turned = nullptr;
+    std::vector<HGDIOBJ> later;
     {
         PlanFontKeeping keeping(dc);
         DrawPlanLabel(dc, "DECK", 100, 50, 0);
-        const HGDIOBJ kept = GetCurrentObject(dc, OBJ_FONT);
+        kept = GetCurrentObject(dc, OBJ_FONT);
         EXPECT_NE(kept, own);
         DrawPlanLabel(dc, "PORCH", 200, 50, 0);
         EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), kept) << "the same font is not made again";
         DrawPlanLabel(dc, "STEPS", 300, 50, 90);
         turned = GetCurrentObject(dc, OBJ_FONT);
         EXPECT_NE(turned, kept);
-        EXPECT_EQ(GetObjectType(kept), 0u) << "the font no longer selected is deleted";
+        EXPECT_EQ(GetObjectType(kept), (DWORD)OBJ_FONT) << "the font before stays made";
+        DrawPlanLabel(dc, "DOCK", 100, 60, 0);
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), kept) << "and is selected again";
 
         // A font that other drawing selected over the kept one stays its own.
         const HGDIOBJ before = SelectObject(dc, other);
-        EXPECT_EQ(before, turned);
+        EXPECT_EQ(before, kept);
         DrawPlanLabel(dc, "SHED", 100, 80, 0);
         EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), other);
         SelectObject(dc, before);
         DrawPlanLabel(dc, "GATE", 100, 90, 90);
         EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), turned);
+
+        // Three more turns make five fonts: the one made first gives its
+        // place to the last.
+        ASSERT_EQ(PlanFontKeeping::kKeptFonts, 4);
+        for (float degrees : { 30.0f, 45.0f, 60.0f }) {
+            DrawPlanLabel(dc, "PATH", 150, 100, degrees);
+            later.push_back(GetCurrentObject(dc, OBJ_FONT));
+        }
+        EXPECT_EQ(GetObjectType(kept), 0u);
+        EXPECT_EQ(GetObjectType(turned), (DWORD)OBJ_FONT);
+        for (HGDIOBJ font : later) EXPECT_EQ(GetObjectType(font), (DWORD)OBJ_FONT);
     }
     EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), own);
     EXPECT_EQ(GetObjectType(turned), 0u);
+    for (HGDIOBJ font : later) EXPECT_EQ(GetObjectType(font), 0u);
     EXPECT_EQ(GetObjectType(other), (DWORD)OBJ_FONT);
     DeleteObject(other);
 
     // Every text in its own font, as without the keeping.
     Recording r = emf.Finish();
-    const std::vector<std::string> texts = { "DECK", "PORCH", "STEPS", "SHED", "GATE" };
+    const std::vector<std::string> texts = { "DECK", "PORCH", "STEPS", "DOCK", "SHED",
+                                             "GATE", "PATH", "PATH", "PATH" };
     ASSERT_EQ(r.texts, texts);
-    const LONG escapements[] = { 0, 0, 900, 0, 900 };
+    const LONG escapements[] = { 0, 0, 900, 0, 0, 900, 300, 450, 600 };
     for (size_t i = 0; i < texts.size(); i++) {
-        EXPECT_EQ(r.textEscapements[i], escapements[i]) << texts[i];
-        EXPECT_EQ(r.textFonts[i].lfHeight, -16) << texts[i];
-        EXPECT_EQ(std::wstring(r.textFonts[i].lfFaceName), L"Arial") << texts[i];
+        EXPECT_EQ(r.textEscapements[i], escapements[i]) << i;
+        EXPECT_EQ(r.textFonts[i].lfHeight, -16) << i;
+        EXPECT_EQ(std::wstring(r.textFonts[i].lfFaceName), L"Arial") << i;
     }
+}
+
+// A wall's chain as a plan draws it, along and across: dimensions in the
+// text font with the size labels of openings (in half the default font)
+// between them.
+static std::vector<uint32_t> DrawnChains(bool keeping)
+{
+    DibCanvas canvas(420, 420);
+    std::unique_ptr<PlanFontKeeping> scope(keeping ? new PlanFontKeeping(canvas.dc()) : nullptr);
+    DoorWindowType window{};
+    window.kind = kKindWindow;
+    window.width = 36.0f;
+    window.height = 48.0f;
+    for (int i = 0; i < 3; i++) {
+        const float y = 60.0f + 90.0f * i, x = 300.0f + 40.0f * i;
+        DrawDimensionLine(canvas.dc(), 20, y, 120, y, 20, y, 120, y, 0, 5, 0, 0, 5, 0, nullptr);
+        DrawOpeningSizeLabel(canvas.dc(), &window, 20, y, 220, y, 120, y, 1, 5);
+        DrawDimensionLine(canvas.dc(), 120, y, 220, y, 120, y, 220, y, 0, 5, 0, 0, 5, 0, nullptr);
+        DrawDimensionLine(canvas.dc(), x, 20, x, 160, x, 20, x, 160, 1, 5, 0, 0, 5, 0, nullptr);
+        DrawOpeningSizeLabel(canvas.dc(), &window, x, 20, x, 300, x, 160, 0, 5);
+        DrawDimensionLine(canvas.dc(), x, 160, x, 300, x, 160, x, 300, 1, 5, 0, 0, 5, 0, nullptr);
+    }
+    return canvas.Pixels();
+}
+
+TEST_F(TextTest, ChainsDrawnWhileFontsAreKeptAreThePixelsOfChainsDrawnAlone)
+{
+    const std::vector<uint32_t> alone = DrawnChains(false);
+    const long drawn = std::count_if(alone.begin(), alone.end(),
+                                     [](uint32_t v) { return (v & 0xFFFFFF) != 0xFFFFFF; });
+    EXPECT_GT(drawn, 1000);
+    EXPECT_TRUE(DrawnChains(true) == alone);
 }
 
 // Texts in Arial of the quality given, at a few sizes and one turned,

@@ -228,6 +228,60 @@ TEST_F(PrimitivesTest, TheStairArrowHeadPointsBackAlongItsLine)
     EXPECT_EQ(printed.strokes[0].y2 + printed.strokes[1].y2, 600);
 }
 
+TEST(UprightQuad, FillsThePixelsOfItsPolygonAndLeavesEveryOtherQuadToThePolygon)
+{
+    HBRUSH brush = CreateSolidBrush(RGB(20, 160, 40));
+    ASSERT_NE(brush, nullptr);
+    // The polygon with no outline, as the callers draw it otherwise.
+    auto polygon = [brush](DibCanvas& canvas, const POINT* corners) {
+        HGDIOBJ oldPen = SelectObject(canvas.dc(), GetStockObject(NULL_PEN));
+        HGDIOBJ oldBrush = SelectObject(canvas.dc(), brush);
+        Polygon(canvas.dc(), corners, 4);
+        SelectObject(canvas.dc(), oldBrush);
+        SelectObject(canvas.dc(), oldPen);
+    };
+    // Upright boxes both ways round, from each corner, partly off the
+    // canvas, one pixel wide and empty.
+    const RECT boxes[] = { { 5, 7, 31, 19 }, { 30, 2, 12, 25 }, { -6, -4, 9, 11 },
+                           { 40, 30, 52, 47 }, { 20, 20, 21, 29 }, { 8, 9, 8, 30 },
+                           { 3, 14, 40, 14 } };
+    for (const RECT& b : boxes) {
+        const POINT ways[2][4] = { { { b.left, b.top }, { b.right, b.top }, { b.right, b.bottom }, { b.left, b.bottom } },
+                                   { { b.left, b.top }, { b.left, b.bottom }, { b.right, b.bottom }, { b.right, b.top } } };
+        for (const auto& way : ways) {
+            for (int first = 0; first < 4; first++) {
+                POINT corners[4];
+                for (int i = 0; i < 4; i++) corners[i] = way[(first + i) % 4];
+                DibCanvas fast(48, 40), drawn(48, 40);
+                EXPECT_TRUE(FillUprightQuad(fast.dc(), corners, brush));
+                polygon(drawn, corners);
+                EXPECT_TRUE(fast.Pixels() == drawn.Pixels())
+                    << b.left << "," << b.top << " - " << b.right << "," << b.bottom << " from " << first;
+            }
+        }
+    }
+
+    // A turned quad, another mix, other units and a metafile are the
+    // polygon's: nothing is drawn.
+    const POINT turned[4] = { { 10, 5 }, { 30, 9 }, { 26, 29 }, { 6, 25 } };
+    const POINT upright[4] = { { 10, 5 }, { 30, 5 }, { 30, 25 }, { 10, 25 } };
+    DibCanvas canvas(48, 40);
+    const std::vector<uint32_t> blank = canvas.Pixels();
+    EXPECT_FALSE(FillUprightQuad(canvas.dc(), turned, brush));
+    SetROP2(canvas.dc(), R2_NOTXORPEN);
+    EXPECT_FALSE(FillUprightQuad(canvas.dc(), upright, brush));
+    SetROP2(canvas.dc(), R2_COPYPEN);
+    SetMapMode(canvas.dc(), MM_LOENGLISH);
+    EXPECT_FALSE(FillUprightQuad(canvas.dc(), upright, brush));
+    SetMapMode(canvas.dc(), MM_TEXT);
+    EXPECT_TRUE(canvas.Pixels() == blank);
+    HDC emf = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(emf, nullptr);
+    EXPECT_FALSE(FillUprightQuad(emf, upright, brush));
+    DeleteEnhMetaFile(CloseEnhMetaFile(emf));
+    DeleteObject(brush);
+}
+
 TEST(CursorCounter, SetCursorShownReachesExactlyZeroOrMinusOne)
 {
     for (int i = 0; i < 3; i++) ShowCursor(FALSE);
