@@ -314,7 +314,8 @@ int16_t RoundToDevice(float value)
 bool FillUprightQuad(HDC dc, const POINT* c, HBRUSH brush)
 {
     if (!dc || !c || !brush) return false;
-    const bool upright = (c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y)
+    const bool upright =
+        (c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y)
         || (c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x);
     if (!upright || GetROP2(dc) != R2_COPYPEN || GetMapMode(dc) != MM_TEXT
         || GetGraphicsMode(dc) != GM_COMPATIBLE)

@@ -246,8 +246,10 @@ TEST(UprightQuad, FillsThePixelsOfItsPolygonAndLeavesEveryOtherQuadToThePolygon)
                            { 40, 30, 52, 47 }, { 20, 20, 21, 29 }, { 8, 9, 8, 30 },
                            { 3, 14, 40, 14 } };
     for (const RECT& b : boxes) {
-        const POINT ways[2][4] = { { { b.left, b.top }, { b.right, b.top }, { b.right, b.bottom }, { b.left, b.bottom } },
-                                   { { b.left, b.top }, { b.left, b.bottom }, { b.right, b.bottom }, { b.right, b.top } } };
+        const POINT ways[2][4] = {
+            { { b.left, b.top }, { b.right, b.top }, { b.right, b.bottom }, { b.left, b.bottom } },
+            { { b.left, b.top }, { b.left, b.bottom }, { b.right, b.bottom }, { b.right, b.top } }
+        };
         for (const auto& way : ways) {
             for (int first = 0; first < 4; first++) {
                 POINT corners[4];
@@ -256,7 +258,8 @@ TEST(UprightQuad, FillsThePixelsOfItsPolygonAndLeavesEveryOtherQuadToThePolygon)
                 EXPECT_TRUE(FillUprightQuad(fast.dc(), corners, brush));
                 polygon(drawn, corners);
                 EXPECT_TRUE(fast.Pixels() == drawn.Pixels())
-                    << b.left << "," << b.top << " - " << b.right << "," << b.bottom << " from " << first;
+                    << b.left << "," << b.top << " - " << b.right << "," << b.bottom << " from "
+                    << first;
             }
         }
     }
