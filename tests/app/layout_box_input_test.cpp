@@ -207,7 +207,17 @@ TEST_F(LayoutBoxInputDesktop, DoubleClickOnABoxOpensItsPropertiesDialog)
             "the dialog to be answered")
         .WaitUntil([] { return testing_support::FindMessageBox("Layout Box Properties") == nullptr; },
                    "the dialog to close");
-    ASSERT_TRUE(script.Run()) << script.failure();
+    // What a double click that opened nothing met: a modifier held (Shift
+    // makes the press take the box out of the selection), the box's state
+    // after the presses and what held the input.
+    const bool ran = script.Run();
+    ASSERT_TRUE(ran) << script.failure() << "; Shift "
+                     << ((GetAsyncKeyState(VK_SHIFT) & 0x8000) ? "down" : "up") << ", Ctrl "
+                     << ((GetAsyncKeyState(VK_CONTROL) & 0x8000) ? "down" : "up")
+                     << ", box selected " << (int)box->selected << " whole "
+                     << (int)box->wholeBoxHit << ", capture "
+                     << testing_support::Describe(GetCapture()) << ", foreground "
+                     << testing_support::Describe(GetForegroundWindow());
     EXPECT_TRUE(seen);
     EXPECT_EQ(1, box->showSecondFloor);
     EXPECT_EQ(kLayoutBoxPlanView, box->kind);
