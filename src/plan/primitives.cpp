@@ -206,20 +206,21 @@ PlanFontSelection::PlanFontSelection(HDC dc, const LOGFONTA* font, LONG height, 
         // selected again after this text, which is then not kept.
         canKeep = selectedSlot >= 0;
     }
-    if (canKeep) {
-        const int slot = keeping->SlotFor(request);
-        if (slot >= 0 && (slot == selectedSlot || SelectObject(dc, keeping->kept_[slot].font))) {
-            font_ = keeping->kept_[slot].font;
-            keeping_ = keeping;
-            slot_ = slot;
-            keeping->inUse_ = true;
-            return;
-        }
+    const int keptSlot = canKeep ? keeping->SlotFor(request) : -1;
+    if (keptSlot >= 0
+        && (keptSlot == selectedSlot || SelectObject(dc, keeping->kept_[keptSlot].font))) {
+        font_ = keeping->kept_[keptSlot].font;
+        keeping_ = keeping;
+        slot_ = keptSlot;
+        keeping->inUse_ = true;
+        return;
     }
     font_ = CreateFontIndirectA(&request);
     if (!font_) return;
     old_ = SelectObject(dc, font_);
-    if (!canKeep || !old_ || keeping->SlotFor(request) >= 0) return;
+    // A kept font of the same request that could not be selected keeps its
+    // place; this one goes after the text.
+    if (!canKeep || !old_ || keptSlot >= 0) return;
     if (keeping->keptCount_ == 0) keeping->original_ = old_;
     // No kept font is selected now: once every slot is used, the oldest
     // made one gives its place.
