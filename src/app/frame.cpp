@@ -78,6 +78,10 @@ const char kMsgEstimatorClosed[] = "COSTIMO CLOSED";
 
 namespace {
 
+// Set from the frame's WM_SHOWWINDOW as ShowWindow brings it out of
+// hiding until its first WM_NCPAINT, or the end of the move that shows it.
+bool gFrameAppearing = false;
+
 // The frame that makes the tooltip control when it is first needed, and
 // the tooltips registered before it was made.
 struct WaitingToolTip {
@@ -791,6 +795,25 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_SIZE:
         LayOutFrame(LOWORD(lParam), HIWORD(lParam));
         return 0;
+    case WM_SHOWWINDOW:
+        gFrameAppearing = wParam && lParam == 0 && !IsWindowVisible(window) && !IsIconic(window);
+        break;
+    case WM_NCACTIVATE:
+        // A frame coming out of hiding is activated before its first
+        // WM_NCPAINT, which draws all of its non-client area in the state
+        // set here anyway: drawn now as well, the caption and the menu bar,
+        // with the design window's buttons on it, would be drawn twice
+        // before the frame first shows, a large part of the time it takes
+        // to appear. The design window and the MDI client are told the
+        // same; each gets a WM_NCPAINT of its own.
+        if (gFrameAppearing) lParam = -1;
+        break;
+    case WM_NCPAINT:
+        gFrameAppearing = false;
+        break;
+    case WM_WINDOWPOSCHANGED:
+        gFrameAppearing = false;
+        break;
     case WM_PAINT:
         if (GetUpdateRect(window, nullptr, FALSE)) PaintFrame(window);
         break;
