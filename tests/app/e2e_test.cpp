@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -293,6 +294,119 @@ TEST(EndToEndDesktop, CommonControlsLoadWhenTheMouseFirstReachesATooltip)
         SetCursorPos(middle.x, middle.y);
         return sheetwright.HasLoaded("comctl32.dll");
     })) << "resting on a tool button did not bring the common controls";
+
+    PostMessageA(frame, WM_COMMAND, 1, 0);
+    ASSERT_TRUE(sheetwright.WaitForEnd()) << "Sheetwright did not end after Exit";
+    EXPECT_EQ(0u, sheetwright.ExitCode());
+    std::vector<ShownBox> boxes = sheetwright.Answerer().Boxes();
+    EXPECT_EQ(0u, boxes.size()) << Describe(boxes);
+}
+
+// The screen's pixels of a rectangle given in screen coordinates, row by row.
+std::vector<uint32_t> ScreenPixels(const RECT& area)
+{
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    std::vector<uint32_t> pixels;
+    if (width <= 0 || height <= 0) return pixels;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        if (BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY)) {
+            GdiFlush();
+            const uint32_t* p = static_cast<const uint32_t*>(bits);
+            pixels.assign(p, p + (size_t)width * height);
+        }
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// Answers a message of the program's thread: what was posted or sent to it
+// before, its paints included once the queue is empty, is done.
+bool ProgramIdle(HWND frame)
+{
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result)) return false;
+    Sleep(300);
+    return SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
+}
+
+// The frame comes up active, its caption and its menu bar (with the design
+// window's buttons) drawn as they are drawn again on request: the first
+// appearance leaves nothing undrawn or in the inactive colours.
+TEST(EndToEndDesktop, FrameAppearsWithItsCaptionAndMenuBarDrawnActive)
+{
+    TempDir root;
+    ASSERT_FALSE(root.path().empty());
+    std::string host = root.file("Host");
+    const int32_t number = 70000 + (int32_t)(GetCurrentProcessId() % 20000);
+    std::string exchangePath = root.file("Data.TXF");
+    ASSERT_NO_FATAL_FAILURE(WriteHostAndExchange(host, number, exchangePath));
+    MessageListener listener;
+    const UINT open = HostMessage("PLUGIN NOTIFY OPEN #", number);
+    listener.Listen(open);
+
+    // The pointer away from the frame, which would light what it rests on.
+    ASSERT_TRUE(SetCursorPos(0, 0));
+    StartedProgram sheetwright;
+    ASSERT_TRUE(sheetwright.Start(ProgramPath("Sheetwright.exe"), "\"" + exchangePath + "\"",
+                                  root.path()));
+    sheetwright.AnswerBoxes(IDNO);
+    ASSERT_TRUE(listener.WaitFor(open, kStartTimeout)) << "no open message";
+    HWND frame = sheetwright.Find("FrameClass");
+    ASSERT_NE(nullptr, frame);
+    ASSERT_TRUE(PumpUntil([&] { return FocusInFrame(frame); })) << "the frame is not active";
+    ASSERT_TRUE(ProgramIdle(frame));
+
+    // The strip above the client area: the caption and the menu bar.
+    RECT window, client;
+    ASSERT_TRUE(GetWindowRect(frame, &window));
+    ASSERT_TRUE(GetClientRect(frame, &client));
+    POINT clientTop = { 0, 0 };
+    ASSERT_TRUE(ClientToScreen(frame, &clientTop));
+    const RECT strip = { window.left, window.top, window.right, clientTop.y };
+    const int width = strip.right - strip.left, height = strip.bottom - strip.top;
+    ASSERT_GT(height, GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) / 2);
+    const std::vector<uint32_t> first = ScreenPixels(strip);
+    ASSERT_EQ((size_t)width * height, first.size());
+
+    // Its caption in the active colour: the caption's gradient starts with
+    // it beside the icon.
+    const COLORREF active = GetSysColor(COLOR_ACTIVECAPTION);
+    int activePixels = 0;
+    for (uint32_t v : first) {
+        const int r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+        if (abs(r - GetRValue(active)) <= 12 && abs(g - GetGValue(active)) <= 12
+            && abs(b - GetBValue(active)) <= 12)
+            activePixels++;
+    }
+    EXPECT_GT(activePixels, 100) << "the caption is not drawn in the active colour";
+
+    RedrawWindow(frame, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    ASSERT_TRUE(ProgramIdle(frame));
+    const std::vector<uint32_t> again = ScreenPixels(strip);
+    ASSERT_EQ(first.size(), again.size());
+    int differing = 0, firstRow = -1;
+    for (size_t i = 0; i < first.size(); i++)
+        if ((first[i] & 0xFFFFFF) != (again[i] & 0xFFFFFF)) {
+            if (firstRow < 0) firstRow = (int)(i / width);
+            differing++;
+        }
+    EXPECT_EQ(0, differing) << "the caption and menu bar as first shown differ from their "
+                               "redrawn look, from row "
+                            << firstRow << " of " << height;
 
     PostMessageA(frame, WM_COMMAND, 1, 0);
     ASSERT_TRUE(sheetwright.WaitForEnd()) << "Sheetwright did not end after Exit";
