@@ -130,8 +130,23 @@ DialogLook LookAtDialog(HWND dialog)
     EnumChildWindows(dialog, RecordChild, reinterpret_cast<LPARAM>(&search));
     GUITHREADINFO info = {};
     info.cbSize = sizeof info;
-    if (GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) && info.hwndFocus
-        && GetParent(info.hwndFocus) == dialog) {
+    const DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
+    const auto focusInDialog = [&] {
+        return GetGUIThreadInfo(thread, &info) && info.hwndFocus
+            && GetParent(info.hwndFocus) == dialog;
+    };
+    // A window that another test beside this one shows takes the
+    // activation, and with it the keyboard focus, from the dialog. The
+    // dialog keeps the control that had it and gives it back once it is
+    // active again, as when its user comes back to it: the look is of that.
+    if (!focusInDialog() && info.hwndActive != dialog) {
+        const DWORD end = GetTickCount() + 2000;
+        while (!focusInDialog() && (LONG)(GetTickCount() - end) < 0) {
+            if (info.hwndActive != dialog) SetForegroundWindow(dialog);
+            Sleep(10);
+        }
+    }
+    if (focusInDialog()) {
         look.focusId = GetDlgCtrlID(info.hwndFocus);
         DWORD_PTR selection = 0;
         if (Send(info.hwndFocus, EM_GETSEL, 0, 0, &selection)) look.focusSelection = (DWORD)selection;
