@@ -325,6 +325,11 @@ void CreateFrameChildren(HWND window)
                                        WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, -1, 5, 5,
                                        5, window, (HMENU)(INT_PTR)kToolVariantListId, instance,
                                        nullptr);
+    // Empty, the list has nothing to scroll: its scroll bar waits for the
+    // entries that the frame's first WM_SIZE lists. Left at its default
+    // range it would be drawn as the frame first shows and taken away
+    // again by that WM_SIZE at once.
+    if (gToolVariantList) SetScrollRange(gToolVariantList, SB_VERT, 0, 0, FALSE);
     BringToTop(gStatusBar);
     BringToTop(gLibraryPane);
     BringToTop(gToolVariantList);
