@@ -2,6 +2,7 @@
 // exchange file, ended by the Exit command, and Sheetpress.
 #include "sample_exchange.h"
 #include "support/gui.h"
+#include "support/screen_image.h"
 #include "support/started_program.h"
 #include "support/testing.h"
 
@@ -243,6 +244,28 @@ TEST(EndToEndDesktop, KeysReachTheFrameOnceTheStartupNoticeIsAnswered)
     EXPECT_EQ(kNoExchangeFile, boxes[0].text);
 }
 
+// Starts Sheetwright as the host does, on the sample house in `root`, with
+// the pointer away from where the frame appears (it would light what it
+// rests on), and waits until the design is read. The frame, or null.
+HWND StartOnHostExchange(StartedProgram* sheetwright, const TempDir& root)
+{
+    const std::string host = root.file("Host");
+    const int32_t number = 70000 + (int32_t)(GetCurrentProcessId() % 20000);
+    const std::string exchangePath = root.file("Data.TXF");
+    WriteHostAndExchange(host, number, exchangePath);
+    if (testing::Test::HasFatalFailure()) return nullptr;
+    MessageListener listener;
+    const UINT open = HostMessage("PLUGIN NOTIFY OPEN #", number);
+    listener.Listen(open);
+    if (!SetCursorPos(0, 0)) return nullptr;
+    if (!sheetwright->Start(ProgramPath("Sheetwright.exe"), "\"" + exchangePath + "\"",
+                            root.path()))
+        return nullptr;
+    sheetwright->AnswerBoxes(IDNO);
+    if (!listener.WaitFor(open, kStartTimeout)) return nullptr;
+    return sheetwright->Find("FrameClass");
+}
+
 // The common controls (the tooltips' module) are no part of the first
 // window: the program loads them when the mouse first reaches a window
 // with a tooltip.
@@ -250,23 +273,9 @@ TEST(EndToEndDesktop, CommonControlsLoadWhenTheMouseFirstReachesATooltip)
 {
     TempDir root;
     ASSERT_FALSE(root.path().empty());
-    std::string host = root.file("Host");
-    const int32_t number = 70000 + (int32_t)(GetCurrentProcessId() % 20000);
-    std::string exchangePath = root.file("Data.TXF");
-    ASSERT_NO_FATAL_FAILURE(WriteHostAndExchange(host, number, exchangePath));
-    MessageListener listener;
-    const UINT open = HostMessage("PLUGIN NOTIFY OPEN #", number);
-    listener.Listen(open);
-
-    // The pointer away from where the frame appears.
-    ASSERT_TRUE(SetCursorPos(0, 0));
     StartedProgram sheetwright;
-    ASSERT_TRUE(sheetwright.Start(ProgramPath("Sheetwright.exe"), "\"" + exchangePath + "\"",
-                                  root.path()));
-    sheetwright.AnswerBoxes(IDNO);
-    ASSERT_TRUE(listener.WaitFor(open, kStartTimeout)) << "no open message";
-    HWND frame = sheetwright.Find("FrameClass");
-    ASSERT_NE(nullptr, frame);
+    HWND frame = StartOnHostExchange(&sheetwright, root);
+    ASSERT_NE(nullptr, frame) << "the design was not read";
     EXPECT_FALSE(sheetwright.HasLoaded("comctl32.dll"));
 
     // The pointer resting on a tool button (Zoom) brings them.
@@ -302,37 +311,6 @@ TEST(EndToEndDesktop, CommonControlsLoadWhenTheMouseFirstReachesATooltip)
     EXPECT_EQ(0u, boxes.size()) << Describe(boxes);
 }
 
-// The screen's pixels of a rectangle given in screen coordinates, row by row.
-std::vector<uint32_t> ScreenPixels(const RECT& area)
-{
-    const int width = area.right - area.left, height = area.bottom - area.top;
-    std::vector<uint32_t> pixels;
-    if (width <= 0 || height <= 0) return pixels;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        if (BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY)) {
-            GdiFlush();
-            const uint32_t* p = static_cast<const uint32_t*>(bits);
-            pixels.assign(p, p + (size_t)width * height);
-        }
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
-
 // Answers a message of the program's thread: what was posted or sent to it
 // before, its paints included once the queue is empty, is done.
 bool ProgramIdle(HWND frame)
@@ -350,23 +328,9 @@ TEST(EndToEndDesktop, FrameAppearsWithItsCaptionAndMenuBarDrawnActive)
 {
     TempDir root;
     ASSERT_FALSE(root.path().empty());
-    std::string host = root.file("Host");
-    const int32_t number = 70000 + (int32_t)(GetCurrentProcessId() % 20000);
-    std::string exchangePath = root.file("Data.TXF");
-    ASSERT_NO_FATAL_FAILURE(WriteHostAndExchange(host, number, exchangePath));
-    MessageListener listener;
-    const UINT open = HostMessage("PLUGIN NOTIFY OPEN #", number);
-    listener.Listen(open);
-
-    // The pointer away from the frame, which would light what it rests on.
-    ASSERT_TRUE(SetCursorPos(0, 0));
     StartedProgram sheetwright;
-    ASSERT_TRUE(sheetwright.Start(ProgramPath("Sheetwright.exe"), "\"" + exchangePath + "\"",
-                                  root.path()));
-    sheetwright.AnswerBoxes(IDNO);
-    ASSERT_TRUE(listener.WaitFor(open, kStartTimeout)) << "no open message";
-    HWND frame = sheetwright.Find("FrameClass");
-    ASSERT_NE(nullptr, frame);
+    HWND frame = StartOnHostExchange(&sheetwright, root);
+    ASSERT_NE(nullptr, frame) << "the design was not read";
     ASSERT_TRUE(PumpUntil([&] { return FocusInFrame(frame); })) << "the frame is not active";
     ASSERT_TRUE(ProgramIdle(frame));
 
@@ -379,8 +343,9 @@ TEST(EndToEndDesktop, FrameAppearsWithItsCaptionAndMenuBarDrawnActive)
     const RECT strip = { window.left, window.top, window.right, clientTop.y };
     const int width = strip.right - strip.left, height = strip.bottom - strip.top;
     ASSERT_GT(height, GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) / 2);
-    const std::vector<uint32_t> first = ScreenPixels(strip);
-    ASSERT_EQ((size_t)width * height, first.size());
+    testing_support::ScreenImage image;
+    ASSERT_TRUE(image.CaptureScreen(strip));
+    const std::vector<uint32_t> first = image.pixels();
 
     // Its caption in the active colour: the caption's gradient starts with
     // it beside the icon.
@@ -396,7 +361,8 @@ TEST(EndToEndDesktop, FrameAppearsWithItsCaptionAndMenuBarDrawnActive)
 
     RedrawWindow(frame, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
     ASSERT_TRUE(ProgramIdle(frame));
-    const std::vector<uint32_t> again = ScreenPixels(strip);
+    ASSERT_TRUE(image.CaptureScreen(strip));
+    const std::vector<uint32_t>& again = image.pixels();
     ASSERT_EQ(first.size(), again.size());
     int differing = 0, firstRow = -1;
     for (size_t i = 0; i < first.size(); i++)

@@ -19,6 +19,13 @@ public:
     // The client area as the window's own device context holds it: what the
     // program has drawn, also before the screen shows it.
     bool CaptureDrawn(HWND window) { return Read(window, true); }
+    // Any rectangle of the screen, in screen coordinates: a window's
+    // caption and menu bar, say.
+    bool CaptureScreen(const RECT& area)
+    {
+        return ReadDC(nullptr, area.left, area.top, area.right - area.left,
+                      area.bottom - area.top);
+    }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -51,10 +58,18 @@ private:
         if (!GetClientRect(window, &client)) return false;
         POINT origin = { 0, 0 };
         if (!own) ClientToScreen(window, &origin);
-        width_ = client.right;
-        height_ = client.bottom;
+        return ReadDC(own ? window : nullptr, origin.x, origin.y, client.right, client.bottom);
+    }
+
+    // `width` by `height` pixels from (x, y) of the device context of
+    // `window`, or of the screen without one.
+    bool ReadDC(HWND window, int x, int y, int width, int height)
+    {
+        width_ = width;
+        height_ = height;
+        pixels_.clear();
         if (width_ <= 0 || height_ <= 0) return false;
-        HDC screen = GetDC(own ? window : nullptr);
+        HDC screen = GetDC(window);
         HDC memory = CreateCompatibleDC(screen);
         BITMAPINFO info = {};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -67,7 +82,7 @@ private:
         bool ok = false;
         if (bitmap) {
             HGDIOBJ old = SelectObject(memory, bitmap);
-            ok = BitBlt(memory, 0, 0, width_, height_, screen, origin.x, origin.y, SRCCOPY) != 0;
+            ok = BitBlt(memory, 0, 0, width_, height_, screen, x, y, SRCCOPY) != 0;
             GdiFlush();
             const uint32_t* p = static_cast<const uint32_t*>(bits);
             pixels_.assign(p, p + (size_t)width_ * height_);
@@ -75,7 +90,7 @@ private:
             DeleteObject(bitmap);
         }
         DeleteDC(memory);
-        ReleaseDC(own ? window : nullptr, screen);
+        ReleaseDC(window, screen);
         return ok;
     }
 
