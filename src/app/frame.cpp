@@ -814,8 +814,6 @@ LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         if (gFrameAppearing) lParam = -1;
         break;
     case WM_NCPAINT:
-        gFrameAppearing = false;
-        break;
     case WM_WINDOWPOSCHANGED:
         gFrameAppearing = false;
         break;
