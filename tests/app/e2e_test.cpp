@@ -335,9 +335,8 @@ TEST(EndToEndDesktop, FrameAppearsWithItsCaptionAndMenuBarDrawnActive)
     ASSERT_TRUE(ProgramIdle(frame));
 
     // The strip above the client area: the caption and the menu bar.
-    RECT window, client;
+    RECT window;
     ASSERT_TRUE(GetWindowRect(frame, &window));
-    ASSERT_TRUE(GetClientRect(frame, &client));
     POINT clientTop = { 0, 0 };
     ASSERT_TRUE(ClientToScreen(frame, &clientTop));
     const RECT strip = { window.left, window.top, window.right, clientTop.y };
