@@ -7,6 +7,11 @@
 // round trip; message boxes are answered as the end-to-end test answers
 // them.
 //
+// The window tree, a program that makes only the windows Sheetwright shows
+// as it starts and nothing else, is started too and set against the bare
+// window and Sheetwright: the part of the start that the windows alone
+// cost under this system.
+//
 // Sheetwright is also started on a large design (the sample house and
 // 10,000 elements more); that start is set against the sample house's start
 // plus the time this process takes to read the same file with the
@@ -360,12 +365,16 @@ int main(int argc, char** argv)
 
     timeBeginPeriod(1);
     const std::string programDirectory = work + "StartProgram";
-    enum { kSample, kBare, kLarge, kTracedSample, kTracedLarge, kTracedBare, kPrograms };
+    enum {
+        kSample, kBare, kWindowTree, kLarge, kTracedSample, kTracedLarge, kTracedBare, kPrograms
+    };
     const Program programs[kPrograms] = {
         { "sheetwright", folder + "Sheetwright.exe", "\"" + sample + "\"", programDirectory,
           "FrameClass", true, false },
         { "bare_window", folder + "bare_window.exe", "", programDirectory, "BareWindowClass",
           false, false },
+        { "window_tree", folder + "window_tree.exe", "", programDirectory, "TreeFrame", false,
+          false },
         { "sheetwright (large design)", folder + "Sheetwright.exe", "\"" + large + "\"",
           programDirectory, "FrameClass", true, false },
         { "sheetwright (traced)", benchFolder + "sheetwright_traced.exe", "\"" + sample + "\"",
@@ -407,6 +416,9 @@ int main(int argc, char** argv)
     bench::PrintRuns("sheetwright_start", runs[kSample]);
     bench::PrintRuns("bare_window_start", runs[kBare]);
     bench::PrintRatio("start_ratio", runs[kSample], runs[kBare], 1.5);
+    bench::PrintRuns("window_tree_start", runs[kWindowTree]);
+    bench::PrintRatio("window_tree_to_bare_window", runs[kWindowTree], runs[kBare], 0.0);
+    bench::PrintRatio("start_to_window_tree", runs[kSample], runs[kWindowTree], 0.0);
 
     // The large start against the sample's start and the reading of the
     // same objects: each round's sum, so that the spread stays honest.
