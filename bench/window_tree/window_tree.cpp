@@ -20,47 +20,44 @@ HBITMAP gFace = nullptr;
 const int kFaceWidth = 34;
 const int kFaceHeight = 27;
 
-LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+// A class whose windows draw themselves with `Paint` on WM_PAINT.
+template <void (*Paint)(HDC, const RECT&)>
+LRESULT CALLBACK PaintingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_PAINT) return DefWindowProcA(window, message, wParam, lParam);
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     RECT area;
     GetClientRect(window, &area);
+    Paint(dc, area);
+    EndPaint(window, &paint);
+    return 0;
+}
+
+void PaintButton(HDC dc, const RECT& area)
+{
     HDC faces = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(faces, gFace);
     BitBlt(dc, 2, 2, area.right - 4, area.bottom - 4, faces, 0, 0, SRCCOPY);
     SelectObject(faces, old);
     DeleteDC(faces);
-    DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
-    EndPaint(window, &paint);
-    return 0;
+    RECT edge = area;
+    DrawEdge(dc, &edge, BDR_RAISEDINNER, BF_RECT);
 }
 
-LRESULT CALLBACK StatusProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+void PaintStatus(HDC dc, const RECT& area)
 {
-    if (message != WM_PAINT) return DefWindowProcA(window, message, wParam, lParam);
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    RECT area;
-    GetClientRect(window, &area);
-    DrawEdge(dc, &area, EDGE_SUNKEN, BF_RECT);
+    RECT edge = area;
+    DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     TextOutA(dc, 4, 2, "Press F1 for Help", 17);
     SelectObject(dc, old);
-    EndPaint(window, &paint);
-    return 0;
 }
 
 // The library pane: a caption and three entries with their pictures.
-LRESULT CALLBACK PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+void PaintPane(HDC dc, const RECT& area)
 {
-    if (message != WM_PAINT) return DefWindowProcA(window, message, wParam, lParam);
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    RECT area;
-    GetClientRect(window, &area);
     FillRect(dc, &area, (HBRUSH)GetStockObject(LTGRAY_BRUSH));
     for (int i = 0; i < 3; i++) {
         RECT entry = { 4, 20 + i * 50, area.right - 4, 64 + i * 50 };
@@ -70,18 +67,11 @@ LRESULT CALLBACK PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
     SetBkMode(dc, TRANSPARENT);
     TextOutA(dc, 6, 2, "LAYOUTS", 7);
-    EndPaint(window, &paint);
-    return 0;
 }
 
 // The plan: the grey desk, the white sheet and a few lines on it.
-LRESULT CALLBACK PlanProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+void PaintPlan(HDC dc, const RECT& area)
 {
-    if (message != WM_PAINT) return DefWindowProcA(window, message, wParam, lParam);
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    RECT area;
-    GetClientRect(window, &area);
     FillRect(dc, &area, (HBRUSH)GetStockObject(GRAY_BRUSH));
     RECT sheet = { 280, 140, 620, 600 };
     FillRect(dc, &sheet, (HBRUSH)GetStockObject(WHITE_BRUSH));
@@ -90,8 +80,6 @@ LRESULT CALLBACK PlanProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     Rectangle(dc, 300, 200, 600, 460);
     Rectangle(dc, 340, 260, 500, 420);
     TextOutA(dc, 320, 160, "Sample House", 12);
-    EndPaint(window, &paint);
-    return 0;
 }
 
 // The design window's plan, its two scroll bars and the size box between
@@ -200,11 +188,22 @@ LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
 {
     gInstance = instance;
-    if (!Register("TreeFrame", FrameProc, 0) || !Register("TreeDesign", DesignProc, 0)
-        || !Register("TreePlan", PlanProc, 0) || !Register("TreeStrip", PlainProc, CS_DBLCLKS)
-        || !Register("TreeButton", ButtonProc, CS_DBLCLKS) || !Register("TreeStatus", StatusProc, 0)
-        || !Register("TreePane", PaneProc, 0) || !Register("TreePlain", PlainProc, 0))
-        return 1;
+    const struct {
+        const char* name;
+        WNDPROC procedure;
+        UINT style;
+    } classes[] = {
+        { "TreeFrame", FrameProc, 0 },
+        { "TreeDesign", DesignProc, 0 },
+        { "TreePlan", PaintingProc<PaintPlan>, 0 },
+        { "TreeStrip", PlainProc, CS_DBLCLKS },
+        { "TreeButton", PaintingProc<PaintButton>, CS_DBLCLKS },
+        { "TreeStatus", PaintingProc<PaintStatus>, 0 },
+        { "TreePane", PaintingProc<PaintPane>, 0 },
+        { "TreePlain", PlainProc, 0 },
+    };
+    for (const auto& windowClass : classes)
+        if (!Register(windowClass.name, windowClass.procedure, windowClass.style)) return 1;
 
     // One face for every button.
     HDC screen = GetDC(nullptr);
