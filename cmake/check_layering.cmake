@@ -1,29 +1,54 @@
 # The layering of the sources, run as a test (cmake -DSOURCE_DIR=... -P):
-# - no source of the design model, the design files, plan drawing, the door
-#   and window builder, 3D generation or the 3D view includes the frame's
-#   header app/app.h (what they need of the frame is in
-#   model/ui_services.h, the current design in model/document.h);
-# - the headers of those folders include only headers of their own folder
-#   and of the model.
-set(lower model files plan scene openings view3d)
+# the README's layer line names every folder of src/ once, and no file of a
+# folder includes a header of a folder after it in that order.
+cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/layers.cmake")
+sheet_read_layers("${SOURCE_DIR}/README.md" layers)
+
 set(faults)
-foreach(sub IN LISTS lower)
-  file(GLOB sources "${SOURCE_DIR}/src/${sub}/*.cpp" "${SOURCE_DIR}/src/${sub}/*.h")
+file(GLOB folders LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}/src" "${SOURCE_DIR}/src/*")
+foreach(folder IN LISTS folders)
+  if(IS_DIRECTORY "${SOURCE_DIR}/src/${folder}" AND NOT folder IN_LIST layers)
+    list(APPEND faults "src/${folder} is not named in the README's layer line")
+  endif()
+endforeach()
+
+set(rank 0)
+foreach(layer IN LISTS layers)
+  if(NOT IS_DIRECTORY "${SOURCE_DIR}/src/${layer}")
+    list(APPEND faults "the README's layer line names ${layer}, which is no folder of src/")
+  endif()
+  set(rank_${layer} ${rank})
+  math(EXPR rank "${rank} + 1")
+endforeach()
+
+foreach(layer IN LISTS layers)
+  if(layer IN_LIST SHEET_LAYERS_PENDING)
+    continue()
+  endif()
+  file(GLOB sources "${SOURCE_DIR}/src/${layer}/*.cpp" "${SOURCE_DIR}/src/${layer}/*.h")
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     file(RELATIVE_PATH rel "${SOURCE_DIR}" "${source}")
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
-      if(header STREQUAL "app/app.h")
-        list(APPEND faults "${rel} includes app/app.h")
-      elseif(source MATCHES "\\.h$" AND NOT header MATCHES "^(model|${sub})/")
-        list(APPEND faults "${rel} (a header) includes ${header}")
+      if(header MATCHES "^([a-z0-9_]+)/")
+        set(target "${CMAKE_MATCH_1}")
+        if(DEFINED rank_${target} AND rank_${target} GREATER rank_${layer})
+          list(APPEND faults "${rel} includes ${header} (${target} is above ${layer})")
+        endif()
       endif()
     endforeach()
   endforeach()
 endforeach()
+
 if(faults)
+  list(LENGTH faults count)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "Layering faults:\n  ${text}")
+  message(FATAL_ERROR "${count} layering faults:\n  ${text}")
 endif()
-message(STATUS "Layering holds")
+list(JOIN layers " < " order)
+message(STATUS "Layering holds: ${order}")
+if(SHEET_LAYERS_PENDING)
+  message(STATUS "Not yet checked: ${SHEET_LAYERS_PENDING}")
+endif()
