@@ -30,7 +30,7 @@
 #include "model/document.h"
 #include "model/model.h"
 #include "model/settings.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 
 #include <windows.h>
 #include <mmsystem.h>

@@ -13,7 +13,7 @@
 // fonts and cursors), which the frame implements.
 #include "model/document.h"
 #include "model/settings.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 
 struct DesignDocument;
 struct DesignObject;

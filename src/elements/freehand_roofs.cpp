@@ -12,7 +12,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "model/settings.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
 

@@ -2,7 +2,7 @@
 // stream written to memory. The system clipboard is not used.
 #include "files/files.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "elements/elements.h"
 #include "model/model.h"
 #include "model/records.h"

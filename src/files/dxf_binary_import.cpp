@@ -3,7 +3,7 @@
 // on the working floor; circles and arcs are rebuilt as polygons.
 #include "files/files.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "input/input.h"
 #include "layout/layout.h"
 #include "model/kind_records.h"

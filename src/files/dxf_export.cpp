@@ -3,7 +3,7 @@
 // through the design stream so that a failed write never replaces a file.
 #include "files/files.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 #include "plan/plan.h"

@@ -3,7 +3,7 @@
 // piers, ducts and railing totals) for the estimating program.
 #include "files/files.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "dialogs/dialogs.h"
 #include "elements/elements.h"
 #include "model/kind_records.h"

@@ -5,7 +5,7 @@
 #include "files/files.h"
 #include "files/record_io.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "model/model.h"
 #include "scene/scene.h"
 

@@ -4,7 +4,7 @@
 #include "files/files.h"
 #include "files/record_io.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "model/model.h"
 #include "panes/panes.h"
 #include "plan/plan.h"

@@ -3,7 +3,7 @@
 // change and restored in place of the sheet.
 #include "files/files.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "layout/layout.h"
 #include "model/model.h"
 #include "panes/panes.h"

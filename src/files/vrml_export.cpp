@@ -2,7 +2,7 @@
 // one Shape with an indexed face set per surface polygon.
 #include "files/files.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "model/document.h"
 #include "app/commands.h"
 #include "scene/scene.h"

@@ -5,7 +5,7 @@
 #include "input/input.h"
 #include "elements/elements.h"
 #include "model/model.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
 

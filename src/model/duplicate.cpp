@@ -2,7 +2,7 @@
 // release of kind data; and the owner relation of groups and attachments.
 #include "model/model.h"
 #include "model/kind_records.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "panes/panes.h"
 
 #include <windows.h>

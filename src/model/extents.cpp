@@ -5,7 +5,7 @@
 // the bound updates of objects and groups; and the centring of the selection
 // on the lot.
 #include "model/model.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "plan/plan.h"
 
 #include <windows.h>

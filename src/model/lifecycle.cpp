@@ -5,7 +5,7 @@
 #include "model/model.h"
 #include "model/kind_records.h"
 #include "model/record_prefetch.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "elements/elements.h"
 #include "panes/panes.h"
 #include "scene/scene.h"

@@ -7,7 +7,7 @@
 // own rebuild and its 3D surfaces are renewed.
 #include "model/model.h"
 #include "model/kind_records.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "app/commands.h"
 #include "elements/elements.h"
 #include "input/input.h"

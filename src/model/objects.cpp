@@ -1,7 +1,7 @@
 // New design objects and outline segments with their starting values, and
 // the rule that tells a straight edge from a curved one.
 #include "model/model.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 
 #include <windows.h>
 

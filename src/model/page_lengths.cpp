@@ -3,7 +3,7 @@
 // multiplied by the view zoom. The conversions here are called for nearly
 // every coordinate that is drawn.
 #include "model/model.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "dialogs/dialogs.h"
 #include "files/files.h"
 #include "plan/plan.h"

@@ -6,7 +6,7 @@
 // any of its segments (or, except for walls and decks, of its children) is.
 #include "model/model.h"
 #include "model/kind_records.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "input/input.h"
 #include "panes/panes.h"
 #include "plan/plan.h"

@@ -1,7 +1,7 @@
 // View snapshots: named copies of a design's 3D view state, kept in a list
 // from the design document and found by name.
 #include "model/model.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 
 #include <cstdlib>
 #include <cstring>

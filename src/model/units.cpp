@@ -3,7 +3,7 @@
 // current design, the fixed factors between inches and the other units, and
 // the rounding of lengths to the design's imperial precision.
 #include "model/model.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 
 #include <windows.h>
 #include <math.h>

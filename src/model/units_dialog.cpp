@@ -2,7 +2,7 @@
 // preferences file, and the units dialog that edits both the design's
 // measurement settings and those defaults.
 #include "model/model.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "resource.h"
 
 #include "plan/plan.h"

@@ -1,7 +1,7 @@
 // Reading component and trim files through the temporary attachment layer,
 // the library preview entry chosen for them, and the trim attachment loader.
 #include "openings/openings.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "files/files.h"
 #include "model/kind_records.h"
 #include "model/model.h"

@@ -2,7 +2,7 @@
 // into the record's part lists, and building the model from those parts,
 // scaled to the opening, stood in the wall and swung on its hinge.
 #include "openings/openings.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "elements/elements.h"
 #include "files/files.h"
 #include "model/kind_records.h"

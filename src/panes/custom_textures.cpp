@@ -6,7 +6,7 @@
 
 #include "files/files.h"
 #include "layout/layout.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "view3d/view3d.h"
 
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "model/records.h"
 #include "model/document.h"
 #include "model/settings.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "scene/scene.h"
 #include "view3d/view3d.h"
 

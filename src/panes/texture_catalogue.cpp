@@ -6,7 +6,7 @@
 #include "model/model.h"
 #include "model/document.h"
 #include "model/settings.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 // A picture file comes from outside: every size in it is checked against
 // the bytes the file holds before anything is allocated or read.
 #include "plan/plan.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "model/model.h"
 
 #include <cmath>

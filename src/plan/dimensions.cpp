@@ -4,7 +4,7 @@
 // again to erase; the end marks of lines, stairs and ducts.
 #include "plan/plan.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "model/model.h"
 
 #include <cmath>

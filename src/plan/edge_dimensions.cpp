@@ -4,7 +4,7 @@
 // two-point dimensions and leaders.
 #include "plan/plan.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "model/model.h"
 
 namespace {

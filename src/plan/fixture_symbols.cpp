@@ -3,7 +3,7 @@
 // sinks are shown by: moved to a plan point, scaled and turned about it.
 #include "plan/plan.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "files/files.h"
 #include "model/kind_records.h"
 #include "model/model.h"

@@ -3,7 +3,7 @@
 // (144 a rotated line, 145 lines wrapped into a box).
 #include "plan/plan.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 

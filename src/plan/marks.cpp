@@ -8,7 +8,7 @@
 // and a full repaint draws every current mark once.
 #include "plan/plan.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "input/input.h"
 #include "model/model.h"
 

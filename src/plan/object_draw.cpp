@@ -4,7 +4,7 @@
 // during a drag preview.
 #include "plan/plan.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "elements/elements.h"
 #include "model/kind_records.h"
 #include "model/model.h"

@@ -3,7 +3,7 @@
 // scroll bars kept in step with the window origin.
 #include "plan/plan.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "layout/layout.h"
 #include "model/model.h"
 

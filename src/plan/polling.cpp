@@ -3,7 +3,7 @@
 // the cursor in logical units and the double-click time.
 #include "plan/plan.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "view3d/view3d.h"
 
 namespace {

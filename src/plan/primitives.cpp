@@ -3,7 +3,7 @@
 // or the device context given.
 #include "plan/plan.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "files/files.h"
 #include "model/model.h"
 

@@ -3,7 +3,7 @@
 // first, and the Escape that cuts a long redraw short.
 #include "plan/plan.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "input/input.h"
 #include "model/model.h"
 

@@ -4,7 +4,7 @@
 // and the stand-alone slope arrow of a roof piece.
 #include "plan/plan.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 

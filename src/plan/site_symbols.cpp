@@ -2,7 +2,7 @@
 // the foundation, with their bars and labels, and the plant star.
 #include "plan/plan.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "model/model.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // the tread depth, the word "Up" and the arrow that points up the stair.
 #include "plan/plan.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "model/model.h"
 
 #include <cmath>

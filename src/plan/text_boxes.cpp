@@ -3,7 +3,7 @@
 // come and go. Multi-line texts (kind 145) keep a minimum box.
 #include "plan/plan.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "input/input.h"
 #include "model/model.h"
 #include "resource.h"

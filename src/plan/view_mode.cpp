@@ -2,7 +2,7 @@
 // current view, and centring the lot in the plan window.
 #include "plan/plan.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "model/model.h"
 
 float gViewPitch = 90.0f;

@@ -3,7 +3,7 @@
 // transparency come out right without OpenGL lighting, for full frames and,
 // compiled once into a display list, for the interactive preview and picking.
 #include "scene/scene.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "model/model.h"
 #include "panes/panes.h"
 #include "plan/plan.h"

@@ -4,7 +4,7 @@
 #include "scene/scene.h"
 #include "model/model.h"
 #include "model/kind_records.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "panes/panes.h"
 #include "view3d/view3d.h"
 

@@ -3,7 +3,7 @@
 // that it turns with the view. Pure black in a plant picture is its
 // background and is cut out.
 #include "view3d/view3d.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 #include "panes/panes.h"

@@ -8,7 +8,7 @@
 // buffer of a child window cannot be relied on.
 #include "view3d/view3d.h"
 #include "files/files.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "model/document.h"
 #include "app/commands.h"
 #include "layout/layout.h"

@@ -8,7 +8,7 @@
 // buffer is read back and added with its weight, and after the last pass
 // the average is drawn into the back buffer.
 #include "view3d/view3d.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "model/model.h"
 #include "panes/panes.h"
 #include "scene/scene.h"

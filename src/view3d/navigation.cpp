@@ -6,7 +6,7 @@
 // loop. The view is redrawn through the cached preview pipeline and ends
 // with a full frame.
 #include "view3d/view3d.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "app/commands.h"
 #include "input/input.h"
 #include "layout/layout.h"

@@ -3,7 +3,7 @@
 // active palette when they are drawn.
 #include "view3d/view3d.h"
 #include "model/records.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "model/document.h"
 #include "panes/panes.h"
 

@@ -3,7 +3,7 @@
 // translucent silhouette in the shadow passes. Pictures of any format the
 // image kit reads reach the texture through the fixed conversion file.
 #include "view3d/view3d.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "layout/layout.h"
 #include "model/model.h"
 #include "panes/panes.h"

@@ -4,7 +4,7 @@
 // sky, ground, soil and the scene) compiled once into display lists and
 // replayed until the next interaction drops them.
 #include "view3d/view3d.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "model/model.h"
 #include "panes/panes.h"
 #include "scene/scene.h"

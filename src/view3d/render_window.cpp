@@ -2,7 +2,7 @@
 // which the 3D view is drawn, with the program's one OpenGL context, its
 // repaint, buffer swap and the start of mouse navigation.
 #include "view3d/view3d.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "model/document.h"
 #include "panes/panes.h"
 #include "plan/plan.h"

@@ -3,7 +3,7 @@
 // left edge of the Spaceview tool window. The slider's full height stands
 // for the design's extent along the cut direction.
 #include "view3d/view3d.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "model/model.h"
 #include "panes/panes.h"
 #include "plan/plan.h"

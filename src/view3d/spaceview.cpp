@@ -2,7 +2,7 @@
 // the painted controls of the cut-away direction, speed, field of view,
 // elevation direction and surface transparency, with their hover hints.
 #include "view3d/view3d.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "model/document.h"
 #include "dialogs/dialogs.h"
 #include "layout/layout.h"

@@ -6,7 +6,7 @@
 // the file before anything is allocated, and the converted image is bounded
 // as well.
 #include "view3d/view3d.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "panes/panes.h"
 #include "plan/plan.h"
 

@@ -5,7 +5,7 @@
 // chooser behind "Font...".
 #include "dialog_fixture.h"
 
-#include "model/ui_services.h"
+#include "ui/ui.h"
 
 #include <dlgs.h>
 

@@ -11,7 +11,7 @@
 #include "model/kind_records.h"
 #include "model/model.h"
 #include "model/settings.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "scene/scene.h"
 #include "support/gui.h"
 #include "support/injected_input.h"

@@ -10,7 +10,7 @@
 #include "model/kind_records.h"
 #include "model/model.h"
 #include "model/settings.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "panes/panes.h"
 #include "plan/plan.h"
 #include "support/design_fixture.h"

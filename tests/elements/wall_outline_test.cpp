@@ -6,7 +6,7 @@
 #include "elements/elements.h"
 #include "model/kind_records.h"
 #include "model/model.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "support/design_fixture.h"
 #include "support/gui.h"
 

@@ -5,7 +5,7 @@
 
 #include "dialogs/dialogs.h"
 #include "model/model.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "resource.h"
 #include "support/dialog_driver.h"
 #include "support/injected_input.h"

@@ -2,7 +2,7 @@
 // kind data; owners, groups and ungrouping.
 #include "model/model.h"
 #include "model/kind_records.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "panes/panes.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Extents: view and world boxes of outlines, curved spans, walls, groups and
 // stored boxes; the floor walkers; bound updates; centring on the lot.
 #include "model/model.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Floors and view layers: found, created, linked and deleted by name, base
 // heights, moving objects between layers and switching the view layer.
 #include "model/model.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // record.
 #include "model/model.h"
 #include "model/kind_records.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "scene/scene.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // contours and finding their direction and facing, offsets and bands, point
 // edits, axis exchanges, extrusion and revolution.
 #include "model/model.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "input/input.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/model.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "files/files.h"
 
 #include <windows.h>

@@ -1,7 +1,7 @@
 // Design objects and segments: starting values, unique segment ids, the
 // straight-edge rule and freeing an object with everything it owns.
 #include "model/model.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // visible and all-floor walks, and the merged style and elevation.
 #include "model/model.h"
 #include "model/kind_records.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "input/input.h"
 #include "panes/panes.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "model/model.h"
-#include "model/ui_services.h"
+#include "ui/ui.h"
 #include "resource.h"
 #include "support/decimal_separator.h"
 #include "support/testing.h"

@@ -1,10 +1,10 @@
-// The test forms of the frame's services (model/ui_services.h), linked into
+// The test forms of the frame's services (ui/ui.h), linked into
 // the model's tests in place of the frame: no language module (every text
 // is its own translation), no frame, plan or 3D windows until a test makes
 // one, no status bar or readout strip, and nothing started or recorded.
 // Message boxes are real, owned by the active window, so that a test answers
 // them as it answers the frame's.
-#include "model/ui_services.h"
+#include "ui/ui.h"
 
 #include <commctrl.h>
 

@@ -8,8 +8,8 @@
 //
 // The last section names the few commands and states of the frame that
 // those subsystems still call into directly.
-#ifndef SHEET_MODEL_UI_SERVICES_H
-#define SHEET_MODEL_UI_SERVICES_H
+#ifndef SHEET_UI_UI_H
+#define SHEET_UI_UI_H
 
 #include <windows.h>
 #include <commdlg.h>
