@@ -18,62 +18,6 @@
 struct DesignDocument;
 struct DesignObject;
 
-// ---- language module and text translation ----------------------------------
-
-// One translation: zero-terminated heap strings.
-struct TranslationPair {
-    char* key;      // the English text
-    char* value;    // its translation
-};
-
-// A growable array of pairs, in the order of the string file.
-struct TranslationBucket {
-    TranslationPair* pairs;
-    int32_t count;
-    int32_t capacity;
-};
-
-enum : int32_t {
-    kTranslationBucketCount = 130,   // keys of length 0..128, then all longer
-    kTranslationLongKeyBucket = 129
-};
-
-struct TranslationTable {
-    TranslationBucket buckets[kTranslationBucketCount];
-    int32_t   languageNumber;        // 0: no translation
-    int32_t   pairCount;             // pairs read from the string file
-    HINSTANCE programInstance;       // the program's own module
-    HMODULE   resourceModule;        // the loaded language module, or null
-};
-
-extern TranslationTable gTranslationTable;
-
-// The folder of the language files below the program directory and the
-// base names of the resource module and the string file.
-#define SHEET_LANGUAGE_FOLDER "%s\\PlugIns\\Sheetwright"
-#define SHEET_RESOURCE_BASE "layoutres"
-#define SHEET_STRING_BASE "layoutstr"
-
-// The language number from "<folder>\local\lang.id"; 0 when it cannot be read.
-int32_t ReadLanguageNumber(const char* folder);
-// Loads the language of "<folder>\local": the module to load resources from
-// (the language module, or the program instance when there is no
-// translation); null when an argument is null.
-HINSTANCE LoadLanguageModule(HINSTANCE instance, const char* folder,
-                             const char* resourceBase, const char* stringBase);
-// LoadLanguageModule with the program's own folder (SHEET_LANGUAGE_FOLDER
-// formed with gAppDirectory) and base names.
-HINSTANCE LoadProgramLanguageModule(HINSTANCE instance);
-// Reads the pairs of an open string file into the table; false for an
-// invalid handle, a malformed or short file, or when memory runs out.
-bool ReadLanguageStringFile(HANDLE file);
-// Frees every key and value (the entries stay, with null strings) and
-// unloads the language module when one is loaded.
-void FreeLanguageModule();
-// Frees the buckets and leaves the table empty with no translation; runs
-// at exit.
-void DestroyTranslationTable();
-
 // ---- preferences file --------------------------------------------------------
 
 // Records the undo slot in force (-1 after a clean exit) as "Rescue" in

@@ -10,7 +10,7 @@
 // The string file comes from outside: every count and length is checked
 // against the bytes the file still holds before anything is allocated, and
 // a file that fails any check leaves the program in English.
-#include "app/app.h"
+#include "ui/ui.h"
 
 #include <cstdio>
 #include <cstdlib>
