@@ -1,7 +1,7 @@
 // The program's message boxes: every box has an owner, so that the window
 // the user worked in is active again with the keyboard focus once the box
 // is answered, and file failures name the file and the system's reason.
-#include "app/app.h"
+#include "ui/ui.h"
 
 #include <cstdio>
 #include <cstring>
