@@ -36,9 +36,6 @@ int RecordCleanExit();
 
 // ---- window classes, frame, design and plan windows ------------------------
 
-// The frame's hidden toolbar window; null until the frame creates it.
-extern HWND gToolbar;
-
 // Program cursors loaded by name at start-up; null when one did not load.
 extern HCURSOR gFingerDragCursor;   // "FingerDrag"
 extern HCURSOR gFootCursor;         // "FootCursor": the walk-through camera
@@ -68,18 +65,6 @@ void KeepDesignWindowInClient(HWND window);
 
 // ---- frame window and inter-program messages --------------------------------
 
-// The frame's other children; null while they do not exist: the status bar,
-// the tool-variant list ("PopListClass") and the tool strips (gPatternStrip
-// is the patterns strip).
-extern HWND gStatusBar;
-extern HWND gToolVariantList;
-extern HWND gSelectToolStrip;    // select, resize, rotate, pan, zoom (tools 200..204)
-extern HWND gShapeStrip;         // CAD shapes (7700..7707)
-extern HWND gSnapStrip;          // snap modes (500..508)
-extern HWND gTextStrip;          // text and leader dimension (7800..7802)
-extern HWND gLayoutBoxStrip;     // layout boxes (8000..8003)
-extern HWND gFloorButtonStrip;   // the floor button (3300), hidden
-
 // The registered window messages, registered once by the first frame; 0
 // until then. The four host messages are layout/layout.h's gMsgHubRequestClose
 // and the three gMsgPlugIn... numbers, registered with gRegistrationTick
@@ -108,25 +93,6 @@ extern const char kMsgFramePrintClose[];
 extern const char kMsgEstimatorUpdate[];
 extern const char kMsgEstimatorClosed[];
 
-// The ToolId of the active tool (the Select Objects tool 200 once the
-// select strip exists); -1 when there is none.
-extern int16_t gCurrentTool;
-
-// With the highlighted control (gHoverButton and gHoverRect), the frame's
-// library caption and plant-growth control draw hot while the matching flag
-// is set; gLibraryCaptionPressed is set while a library popup is open;
-// gHoverEnabled while the program is active; gHoverHeld holds the highlight
-// back until the mouse next moves over a control.
-extern uint8_t gCaptionHot;
-extern uint8_t gPlantGrowthHot;
-extern uint8_t gLibraryCaptionPressed;
-extern uint8_t gHoverEnabled;
-extern uint8_t gHoverHeld;
-// The plant-growth control in the frame's client area (both ends of each
-// range included): its bar, its minus and its plus button.
-extern RECT gPlantGrowthBarRect;
-extern RECT gPlantGrowthMinusRect;
-extern RECT gPlantGrowthPlusRect;
 
 // Command 9000's enumeration of the MDI client's children: asks each design
 // window to close and destroys it when it agrees. Always TRUE.
@@ -323,10 +289,6 @@ HBITMAP ScaleMonochromeBitmap(HBITMAP source);
 
 // ---- plan surface: scrolling, cursors, mouse input, gestures and menus -------
 
-// The design point under the cross-hair; kNoTrackedPoint in every
-// coordinate while none is drawn.
-const float kNoTrackedPoint = -999999.0f;
-extern float gTrackedPoint[3];
 // The plan's scroll offsets in page units.
 extern float gViewScrollX;
 extern float gViewScrollY;
@@ -498,10 +460,6 @@ HWND CreateFrameWindow(HINSTANCE instance, bool maximised = true);
 // How the frame is first shown: normally on a screen wider than 1020 and
 // higher than 766 pixels, else maximised.
 int FrameShowCommand(int screenWidth, int screenHeight);
-// Makes the tooltip control (EnsureToolTips) when the mouse moved onto a
-// window whose tooltip waits for it and that gets no relay of its own: the
-// control watches such a window's mouse messages once it is made.
-void MakeToolTipsForWindow(HWND window);
 // Shows the frame with `show` and gives the plan window the keyboard focus.
 // A design window opened while the frame was hidden leaves the focus
 // alone, as taking it would activate the hidden frame.

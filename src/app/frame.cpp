@@ -22,22 +22,6 @@
 #include <string>
 #include <vector>
 
-HWND gFrameWindow = nullptr;
-HWND gMdiClient = nullptr;
-HWND gToolbar = nullptr;
-HWND gToolTips = nullptr;
-HWND gStatusBar = nullptr;
-HWND gLibraryPane = nullptr;
-HWND gToolVariantList = nullptr;
-HWND gSpaceviewWindow = nullptr;
-HWND gSelectToolStrip = nullptr;
-HWND gShapeStrip = nullptr;
-HWND gSnapStrip = nullptr;
-HWND gTextStrip = nullptr;
-HWND gPatternStrip = nullptr;
-HWND gLayoutBoxStrip = nullptr;
-HWND gFloorButtonStrip = nullptr;
-
 uint8_t gMessagesRegistered = 0;
 uint32_t gRegistrationTick = 0;
 UINT gMsgWorkbenchClosing = 0;
@@ -49,22 +33,6 @@ UINT gMsgFramePrintOpen = 0;
 UINT gMsgFramePrintClose = 0;
 UINT gMsgEstimatorUpdate = 0;
 UINT gMsgEstimatorClosed = 0;
-
-HDC gTextMeasureDC = nullptr;
-
-int16_t gCurrentTool = -1;
-
-HWND gHoverButton = nullptr;
-RECT gHoverRect = { 0, 0, 0, 0 };
-uint8_t gCaptionHot = 0;
-uint8_t gPlantGrowthHot = 0;
-uint8_t gLibraryCaptionPressed = 0;
-uint8_t gHoverEnabled = 0;
-uint8_t gHoverHeld = 0;
-
-RECT gPlantGrowthBarRect = { 0, 0, 0, 0 };
-RECT gPlantGrowthMinusRect = { 0, 0, 0, 0 };
-RECT gPlantGrowthPlusRect = { 0, 0, 0, 0 };
 
 const char kMsgWorkbenchClosing[] = "WORKBENCH CLOSING";
 const char kMsgWorkbenchClosingNoUpdate[] = "WORKBENCH CLOSING WITH NO UPDATE";
@@ -81,29 +49,6 @@ namespace {
 // Set from the frame's WM_SHOWWINDOW as ShowWindow brings it out of
 // hiding until its first WM_NCPAINT, or the end of the move that shows it.
 bool gFrameAppearing = false;
-
-// The frame that makes the tooltip control when it is first needed, and
-// the tooltips registered before it was made.
-struct WaitingToolTip {
-    HWND owner;
-    HWND tool;
-    std::string text;
-    bool subclass;
-};
-HWND gToolTipOwner = nullptr;
-std::vector<WaitingToolTip> gWaitingToolTips;
-
-void RegisterToolTip(HWND owner, HWND tool, const char* text, bool subclass)
-{
-    TTTOOLINFOA info = {};
-    info.cbSize = sizeof info;
-    info.uFlags = TTF_IDISHWND | (subclass ? TTF_SUBCLASS : 0);
-    info.hwnd = owner;
-    info.uId = (UINT_PTR)tool;
-    // The control keeps its own copy of the text.
-    info.lpszText = const_cast<char*>(text);
-    SendMessageA(gToolTips, TTM_ADDTOOLA, 0, (LPARAM)&info);
-}
 
 // Child ids of the frame.
 const int kMdiClientId = 1;
@@ -300,7 +245,7 @@ void CreateFrameChildren(HWND window)
     // The tooltip control, and the common controls it needs, wait until
     // the mouse first rests on a window with a tooltip: nothing of them
     // shows before.
-    gToolTipOwner = window;
+    SetToolTipOwner(window);
     gToolbar = CreateWindowExA(0, "ToolbarClass", nullptr, WS_CHILD, 0, 0, 1, 1, window,
                                (HMENU)(INT_PTR)kToolbarId, instance, nullptr);
 
@@ -695,8 +640,7 @@ void ForgetFrameWindows(HWND window)
     gMdiClient = nullptr;
     gToolbar = nullptr;
     gToolTips = nullptr;
-    gToolTipOwner = nullptr;
-    gWaitingToolTips.clear();
+    SetToolTipOwner(nullptr);
     gStatusBar = nullptr;
     gLibraryPane = nullptr;
     gToolVariantList = nullptr;
@@ -706,73 +650,6 @@ void ForgetFrameWindows(HWND window)
 }
 
 }  // namespace
-
-void AddWindowToolTip(HWND owner, HWND tool, const char* text, bool subclass)
-{
-    if (!owner || !tool || !text) return;
-    if (gToolTips) {
-        RegisterToolTip(owner, tool, text, subclass);
-        return;
-    }
-    if (!gToolTipOwner) return;
-    RemoveWindowToolTip(owner, tool);
-    gWaitingToolTips.push_back({ owner, tool, text, subclass });
-}
-
-void RemoveWindowToolTip(HWND owner, HWND tool)
-{
-    if (gToolTips) {
-        TTTOOLINFOA info = {};
-        info.cbSize = sizeof info;
-        info.hwnd = owner;
-        info.uId = (UINT_PTR)tool;
-        SendMessageA(gToolTips, TTM_DELTOOLA, 0, (LPARAM)&info);
-        return;
-    }
-    for (size_t i = gWaitingToolTips.size(); i-- > 0;)
-        if (gWaitingToolTips[i].owner == owner && gWaitingToolTips[i].tool == tool)
-            gWaitingToolTips.erase(gWaitingToolTips.begin() + (ptrdiff_t)i);
-}
-
-void MakeToolTipsForWindow(HWND window)
-{
-    if (gToolTips || !window) return;
-    for (const WaitingToolTip& tip : gWaitingToolTips) {
-        if (tip.subclass && tip.tool == window) {
-            EnsureToolTips();
-            return;
-        }
-    }
-}
-
-HWND EnsureToolTips()
-{
-    if (gToolTips || !gToolTipOwner) return gToolTips;
-    INITCOMMONCONTROLSEX controls = { sizeof(controls),
-                                      ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_TREEVIEW_CLASSES };
-    InitCommonControlsEx(&controls);
-    HINSTANCE instance = (HINSTANCE)GetWindowLongPtrA(gToolTipOwner, GWLP_HINSTANCE);
-    gToolTips = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 10, 10, gToolTipOwner, nullptr,
-                                instance, nullptr);
-    if (!gToolTips) return nullptr;
-    std::vector<WaitingToolTip> waiting;
-    waiting.swap(gWaitingToolTips);
-    for (const WaitingToolTip& tip : waiting)
-        if (IsWindow(tip.tool)) RegisterToolTip(tip.owner, tip.tool, tip.text.c_str(), tip.subclass);
-    return gToolTips;
-}
-
-void RelayToolTipEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (!window || !EnsureToolTips()) return;
-    MSG relayed = {};
-    relayed.hwnd = window;
-    relayed.message = message;
-    relayed.wParam = wParam;
-    relayed.lParam = lParam;
-    SendMessageA(gToolTips, TTM_RELAYEVENT, 0, (LPARAM)&relayed);
-}
 
 LRESULT CALLBACK FrameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -12,11 +12,6 @@
 
 #include <cstdlib>
 
-HWND gPlanWindow = nullptr;
-uint8_t gPlanRepaintPending = 0;
-int32_t gPlanCaptured = 0;
-float gTrackedPoint[3] = { kNoTrackedPoint, kNoTrackedPoint, kNoTrackedPoint };
-
 namespace {
 
 const int16_t kToolPan = 203;

@@ -154,6 +154,53 @@ HWND EnsureToolTips();
 // Hands a mouse message of a window with a relayed tooltip to the control,
 // making the control first.
 void RelayToolTipEvent(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Makes the tooltip control (EnsureToolTips) when the mouse moved onto a
+// window whose tooltip waits for it and that gets no relay of its own: the
+// control watches such a window's mouse messages once it is made.
+void MakeToolTipsForWindow(HWND window);
+// The frame that makes the tooltip control when it is first needed (its
+// parent); null, as the frame goes, forgets the tooltips that waited for it.
+void SetToolTipOwner(HWND owner);
+
+// The frame's hidden toolbar window; null until the frame creates it.
+extern HWND gToolbar;
+
+// The frame's other children; null while they do not exist: the status bar,
+// the tool-variant list ("PopListClass") and the tool strips (gPatternStrip
+// is the patterns strip).
+extern HWND gStatusBar;
+extern HWND gToolVariantList;
+extern HWND gSelectToolStrip;    // select, resize, rotate, pan, zoom (tools 200..204)
+extern HWND gShapeStrip;         // CAD shapes (7700..7707)
+extern HWND gSnapStrip;          // snap modes (500..508)
+extern HWND gTextStrip;          // text and leader dimension (7800..7802)
+extern HWND gLayoutBoxStrip;     // layout boxes (8000..8003)
+extern HWND gFloorButtonStrip;   // the floor button (3300), hidden
+
+// The ToolId of the active tool (the Select Objects tool 200 once the
+// select strip exists); -1 when there is none.
+extern int16_t gCurrentTool;
+
+// With the highlighted control (gHoverButton and gHoverRect), the frame's
+// library caption and plant-growth control draw hot while the matching flag
+// is set; gLibraryCaptionPressed is set while a library popup is open;
+// gHoverEnabled while the program is active; gHoverHeld holds the highlight
+// back until the mouse next moves over a control.
+extern uint8_t gCaptionHot;
+extern uint8_t gPlantGrowthHot;
+extern uint8_t gLibraryCaptionPressed;
+extern uint8_t gHoverEnabled;
+extern uint8_t gHoverHeld;
+// The plant-growth control in the frame's client area (both ends of each
+// range included): its bar, its minus and its plus button.
+extern RECT gPlantGrowthBarRect;
+extern RECT gPlantGrowthMinusRect;
+extern RECT gPlantGrowthPlusRect;
+
+// The design point under the cross-hair; kNoTrackedPoint in every
+// coordinate while none is drawn.
+const float kNoTrackedPoint = -999999.0f;
+extern float gTrackedPoint[3];
 
 // 1 from InvalidatePlanView, and during a paint of the plan surface, until
 // the paint ends.
