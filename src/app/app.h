@@ -36,11 +36,6 @@ int RecordCleanExit();
 
 // ---- window classes, frame, design and plan windows ------------------------
 
-// Program cursors loaded by name at start-up; null when one did not load.
-extern HCURSOR gFingerDragCursor;   // "FingerDrag"
-extern HCURSOR gFootCursor;         // "FootCursor": the walk-through camera
-extern HCURSOR gChopperCursor;      // "Chopper1": the fly-around camera
-
 // The WinHelp file path that the frame's help commands pass to WinHelp.
 extern char gHelpFilePath[MAX_PATH];
 // Writes gAppDirectory followed by "\T!ExpSummit.hlp" (only the file name
@@ -168,24 +163,6 @@ int ShowLoadLayoutImageDialog(HWND owner, char* path, char* title);
 int ShowExportDxfDialog(HWND owner, char* path, char* title);
 int ShowExport3DDxfDialog(HWND owner, char* path, char* title);
 
-// The colour of the last font chosen (the default fonts gFirstDefaultFont
-// and gTextFontDefault are set when the window classes are registered).
-extern COLORREF gFontColor;
-void SetDefaultFonts();
-// The font dialog (screen fonts) on a default font; non-zero when one was
-// chosen, which then replaces that default font and sets gFontColor.
-// Cancelling leaves both as they were. Despite their names,
-// ChooseTextFont edits gFirstDefaultFont, the font of dimensions (the
-// dimension dialog's), and ChooseDimensionFont (command 30, "&Text...")
-// edits gTextFontDefault, the font of new text.
-int ChooseTextFont(HWND owner);
-int ChooseDimensionFont(HWND owner);
-// A window font kept by the program: made from the system font and set on
-// the window; made anew from the same record, replacing the kept one; and
-// deleted.
-void UseSystemFontOnWindow(HWND window);
-void RenewWindowFont(HWND window);
-void DeleteWindowFont();
 
 // ---- print manager and sibling programs -------------------------------------------
 
@@ -260,7 +237,6 @@ void UpdateDesignWindowTitle(DesignSettings* settings);
 void NameDesignForHost();
 // The handler of the commands that do nothing.
 void EmptyCommandStub();
-
 // Copy gStatusPromptText (id -4) or gStatusPromptText3 (id -3) into a
 // buffer of kStatusPromptSize and return its length; 0 for any other id or
 // no buffer.
@@ -271,6 +247,7 @@ int GetStatusPromptText3(int id, char* buffer);
 // system-menu box and the three title buttons, 5 pixels in; a window
 // without a caption is left alone. Not called by the program.
 void PaintCaptionHint(HWND window, bool active);
+
 
 // ---- splash screens ---------------------------------------------------------------
 
@@ -408,14 +385,9 @@ void FormatScaleReadout(const DesignSettings* settings, char* text, size_t size)
 
 // ---- start-up, message loop and shut-down -----------------------------------
 
-// The host exchange file: the command line without one pair of surrounding
-// quotes, or the default path in the plug-in folder.
-extern char gExchangeFilePath[kExchangePathSize];
 // The screen size taken at start-up.
 extern int16_t gScreenWidth;
 extern int16_t gScreenHeight;
-// The 16 custom colours of the colour chooser.
-extern COLORREF gCustomColors[16];
 // Menu 128 (the menu bar) and the accelerator table "MdiAccel"; null when
 // they did not load.
 extern HMENU gMainMenu;
@@ -424,9 +396,6 @@ extern HACCEL gFrameAccelerators;
 extern uint8_t gStartupDone;
 // Set once the warning about a display of 256 colours or fewer was shown.
 extern uint8_t gColorWarningGiven;
-
-// "Invisible": the plan cursor while the design's cross-hair is on.
-extern HCURSOR gInvisibleCursor;
 
 // gAppDirectory := the current directory without one trailing backslash
 // ("C:\" becomes "C:"). 0 when it cannot be read or memory runs out.
@@ -440,13 +409,6 @@ int SetDefaultExchangeFilePath();
 // gSnapviewTexturePath, gCaption (the translation of "Talvo! Sheetwright"),
 // gPrefsFileName and the screen size.
 void SetStartupTexts();
-// Names the module the 45 program cursors load from (ProgramCursor loads
-// each on first use) and loads the five named ones (gFingerCursor,
-// gFingerDragCursor, gFootCursor, gChopperCursor, gInvisibleCursor);
-// DestroyProgramCursors destroys every cursor loaded.
-void LoadProgramCursors(HINSTANCE instance);
-void DestroyProgramCursors();
-void SetCustomColors();
 // Loads the menu bar and "MdiAccel" from gResourceInstance and puts the
 // arrow marks on the Nudge items of the Edit menu; FreeMenuBitmaps releases
 // the marks once the menu is gone.

@@ -1,5 +1,4 @@
-// The common file dialogs and the font chooser of the frame, and the two
-// default fonts of texts and dimensions.
+// The common file dialogs of the frame.
 #include "app/app.h"
 #include "layout/layout.h"
 
@@ -7,17 +6,8 @@
 
 #include <cstring>
 
-// The one open-file record that every file dialog of the program shares: a
-// setup fills it for one kind of file, a show sets the owner and buffers
-// and opens the dialog.
-OPENFILENAMEA gFileDialog;
-
 UINT gFileNameOkMessage = 0;
 UINT gSelChangedNotifyMessage = 0;
-
-LOGFONTA gFirstDefaultFont;
-LOGFONTA gTextFontDefault;
-COLORREF gFontColor = 0;
 
 namespace {
 
@@ -89,37 +79,6 @@ int ShowDxfSaveDialog(HWND owner, char* path, char* title, const char* caption)
     return ShowFileDialog(owner, path, title, caption, true);
 }
 
-void SetDefaultFont(LOGFONTA* font, LONG height)
-{
-    memset(font, 0, sizeof(*font));
-    font->lfHeight = height;
-    font->lfItalic = 1;
-    font->lfPitchAndFamily = 0x34;
-    strcpy(font->lfFaceName, "Arial");
-}
-
-// The font dialog on a copy of the font, so that a cancelled dialog leaves
-// the font as it was.
-int ChooseFontFor(HWND owner, LOGFONTA* font)
-{
-    LOGFONTA chosen = *font;
-    CHOOSEFONTA dialog = {};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    dialog.lpLogFont = &chosen;
-    dialog.Flags = CF_INITTOLOGFONTSTRUCT | CF_SCREENFONTS;
-    const int result = ChooseFontA(&dialog);
-    if (result) {
-        *font = chosen;
-        gFontColor = dialog.rgbColors;
-    }
-    return result;
-}
-
-// The window font of the font operations below.
-LOGFONTA gWindowFontRecord;
-HFONT gWindowFont = nullptr;
-
 }  // namespace
 
 // ---- setups -------------------------------------------------------------------
@@ -185,48 +144,4 @@ int ShowExportDxfDialog(HWND owner, char* path, char* title)
 int ShowExport3DDxfDialog(HWND owner, char* path, char* title)
 {
     return ShowDxfSaveDialog(owner, path, title, "Export 3D DXF");
-}
-
-// ---- fonts ------------------------------------------------------------------------
-
-void SetDefaultFonts()
-{
-    SetDefaultFont(&gFirstDefaultFont, -16);
-    SetDefaultFont(&gTextFontDefault, -28);
-}
-
-int ChooseTextFont(HWND owner)
-{
-    return ChooseFontFor(owner, &gFirstDefaultFont);
-}
-
-int ChooseDimensionFont(HWND owner)
-{
-    return ChooseFontFor(owner, &gTextFontDefault);
-}
-
-void UseSystemFontOnWindow(HWND window)
-{
-    HFONT system = (HFONT)GetStockObject(SYSTEM_FONT);
-    if (!system || !GetObjectA(system, sizeof gWindowFontRecord, &gWindowFontRecord)) return;
-    HFONT font = CreateFontIndirectA(&gWindowFontRecord);
-    if (!font) return;
-    DeleteWindowFont();
-    gWindowFont = font;
-    if (window) SendMessageA(window, WM_SETFONT, (WPARAM)font, TRUE);
-}
-
-void RenewWindowFont(HWND window)
-{
-    HFONT font = CreateFontIndirectA(&gWindowFontRecord);
-    if (!font) return;
-    if (window) SendMessageA(window, WM_SETFONT, (WPARAM)font, TRUE);
-    DeleteWindowFont();
-    gWindowFont = font;
-}
-
-void DeleteWindowFont()
-{
-    if (gWindowFont) DeleteObject(gWindowFont);
-    gWindowFont = nullptr;
 }

@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-const char* gPrefsFileName = "\\T!PREFS.INI";
-
 namespace {
 
 // The plug-in folder below the program directory that holds the rescue

@@ -12,43 +12,14 @@
 #include <cstdlib>
 #include <cstring>
 
-HINSTANCE gProgramInstance = nullptr;
-char gExchangeFilePath[kExchangePathSize] = "";
-char gSnapviewTexturePath[kExchangePathSize] = "";
-const char* gCaption = "Talvo! Sheetwright";
 int16_t gScreenWidth = 0;
 int16_t gScreenHeight = 0;
-COLORREF gCustomColors[16] = {};
 HMENU gMainMenu = nullptr;
 HACCEL gFrameAccelerators = nullptr;
 uint8_t gStartupDone = 0;
 uint8_t gColorWarningGiven = 0;
 
-HCURSOR gProgramCursors[kProgramCursorCount] = {};
-HCURSOR gFingerCursor = nullptr;
-HCURSOR gFingerDragCursor = nullptr;
-HCURSOR gFootCursor = nullptr;
-HCURSOR gChopperCursor = nullptr;
-HCURSOR gInvisibleCursor = nullptr;
-
 namespace {
-
-// In the order of ProgramCursor; the names from kFirstCursorImage on are
-// loaded as cursor images with mapped 3D colours at their own size.
-const char* const kCursorNames[kProgramCursorCount] = {
-    "ZoomCursor", "ZoomCursorIn", "ZoomCursorOut", "DropperCursor", "HandCursor",
-    "FootCursor", "FootCursorLeft", "FootCursorRight", "Chopper1", "Chopper2",
-    "EyeCenterCursor", "EyeLeftCursor", "EyeRightCursor", "EyeBlinkCursor", "Rotate",
-    "NoDrag", "Camera", "Finger", "FingerDrag", "Finger3D", "Invisible", "Wall", "Door",
-    "Window", "Roof", "Floor", "Path", "Fill", "Edging", "Fence", "Gate", "Topo", "CAD",
-    "CADRect", "CADOval", "CADLine", "CADPolygon", "CADArc", "CADCircularArc",
-    "CADMultigon", "CADSpline", "KeyEntry", "LAYOUTDC", "LAYOUTBMP", "LAYOUTSV",
-};
-
-const COLORREF kCustomColors[16] = {
-    0xD3F2F9, 0x64AEE0, 0x1E7CB0, 0x97BCF4, 0xA2FFFF, 0x44C189, 0xA8D6EE, 0xE0FFC1,
-    0xE0C100, 0xFFFFFF, 0x709BC7, 0x005AAA, 0xA2AE57, 0xAE8975, 0x4F8BC7, 0xC0D3FF,
-};
 
 // The Nudge items of the Edit menu and the marks they carry.
 const int kNudgeCommands[4] = { IDM_NUDGE_UP, IDM_NUDGE_DOWN, IDM_NUDGE_LEFT,
@@ -56,10 +27,6 @@ const int kNudgeCommands[4] = { IDM_NUDGE_UP, IDM_NUDGE_DOWN, IDM_NUDGE_LEFT,
 const int kNudgeBitmaps[4] = { IDB_NUDGE_UP, IDB_NUDGE_DOWN, IDB_NUDGE_LEFT,
                                IDB_NUDGE_RIGHT };
 HBITMAP gNudgeBitmaps[4] = {};
-
-// The module the cursors load from, and which of them were tried.
-HINSTANCE gCursorModule = nullptr;
-uint8_t gCursorTried[kProgramCursorCount] = {};
 
 const char kExchangeFileTail[] = "\\Plugins\\Sheetwright\\Data.TXF";
 const char kSnapviewTextureTail[] = "\\Textures\\CustomTextures\\snapView.bmp";
@@ -143,51 +110,6 @@ void SetStartupTexts()
     gPrefsFileName = "\\T!PREFS.INI";
     gScreenWidth = (int16_t)GetSystemMetrics(SM_CXSCREEN);
     gScreenHeight = (int16_t)GetSystemMetrics(SM_CYSCREEN);
-}
-
-HCURSOR ProgramCursorHandle(int which)
-{
-    if (which < 0 || which >= kProgramCursorCount) return nullptr;
-    if (!gProgramCursors[which] && !gCursorTried[which] && gCursorModule) {
-        gCursorTried[which] = 1;
-        if (which < kFirstCursorImage)
-            gProgramCursors[which] = LoadCursorA(gCursorModule, kCursorNames[which]);
-        else
-            gProgramCursors[which] = (HCURSOR)LoadImageA(gCursorModule, kCursorNames[which],
-                                                         IMAGE_CURSOR, 0, 0, LR_LOADMAP3DCOLORS);
-    }
-    return gProgramCursors[which];
-}
-
-void LoadProgramCursors(HINSTANCE instance)
-{
-    // Each cursor costs the window server a few requests: most wait for
-    // their tool, and the start loads only those that its windows' classes
-    // and the named cursors hold.
-    gCursorModule = instance;
-    memset(gCursorTried, 0, sizeof gCursorTried);
-    gFingerCursor = ProgramCursorHandle(kCursorFinger);
-    gFingerDragCursor = ProgramCursorHandle(kCursorFingerDrag);
-    gFootCursor = ProgramCursorHandle(kCursorFoot);
-    gChopperCursor = ProgramCursorHandle(kCursorChopper1);
-    gInvisibleCursor = ProgramCursorHandle(kCursorInvisible);
-}
-
-void DestroyProgramCursors()
-{
-    for (int i = 0; i < kProgramCursorCount; i++) {
-        if (gProgramCursors[i]) DestroyCursor(gProgramCursors[i]);
-        gProgramCursors[i] = nullptr;
-    }
-    gFingerCursor = gFingerDragCursor = gFootCursor = gChopperCursor = nullptr;
-    gInvisibleCursor = nullptr;
-    gCursorModule = nullptr;
-    memset(gCursorTried, 0, sizeof gCursorTried);
-}
-
-void SetCustomColors()
-{
-    memcpy(gCustomColors, kCustomColors, sizeof(gCustomColors));
 }
 
 void LoadMenuBar()

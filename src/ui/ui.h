@@ -113,6 +113,13 @@ extern const char* gPrefsFileName;
 // texture file of photo images; empty without a program directory.
 enum : int { kExchangePathSize = 512 };
 extern char gSnapviewTexturePath[kExchangePathSize];
+// The host exchange file: the command line without one pair of surrounding
+// quotes, or the default path in the plug-in folder.
+extern char gExchangeFilePath[kExchangePathSize];
+// The 16 custom colours of the colour chooser, set at start-up
+// (SetCustomColors).
+extern COLORREF gCustomColors[16];
+void SetCustomColors();
 // The program's module instance.
 extern HINSTANCE gProgramInstance;
 // The module that menus, dialogs, bitmaps, cursors and strings are loaded
@@ -239,6 +246,24 @@ void ShowReadoutText2(const char* text);
 // window classes are registered.
 extern LOGFONTA gFirstDefaultFont;
 extern LOGFONTA gTextFontDefault;
+// The colour of the last font chosen (the default fonts gFirstDefaultFont
+// and gTextFontDefault are set when the window classes are registered).
+extern COLORREF gFontColor;
+void SetDefaultFonts();
+// The font dialog (screen fonts) on a default font; non-zero when one was
+// chosen, which then replaces that default font and sets gFontColor.
+// Cancelling leaves both as they were. Despite their names,
+// ChooseTextFont edits gFirstDefaultFont, the font of dimensions (the
+// dimension dialog's), and ChooseDimensionFont (command 30, "&Text...")
+// edits gTextFontDefault, the font of new text.
+int ChooseTextFont(HWND owner);
+int ChooseDimensionFont(HWND owner);
+// A window font kept by the program: made from the system font and set on
+// the window; made anew from the same record, replacing the kept one; and
+// deleted.
+void UseSystemFontOnWindow(HWND window);
+void RenewWindowFont(HWND window);
+void DeleteWindowFont();
 // A memory device context with a 500 x 500 bitmap, compatible with the
 // frame's, kept for the whole run to measure text; null when it could not
 // be made.
@@ -274,6 +299,18 @@ extern HCURSOR gProgramCursors[kProgramCursorCount];
 HCURSOR ProgramCursorHandle(int which);
 // "Finger", loaded by name at start-up; null when it did not load.
 extern HCURSOR gFingerCursor;
+// Program cursors loaded by name at start-up; null when one did not load.
+extern HCURSOR gFingerDragCursor;   // "FingerDrag"
+extern HCURSOR gFootCursor;         // "FootCursor": the walk-through camera
+extern HCURSOR gChopperCursor;      // "Chopper1": the fly-around camera
+// "Invisible": the plan cursor while the design's cross-hair is on.
+extern HCURSOR gInvisibleCursor;
+// Names the module the 45 program cursors load from (ProgramCursor loads
+// each on first use) and loads the five named ones (gFingerCursor,
+// gFingerDragCursor, gFootCursor, gChopperCursor, gInvisibleCursor);
+// DestroyProgramCursors destroys every cursor loaded.
+void LoadProgramCursors(HINSTANCE instance);
+void DestroyProgramCursors();
 
 // ---- the frame's commands and state that these subsystems still reach -------
 
