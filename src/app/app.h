@@ -237,16 +237,6 @@ void UpdateDesignWindowTitle(DesignSettings* settings);
 void NameDesignForHost();
 // The handler of the commands that do nothing.
 void EmptyCommandStub();
-// Copy gStatusPromptText (id -4) or gStatusPromptText3 (id -3) into a
-// buffer of kStatusPromptSize and return its length; 0 for any other id or
-// no buffer.
-int GetStatusPromptText(int id, char* buffer);
-int GetStatusPromptText3(int id, char* buffer);
-// Draws the hint of gStatusHelpId into the window's title bar, in the
-// system font on the active or inactive caption colour, between the
-// system-menu box and the three title buttons, 5 pixels in; a window
-// without a caption is left alone. Not called by the program.
-void PaintCaptionHint(HWND window, bool active);
 
 
 // ---- splash screens ---------------------------------------------------------------

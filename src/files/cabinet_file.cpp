@@ -120,7 +120,7 @@ uint8_t ReadCabinetExchangeFile(const char* path, void** header)
     if (header) *header = nullptr;
     if (!header || !CurrentDesignSettings() || !gPlanWindow) return 0;
     if (!OpenStreamForReading(path)) return 0;
-    ResetStatusBar();
+    gStatusBarHooks.resetStatusBar();
     ReadDesignFileHeader();
     int32_t version = gDesignStream.readVersion;
     void* block = nullptr;

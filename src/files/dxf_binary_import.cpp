@@ -337,7 +337,7 @@ void ReadDxfBinaryRecords(int32_t total)
     while (tag != kTagEnd && !StreamReadFailed()
            && StreamFilePosition(gDesignStream.fileHandle) < length) {
         if (tag == kTagEntity) {
-            DrawProgressBar(++done, total);
+            gStatusBarHooks.drawProgressBar(++done, total);
             ReadDxfBinaryObject(gCurrentDesign->workingFloor, true);
             GetLongLE();
         }
@@ -376,14 +376,14 @@ uint8_t ImportDxfBinaryFile(const char* path)
     if (!design || !design->settings || !design->workingFloor || !gPlanWindow || !path) return 0;
     ApplySelectionAllLayers(design->firstLayer, 2, 0);
     if (!OpenStreamForReading(path)) return 0;
-    ResetStatusBar();
+    gStatusBarHooks.resetStatusBar();
     gAlteredArcs = 0;
     // The header: the number of entities, then the version in three parts.
     int32_t total = GetLongLE();
     for (int i = 0; i < 3; i++) GetLongLE();
     if (!StreamReadFailed()) ReadDxfBinaryRecords(total);
     CloseStream();
-    ResetStatusBar();
+    gStatusBarHooks.resetStatusBar();
     ApplySelectionAllLayers(design->firstLayer, 2, 0);
     InvalidatePlanView();
     if (gAlteredArcs > 0) {

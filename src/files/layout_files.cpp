@@ -426,7 +426,7 @@ uint8_t ReadFullDesignFile(const char* path, uint8_t layoutProgram)
     DesignDocument* design = gCurrentDesign;
     if (!design || !design->settings || !gPlanWindow) return 0;
     if (!OpenStreamForReading(path)) return 0;
-    ResetStatusBar();
+    gStatusBarHooks.resetStatusBar();
 
     // The settings reader frees the record it replaces: it is given a copy,
     // so that the design's own record survives a file whose records turn
@@ -435,7 +435,7 @@ uint8_t ReadFullDesignFile(const char* path, uint8_t layoutProgram)
     DesignSettings* scratch = (DesignSettings*)malloc(sizeof(DesignSettings));
     if (!scratch) {
         DiscardStreamFile();
-        ResetStatusBar();
+        gStatusBarHooks.resetStatusBar();
         return 0;
     }
     memcpy(scratch, kept, sizeof(DesignSettings));
@@ -451,7 +451,7 @@ uint8_t ReadFullDesignFile(const char* path, uint8_t layoutProgram)
         design->settings = kept;
         DiscardStreamFile();
         ShowWarning(kDamagedDesign, kUnrecognizedCaption);
-        ResetStatusBar();
+        gStatusBarHooks.resetStatusBar();
         return 0;
     }
 
@@ -482,7 +482,7 @@ uint8_t ReadFullDesignFile(const char* path, uint8_t layoutProgram)
         ShowWarning(kDamagedDesign, kUnrecognizedCaption);
         InvalidatePlanView();
         RebuildScene3D();
-        ResetStatusBar();
+        gStatusBarHooks.resetStatusBar();
         return 0;
     }
     free(kept);
@@ -508,7 +508,7 @@ uint8_t ReadFullDesignFile(const char* path, uint8_t layoutProgram)
     SelectToolGroup(1);
     InvalidatePlanView();
     RebuildScene3D();
-    ResetStatusBar();
+    gStatusBarHooks.resetStatusBar();
     return 1;
 }
 
@@ -516,7 +516,7 @@ uint8_t LoadLayoutRecords(const char* path, uint8_t keep)
 {
     if (!CurrentDesignSettings() || !gPlanWindow) return 0;
     if (!OpenStreamForReading(path)) return 0;
-    ResetStatusBar();
+    gStatusBarHooks.resetStatusBar();
     uint8_t result = 0;
     if (!ReadHeader() || !IsLayoutRecordsVersion(gDesignStream.readVersion)) {
         DiscardStreamFile();
@@ -538,7 +538,7 @@ uint8_t LoadLayoutRecords(const char* path, uint8_t keep)
         InvalidatePlanView();
         RebuildScene3D();
     }
-    ResetStatusBar();
+    gStatusBarHooks.resetStatusBar();
     return result;
 }
 

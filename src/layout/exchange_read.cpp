@@ -610,7 +610,7 @@ HostExchangeResult ReadOpenHostExchange()
         return kExchangeDamaged;
     }
     ResetExchangeDamage();
-    ResetStatusBar();
+    gStatusBarHooks.resetStatusBar();
 
     HostExchangeHeader header;
     ReadHostExchangeHeader(&header);
@@ -650,7 +650,7 @@ HostExchangeResult ReadOpenHostExchange()
         free(read->settings);
         free(read);
         RestoreState(&held);
-        ResetStatusBar();
+        gStatusBarHooks.resetStatusBar();
         return kExchangeDamaged;
     }
     TakeOverDesign(design, read);
@@ -669,6 +669,6 @@ HostExchangeResult ReadOpenHostExchange()
     }
     InvalidatePlanView();
     RebuildScene3D();
-    ResetStatusBar();
+    gStatusBarHooks.resetStatusBar();
     return result;
 }

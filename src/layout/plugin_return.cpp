@@ -275,7 +275,7 @@ PlugInReturnResult ReadOpenPlugInReturn()
         return kReturnDamaged;
     }
     ResetExchangeDamage();
-    ResetStatusBar();
+    gStatusBarHooks.resetStatusBar();
     int32_t first = 0, version = 0;
     int16_t headerWord = 0;
     if (!ReadReturnHeader(&first, &version, &headerWord) || version != kPlugInReturnVersion) {
@@ -295,13 +295,13 @@ PlugInReturnResult ReadOpenPlugInReturn()
     gUndoSuspended = undoSuspended;
     CloseExchangeReading();
     if (!merged) {
-        ResetStatusBar();
+        gStatusBarHooks.resetStatusBar();
         return kReturnDamaged;
     }
     RenumberDesignCounters();
     InvalidatePlanView();
     RebuildScene3D();
-    ResetStatusBar();
+    gStatusBarHooks.resetStatusBar();
     return kReturnMerged;
 }
 

@@ -370,17 +370,6 @@ extern int32_t gWindowFinishMaterial;
 
 // ---- status bar ------------------------------------------------------------------
 
-// The busy text's step (0 to 5) and the tick count of its last step; the
-// tick count of the progress bar last drawn, and whether one was drawn
-// since the bar was cleared.
-extern int32_t gBusyStep;
-extern uint32_t gBusyLastTick;
-extern uint32_t gProgressLastTick;
-extern uint8_t gProgressDrawn;
-// A busy step is due more than 100 ms after the last, a progress step 50 ms.
-const uint32_t kBusyTextInterval = 100;
-const uint32_t kProgressInterval = 50;
-
 // Every writer draws into the status bar at once; nothing without it.
 // Clear fills it with the button face; the text goes at (5, 10) over what
 // is there (not while a metafile is recorded). The status bar also keeps
@@ -392,33 +381,10 @@ void ResetStatusBar();
 // A bar of done out of total (0 or less counts as 1) from the left of the
 // status bar, over what is there; nothing without a current design.
 void DrawProgressBar(int32_t done, int32_t total);
-// The same for the final-quality render: the total doubled with shadows
-// on and, in the render's drawing pass, multiplied by the passes less one
-// (3, 14 or 23 for 4, 15 or 24 passes, else 7). A bar is drawn at most
-// every 50 ms (at once after the bar was cleared).
-void DrawBuildProgress(int32_t done, int32_t total);
-// The text followed by 0 to 5 dots, one step per call and at most one
-// step every 101 ms.
-void ShowBusyText(const char* text);
 // What the two above draw when a step is due.
 void ShowBuildProgressStep(int32_t done, int32_t total, uint32_t now);
 void ShowBusyStep(const char* text, uint32_t now);
 
-// Long operations call these for every element they handle: a call that
-// draws nothing only reads the tick count.
-inline void DrawBuildProgress(int32_t done, int32_t total)
-{
-    const uint32_t now = GetTickCount();
-    if (!gProgressDrawn || now - gProgressLastTick >= kProgressInterval)
-        ShowBuildProgressStep(done, total, now);
-}
-
-inline void ShowBusyText(const char* text)
-{
-    if (!text) return;
-    const uint32_t now = GetTickCount();
-    if (now - gBusyLastTick > kBusyTextInterval) ShowBusyStep(text, now);
-}
 // A word whose capital letter walks forward and back, one position per
 // step, with the busy text's timing; nothing calls them.
 void ShowOpeningFileText();
@@ -428,6 +394,8 @@ void ShowPreparingText();
 // growth step count), with its age in the readout while the control is
 // hot or the growth is animated.
 void DrawPlantGrowthBar(HDC dc, int step);
+// Hands the status bar's writers to the layers below (gStatusBarHooks).
+void RegisterStatusBarHooks();
 
 // ---- pattern strip ---------------------------------------------------------------
 

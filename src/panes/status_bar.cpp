@@ -13,11 +13,6 @@
 #include <cstdio>
 #include <cstring>
 
-int32_t gBusyStep = 0;
-uint32_t gBusyLastTick = 0;
-uint32_t gProgressLastTick = 0;
-uint8_t gProgressDrawn = 0;
-
 namespace {
 
 // The dots after a busy text: up to five, padded to eleven places.
@@ -257,4 +252,10 @@ void DrawPlantGrowthBar(HDC dc, int step)
     else snprintf(text, sizeof text, step == 4 ? "Plant Growth at %d Year" : "Plant Growth at %d Years",
                   step - 3);
     ShowReadoutText(text);
+}
+
+void RegisterStatusBarHooks()
+{
+    gStatusBarHooks = { ClearStatusBar, DrawStatusBarText, ResetStatusBar, DrawProgressBar,
+                        ShowBuildProgressStep, ShowBusyStep, DrawPlantGrowthBar };
 }

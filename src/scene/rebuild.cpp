@@ -224,12 +224,12 @@ void RebuildScene3D()
     if (!Scene3DViewInUse()) return;
     HCURSOR previous = ShowSystemCursor(IDC_APPSTARTING);
     FreeScene3D();
-    ResetStatusBar();
+    gStatusBarHooks.resetStatusBar();
     gJoinOwner = nullptr;
     gJoinColour[0] = gJoinColour[1] = gJoinColour[2] = 0;
     for (FloorLayer* floor = FindFloorLayer(kFirstFloorName); floor; floor = floor->next)
         PrepareSpaceviewModel(floor);
-    ResetStatusBar();
+    gStatusBarHooks.resetStatusBar();
     RestoreCursor(previous);
 }
 

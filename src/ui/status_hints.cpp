@@ -1,8 +1,7 @@
 // The help line of the status bar: the hint of the tool button or menu item
 // under the mouse, a prompt of a long operation, or the default hint. Every
 // part of the program changes it through ShowStatusHelpText.
-#include "app/app.h"
-#include "panes/panes.h"
+#include "ui/ui.h"
 
 #include <cstring>
 
@@ -10,6 +9,11 @@ char gStatusPromptText[kStatusPromptSize];
 char gStatusPromptText2[kStatusPromptSize];
 char gStatusPromptText3[kStatusPromptSize];
 int gStatusHelpId = -1;
+
+int32_t gBusyStep = 0;
+uint32_t gBusyLastTick = 0;
+uint32_t gProgressLastTick = 0;
+uint8_t gProgressDrawn = 0;
 
 namespace {
 
@@ -27,7 +31,35 @@ int CopyPrompt(const char* prompt, char* buffer)
     return (int)length;
 }
 
+// The status bar's writers until the status bar registers its own.
+void NoStatusBar()
+{
+}
+
+void NoStatusBarText(const char*)
+{
+}
+
+void NoProgressBar(int32_t, int32_t)
+{
+}
+
+void NoBuildProgressStep(int32_t, int32_t, uint32_t)
+{
+}
+
+void NoBusyStep(const char*, uint32_t)
+{
+}
+
+void NoPlantGrowthBar(HDC, int)
+{
+}
+
 }  // namespace
+
+StatusBarHooks gStatusBarHooks = { NoStatusBar, NoStatusBarText, NoStatusBar, NoProgressBar,
+                                   NoBuildProgressStep, NoBusyStep, NoPlantGrowthBar };
 
 int GetStatusPromptText(int id, char* buffer)
 {
@@ -47,8 +79,8 @@ void ShowStatusHelpText(int id)
     if (id == gStatusHelpId || !gFrameWindow) return;
     gStatusHelpId = id;
     if (id == kDefaultHint) {
-        ClearStatusBar();
-        DrawStatusBarText(TranslateText("Press F1 for Help"));
+        gStatusBarHooks.clearStatusBar();
+        gStatusBarHooks.drawStatusBarText(TranslateText("Press F1 for Help"));
         return;
     }
     char text[kStatusPromptSize] = "";
@@ -57,8 +89,8 @@ void ShowStatusHelpText(int id)
     else if (LoadStringA(gResourceInstance, (UINT)id, text, sizeof text) <= 0) text[0] = '\0';
     // A hint without a text leaves the bar as it was.
     if (!text[0]) return;
-    ClearStatusBar();
-    DrawStatusBarText(text);
+    gStatusBarHooks.clearStatusBar();
+    gStatusBarHooks.drawStatusBarText(text);
 }
 
 void PaintCaptionHint(HWND window, bool active)

@@ -235,6 +235,63 @@ extern int gStatusHelpId;
 // gStatusPromptText3. Nothing when the id is already shown or there is no
 // frame; an empty text or an id without a string leaves the bar as it was.
 void ShowStatusHelpText(int id);
+// Copy gStatusPromptText (id -4) or gStatusPromptText3 (id -3) into a
+// buffer of kStatusPromptSize and return its length; 0 for any other id or
+// no buffer.
+int GetStatusPromptText(int id, char* buffer);
+int GetStatusPromptText3(int id, char* buffer);
+// Draws the hint of gStatusHelpId into the window's title bar, in the
+// system font on the active or inactive caption colour, between the
+// system-menu box and the three title buttons, 5 pixels in; a window
+// without a caption is left alone. Not called by the program.
+void PaintCaptionHint(HWND window, bool active);
+// The busy text's step (0 to 5) and the tick count of its last step; the
+// tick count of the progress bar last drawn, and whether one was drawn
+// since the bar was cleared.
+extern int32_t gBusyStep;
+extern uint32_t gBusyLastTick;
+extern uint32_t gProgressLastTick;
+extern uint8_t gProgressDrawn;
+// A busy step is due more than 100 ms after the last, a progress step 50 ms.
+const uint32_t kBusyTextInterval = 100;
+const uint32_t kProgressInterval = 50;
+
+// What the status bar does: the layer that makes it (panes) registers its
+// writers at start (RegisterStatusBarHooks); until then each draws nothing.
+// The layers below it reach the status bar only through these.
+struct StatusBarHooks {
+    void (*clearStatusBar)();
+    void (*drawStatusBarText)(const char* text);
+    void (*resetStatusBar)();
+    void (*drawProgressBar)(int32_t done, int32_t total);
+    void (*showBuildProgressStep)(int32_t done, int32_t total, uint32_t now);
+    void (*showBusyStep)(const char* text, uint32_t now);
+    void (*drawPlantGrowthBar)(HDC dc, int step);
+};
+extern StatusBarHooks gStatusBarHooks;
+// The progress bar of the final-quality render: the total doubled with shadows
+// on and, in the render's drawing pass, multiplied by the passes less one
+// (3, 14 or 23 for 4, 15 or 24 passes, else 7). A bar is drawn at most
+// every 50 ms (at once after the bar was cleared).
+void DrawBuildProgress(int32_t done, int32_t total);
+// The text followed by 0 to 5 dots, one step per call and at most one
+// step every 101 ms.
+void ShowBusyText(const char* text);
+// Long operations call these for every element they handle: a call that
+// draws nothing only reads the tick count.
+inline void DrawBuildProgress(int32_t done, int32_t total)
+{
+    const uint32_t now = GetTickCount();
+    if (!gProgressDrawn || now - gProgressLastTick >= kProgressInterval)
+        gStatusBarHooks.showBuildProgressStep(done, total, now);
+}
+
+inline void ShowBusyText(const char* text)
+{
+    if (!text) return;
+    const uint32_t now = GetTickCount();
+    if (now - gBusyLastTick > kBusyTextInterval) gStatusBarHooks.showBusyStep(text, now);
+}
 // A text in the design's readout strip; returns at once without one
 // (always, in this program).
 void ShowReadoutText2(const char* text);

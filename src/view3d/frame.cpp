@@ -482,8 +482,8 @@ void RenderSpaceviewFrame()
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_APPSTARTING));
     gRenderInterrupted = 0;
     gRenderedGroups = 0;
-    ClearStatusBar();
-    if (!gFinalQuality) ResetStatusBar();
+    gStatusBarHooks.clearStatusBar();
+    if (!gFinalQuality) gStatusBarHooks.resetStatusBar();
     gRendering3D = 1;
     SetupSpaceviewFrame();
     if (s->cutAwayDepth != 0) glEnable(GL_CLIP_PLANE0);
@@ -492,10 +492,10 @@ void RenderSpaceviewFrame()
     glDisable(GL_CLIP_PLANE0);
     gRenderedGroups = 0;
     gRendering3D = 0;
-    ResetStatusBar();
+    gStatusBarHooks.resetStatusBar();
     if (gRenderInterrupted) {
         glFlush();
-        DrawStatusBarText(TranslateText("Rendering Interrupted"));
+        gStatusBarHooks.drawStatusBarText(TranslateText("Rendering Interrupted"));
     } else {
         // The bar was cleared: the default hint is drawn again.
         gStatusHelpId = 0;

@@ -127,7 +127,7 @@ void ShowGrowthStep(DesignSettings* s, int step, int direction, bool shown, bool
 {
     s->growthProjectionAge = (float)step;
     if (HDC dc = GetDC(gFrameWindow)) {
-        DrawPlantGrowthBar(dc, step);
+        gStatusBarHooks.drawPlantGrowthBar(dc, step);
         ReleaseDC(gFrameWindow, dc);
     }
     if (direction == 0) return;

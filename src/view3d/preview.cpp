@@ -322,7 +322,7 @@ void RenderPreviewFrame()
     if (!s) return;
     if (s->renderPasses == 0) s->renderPasses = 8;
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_APPSTARTING));
-    ClearStatusBar();
+    gStatusBarHooks.clearStatusBar();
     gRendering3D = 1;
     SetupPreviewView();
     if (gSceneList != 0) {
@@ -335,7 +335,7 @@ void RenderPreviewFrame()
     }
     SwapPreview();
     gRendering3D = 0;
-    ResetStatusBar();
+    gStatusBarHooks.resetStatusBar();
     // The default hint is drawn again even when it was the last one shown.
     gStatusHelpId = 0;
     ShowStatusHelpText(-1);
