@@ -212,7 +212,22 @@ void ForgetCabinet();
 
 // ---- tool strips, menus, title, keys and status hints ------------------------------
 
-struct ToolStripSpec;
+// The keys that act on the design: Backspace and Delete delete the
+// selection, the arrows nudge it, Tab cycles the snap mode (also without a
+// design). The flags are not read.
+void HandleDesignKey(WPARAM key, LPARAM flags);
+// The sheet drawn into an off-screen buffer of the plan window: the
+// background with its grid, the layout boxes (bitmaps, 3D images, plan
+// views) and every floor under the sheet's plan.
+void DrawSheetIntoBuffer(HDC buffer, const RECT* client);
+// Returns to the Select Objects tool after a one-shot tool (always with
+// `force`) and sets the plan's cursor.
+void ApplyToolCursor(uint8_t force);
+// A tool strip window ("ToolClass", hidden) that owns a copy of the
+// strip's description in its window value 0, with its buttons; null when no
+// description is given or the strip cannot be made.
+HWND CreateToolStripWindow(const ToolStripSpec* spec, int16_t x, int16_t y, int16_t width,
+                           int16_t height, int16_t childId, HWND parent);
 // CreateToolStripWindow's strip as a floating window with a small caption;
 // nothing creates one.
 HWND CreateToolStripPopup(const ToolStripSpec* spec, int16_t x, int16_t y, int16_t width,
@@ -436,6 +451,9 @@ void ReleaseProgramLock();
 // them), the print dialog defaults, the custom colours and the menu bar. 0
 // when the window classes cannot be registered.
 int PrepareProgram(HINSTANCE instance, HINSTANCE previousInstance);
+// Hands the frame's commands to the layers below (gFrameHooks); the start
+// does it first.
+void RegisterFrameHooks();
 // The end of a start-up whose frame could not be created: the user is told,
 // and what start-up loaded is released. Returns the program's exit code.
 int EndWithoutFrame();

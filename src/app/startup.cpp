@@ -233,6 +233,7 @@ void ReleaseProgramLock()
 
 int PrepareProgram(HINSTANCE instance, HINSTANCE previousInstance)
 {
+    RegisterFrameHooks();
     // The common controls are initialised with the tooltip control, their
     // only user before a dialog, when the mouse first reaches a window with
     // a tooltip (EnsureToolTips).
@@ -250,6 +251,12 @@ int PrepareProgram(HINSTANCE instance, HINSTANCE previousInstance)
     LoadMenuBar();
     TraceStartStep("menu bar");
     return 1;
+}
+
+void RegisterFrameHooks()
+{
+    gFrameHooks = { HandleDesignKey, DrawSheetIntoBuffer, ApplyToolCursor, CreateToolStripWindow,
+                    UpdateCommandMenus };
 }
 
 int EndWithoutFrame()

@@ -209,7 +209,7 @@ void RefreshAfterUnitChange(DesignSettings* settings)
         ApplyCommandToSelection(gCurrentDesign->firstLayer, kObjMergeElevation, (intptr_t)settings);
     MergedElevation record = settings->selectionElevation;
     ShowMergedElevation(&record);
-    ApplyToolCursor(1);
+    gFrameHooks.applyToolCursor(1);
     RefreshUnitPanes();
 }
 

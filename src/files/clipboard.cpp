@@ -116,7 +116,7 @@ void PasteFromClipboard()
     FreeEmptyGroups(design->workingFloor);
     if (CurrentViewMode() != kTopPlanViewCommand && gFrameWindow)
         SendMessageA(gFrameWindow, WM_COMMAND, kTopPlanViewCommand, 0);
-    ApplyToolCursor(1);
+    gFrameHooks.applyToolCursor(1);
 
     if (source) {
         source->shown = savedShown;

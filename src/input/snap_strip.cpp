@@ -108,7 +108,7 @@ LRESULT CALLBACK SnapPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         if (!HasFrame(window)) return 0;
         break;
     case WM_KEYDOWN:
-        HandleDesignKey(wParam, lParam);
+        gFrameHooks.handleDesignKey(wParam, lParam);
         return 0;
     case WM_NCDESTROY:
         // Destroyed with the frame at shut-down: the frame ends the program,

@@ -140,14 +140,14 @@ void StoreViewInLayoutBox(LayoutBox* box, DesignSettings* settings)
 {
     if (!box || !settings) return;
     CopyViewIntoBox(box, settings);
-    UpdateCommandMenus();
+    gFrameHooks.updateCommandMenus();
 }
 
 void LoadViewFromLayoutBox(LayoutBox* box, DesignSettings* settings)
 {
     if (!box || !settings) return;
     CopyViewFromBox(box, settings);
-    UpdateCommandMenus();
+    gFrameHooks.updateCommandMenus();
 }
 
 // ---- the box list ----------------------------------------------------------------

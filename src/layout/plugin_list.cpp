@@ -430,7 +430,7 @@ LRESULT CALLBACK PlugInListWndProc(HWND window, UINT message, WPARAM wParam, LPA
         ClearHoverHighlight();
         break;
     case WM_KEYDOWN:
-        HandleDesignKey(wParam, lParam);
+        gFrameHooks.handleDesignKey(wParam, lParam);
         return 0;
     default:
         break;
@@ -473,7 +473,7 @@ LRESULT CALLBACK PlugInEntryWndProc(HWND window, UINT message, WPARAM wParam, LP
         gCurrentDesign->settings->modified = 1;
         return 0;
     case WM_KEYDOWN:
-        HandleDesignKey(wParam, lParam);
+        gFrameHooks.handleDesignKey(wParam, lParam);
         return 0;
     case WM_PAINT:
         PaintEntry(window);

@@ -80,7 +80,7 @@ void RepaintCaption()
 // Select Objects tool, the objects told, nothing selected, the plan drawn.
 void RefreshAfterPlanChange(DesignDocument* design)
 {
-    ApplyToolCursor(1);
+    gFrameHooks.applyToolCursor(1);
     EmptyChangeHook();
     ApplyCommandToAllObjects(design->firstLayer, 0, kObjZoomChanged, 0);
     ApplySelectionAllLayers(design->firstLayer, 2, 0);
@@ -419,7 +419,7 @@ LRESULT CALLBACK ToolTabWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     }
     case WM_KEYDOWN:
-        HandleDesignKey(wParam, lParam);
+        gFrameHooks.handleDesignKey(wParam, lParam);
         return 0;
     case WM_NCDESTROY:
         if (window == gToolTabBar) gToolTabBar = nullptr;

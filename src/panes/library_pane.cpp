@@ -581,7 +581,7 @@ LRESULT CALLBACK SymbarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         if (wParam == HTVSCROLL && PressScrollArrow(window, lParam)) return 0;
         break;
     case WM_KEYDOWN:
-        HandleDesignKey(wParam, lParam);
+        gFrameHooks.handleDesignKey(wParam, lParam);
         return 0;
     default: break;
     }

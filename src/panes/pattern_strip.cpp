@@ -344,7 +344,7 @@ LRESULT CALLBACK PatternPaneWndProc(HWND window, UINT message, WPARAM wParam, LP
         if (!HasFrame(window)) return 0;
         break;
     case WM_KEYDOWN:
-        HandleDesignKey(wParam, lParam);
+        gFrameHooks.handleDesignKey(wParam, lParam);
         return 0;
     case WM_MOUSEMOVE:
         HoverPatternButton(window);

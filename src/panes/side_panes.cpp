@@ -322,7 +322,7 @@ bool HandleSliderInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
         ShowElevationMenu(window);
         return true;
     case WM_KEYDOWN:
-        HandleDesignKey(wParam, lParam);
+        gFrameHooks.handleDesignKey(wParam, lParam);
         return true;
     default:
         return false;
@@ -495,7 +495,7 @@ LRESULT CALLBACK ToolbarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
         ClearHoverHighlight();
         break;
     case WM_KEYDOWN:
-        HandleDesignKey(wParam, lParam);
+        gFrameHooks.handleDesignKey(wParam, lParam);
         break;
     case WM_NCDESTROY:
         if (gToolbarFont) {
@@ -751,7 +751,7 @@ LRESULT CALLBACK ReadoutPaneWndProc(HWND window, UINT message, WPARAM wParam, LP
         return 0;
     }
     case WM_KEYDOWN:
-        HandleDesignKey(wParam, lParam);
+        gFrameHooks.handleDesignKey(wParam, lParam);
         return 0;
     default:
         break;

@@ -304,7 +304,7 @@ bool TrackPushButton(HWND window, int16_t tool, DesignSettings* settings)
         }
     }
     if (over) RunPushButtonAction(window, tool, settings);
-    ApplyToolCursor(1);
+    gFrameHooks.applyToolCursor(1);
     ReleaseDC(window, dc);
     return true;
 }

@@ -370,7 +370,7 @@ LRESULT CALLBACK PopListWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
         if (!IsLibraryListCommand(gLibraryCommand)) LayOutToolVariants(window);
         return 0;
     case WM_KEYDOWN:
-        HandleDesignKey(wParam, lParam);
+        gFrameHooks.handleDesignKey(wParam, lParam);
         break;
     case WM_MOUSEMOVE:
         ClearHoverHighlight();
@@ -428,7 +428,7 @@ LRESULT CALLBACK PopEntryWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         ClickVariantEntry(window, entry, settings);
         return 0;
     case WM_KEYDOWN:
-        HandleDesignKey(wParam, lParam);
+        gFrameHooks.handleDesignKey(wParam, lParam);
         break;
     default:
         break;

@@ -40,3 +40,32 @@ HWND gPlanWindow = nullptr;
 uint8_t gPlanRepaintPending = 0;
 int32_t gPlanCaptured = 0;
 float gTrackedPoint[3] = { kNoTrackedPoint, kNoTrackedPoint, kNoTrackedPoint };
+
+namespace {
+
+// The frame's commands until the frame registers its own.
+void NoDesignKey(WPARAM, LPARAM)
+{
+}
+
+void NoSheetIntoBuffer(HDC, const RECT*)
+{
+}
+
+void NoToolCursor(uint8_t)
+{
+}
+
+HWND NoToolStripWindow(const ToolStripSpec*, int16_t, int16_t, int16_t, int16_t, int16_t, HWND)
+{
+    return nullptr;
+}
+
+void NoCommandMenus()
+{
+}
+
+}  // namespace
+
+FrameHooks gFrameHooks = { NoDesignKey, NoSheetIntoBuffer, NoToolCursor, NoToolStripWindow,
+                           NoCommandMenus };

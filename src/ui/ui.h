@@ -184,6 +184,9 @@ extern HWND gTextStrip;          // text and leader dimension (7800..7802)
 extern HWND gLayoutBoxStrip;     // layout boxes (8000..8003)
 extern HWND gFloorButtonStrip;   // the floor button (3300), hidden
 
+// The highlighted control: the window that shows it and its rectangle.
+extern HWND gHoverButton;
+extern RECT gHoverRect;
 // The ToolId of the active tool (the Select Objects tool 200 once the
 // select strip exists); -1 when there is none.
 extern int16_t gCurrentTool;
@@ -369,27 +372,25 @@ extern HCURSOR gInvisibleCursor;
 void LoadProgramCursors(HINSTANCE instance);
 void DestroyProgramCursors();
 
-// ---- the frame's commands and state that these subsystems still reach -------
+// ---- the frame's commands that the layers below it reach ---------------------
 
-// The keys that act on the design: Backspace and Delete delete the
-// selection, the arrows nudge it, Tab cycles the snap mode (also without a
-// design). The flags are not read.
-void HandleDesignKey(WPARAM key, LPARAM flags);
-// The sheet drawn into an off-screen buffer of the plan window: the
-// background with its grid, the layout boxes (bitmaps, 3D images, plan
-// views) and every floor under the sheet's plan.
-void DrawSheetIntoBuffer(HDC buffer, const RECT* client);
-// Returns to the Select Objects tool after a one-shot tool (always with
-// `force`) and sets the plan's cursor.
-void ApplyToolCursor(uint8_t force);
-// A tool strip window ("ToolClass", hidden) that owns a copy of the
-// strip's description in its window value 0, with its buttons; null when no
-// description is given or the strip cannot be made.
-HWND CreateToolStripWindow(const ToolStripSpec* spec, int16_t x, int16_t y, int16_t width,
-                           int16_t height, int16_t childId, HWND parent);
-// The highlighted control: the window that shows it and its rectangle.
-extern HWND gHoverButton;
-extern RECT gHoverRect;
+// The frame's commands that windows below it carry out: the frame registers
+// them at start (RegisterFrameHooks); until then each does nothing (a tool
+// strip is not made). They are the frame's HandleDesignKey,
+// DrawSheetIntoBuffer, ApplyToolCursor, CreateToolStripWindow and
+// UpdateCommandMenus (app/app.h).
+struct FrameHooks {
+    void (*handleDesignKey)(WPARAM key, LPARAM flags);
+    void (*drawSheetIntoBuffer)(HDC buffer, const RECT* client);
+    void (*applyToolCursor)(uint8_t force);
+    HWND (*createToolStripWindow)(const ToolStripSpec* spec, int16_t x, int16_t y,
+                                  int16_t width, int16_t height, int16_t childId, HWND parent);
+    void (*updateCommandMenus)();
+};
+extern FrameHooks gFrameHooks;
+
+// ---- programs and preferences -----------------------------------------------------
+
 // Starts directory + programFile (which begins with a backslash) with
 // `arguments` after its quoted path, byte for byte; the directory becomes
 // current first. 0 when the program does not exist, the command line would

@@ -397,7 +397,7 @@ void ZoomDragPlan()
         previousY = cursor.y;
         if (!buffer) continue;
         gShowBoxHandles = 0;
-        DrawSheetIntoBuffer(buffer, &client);
+        gFrameHooks.drawSheetIntoBuffer(buffer, &client);
         gShowBoxHandles = 1;
         if (plan)
             BitBlt(plan, client.left, client.top, client.right - client.left,

@@ -145,7 +145,7 @@ LRESULT CALLBACK RenderWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         return 0;
     }
     case WM_KEYDOWN:
-        HandleDesignKey(wParam, lParam);
+        gFrameHooks.handleDesignKey(wParam, lParam);
         return 0;
     case WM_MOUSEMOVE:
     case WM_NCMOUSEMOVE:

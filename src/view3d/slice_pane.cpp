@@ -220,7 +220,7 @@ LRESULT SliceDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         TrackRemoveMenu(window);
         return 0;
     case WM_KEYDOWN:
-        HandleDesignKey(wParam, lParam);
+        gFrameHooks.handleDesignKey(wParam, lParam);
         return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);

@@ -384,12 +384,12 @@ void CreateChildren(HWND window)
     const ToolStripSpec walkFly = { 3, 400, 2 };
     const ToolStripSpec lighting = { 32, 3430, 4 };
     const ToolStripSpec showHide = { 34, 3450, 10 };
-    gWalkFlyStrip = CreateToolStripWindow(&walkFly, 23, 0, 35, 62, 4, window);
-    gLightingStrip = CreateToolStripWindow(&lighting, 23, 62, 35, 114, 4, window);
+    gWalkFlyStrip = gFrameHooks.createToolStripWindow(&walkFly, 23, 0, 35, 62, 4, window);
+    gLightingStrip = gFrameHooks.createToolStripWindow(&lighting, 23, 62, 35, 114, 4, window);
     RECT client;
     GetClientRect(window, &client);
     gShowHideStrip =
-        CreateToolStripWindow(&showHide, (int16_t)(client.right - 20), 28, 20, 190, 5, window);
+        gFrameHooks.createToolStripWindow(&showHide, (int16_t)(client.right - 20), 28, 20, 190, 5, window);
     for (HWND strip : { gWalkFlyStrip, gLightingStrip, gShowHideStrip }) {
         if (!strip) continue;
         ShowWindow(strip, SW_SHOWNOACTIVATE);
@@ -442,7 +442,7 @@ void CloseSpaceview(HWND window)
             SendMessageA(gFrameWindow, WM_COMMAND, kCmdReset3DView, (LPARAM)gRenderWindow);
     }
     ShowWindow(window, SW_HIDE);
-    ApplyToolCursor(1);
+    gFrameHooks.applyToolCursor(1);
     InvalidatePlanView();
 }
 
@@ -487,7 +487,7 @@ LRESULT CALLBACK SpaceviewWndProc(HWND window, UINT message, WPARAM wParam, LPAR
         ClearHoverHighlight();
         break;
     case WM_KEYDOWN:
-        HandleDesignKey(wParam, lParam);
+        gFrameHooks.handleDesignKey(wParam, lParam);
         return 0;
     case WM_MOUSEMOVE:
         HoverZone(window, lParam);
