@@ -250,8 +250,6 @@ void UpdateDesignWindowTitle(DesignSettings* settings);
 // appears; reading the exchange file names the design the same way and then
 // changes no window text.
 void NameDesignForHost();
-// The handler of the commands that do nothing.
-void EmptyCommandStub();
 
 
 // ---- splash screens ---------------------------------------------------------------

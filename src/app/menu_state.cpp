@@ -127,10 +127,6 @@ void NudgeByKey(DesignDocument* design, int command, const char* label)
 
 }  // namespace
 
-void EmptyCommandStub()
-{
-}
-
 void HandleDesignKey(WPARAM key, LPARAM)
 {
     ClearHoverHighlight();

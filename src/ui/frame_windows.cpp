@@ -69,3 +69,7 @@ void NoCommandMenus()
 
 FrameHooks gFrameHooks = { NoDesignKey, NoSheetIntoBuffer, NoToolCursor, NoToolStripWindow,
                            NoCommandMenus };
+
+void EmptyCommandStub()
+{
+}

@@ -388,6 +388,8 @@ struct FrameHooks {
     void (*updateCommandMenus)();
 };
 extern FrameHooks gFrameHooks;
+// The handler of the commands that do nothing.
+void EmptyCommandStub();
 
 // ---- programs and preferences -----------------------------------------------------
 
