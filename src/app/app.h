@@ -269,9 +269,6 @@ HBITMAP ScaleMonochromeBitmap(HBITMAP source);
 
 // ---- plan surface: scrolling, cursors, mouse input, gestures and menus -------
 
-// The plan's scroll offsets in page units.
-extern float gViewScrollX;
-extern float gViewScrollY;
 // At the start of a gesture: the view box (top, left, bottom, right) and the
 // world box (min y, x, z, max y, x, z) of the selection; and the size of the
 // selection in design units (width, height, depth) as the readout shows it.
@@ -299,17 +296,9 @@ void ShowObjectToolPopup(HitRecord* hit);
 
 // The gesture mode of a tool kept in the design's handleMode; -1 for none.
 int16_t ToolCursorIndex(int16_t tool);
-// Scrolls the plan window by `distance` page units along one axis (0
-// horizontal, 1 vertical) within the scroll bar's range and moves the bar;
-// with `update` the uncovered strip is painted at once. `extent` is not read.
-void ScrollPlanByBar(HWND bar, HWND plan, int direction, int16_t distance, int extent,
-                     uint8_t update);
 // The same scroll, then with `repaint` the whole plan drawn into an
 // off-screen buffer and copied to the window.
 void ScrollPlanView(HWND bar, HWND plan, int direction, int16_t distance, uint8_t repaint);
-// While a drag point (logical units) lies outside the plan's client area,
-// scrolls 5 page units towards it; 1 when it scrolled.
-int AutoScrollPlanView(HWND plan, int x, int y);
 // The pan drag: the plan follows the cursor until every button is up.
 void ScrollPlanToCursor(HWND plan);
 // The button of the tool in a tool strip (control id: the strip's first

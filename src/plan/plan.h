@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+struct DesignDocument;
 struct DesignObject;
 struct ObjectSegment;
 struct FloorLayer;
@@ -935,5 +936,26 @@ void ArcInRecordedBox(const float* box, int start, int sweep);
 // height (dims[0], dims[1], page units; both at least 1 to count), keeping
 // its left and top edges, and measures the box again.
 void EnforceMinimumBoxSize(DesignObject* object);
+
+// ---- scrolling ----------------------------------------------------------------------
+
+// The plan's scroll offsets in page units.
+extern float gViewScrollX;
+extern float gViewScrollY;
+// One scroll step along one axis, the first steps of ScrollPlanByBar and of
+// the frame's ScrollPlanView: the bar's position within its range, the
+// window's pixels and origin and the scroll offset. False when there was
+// nothing to scroll.
+bool ScrollByBar(HWND bar, HWND plan, int direction, int16_t distance);
+// The design of a plan window (its window value 0); null without one.
+DesignDocument* DocumentOfPlan(HWND plan);
+// Scrolls the plan window by `distance` page units along one axis (0
+// horizontal, 1 vertical) within the scroll bar's range and moves the bar;
+// with `update` the uncovered strip is painted at once. `extent` is not read.
+void ScrollPlanByBar(HWND bar, HWND plan, int direction, int16_t distance, int extent,
+                     uint8_t update);
+// While a drag point (logical units) lies outside the plan's client area,
+// scrolls 5 page units towards it; 1 when it scrolled.
+int AutoScrollPlanView(HWND plan, int x, int y);
 
 #endif
