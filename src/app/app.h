@@ -307,14 +307,6 @@ HWND FindToolButton(HWND strip, int16_t tool);
 // 2 when the point (logical units) lies on the walk-through camera drawn in
 // the plan, 1 in its view triangle, else 0.
 int HitCameraSymbol(int x, int y);
-// Removes the cross-hair when it is drawn; draws it at the snapped point
-// under the cursor (the caller erases first).
-void DrawTrackedPointMarker();
-void DrawTrackedPointMarkerAtCursor();
-// Draws the cross-hair at the snapped design point of a client point of
-// the plan window and remembers it; with `eraseFirst` a drawn cross-hair is
-// removed first.
-void MoveTrackedPointMarker(POINT client, bool eraseFirst);
 
 // Context menus and double-click editors of the plan's objects.
 struct ObjectMenuInfo {

@@ -633,4 +633,17 @@ void NearestPointOnSpan(const ObjectSegment* first, const ObjectSegment* second,
 // tangent in x or z between them.
 bool IsPlanStraightSpan(const ObjectSegment* a, const ObjectSegment* b);
 
+// ---- the tracking cross-hair ---------------------------------------------------
+
+// True while the current design draws the cross-hair cursor.
+bool CrosshairOn();
+// Removes the cross-hair when it is drawn; draws it at the snapped point
+// under the cursor (the caller erases first).
+void DrawTrackedPointMarker();
+void DrawTrackedPointMarkerAtCursor();
+// Draws the cross-hair at the snapped design point of a client point of
+// the plan window and remembers it; with `eraseFirst` a drawn cross-hair is
+// removed first.
+void MoveTrackedPointMarker(POINT client, bool eraseFirst);
+
 #endif
