@@ -301,9 +301,6 @@ int16_t ToolCursorIndex(int16_t tool);
 void ScrollPlanView(HWND bar, HWND plan, int direction, int16_t distance, uint8_t repaint);
 // The pan drag: the plan follows the cursor until every button is up.
 void ScrollPlanToCursor(HWND plan);
-// The button of the tool in a tool strip (control id: the strip's first
-// tool + 4 x the tool's index); null when the strip has no such tool.
-HWND FindToolButton(HWND strip, int16_t tool);
 // 2 when the point (logical units) lies on the walk-through camera drawn in
 // the plan, 1 in its view triangle, else 0.
 int HitCameraSymbol(int x, int y);

@@ -167,15 +167,6 @@ void ScrollPlanToCursor(HWND plan)
     }
 }
 
-HWND FindToolButton(HWND strip, int16_t tool)
-{
-    if (!strip) return nullptr;
-    const ToolStripSpec* spec = (const ToolStripSpec*)GetWindowLongPtrA(strip, 0);
-    if (!spec || tool < spec->firstTool || tool >= spec->firstTool + spec->count) return nullptr;
-    const int index = tool - spec->firstTool;
-    return GetDlgItem(strip, spec->firstTool + 4 * index);
-}
-
 void ApplyToolCursor(uint8_t force)
 {
     if (!gCurrentToolButton) return;

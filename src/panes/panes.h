@@ -266,6 +266,9 @@ extern HWND gCurrentToolButton;
 // its first button, the snap strip (kind 4) no snap (500). Nothing for a
 // null argument or a kind without buttons.
 void CreateToolButtons(HWND strip, HINSTANCE instance, const ToolStripSpec* spec);
+// The button of the tool in a tool strip (control id: the strip's first
+// tool + 4 x the tool's index); null when the strip has no such tool.
+HWND FindToolButton(HWND strip, int16_t tool);
 // Whether a strip of this description draws every one of its buttons in
 // its own paint (all kinds but the readout strip, whose pane draws itself):
 // such a strip covers all of its client area when it paints, so it neither

@@ -935,3 +935,12 @@ void DrawFrameCornerBitmap(HDC dc, int which)
     BlitBitmapAt(dc, bitmap, 2, 6);
     DeleteObject(bitmap);
 }
+
+HWND FindToolButton(HWND strip, int16_t tool)
+{
+    if (!strip) return nullptr;
+    const ToolStripSpec* spec = (const ToolStripSpec*)GetWindowLongPtrA(strip, 0);
+    if (!spec || tool < spec->firstTool || tool >= spec->firstTool + spec->count) return nullptr;
+    const int index = tool - spec->firstTool;
+    return GetDlgItem(strip, spec->firstTool + 4 * index);
+}
