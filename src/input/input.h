@@ -633,6 +633,27 @@ void NearestPointOnSpan(const ObjectSegment* first, const ObjectSegment* second,
 // tangent in x or z between them.
 bool IsPlanStraightSpan(const ObjectSegment* a, const ObjectSegment* b);
 
+// ---- status readouts --------------------------------------------------------------
+
+// The live values of the tools; they draw into the design's readout strip,
+// and return at once without one (always, in this program).
+void ShowLengthReadout(float length);
+void ShowDiameterReadout(float diameter);
+void ShowAngleReadout(float angle);
+void ShowSizeReadout(float width, float depth, float height);
+void ShowViewDistanceReadout(float distance);
+void ShowAreaReadout(float width, float depth);
+void ShowReadoutText(const char* text);
+// A text in the design's readout strip; returns at once without one
+// (always, in this program).
+void ShowReadoutText2(const char* text);
+void EmptyReadoutHook(DesignObject* object);
+// The texts of the readout pane this program never creates: the zoom as a
+// whole percentage ("150%"), and the plan scale as its paper length and
+// the design length it stands for, each with its unit ("1.00\" = 3.00'").
+void FormatZoomReadout(float zoom, char* text, size_t size);
+void FormatScaleReadout(const DesignSettings* settings, char* text, size_t size);
+
 // ---- the tracking cross-hair ---------------------------------------------------
 
 // True while the current design draws the cross-hair cursor.

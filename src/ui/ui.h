@@ -295,9 +295,6 @@ inline void ShowBusyText(const char* text)
     const uint32_t now = GetTickCount();
     if (now - gBusyLastTick > kBusyTextInterval) gStatusBarHooks.showBusyStep(text, now);
 }
-// A text in the design's readout strip; returns at once without one
-// (always, in this program).
-void ShowReadoutText2(const char* text);
 
 // ---- fonts, file dialogs and cursors -------------------------------------------
 

@@ -2,8 +2,10 @@
 // drawing, an angle while rotating, the size of the selection ...). They
 // draw into the design window's readout strip; the design window of this
 // program has none, so they return without drawing.
-#include "app/app.h"
+#include "input/input.h"
+
 #include "model/model.h"
+#include "ui/ui.h"
 
 #include <cmath>
 #include <cstdio>
