@@ -269,12 +269,6 @@ HBITMAP ScaleMonochromeBitmap(HBITMAP source);
 
 // ---- plan surface: scrolling, cursors, mouse input, gestures and menus -------
 
-// At the start of a gesture: the view box (top, left, bottom, right) and the
-// world box (min y, x, z, max y, x, z) of the selection; and the size of the
-// selection in design units (width, height, depth) as the readout shows it.
-extern float gGestureStartViewBox[4];
-extern float gGestureStartWorldBox[6];
-extern float gSelectionSize[3];
 
 // Routes one button press of the plan surface (the point packed as in
 // lParam, client units): the pan and zoom drags, every other press to

@@ -14,10 +14,6 @@
 
 #include <cstdlib>
 
-float gGestureStartViewBox[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
-float gGestureStartWorldBox[6] = { 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f };
-float gSelectionSize[3] = { 0.0f, 0.0f, 0.0f };
-
 namespace {
 
 const SelectionMode kSelect = 1;

@@ -62,6 +62,12 @@ extern uint8_t gAutoScrolled;
 extern int32_t gFirstStepPending;
 // The scale factors of the resize gesture, 1.0 at every press.
 extern float gResizeScale[3];
+// At the start of a gesture: the view box (top, left, bottom, right) and the
+// world box (min y, x, z, max y, x, z) of the selection; and the size of the
+// selection in design units (width, height, depth) as the readout shows it.
+extern float gGestureStartViewBox[4];
+extern float gGestureStartWorldBox[6];
+extern float gSelectionSize[3];
 // The edge that the perpendicular snap found, and whether it was found at
 // the press (then the tools' constraints are skipped for the gesture).
 extern ObjectSegment* gPerpEdgeStart;
