@@ -4,6 +4,7 @@
 // low-colour warning and the one message loop.
 #include "app/app.h"
 #include "layout/layout.h"
+#include "panes/panes.h"
 #include "resource.h"
 
 #include <commctrl.h>
@@ -233,6 +234,7 @@ void ReleaseProgramLock()
 
 int PrepareProgram(HINSTANCE instance, HINSTANCE previousInstance)
 {
+    RegisterLayerHooks();
     RegisterFrameHooks();
     // The common controls are initialised with the tooltip control, their
     // only user before a dialog, when the mouse first reaches a window with

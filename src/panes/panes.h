@@ -682,4 +682,11 @@ void DrawLibraryCaption(HDC dc, int state);
 void StepColorRampHue(const RECT* arrow, int direction);
 void ShowLibraryCategoryMenu(const RECT* caption);
 
+// ---- the layers' hooks ------------------------------------------------------------
+
+// Registers the hooks that the layers up to the panes give the layers below
+// them (the status bar's writers and the rest); the programs do it as they
+// start, before the frame registers its own.
+void RegisterLayerHooks();
+
 #endif
