@@ -3,6 +3,7 @@
 // custom colours, menu bar and accelerators, the frame window, the
 // low-colour warning and the one message loop.
 #include "app/app.h"
+#include "input/input.h"
 #include "layout/layout.h"
 #include "panes/panes.h"
 #include "resource.h"

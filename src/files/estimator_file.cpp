@@ -3,6 +3,7 @@
 // piers, ducts and railing totals) for the estimating program.
 #include "files/files.h"
 
+#include "input/input.h"
 #include "ui/ui.h"
 #include "dialogs/dialogs.h"
 #include "elements/elements.h"

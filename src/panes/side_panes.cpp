@@ -12,6 +12,7 @@
 #include "app/commands.h"
 #include "dialogs/dialogs.h"
 #include "files/files.h"
+#include "input/input.h"
 #include "model/document.h"
 #include "model/model.h"
 #include "model/records.h"

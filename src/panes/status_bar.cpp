@@ -6,6 +6,7 @@
 #include "panes/panes.h"
 
 #include "app/app.h"
+#include "input/input.h"
 #include "plan/plan.h"
 #include "view3d/view3d.h"
 

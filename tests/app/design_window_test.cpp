@@ -7,6 +7,7 @@
 #include "layout/layout.h"
 #include "model/model.h"
 #include "panes/panes.h"
+#include "plan/plan.h"
 #include "scene/scene.h"
 #include "support/gui.h"
 #include "support/testing.h"
