@@ -18,22 +18,6 @@
 struct DesignDocument;
 struct DesignObject;
 
-// ---- preferences file --------------------------------------------------------
-
-// Records the undo slot in force (-1 after a clean exit) as "Rescue" in
-// section "State" of the preferences file in the plug-in folder. 1 when the
-// value was written; 0 when it was not, or without gAppDirectory. The print
-// manager keeps no rescue state: its WriteRescueState records nothing and
-// answers 1.
-int WriteRescueState(int32_t slot);
-// The writing itself, which Sheetwright's WriteRescueState does.
-int StoreRescueState(int32_t slot);
-// Records a clean exit (WriteRescueState with -1). When the record cannot be
-// written the user is told, once until a record succeeds again, which file
-// could not be written and why: the next start would take the end for a
-// crash. 1 when recorded.
-int RecordCleanExit();
-
 // ---- window classes, frame, design and plan windows ------------------------
 
 // The WinHelp file path that the frame's help commands pass to WinHelp.

@@ -8,6 +8,7 @@
 // programs.
 #include "app/app.h"
 #include "app/commands.h"
+#include "files/files.h"
 #include "layout/layout.h"
 #include "model/model.h"
 #include "panes/panes.h"

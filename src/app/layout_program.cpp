@@ -152,8 +152,3 @@ bool CloseDesignWindow()
     if (gFrameWindow) SendMessageA(gFrameWindow, WM_DESTROY, 0, 0);
     return true;
 }
-
-int WriteRescueState(int32_t slot)
-{
-    return StoreRescueState(slot);
-}

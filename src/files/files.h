@@ -889,4 +889,29 @@ uint8_t WriteUndoSnapshot(const char* path);
 uint8_t StoreUndoSnapshotFile(const char* path);
 uint8_t ReadUndoSnapshot(const char* path);
 
+// ---- preferences file --------------------------------------------------------
+
+// Records the undo slot in force (-1 after a clean exit) as "Rescue" in
+// section "State" of the preferences file in the plug-in folder. 1 when the
+// value was written; 0 when it was not, or without gAppDirectory. The print
+// manager keeps no rescue state: its WriteRescueState records nothing and
+// answers 1.
+int WriteRescueState(int32_t slot);
+// The writing itself, which Sheetwright's WriteRescueState does.
+int StoreRescueState(int32_t slot);
+// Records a clean exit (WriteRescueState with -1). When the record cannot be
+// written the user is told, once until a record succeeds again, which file
+// could not be written and why: the next start would take the end for a
+// crash. 1 when recorded.
+int RecordCleanExit();
+// Reads the plan colours (sections "ForegroundColor", "BackgroundColor" and
+// "InactiveColor", keys "Red", "Green", "Blue") of the preferences file in
+// gAppDirectory into the current design's settings; missing values take
+// the defaults of a new design. Nothing without a current design, its
+// settings or gAppDirectory.
+void ReadColorPreferences();
+// Records the undo slot in force after an undo step, told like a clean exit
+// that cannot be recorded. 1 when recorded.
+int RecordRescueSlot(int32_t slot);
+
 #endif

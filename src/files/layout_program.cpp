@@ -1,8 +1,8 @@
 // Where Sheetwright's design files differ from its print manager's: it
 // shows every floor it reads, reads no images from layout box records,
 // takes the colour scheme of its preferences for a design it loads, and
-// records undo snapshots. The print manager builds its own forms of these
-// functions in place of this file.
+// records undo snapshots and the rescue state. The print manager builds its
+// own forms of these functions in place of this file.
 #include "files/files.h"
 
 FloorLayer* ReadFloorRecord()
@@ -28,4 +28,9 @@ int PushUndoStep(const char* label)
 uint8_t WriteUndoSnapshot(const char* path)
 {
     return StoreUndoSnapshotFile(path);
+}
+
+int WriteRescueState(int32_t slot)
+{
+    return StoreRescueState(slot);
 }

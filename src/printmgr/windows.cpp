@@ -2,6 +2,7 @@
 // render child, nothing taken from the sibling programs, and a design window
 // whose close only reports the paper size and ends the program. It keeps no
 // rescue state.
+#include "files/files.h"
 #include "printmgr/printmgr.h"
 #include "app/app.h"
 #include "app/commands.h"

@@ -396,14 +396,5 @@ void EmptyCommandStub();
 // not fit `lineSize` characters (terminator included) or the start failed.
 int LaunchProgram(const char* directory, const char* programFile, const char* arguments,
                   size_t lineSize);
-// Reads the plan colours (sections "ForegroundColor", "BackgroundColor" and
-// "InactiveColor", keys "Red", "Green", "Blue") of the preferences file in
-// gAppDirectory into the current design's settings; missing values take
-// the defaults of a new design. Nothing without a current design, its
-// settings or gAppDirectory.
-void ReadColorPreferences();
-// Records the undo slot in force after an undo step, told like a clean exit
-// that cannot be recorded. 1 when recorded.
-int RecordRescueSlot(int32_t slot);
 
 #endif

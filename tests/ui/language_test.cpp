@@ -1,4 +1,4 @@
-#include "app/app.h"
+#include "ui/ui.h"
 #include "support/testing.h"
 #include "resource.h"
 

@@ -1,7 +1,8 @@
 // The preferences file: plan colours read into the current design, and the
 // rescue state written to the plug-in folder's copy.
-#include "app/app.h"
-#include "model/records.h"
+#include "files/files.h"
+#include "model/model.h"
+#include "ui/ui.h"
 #include "support/gui.h"
 #include "support/testing.h"
 

@@ -2,8 +2,10 @@
 // program directory into each design received, and the rescue state (the
 // undo slot of the last change, -1 after a clean exit) written to the copy
 // in the plug-in folder so that an unclean end can be recognised.
-#include "app/app.h"
-#include "model/records.h"
+#include "files/files.h"
+
+#include "model/model.h"
+#include "ui/ui.h"
 
 #include <cstdio>
 #include <cstdlib>
