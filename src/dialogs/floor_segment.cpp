@@ -12,6 +12,7 @@
 #include "plan/plan.h"
 #include "resource.h"
 #include "scene/scene.h"
+#include "ui/ui.h"
 
 float gSegmentLength = 0.0f;
 int16_t gSegmentDirection = 1;

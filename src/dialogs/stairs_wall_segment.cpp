@@ -10,6 +10,7 @@
 #include "plan/plan.h"
 #include "resource.h"
 #include "scene/scene.h"
+#include "ui/ui.h"
 
 #include <cstdio>
 #include <initializer_list>

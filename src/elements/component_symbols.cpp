@@ -10,6 +10,7 @@
 #include "openings/openings.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
+#include "ui/ui.h"
 
 #include <cmath>
 

@@ -8,6 +8,7 @@
 #include "model/settings.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
+#include "ui/ui.h"
 
 #include <cmath>
 #include <utility>

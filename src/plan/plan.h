@@ -309,9 +309,6 @@ int16_t LineWidthInPixels(const DesignObject* object, uint8_t zoomed);
 // For a width of 2 or more stores -(width / 2) into both outputs.
 void HalfOffsets(int16_t width, int16_t* a, int16_t* b);
 
-// Invalidates the whole plan window without erasing and marks a repaint as
-// pending; the result of InvalidateRect, 0 without a plan window.
-int InvalidatePlanView();
 // The cross-hair at a design point on the plan window.
 void DrawGuideLines(float x, float unused, float z);
 // Drives the cursor display counter to exactly 0 (shown) or -1 (hidden);

@@ -760,13 +760,6 @@ void HalfOffsets(int16_t width, int16_t* a, int16_t* b)
 
 // ---- window routines ------------------------------------------------------------------------
 
-int InvalidatePlanView()
-{
-    if (!gPlanWindow) return 0;
-    gPlanRepaintPending = 1;
-    return InvalidateRect(gPlanWindow, nullptr, FALSE);
-}
-
 namespace {
 
 void StrokeOn(HDC dc, int x1, int y1, int x2, int y2)

@@ -73,3 +73,10 @@ FrameHooks gFrameHooks = { NoDesignKey, NoSheetIntoBuffer, NoToolCursor, NoToolS
 void EmptyCommandStub()
 {
 }
+
+int InvalidatePlanView()
+{
+    if (!gPlanWindow) return 0;
+    gPlanRepaintPending = 1;
+    return InvalidateRect(gPlanWindow, nullptr, FALSE);
+}

@@ -212,6 +212,9 @@ extern RECT gPlantGrowthPlusRect;
 const float kNoTrackedPoint = -999999.0f;
 extern float gTrackedPoint[3];
 
+// Invalidates the whole plan window without erasing and marks a repaint as
+// pending; the result of InvalidateRect, 0 without a plan window.
+int InvalidatePlanView();
 // 1 from InvalidatePlanView, and during a paint of the plan surface, until
 // the paint ends.
 extern uint8_t gPlanRepaintPending;

@@ -13,6 +13,7 @@
 #include "support/dialog_driver.h"
 #include "support/injected_input.h"
 #include "support/screen_image.h"
+#include "ui/ui.h"
 
 #include <string>
 
