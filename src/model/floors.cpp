@@ -254,3 +254,13 @@ void MoveAnnotationsToViewLayer(FloorLayer* floor, int command)
         object = next;
     }
 }
+
+bool IsObjectInPass(const DesignObject* object, int32_t passMask)
+{
+    if (!object) return false;
+    const int32_t drawnWithWalls = kPlanFloor | kPlanElectrical | kPlanPlumbing | kPlanHvac;
+    if ((object->kind == kKindWall || object->kind == kKindDoor || object->kind == kKindWindow)
+        && (passMask & drawnWithWalls))
+        return true;
+    return (passMask & object->planMask) != 0;
+}

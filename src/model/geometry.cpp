@@ -140,6 +140,29 @@ float ArcCosine(float ratio)
     return kept[0] = acosf(ratio);
 }
 
+// Crossing count over the edges from vertex i - 1 to vertex i, the last
+// back to the first.
+template <typename Point>
+int16_t CrossingTest(double px, double py, int32_t count, const Point& at, bool integral)
+{
+    int crossings = 0;
+    for (int32_t i = 0; i < count; i++) {
+        double x1, y1, x2, y2;
+        at(i == 0 ? count - 1 : i - 1, &x1, &y1);
+        at(i, &x2, &y2);
+        const double minY = y1 < y2 ? y1 : y2, maxY = y1 < y2 ? y2 : y1;
+        const double maxX = x1 < x2 ? x2 : x1;
+        if (!(py > minY && py <= maxY && px <= maxX && y1 != y2)) continue;
+        if (x1 == x2) {
+            crossings++;
+            continue;
+        }
+        const double xcross = (py - y1) * (x2 - x1) / (y2 - y1) + x1;
+        if (integral ? px <= (double)(int64_t)(xcross + 0.5) : px <= xcross) crossings++;
+    }
+    return (int16_t)(crossings & 1);
+}
+
 }  // namespace
 
 float Distance2D(float x1, float y1, float x2, float y2)
@@ -267,4 +290,42 @@ void ProjectPointOnLineRounded(float x1, float y1, float x2, float y2,
 {
     if (!x || !y) return;
     FootWithSlope(LineSlopeRounded(x1, y1, x2, y2), x1, y1, px, py, x, y);
+}
+
+void NormalizeRect(int x1, int y1, int x2, int y2, RECT* rect)
+{
+    if (!rect) return;
+    rect->left = x1 < x2 ? x1 : x2;
+    rect->right = x1 < x2 ? x2 : x1;
+    rect->top = y1 < y2 ? y1 : y2;
+    rect->bottom = y1 < y2 ? y2 : y1;
+}
+
+void HalfOffsets(int16_t width, int16_t* a, int16_t* b)
+{
+    if (width < 2 || !a || !b) return;
+    *a = (int16_t)-(width / 2);
+    *b = (int16_t)-(width / 2);
+}
+
+int16_t PointInOutlineXZ(const float* point, const MeshVertex* vertices, int32_t count)
+{
+    if (!point || !vertices || count < 1) return 0;
+    return CrossingTest(point[0], point[1], count,
+                        [vertices](int32_t i, double* x, double* y) {
+                            *x = vertices[i].x;
+                            *y = vertices[i].z;
+                        },
+                        false);
+}
+
+int16_t PointInPolygonXY(const int32_t* point, const int32_t* points, int32_t count)
+{
+    if (!point || !points || count < 1) return 0;
+    return CrossingTest(point[0], point[1], count,
+                        [points](int32_t i, double* x, double* y) {
+                            *x = points[2 * i];
+                            *y = points[2 * i + 1];
+                        },
+                        true);
 }

@@ -66,6 +66,11 @@ FloorLayer* GetViewLayerForCommand(int command);
 FloorLayer* ActivateViewLayer(FloorLayer* layer);
 void MoveAnnotationsToViewLayer(FloorLayer* floor, int command);
 
+// True when the object is drawn in the pass of the plan mask: walls, doors
+// and windows in every pass of the floor, electrical, plumbing and HVAC
+// plans, every object in a pass that shares a bit with its plan mask; false
+// for null.
+bool IsObjectInPass(const DesignObject* object, int32_t passMask);
 // ---- object lifecycle, duplicating and grouping ----------------------------
 
 // Outline lists. AppendSegment links the segment last (or as the head of an
@@ -971,6 +976,17 @@ void AppendProjectedVertex(MeshVertex** array, float x, float y, float z, int32_
                            uint8_t project, int16_t flag);
 void FreeBlock(void* block);
 
+// Puts the corners (x1, y1) and (x2, y2) in order: left and right are the
+// smaller and larger x, top and bottom the smaller and larger y.
+void NormalizeRect(int x1, int y1, int x2, int y2, RECT* rect);
+// For a width of 2 or more stores -(width / 2) into both outputs.
+void HalfOffsets(int16_t width, int16_t* a, int16_t* b);
+// 1 when the point lies inside the polygon of `count` int32 x, y pairs by
+// the crossing count of a horizontal ray to the right; 0 otherwise, for a
+// count below 1 or absent arguments.
+int16_t PointInPolygonXY(const int32_t* point, const int32_t* points, int32_t count);
+// The same for the point (x, z) and the x and z of the vertices.
+int16_t PointInOutlineXZ(const float* point, const MeshVertex* vertices, int32_t count);
 // ---- measurement units, length formats, page lengths and zoom --------------
 #include <windows.h>
 #include <stddef.h>

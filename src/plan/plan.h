@@ -124,11 +124,6 @@ void DrawAllFloors(HDC dc, FloorLayer* firstFloor, const RECT* clip, DrawMode mo
 // user pressed Escape (the floor is then left part drawn).
 bool DrawFloorObjects(HDC dc, FloorLayer* floor, const RECT* clip, DrawMode mode,
                       const DragRecord* preview);
-// True when the object is drawn in the pass of the plan mask: walls, doors
-// and windows in every pass of the floor, electrical, plumbing and HVAC
-// plans, every object in a pass that shares a bit with its plan mask; false
-// for null.
-bool IsObjectInPass(const DesignObject* object, int32_t passMask);
 // The floor area enclosed by the exterior walls of the working floor:
 // dotted outlines while a wall tool is current, a tint inside plan-view
 // layout boxes. `floor` only has to be non-null for the tint.
@@ -306,8 +301,6 @@ void ShrinkRectLowEdges(POINT* corners);
 // scale while recording), rounded and at least 1; a width of 0 or less
 // gives 0 from -0.1 up and 1 below; 1 for null.
 int16_t LineWidthInPixels(const DesignObject* object, uint8_t zoomed);
-// For a width of 2 or more stores -(width / 2) into both outputs.
-void HalfOffsets(int16_t width, int16_t* a, int16_t* b);
 
 // The cross-hair at a design point on the plan window.
 void DrawGuideLines(float x, float unused, float z);
@@ -510,9 +503,6 @@ bool IsRightButtonDown();
 // CursorInWindowUnits returns x, 0 (storing nothing) for a null argument.
 void CursorInPlanUnits(POINT* point);
 int CursorInWindowUnits(HWND window, POINT* point);
-// Puts the corners (x1, y1) and (x2, y2) in order: left and right are the
-// smaller and larger x, top and bottom the smaller and larger y.
-void NormalizeRect(int x1, int y1, int x2, int y2, RECT* rect);
 // "DoubleClickSpeed" of WIN.INI's "windows" section; 550 when absent.
 int ReadDoubleClickTime();
 

@@ -751,13 +751,6 @@ int16_t LineWidthInPixels(const DesignObject* object, uint8_t zoomed)
     return pixels < 1 ? 1 : pixels;
 }
 
-void HalfOffsets(int16_t width, int16_t* a, int16_t* b)
-{
-    if (width < 2 || !a || !b) return;
-    *a = (int16_t)-(width / 2);
-    *b = (int16_t)-(width / 2);
-}
-
 // ---- window routines ------------------------------------------------------------------------
 
 namespace {

@@ -92,16 +92,6 @@ void DrawGeneratedChildren(HDC dc, DesignObject* object, const RECT* clip, DrawM
 
 }  // namespace
 
-bool IsObjectInPass(const DesignObject* object, int32_t passMask)
-{
-    if (!object) return false;
-    const int32_t drawnWithWalls = kPlanFloor | kPlanElectrical | kPlanPlumbing | kPlanHvac;
-    if ((object->kind == kKindWall || object->kind == kKindDoor || object->kind == kKindWindow)
-        && (passMask & drawnWithWalls))
-        return true;
-    return (passMask & object->planMask) != 0;
-}
-
 bool DrawFloorObjects(HDC dc, FloorLayer* floor, const RECT* clip, DrawMode mode,
                       const DragRecord* preview)
 {

@@ -44,29 +44,6 @@ int64_t CellCount(float from, float to, float cell)
     return (int64_t)cells;
 }
 
-// Crossing count over the edges from vertex i - 1 to vertex i, the last
-// back to the first.
-template <typename Point>
-int16_t CrossingTest(double px, double py, int32_t count, const Point& at, bool integral)
-{
-    int crossings = 0;
-    for (int32_t i = 0; i < count; i++) {
-        double x1, y1, x2, y2;
-        at(i == 0 ? count - 1 : i - 1, &x1, &y1);
-        at(i, &x2, &y2);
-        const double minY = y1 < y2 ? y1 : y2, maxY = y1 < y2 ? y2 : y1;
-        const double maxX = x1 < x2 ? x2 : x1;
-        if (!(py > minY && py <= maxY && px <= maxX && y1 != y2)) continue;
-        if (x1 == x2) {
-            crossings++;
-            continue;
-        }
-        const double xcross = (py - y1) * (x2 - x1) / (y2 - y1) + x1;
-        if (integral ? px <= (double)(int64_t)(xcross + 0.5) : px <= xcross) crossings++;
-    }
-    return (int16_t)(crossings & 1);
-}
-
 // The plane of a lot slope: the slope's first point at height 0, falling
 // by its descent angle along the direction to its second point.
 struct SlopePlane {
@@ -186,28 +163,6 @@ bool TerrainGridIsFlat()
     for (size_t i = 0; i < count; i++)
         if (gTerrainGrid.heights[i] != 0.0f) return false;
     return true;
-}
-
-int16_t PointInOutlineXZ(const float* point, const MeshVertex* vertices, int32_t count)
-{
-    if (!point || !vertices || count < 1) return 0;
-    return CrossingTest(point[0], point[1], count,
-                        [vertices](int32_t i, double* x, double* y) {
-                            *x = vertices[i].x;
-                            *y = vertices[i].z;
-                        },
-                        false);
-}
-
-int16_t PointInPolygonXY(const int32_t* point, const int32_t* points, int32_t count)
-{
-    if (!point || !points || count < 1) return 0;
-    return CrossingTest(point[0], point[1], count,
-                        [points](int32_t i, double* x, double* y) {
-                            *x = points[2 * i];
-                            *y = points[2 * i + 1];
-                        },
-                        true);
 }
 
 void AccumulateTopography()

@@ -22,7 +22,6 @@ void SetCameraProjection(double fieldOfView, double aspect, double jitterX, doub
 struct DesignObject;
 struct SurfaceGroup;
 
-
 // ---- terrain height grid -------------------------------------------------------
 
 // The terrain height grid: (rows + 1) x (columns + 1) heights in inches
@@ -50,13 +49,6 @@ bool TerrainGridIsFlat();
 // Adds the heights of the topography regions and lot slopes of the design
 // to the grid; nothing calls it.
 void AccumulateTopography();
-
-// 1 when the point lies inside the polygon of `count` int32 x, y pairs by
-// the crossing count of a horizontal ray to the right; 0 otherwise, for a
-// count below 1 or absent arguments.
-int16_t PointInPolygonXY(const int32_t* point, const int32_t* points, int32_t count);
-// The same for the point (x, z) and the x and z of the vertices.
-int16_t PointInOutlineXZ(const float* point, const MeshVertex* vertices, int32_t count);
 
 // ---- 3D camera values ---------------------------------------------------------
 
@@ -623,7 +615,6 @@ void UpdateCurrentSkyOffsets(float a, float b, float c);
 // frame of `passes` passes: the 4-, 15- and 24-sample sets for 4, 15 and 24
 // passes, the 8-sample set (repeating after eight) for any other count.
 void JitterPair(int32_t passes, int32_t index, float* jx, float* jy);
-
 
 // Rebuilds gGroundMasks from the scene's exterior-wall and excavation
 // surfaces: flat copies around the eye height and tall curtains.
