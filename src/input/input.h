@@ -186,10 +186,6 @@ void SelectOnSheet(int windowX, int windowY, float x, float y, float z, int16_t 
 // point. `hit` is the gesture's hit record, or null outside a gesture.
 void ComputeInputPoint(int x, int y, float* designX, float* designY, float* designZ,
                        uint8_t snap, HitRecord* hit, uint8_t unzoom);
-// Snaps x and z down to the snap grid (the grid line at or below the value
-// truncated to an integer); y is not touched. False, with the point left
-// alone, when a spacing is 0 or an argument is missing.
-bool SnapToGrid(const DesignSettings* settings, float* x, float* y, float* z);
 // The grid point nearest to (x, z) with the zoom applied to the spacings;
 // false when a spacing is 0.
 bool SnapToGridNearest(const DesignSettings* settings, int x, int z, float* outX, float* outZ);

@@ -48,14 +48,6 @@ bool CtrlHeld()
     return (gToolInput.modifierFlags & kModifierCtrl) != 0;
 }
 
-// The value truncated toward zero to an integer and then to 16 bits, as the
-// grid and the limit lines compare it.
-int16_t Truncate16(float value)
-{
-    if (!(value > -2147483648.0f && value < 2147483648.0f)) return 0;
-    return (int16_t)(int32_t)value;
-}
-
 // The length floored to the snap grid's x spacing when the grid is on.
 float FloorToGrid(const DesignSettings* s, float length)
 {
@@ -378,18 +370,6 @@ void HitTestWallUnderPoint(DesignDocument* design, DesignSettings* s, int wx, in
 }
 
 }  // namespace
-
-bool SnapToGrid(const DesignSettings* settings, float* x, float* y, float* z)
-{
-    (void)y;
-    if (!settings || !x || !z) return false;
-    const float gx = DesignToPageLength(settings->snapSpacingX, settings, 0);
-    const float gz = DesignToPageLength(settings->snapSpacingZ, settings, 0);
-    if (gx == 0.0f || gz == 0.0f) return false;
-    *x = gx * floorf((float)Truncate16(*x) / gx);
-    *z = gz * floorf((float)Truncate16(*z) / gz);
-    return true;
-}
 
 bool SnapToGridNearest(const DesignSettings* settings, int x, int z, float* outX, float* outZ)
 {

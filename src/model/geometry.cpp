@@ -329,3 +329,21 @@ int16_t PointInPolygonXY(const int32_t* point, const int32_t* points, int32_t co
                         },
                         true);
 }
+
+int16_t Truncate16(float value)
+{
+    if (!(value > -2147483648.0f && value < 2147483648.0f)) return 0;
+    return (int16_t)(int32_t)value;
+}
+
+bool SnapToGrid(const DesignSettings* settings, float* x, float* y, float* z)
+{
+    (void)y;
+    if (!settings || !x || !z) return false;
+    const float gx = DesignToPageLength(settings->snapSpacingX, settings, 0);
+    const float gz = DesignToPageLength(settings->snapSpacingZ, settings, 0);
+    if (gx == 0.0f || gz == 0.0f) return false;
+    *x = gx * floorf((float)Truncate16(*x) / gx);
+    *z = gz * floorf((float)Truncate16(*z) / gz);
+    return true;
+}

@@ -987,6 +987,13 @@ void HalfOffsets(int16_t width, int16_t* a, int16_t* b);
 int16_t PointInPolygonXY(const int32_t* point, const int32_t* points, int32_t count);
 // The same for the point (x, z) and the x and z of the vertices.
 int16_t PointInOutlineXZ(const float* point, const MeshVertex* vertices, int32_t count);
+// The value truncated toward zero to an integer and then to 16 bits, as the
+// grid and the limit lines compare it.
+int16_t Truncate16(float value);
+// Snaps x and z down to the snap grid (the grid line at or below the value
+// truncated to an integer); y is not touched. False, with the point left
+// alone, when a spacing is 0 or an argument is missing.
+bool SnapToGrid(const DesignSettings* settings, float* x, float* y, float* z);
 // ---- measurement units, length formats, page lengths and zoom --------------
 #include <windows.h>
 #include <stddef.h>
