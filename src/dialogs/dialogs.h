@@ -71,11 +71,6 @@ void SetFieldDisabled(HWND dialog, int id, int flag);
 void ShowField(HWND dialog, int id);
 void HideField(HWND dialog, int id);
 
-// A design length in the settings' length unit (LengthUnitKind: 1 inch,
-// 2 foot, 3 yard, 4 mile, 5 mm, 6 cm, 7 dm, 8 m) converted to inches, and
-// back; any other unit, or no settings, leaves the value unchanged.
-float DisplayToInches(float value, const DesignSettings* settings);
-float InchesToDisplay(float inches, const DesignSettings* settings);
 // The same by the unit of the plan scale's paper length.
 float PaperUnitToInches(float value, const DesignSettings* settings);
 

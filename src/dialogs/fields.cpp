@@ -235,22 +235,6 @@ float ReadMetricLength(const char* text)
     return (float)inches;
 }
 
-// The value in inches of a length in a unit of the LengthUnitKind code;
-// codes outside 2..8 leave it unchanged.
-float UnitToInches(float value, int16_t unit)
-{
-    switch (unit) {
-    case 2: return FeetToInches(value);
-    case 3: return YardsToInches(value);
-    case 4: return MilesToInches(value);
-    case 5: return MillimetresToInches(value);
-    case 6: return CentimetresToInches(value);
-    case 7: return DecimetresToInches(value);
-    case 8: return MetresToInches(value);
-    default: return value;
-    }
-}
-
 // The value as whole feet and inches: "5\"" or "12'-0\"".
 void FormatFeetAndInchesByPrecision(float inches, char* text, size_t size)
 {
@@ -483,27 +467,6 @@ void HideField(HWND dialog, int id)
 }
 
 // ---- unit conversion --------------------------------------------------------------
-
-float DisplayToInches(float value, const DesignSettings* settings)
-{
-    if (!settings) return value;
-    return UnitToInches(value, settings->lengthUnitKind);
-}
-
-float InchesToDisplay(float inches, const DesignSettings* settings)
-{
-    if (!settings) return inches;
-    switch (settings->lengthUnitKind) {
-    case 2: return InchesToFeet(inches);
-    case 3: return InchesToYards(inches);
-    case 4: return InchesToMiles(inches);
-    case 5: return InchesToMillimetres(inches);
-    case 6: return InchesToCentimetres(inches);
-    case 7: return InchesToDecimetres(inches);
-    case 8: return InchesToMetres(inches);
-    default: return inches;
-    }
-}
 
 float PaperUnitToInches(float value, const DesignSettings* settings)
 {

@@ -1140,6 +1140,15 @@ float CosFloat(float radians);
 float FloorFloat(float value);
 float Atan2Float(float y, float x);
 
+// A design length in the settings' length unit (LengthUnitKind: 1 inch,
+// 2 foot, 3 yard, 4 mile, 5 mm, 6 cm, 7 dm, 8 m) converted to inches, and
+// back; any other unit, or no settings, leaves the value unchanged.
+float DisplayToInches(float value, const DesignSettings* settings);
+float InchesToDisplay(float inches, const DesignSettings* settings);
+// The value in inches of a length in a unit of the LengthUnitKind code;
+// codes outside 2..8 leave it unchanged.
+float UnitToInches(float value, int16_t unit);
+
 // ---- view snapshots ----
 
 #include "model/snapshot.h"

@@ -478,3 +478,38 @@ float InchesToYards(float value) { return (float)(value / 36.0); }
 float MilesToInches(float value) { return (float)(value * 63360.0); }
 float InchesToMiles(float value) { return (float)(value / 63360.0); }
 float InchesToPoints(float value) { return (float)(value * 72.0); }
+
+float UnitToInches(float value, int16_t unit)
+{
+    switch (unit) {
+    case 2: return FeetToInches(value);
+    case 3: return YardsToInches(value);
+    case 4: return MilesToInches(value);
+    case 5: return MillimetresToInches(value);
+    case 6: return CentimetresToInches(value);
+    case 7: return DecimetresToInches(value);
+    case 8: return MetresToInches(value);
+    default: return value;
+    }
+}
+
+float DisplayToInches(float value, const DesignSettings* settings)
+{
+    if (!settings) return value;
+    return UnitToInches(value, settings->lengthUnitKind);
+}
+
+float InchesToDisplay(float inches, const DesignSettings* settings)
+{
+    if (!settings) return inches;
+    switch (settings->lengthUnitKind) {
+    case 2: return InchesToFeet(inches);
+    case 3: return InchesToYards(inches);
+    case 4: return InchesToMiles(inches);
+    case 5: return InchesToMillimetres(inches);
+    case 6: return InchesToCentimetres(inches);
+    case 7: return InchesToDecimetres(inches);
+    case 8: return InchesToMetres(inches);
+    default: return inches;
+    }
+}
