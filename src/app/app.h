@@ -236,6 +236,9 @@ void UpdateDesignWindowTitle(DesignSettings* settings);
 void NameDesignForHost();
 
 
+// The sheet's plan back at the smallest zoom and centred, as one undo step.
+void ResetPlanView(HWND window, DesignSettings* settings);
+
 // ---- splash screens ---------------------------------------------------------------
 
 // The dialog procedures of a splash picture, centred at 506 x 356 on the

@@ -568,3 +568,13 @@ bool HandleViewCommand(const CommandContext& c, int command)
         return false;
     }
 }
+
+void ResetPlanView(HWND window, DesignSettings* settings)
+{
+    if (!gCurrentDesign || !window || !settings) return;
+    settings->viewZoom = kMinimumViewZoom;
+    settings->planViewZoom = kMinimumViewZoom;
+    CenterPlanView();
+    InvalidatePlanView();
+    PushUndoStep(TranslateText("Reset Plan View"));
+}

@@ -1105,6 +1105,12 @@ float ZoomFloat(float value);
 // The zoom of the current design into `zoom` when one is in force (not
 // exactly 1); false, with `zoom` left alone, otherwise.
 bool ZoomInForce(double* zoom);
+// A float as a view integer: plus 0.5, truncated toward zero, far
+// out-of-range values held at the int32 limits; a view coordinate held
+// within ±32767 as a 16-bit value; a zoom held at kMinimumViewZoom or more.
+int ToViewInt(double value);
+short ToShort(int value);
+float ClampedZoom(double zoom);
 // The three coordinates of a point through ZoomFloat, the zoom looked up once.
 void ZoomPoint(float* x, float* y, float* z);
 int ZoomInt(int value);
@@ -1115,10 +1121,6 @@ void ZoomRectInt(RECT* rect);
 void ZoomRectFloat(float* rect);
 void UnzoomRectFloat(float* rect);
 void ZoomSegmentPoint(ObjectSegment* segment);
-void ScrollPlanTo(HWND window, DesignSettings* settings, int x, int y, unsigned char centre);
-void ZoomPlanAt(DesignSettings* settings, int x, int y, unsigned char centre);
-void ResetPlanView(HWND window, DesignSettings* settings);
-void FitPlanToWindow(HWND window, DesignSettings* settings);
 unsigned char ClampZoomToLot(DesignSettings* settings);
 
 // Device-context and float wrappers: coordinates handed to a device context

@@ -13,7 +13,7 @@
 
 namespace {
 
-const int kCommandZoomChanged = 7001;  // tells objects that the zoom changed
+}  // namespace
 
 // A float becomes a view integer by adding 0.5 and truncating toward zero;
 // far out-of-range values are held at the int32 limits first.
@@ -39,8 +39,6 @@ float ClampedZoom(double zoom)
     if (!(zoom >= kMinimumViewZoom)) return kMinimumViewZoom;
     return (float)zoom;
 }
-
-}  // namespace
 
 // A plan view layout box draws the design at the sheet's zoom times its fit,
 // which may lie well below the smallest zoom the zoom settings allow; a
@@ -162,80 +160,6 @@ void ZoomSegmentPoint(ObjectSegment* segment)
         if (segment->inTangent[i] != 0.0f) segment->inTangent[i] = (float)(segment->inTangent[i] * zoom);
         if (segment->outTangent[i] != 0.0f) segment->outTangent[i] = (float)(segment->outTangent[i] * zoom);
     }
-}
-
-// ---- scrolling and zooming the plan window ---------------------------------------
-
-void ScrollPlanTo(HWND window, DesignSettings* settings, int x, int y, unsigned char centre)
-{
-    if (!window || !settings) return;
-    int originX = ToShort(ZoomInt(x));
-    int originY = ToShort(ZoomInt(y));
-
-    RECT client = { 0, 0, 0, 0 };
-    GetClientRect(window, &client);
-    // A point at 0, 0 is never centred.
-    if (centre && (originX != 0 || originY != 0)) {
-        originX = ToShort(originX - (int)(client.right - client.left) / 2);
-        originY = ToShort(originY - (int)(client.bottom - client.top) / 2);
-    }
-
-    int lotTop = ToShort(ToViewInt(ZoomFloat(settings->lotRect[0])));
-    int lotLeft = ToShort(ToViewInt(ZoomFloat(settings->lotRect[1])));
-    int lotBottom = ToShort(ToViewInt(ZoomFloat(settings->lotRect[2])));
-    int lotRight = ToShort(ToViewInt(ZoomFloat(settings->lotRect[3])));
-    if (originX > lotRight) originX = lotRight;
-    else if (originX < lotLeft) originX = lotLeft;
-    if (originY > lotBottom) originY = lotBottom;
-    else if (originY < lotTop) originY = lotTop;
-
-    HDC dc = GetDC(window);
-    if (dc) {
-        SetWindowOrgEx(dc, originX, originY, NULL);
-        ReleaseDC(window, dc);
-    }
-    InvalidateRect(window, NULL, TRUE);
-    if (gCurrentDesign) UpdatePlanScrollBars(gCurrentDesign->hScrollBar, gCurrentDesign->vScrollBar);
-}
-
-void ZoomPlanAt(DesignSettings* settings, int x, int y, unsigned char centre)
-{
-    if (!settings || !gCurrentDesign) return;
-    ScrollPlanTo(gPlanWindow, settings, x, y, centre);
-    // Objects whose appearance depends on the zoom adjust to it; a zoom
-    // near 1 does not count as a change.
-    float zoom = settings->viewZoom;
-    if (zoom < 0.95f || zoom > 1.05f)
-        ApplyCommandToAllObjects(gCurrentDesign->firstLayer, 0, kCommandZoomChanged, 0);
-}
-
-void ResetPlanView(HWND window, DesignSettings* settings)
-{
-    if (!gCurrentDesign || !window || !settings) return;
-    settings->viewZoom = kMinimumViewZoom;
-    settings->planViewZoom = kMinimumViewZoom;
-    CenterPlanView();
-    InvalidatePlanView();
-    PushUndoStep(TranslateText("Reset Plan View"));
-}
-
-void FitPlanToWindow(HWND window, DesignSettings* settings)
-{
-    if (!gCurrentDesign || !window || !settings) return;
-    RECT client = { 0, 0, 0, 0 };
-    GetClientRect(window, &client);
-    double width = client.right - client.left;
-    double height = client.bottom - client.top;
-    double top = settings->lotRect[0] - 5.0;
-    double left = settings->lotRect[1] - 5.0;
-    double bottom = settings->lotRect[2] + 5.0;
-    double right = settings->lotRect[3] + 5.0;
-    double zoomX = width / (right - left);
-    double zoomY = height / (bottom - top);
-    // An empty window or a lot with no extent gives no usable zoom; it is
-    // held at the smallest one.
-    settings->viewZoom = ClampedZoom(zoomX < zoomY ? zoomX : zoomY);
-    ZoomPlanAt(settings, ToViewInt(left), ToViewInt(top), 0);
 }
 
 unsigned char ClampZoomToLot(DesignSettings* settings)

@@ -944,5 +944,12 @@ void ScrollPlanByBar(HWND bar, HWND plan, int direction, int16_t distance, int e
 // While a drag point (logical units) lies outside the plan's client area,
 // scrolls 5 page units towards it; 1 when it scrolled.
 int AutoScrollPlanView(HWND plan, int x, int y);
+// The plan window scrolled to a page point (centred in it with `centre`,
+// the lot's edges holding it), the scroll bars set to match; the same at
+// the settings' zoom, after which the objects hear of a new zoom; and the
+// zoom that fits the lot and 5 units around it into the window.
+void ScrollPlanTo(HWND window, DesignSettings* settings, int x, int y, unsigned char centre);
+void ZoomPlanAt(DesignSettings* settings, int x, int y, unsigned char centre);
+void FitPlanToWindow(HWND window, DesignSettings* settings);
 
 #endif
