@@ -11,10 +11,6 @@
 #include <windows.h>
 #include <math.h>
 
-namespace {
-
-}  // namespace
-
 // A float becomes a view integer by adding 0.5 and truncating toward zero;
 // far out-of-range values are held at the int32 limits first.
 int ToViewInt(double value)
