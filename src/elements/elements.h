@@ -837,4 +837,29 @@ int32_t BoundedCount(double value, int32_t most);
 // design's working floor.
 FloorLayer* PieceFloor(const DesignObject* owner);
 
+// ---- rebuilds by kind --------------------------------------------------------
+
+// The rebuild of the object's kind after its shape changed, then its 3D
+// surfaces. Without terrain, topography, lot slopes and excavations are not
+// rebuilt.
+void RebuildByKind(DesignObject* object, bool terrain);
+
+// ---- snapview images --------------------------------------------------------
+
+// Replaces the 3D billboard (kind 131) of a photo image (kind 130) in its
+// kindData list: one panel over the line between its first two points, as
+// high as its height (rotation); none with fewer than two points. The
+// caller refreshes the image's 3D surfaces.
+void RebuildSnapviewImage3D(DesignObject* image);
+// The same for every photo image of the floor when the floor is shown.
+void RebuildFloorSnapviewImages(FloorLayer* floor);
+// The same for every floor of the list from the first floor on.
+void RebuildAllSnapviewImages(FloorLayer* firstFloor);
+
+// ---- the layer's hooks ------------------------------------------------------------
+
+// Registers what this layer does for the layers below it (the model's rebuilds by kind); the
+// programs do it as they start (RegisterLayerHooks).
+void RegisterElementHooks();
+
 #endif

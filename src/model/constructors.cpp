@@ -214,7 +214,7 @@ DesignObject* FinishPlant(DesignObject* plant, FloorLayer* floor, MaterialCode m
     AddObjectToLayer(plant, floor);
     plant->contourCount = 1;
     UpdateObjectBounds(plant);
-    RebuildObject3D(plant);
+    gModelHooks.rebuildObject3D(plant);
     return plant;
 }
 

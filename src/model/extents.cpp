@@ -80,7 +80,7 @@ void GrowAxis(float v, float* low, float* high)
 // whose pen is two or more pixels wide; false for thinner pens.
 bool PenHalfWidth(DesignObject* object, float* half)
 {
-    int16_t width = LineWidthInPixels(object, 0);
+    int16_t width = gModelHooks.lineWidthInPixels(object, 0);
     if (width < 2) return false;
     int16_t a = 0, b = 0;
     HalfOffsets(width, &a, &b);

@@ -112,7 +112,7 @@ void GrowRect(RECT* r, int grow, int growX, int growY)
 void PenGrow(DesignObject* object, int* growX, int* growY)
 {
     int16_t a = 0, b = 0;
-    int16_t width = LineWidthInPixels(object, 1);
+    int16_t width = gModelHooks.lineWidthInPixels(object, 1);
     if (width >= 2) HalfOffsets(width, &a, &b);
     *growX = a;
     *growY = b;

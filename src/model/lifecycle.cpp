@@ -145,7 +145,7 @@ void ReleaseObject(DesignObject* object)
 
     if (object->kind == kKindTopography || object->kind == kKindLotSlope
         || object->kind == kKindLotSectionSlope)
-        RebuildScene3D();
+        gModelHooks.rebuildScene3D();
     if (object->kind == kKindPhotoImage && object->image) {
         free(object->image);
         object->image = nullptr;
@@ -176,9 +176,9 @@ void ReleaseObject(DesignObject* object)
 void FinishWallEdit(DesignObject* wall)
 {
     RemoveDetachedAttachments(wall);
-    RebuildWall(wall);
-    FitWallAttachments(wall);
-    RefreshObject3D(wall);
+    gModelHooks.rebuildWall(wall);
+    gModelHooks.fitWallAttachments(wall);
+    gModelHooks.refreshObject3D(wall);
 }
 
 // Clear on a wall with only some points selected: removes the span between
@@ -412,7 +412,7 @@ void CopySegmentList(DesignObject* source, DesignObject* target, const float* of
 void FreeDesignObject(DesignObject* object)
 {
     if (!object) return;
-    FreeObjectSurfaces(object);
+    gModelHooks.freeObjectSurfaces(object);
     ForgetObjectOutForEditing(object);
     ReleaseObject(object);
 }
@@ -453,10 +453,10 @@ void FreeLayerObjects(FloorLayer* floor)
 void DeleteDesignObject(DesignObject* object)
 {
     if (!object) return;
-    FreeObjectSurfaces(object);
+    gModelHooks.freeObjectSurfaces(object);
     ForgetObjectOutForEditing(object);
     if (object->kind == kKindWall && !IsWholeWallSelected(object)) {
-        if (!DeleteWallSpan(object)) RefreshObject3D(object);
+        if (!DeleteWallSpan(object)) gModelHooks.refreshObject3D(object);
         return;
     }
     // Deleted whole. Its children and parts go whole as well: a child wall

@@ -1181,4 +1181,44 @@ int ApplyViewSnapshot(int32_t n);
 // 0 when there is none (nothing changes), else 1.
 int StoreViewSnapshot();
 
+
+// ---- what the layers above do for the model ---------------------------------
+
+// The model changes objects; the layers above it keep what they make of
+// them in step. Each registers its entries at start (plan drawing, 3D
+// generation, the 3D view, the element kinds and the panes); until then an
+// entry does nothing (a pen is one pixel wide).
+struct ModelHooks {
+    // Plan drawing: the selection's marks as they change, an object's pen
+    // width in pixels, the line weight of a dimension (an object command)
+    // and the minimum size of a text box.
+    void (*toggleHandleMarks)(ObjectSegment* segment, uint8_t handles);
+    void (*drawRotationHandle)(DesignObject* object);
+    void (*drawMoveOutline)(DesignObject* object);
+    int16_t (*lineWidthInPixels)(const DesignObject* object, uint8_t zoomed);
+    void (*setObjectLineWeight)(DesignObject* object, int command);
+    void (*enforceMinimumBoxSize)(DesignObject* object);
+    // 3D generation: an object's surfaces made, renewed or freed, and the
+    // whole scene made anew.
+    void (*rebuildObject3D)(DesignObject* object);
+    void (*refreshObject3D)(DesignObject* object);
+    void (*rebuildScene3D)();
+    void (*freeObjectSurfaces)(DesignObject* object);
+    // The 3D view: the terrain grid made anew when the lot's shape changed.
+    void (*buildTerrainGrid)();
+    // The element kinds: an object's parts rebuilt after its shape changed
+    // (RebuildByKind), and the walls, decks and component symbols the
+    // object commands rebuild themselves.
+    void (*rebuildByKind)(DesignObject* object, bool terrain);
+    void (*rebuildWall)(DesignObject* wall);
+    void (*fitWallAttachments)(DesignObject* wall);
+    void (*beginWallMeasurePass)();
+    void (*endWallMeasurePass)(bool rebuild);
+    void (*rebuildDeck)(DesignObject* deck);
+    void (*rebuildComponentSymbol)(DesignObject* symbol);
+    // The panes: the elevation pane laid out for a merged elevation.
+    void (*layOutElevationPane)(const MergedElevation* record);
+};
+extern ModelHooks gModelHooks;
+
 #endif

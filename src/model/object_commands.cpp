@@ -125,47 +125,6 @@ bool IsSkippedByCode(const DesignObject* object, int32_t code)
     }
 }
 
-// The rebuild of the object's kind after its shape changed, then its 3D
-// surfaces. Without terrain, topography, lot slopes and excavations are not
-// rebuilt.
-void RebuildByKind(DesignObject* object, bool terrain)
-{
-    switch (object->kind) {
-    case kKindWall:
-        RebuildWall(object);
-        FitWallAttachments(object);
-        break;
-    case kKindFloor:
-    case kKindFloorCutOut:
-    case kKindCabinet:
-        RebuildFloor(object);
-        break;
-    case kKindRoof:
-        RebuildRoofPieces(object);
-        InvalidatePlanView();
-        break;
-    case kKindPathway: RebuildPathway(object); break;
-    case kKindEdging: RebuildEdging(object); break;
-    case kKindFence: RebuildFence(object); break;
-    case kKindStaircase: RebuildStaircase(object); break;
-    case kKindRailing: RebuildRailing(object); break;
-    case kKindDeck: RebuildDeck(object); break;
-    case kKindFreehandRoof: RebuildFreehandRoof(object); break;
-    case kKindPhotoImage: RebuildSnapviewImage3D(object); break;
-    case kKindExcavation:
-        if (terrain) RebuildExcavation(object);
-        break;
-    case kKindTopography:
-    case kKindLotSlope:
-    case kKindLotSectionSlope:
-        if (terrain) RebuildScene3D();
-        break;
-    default:
-        break;
-    }
-    RefreshObject3D(object);
-}
-
 // The size of a plant at its age, applied to its outline.
 void ResizePlantToAge(DesignObject* plant)
 {
@@ -196,7 +155,7 @@ void FinishGroup(DesignObject* group)
     UpdateObjectBoundsEx(group, 0, 1);
     DesignObject* first = group->firstChild;
     if (first && IsComponentSymbolKind(first->kind) && first->firstPart)
-        RebuildComponentSymbol(first);
+        gModelHooks.rebuildComponentSymbol(first);
 }
 
 bool IsChildOf(const DesignObject* owner, const DesignObject* candidate)
@@ -296,7 +255,7 @@ void RotateForCommand(DesignObject* object, TransformRecord* record, bool all)
         if (object->rotation < 0.0f) object->rotation += 360.0f;
         else if (object->rotation > 360.0f) object->rotation -= 360.0f;
     }
-    RebuildByKind(object, true);
+    gModelHooks.rebuildByKind(object, true);
 }
 
 // The host of a door or tub fits its attachments again and renews its 3D.
@@ -304,8 +263,8 @@ void RefitHost(DesignObject* attachment)
 {
     DesignObject* host = attachment->owner;
     if (!host) return;
-    if (host->kind == kKindWall) FitWallAttachments(host);
-    RefreshObject3D(host);
+    if (host->kind == kKindWall) gModelHooks.fitWallAttachments(host);
+    gModelHooks.refreshObject3D(host);
 }
 
 // 5363 mirrors the entire plan horizontally, 5364 vertically.
@@ -344,11 +303,11 @@ void MirrorForCommand(DesignObject* object, int32_t code)
         else
             move.move[2] = -(outer->worldBox[kWorldMinZ] + outer->worldBox[kWorldMaxZ]);
         MoveAllSegments(object, &move);
-        RefreshObject3D(object);
+        gModelHooks.refreshObject3D(object);
         return;
     }
     MirrorObject(object, code);
-    RebuildByKind(object, true);
+    gModelHooks.rebuildByKind(object, true);
 }
 
 // ---- nudging, stretching and plants ------------------------------------------
@@ -373,7 +332,7 @@ void NudgeForCommand(DesignObject* object, int32_t code, const DesignSettings* s
     default: direction = 3; break;
     }
     NudgeSelectedSegments(object, step, direction);
-    RebuildByKind(object, true);
+    gModelHooks.rebuildByKind(object, true);
 }
 
 // Text boxes and dimension labels move by what the handle stretch does to
@@ -397,7 +356,7 @@ void StretchForCommand(DesignObject* object, const TransformRecord* record)
     } else {
         ResizeByHandle(object, record);
     }
-    RebuildByKind(object, false);
+    gModelHooks.rebuildByKind(object, false);
 }
 
 // A plant that grew by `years`: its size at the new age, and the plan area
@@ -458,9 +417,9 @@ void RefreshElevated(DesignObject* object)
 {
     if (object->kind == kKindGroup) {
         for (DesignObject* child = object->firstChild; child; child = child->next)
-            RefreshObject3D(child);
+            gModelHooks.refreshObject3D(child);
     } else {
-        RefreshObject3D(object);
+        gModelHooks.refreshObject3D(object);
     }
 }
 
@@ -494,8 +453,8 @@ void SetElevationForCommand(DesignObject* object)
     }
     outer->floatAboveTopography = 0;
     if (refit) {
-        RebuildWall(outer);
-        FitWallAttachments(outer);
+        gModelHooks.rebuildWall(outer);
+        gModelHooks.fitWallAttachments(outer);
     }
     RefreshElevated(outer);
 }
@@ -538,8 +497,8 @@ bool RunObjectCommand(DesignObject* object, int32_t code, intptr_t value, bool* 
         if (code == kCmdDelete) FreeDesignObject(object);
         else DeleteDesignObject(object);
         if (host) {
-            if (host->kind == kKindDeck) RebuildDeck(host);
-            RefreshObject3D(host);
+            if (host->kind == kKindDeck) gModelHooks.rebuildDeck(host);
+            gModelHooks.refreshObject3D(host);
         }
         return false;
     }
@@ -567,7 +526,7 @@ bool RunObjectCommand(DesignObject* object, int32_t code, intptr_t value, bool* 
         if (!current) return true;
         for (ObjectSegment* s = object->firstSegment; s; s = s->next)
             SnapToGrid(current, &s->point[0], &s->point[1], &s->point[2]);
-        RebuildByKind(object, false);
+        gModelHooks.rebuildByKind(object, false);
         *changed = true;
         return true;
     }
@@ -626,7 +585,7 @@ bool RunObjectCommand(DesignObject* object, int32_t code, intptr_t value, bool* 
         else StraightenIfPathKind(object);
         if (!path) return true;
         if (kind == kKindEdging || kind == kKindStaircase || kind == kKindRailing)
-            RebuildByKind(object, false);
+            gModelHooks.rebuildByKind(object, false);
         *changed = true;
         return true;
     }
@@ -646,7 +605,7 @@ bool RunObjectCommand(DesignObject* object, int32_t code, intptr_t value, bool* 
         if (!record) return true;
         if (code == kCmdMoveEntirePlan) MoveAllSegments(object, record);
         else MoveSelectedSegments(object, record);
-        RebuildByKind(object, true);
+        gModelHooks.rebuildByKind(object, true);
         return true;
     case kCmdRotateEntirePlan:
     case kObjRotateSelection:
@@ -659,8 +618,8 @@ bool RunObjectCommand(DesignObject* object, int32_t code, intptr_t value, bool* 
     case kObjResizeSelection:
         if (!record) return true;
         ResizeSelectedSegments(object, record);
-        if (kind == kKindText145) EnforceMinimumBoxSize(object);
-        else RebuildByKind(object, false);
+        if (kind == kKindText145) gModelHooks.enforceMinimumBoxSize(object);
+        else gModelHooks.rebuildByKind(object, false);
         return true;
     case kObjStretchByHandle:
         if (record && kind != kKindPlant) StretchForCommand(object, record);
@@ -699,7 +658,7 @@ bool RunObjectCommand(DesignObject* object, int32_t code, intptr_t value, bool* 
     default:
         if (code >= kCmdLineWeightFirst && code <= kCmdLineWeightLast && kind >= kKindFirstDimension
             && kind <= kKindLastDimension)
-            SetObjectLineWeight(object, code);
+            gModelHooks.setObjectLineWeight(object, code);
         return true;
     }
 }
@@ -747,7 +706,7 @@ void DuplicateForCommand(DesignObject* object, int32_t code, const DesignSetting
         DesignObject* copy = DuplicateObject(last, nullptr, nullptr, offset, 1, code);
         if (!copy) break;
         if (code != kDuplicateCopy) DeselectObject(copy, 0);
-        RebuildByKind(copy, false);
+        gModelHooks.rebuildByKind(copy, false);
         FinishGroup(copy);
         last = copy;
     }
@@ -783,13 +742,13 @@ void CopyToAdjacentFloor(DesignObject* object, int32_t code)
     const float noOffset[2] = { 0.0f, 0.0f };
     DesignObject* copy = DuplicateObject(object, nullptr, nullptr, noOffset, 1, kDuplicateCopy);
     if (!copy) return;
-    RebuildByKind(copy, true);
+    gModelHooks.rebuildByKind(copy, true);
     DeselectObject(object, 0);
     SelectWholeObject(copy);
     MoveToAdjacentFloor(copy, code);
     // The copy ends selected on its new floor, ready for the next edit.
     SelectWholeObject(copy);
-    RefreshObject3D(copy);
+    gModelHooks.refreshObject3D(copy);
     FinishGroup(copy);
 }
 
@@ -829,7 +788,7 @@ void FloatAboveTopography(DesignObject* object)
     } else {
         object->floatAboveTopography = 1;
     }
-    RefreshObject3D(object);
+    gModelHooks.refreshObject3D(object);
 }
 
 // A command walks many objects and fits each wall it rebuilds: the working
@@ -837,8 +796,8 @@ void FloatAboveTopography(DesignObject* object)
 // once per wall (a walk of the floor each).
 class WallMeasurePass {
 public:
-    WallMeasurePass() { BeginWallMeasurePass(); }
-    ~WallMeasurePass() { EndWallMeasurePass(true); }
+    WallMeasurePass() { gModelHooks.beginWallMeasurePass(); }
+    ~WallMeasurePass() { gModelHooks.endWallMeasurePass(true); }
     WallMeasurePass(const WallMeasurePass&) = delete;
     WallMeasurePass& operator=(const WallMeasurePass&) = delete;
 };
@@ -934,7 +893,7 @@ void ApplyCommandToSelectedObject(DesignObject* object, int32_t code, intptr_t v
     case kCmdMoveToFloorAbove:
     case kCmdMoveToFloorBelow:
         MoveToAdjacentFloor(object, code);
-        RefreshObject3D(object);
+        gModelHooks.refreshObject3D(object);
         FinishGroup(object);
         return;
     case kCmdCopyToFloorAbove:
@@ -981,7 +940,7 @@ void MoveToAdjacentFloor(DesignObject* object, int32_t code)
     MoveObjectToLayer(object, target);
     DeselectObject(object, 0);
     if (object->kind == kKindWall) {
-        RebuildWall(object);
-        FitWallAttachments(object);
+        gModelHooks.rebuildWall(object);
+        gModelHooks.fitWallAttachments(object);
     }
 }

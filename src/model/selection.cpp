@@ -68,7 +68,7 @@ bool IsVisited(const FloorLayer* floor)
 void ToggleMark(ObjectSegment* segment)
 {
     if (!segment->owner) return;
-    ToggleHandleMarks(segment, segment->owner->kind == kKindTextBox ? 0 : 1);
+    gModelHooks.toggleHandleMarks(segment, segment->owner->kind == kKindTextBox ? 0 : 1);
 }
 
 // Segment level: the segments of the object, then its children (all, or
@@ -81,7 +81,7 @@ void ApplySegmentSelectionTo(DesignObject* object, SelectionMode mode, uint8_t r
     bool before = handle && IsAnySegmentSelected(object);
     for (ObjectSegment* s = object->firstSegment; s; s = s->next)
         SetSegmentSelected(s, mode, effective);
-    if (handle && IsAnySegmentSelected(object) != before) DrawRotationHandle(object);
+    if (handle && IsAnySegmentSelected(object) != before) gModelHooks.drawRotationHandle(object);
     for (DesignObject* child = object->firstChild; child; child = child->next) {
         if (filtered && !PassesFilter(child, planMask)) continue;
         ApplySegmentSelectionTo(child, mode, redraw, filtered, planMask);
@@ -97,7 +97,7 @@ void SelectObject(DesignObject* object, SelectionMode mode, uint8_t redraw, bool
         return;
     }
     uint8_t changed = SetObjectSelectionState(object, mode);
-    if (redraw && changed) DrawMoveOutline(object);
+    if (redraw && changed) gModelHooks.drawMoveOutline(object);
 }
 
 template <typename Visit>
@@ -127,7 +127,7 @@ void SelectEdgeEnds(ObjectSegment* a, ObjectSegment* b, DesignObject* object,
     bool before = handle && IsAnySegmentSelected(object);
     SetSegmentSelected(a, mode, redraw);
     SetSegmentSelected(b, mode, redraw);
-    if (handle && IsAnySegmentSelected(object) != before) DrawRotationHandle(object);
+    if (handle && IsAnySegmentSelected(object) != before) gModelHooks.drawRotationHandle(object);
 }
 
 bool SelectsSinglePoints(DesignObject* object)
@@ -580,7 +580,7 @@ void MergeObjectElevation(MergedElevation* record, DesignObject* object)
 void ShowMergedElevation(MergedElevation* record)
 {
     if (!gCurrentDesign) return;
-    LayOutElevationPane(record);
+    gModelHooks.layOutElevationPane(record);
 }
 
 void RedrawPatternStrip(const void* any)

@@ -64,7 +64,7 @@ void AfterChange(DesignObject* object, bool terrain)
     ComputePlanarTextureCoords(object);
     ComputePathTextureCoords(object);
     object->surfacesStale = 1;
-    if (terrain && ShapesTerrain(object->kind)) BuildTerrainGrid();
+    if (terrain && ShapesTerrain(object->kind)) gModelHooks.buildTerrainGrid();
 }
 
 // Scales a point about (cu, cv) and its set tangents about the origin.

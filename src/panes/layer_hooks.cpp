@@ -3,7 +3,18 @@
 // over here at their start.
 #include "panes/panes.h"
 
+#include "elements/elements.h"
+#include "model/model.h"
+#include "plan/plan.h"
+#include "scene/scene.h"
+#include "view3d/view3d.h"
+
 void RegisterLayerHooks()
 {
+    RegisterPlanHooks();
+    RegisterSceneHooks();
+    RegisterView3DHooks();
+    RegisterElementHooks();
     RegisterStatusBarHooks();
+    gModelHooks.layOutElevationPane = LayOutElevationPane;
 }

@@ -131,16 +131,6 @@ void BuildMouldingPreviewPath(int32_t number, char* path, size_t size);
 
 struct DesignObject;
 
-// Replaces the 3D billboard (kind 131) of a photo image (kind 130) in its
-// kindData list: one panel over the line between its first two points, as
-// high as its height (rotation); none with fewer than two points. The
-// caller refreshes the image's 3D surfaces.
-void RebuildSnapviewImage3D(DesignObject* image);
-// The same for every photo image of the floor when the floor is shown.
-struct FloorLayer;
-void RebuildFloorSnapviewImages(FloorLayer* floor);
-// The same for every floor of the list from the first floor on.
-void RebuildAllSnapviewImages(FloorLayer* firstFloor);
 // The drag that places a photo image between the press and the release:
 // the rubber line in the view's plane (with Shift along the larger of its
 // two offsets), and at a release away from the press a two-point image on

@@ -952,4 +952,10 @@ void ScrollPlanTo(HWND window, DesignSettings* settings, int x, int y, unsigned 
 void ZoomPlanAt(DesignSettings* settings, int x, int y, unsigned char centre);
 void FitPlanToWindow(HWND window, DesignSettings* settings);
 
+// ---- the layer's hooks ------------------------------------------------------------
+
+// Registers what this layer does for the layers below it (the model's selection marks, pen widths, line weights and text boxes); the
+// programs do it as they start (RegisterLayerHooks).
+void RegisterPlanHooks();
+
 #endif

@@ -518,4 +518,10 @@ void AddRoofOpenings(DesignObject* roof, SurfacePolygon* plane, int16_t top);
 // face) in the stencil list of gCurrentGroup3D.
 void AddOpeningStencil(DesignObject* opening, SurfacePolygon* plane, int16_t top, int16_t kind);
 
+// ---- the layer's hooks ------------------------------------------------------------
+
+// Registers what this layer does for the layers below it (the model's 3D surfaces); the
+// programs do it as they start (RegisterLayerHooks).
+void RegisterSceneHooks();
+
 #endif

@@ -717,4 +717,10 @@ bool ApplyMouldingAtPoint3D(int32_t x, int32_t y, int32_t moulding);
 void ApplyToCabinetParts(int32_t key, int32_t material, const int16_t* repeat,
                          const uint16_t* colour, DesignObject* object);
 
+// ---- the layer's hooks ------------------------------------------------------------
+
+// Registers what this layer does for the layers below it (the model's terrain grid); the
+// programs do it as they start (RegisterLayerHooks).
+void RegisterView3DHooks();
+
 #endif
