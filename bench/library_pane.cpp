@@ -6,7 +6,7 @@
 #include "bench_common.h"
 
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "model/document.h"
 #include "model/settings.h"
 #include "panes/panes.h"

@@ -15,7 +15,7 @@
 #include "bench_common.h"
 
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "panes/panes.h"
 #include "view3d/view3d.h"
 

@@ -5,7 +5,7 @@
 // Templates already there are left alone. It needs a display: the preview
 // is read from the plan window on the screen.
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "files/files.h"
 #include "layout/layout.h"
 #include "model/layoutbox.h"

@@ -6,7 +6,7 @@
 // save and close designs.
 #include "app/app.h"
 #include "app/command_handlers.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "dialogs/dialogs.h"
 #include "elements/elements.h"
 #include "files/files.h"

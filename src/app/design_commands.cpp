@@ -5,7 +5,7 @@
 // the tool keys.
 #include "app/app.h"
 #include "app/command_handlers.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "dialogs/dialogs.h"
 #include "files/files.h"
 #include "layout/layout.h"

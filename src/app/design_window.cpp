@@ -4,7 +4,7 @@
 // it makes its document the current design; closing it hands the design
 // back to the host program and ends the program.
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "files/files.h"
 #include "input/input.h"
 #include "layout/layout.h"

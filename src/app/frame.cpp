@@ -7,7 +7,7 @@
 // registered window messages of the host, the print manager and the sibling
 // programs.
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "files/files.h"
 #include "layout/layout.h"
 #include "model/model.h"

@@ -4,7 +4,7 @@
 // The print manager builds its own forms of these functions in place of
 // this file.
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "files/files.h"
 #include "input/input.h"
 #include "layout/layout.h"

@@ -2,7 +2,7 @@
 // the design, the state of the menu bar before a menu opens and the design
 // window's title.
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "files/files.h"
 #include "input/input.h"
 #include "layout/layout.h"

@@ -5,7 +5,7 @@
 // item goes to the frame as if chosen from the menu bar. A double-click
 // opens the object's properties directly.
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "dialogs/dialogs.h"
 #include "elements/elements.h"
 #include "files/files.h"

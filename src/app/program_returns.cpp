@@ -3,7 +3,7 @@
 // and merged into the design, grouped, and put in the place of the object
 // that was handed out for modification.
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "files/files.h"
 #include "model/kind_records.h"
 #include "model/model.h"

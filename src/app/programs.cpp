@@ -4,7 +4,7 @@
 // for a new object or an object of the plan, with the exchange file each of
 // them reads.
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "files/files.h"
 #include "layout/layout.h"
 #include "model/model.h"

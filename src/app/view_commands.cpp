@@ -3,7 +3,7 @@
 // drawing style, quality, shadows and phases, and the 3D images.
 #include "app/app.h"
 #include "app/command_handlers.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "dialogs/dialogs.h"
 #include "elements/elements.h"
 #include "files/files.h"

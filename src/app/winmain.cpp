@@ -1,7 +1,7 @@
 // The entry point of Sheetwright: start-up, the message loop and the end of
 // the program. The print manager has an entry of its own.
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "files/files.h"
 #include "layout/layout.h"
 #include "plan/plan.h"

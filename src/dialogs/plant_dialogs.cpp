@@ -4,7 +4,7 @@
 #include "dialogs/dialogs.h"
 
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 #include "model/records.h"

@@ -4,7 +4,7 @@
 // the 3D symbol's parts on the first member, and the Select tool's slide of
 // a wall component along its section.
 #include "elements/elements.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "files/files.h"
 #include "input/input.h"
 #include "model/kind_records.h"

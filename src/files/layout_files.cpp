@@ -6,7 +6,7 @@
 #include "files/record_io.h"
 
 #include "ui/ui.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "elements/elements.h"
 #include "layout/layout.h"
 #include "model/model.h"

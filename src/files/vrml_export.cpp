@@ -4,7 +4,7 @@
 
 #include "ui/ui.h"
 #include "model/document.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "scene/scene.h"
 #include "view3d/view3d.h"
 

@@ -5,7 +5,7 @@
 #include "input/input.h"
 
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "dialogs/dialogs.h"
 #include "panes/panes.h"
 

@@ -4,7 +4,7 @@
 #include "layout/layout.h"
 
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "model/model.h"
 #include "plan/plan.h"
 #include "view3d/view3d.h"

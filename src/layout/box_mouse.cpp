@@ -4,7 +4,7 @@
 #include "layout/layout.h"
 
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "files/files.h"
 #include "input/input.h"
 #include "model/model.h"

@@ -7,7 +7,7 @@
 #include "files/files.h"
 #include "model/model.h"
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
 #include "panes/panes.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "model/records.h"
 #include "plan/plan.h"
 #include "resource.h"

@@ -3,7 +3,7 @@
 // the writer of a 3D image box's captured image as a picture file.
 #include "layout/layout.h"
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "dialogs/dialogs.h"
 #include "model/model.h"
 #include "plan/plan.h"

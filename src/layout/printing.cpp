@@ -4,7 +4,7 @@
 // progress helpers that no command uses.
 #include "layout/layout.h"
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "model/model.h"
 #include "plan/plan.h"
 

@@ -5,7 +5,7 @@
 // only older tools made.
 #include "model/model.h"
 #include "model/kind_records.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "panes/panes.h"
 #include "plan/plan.h"
 #include "scene/scene.h"

@@ -8,7 +8,7 @@
 #include "model/model.h"
 #include "model/kind_records.h"
 #include "ui/ui.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "elements/elements.h"
 #include "input/input.h"
 #include "panes/panes.h"

@@ -6,7 +6,7 @@
 #include "panes/panes.h"
 
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "dialogs/dialogs.h"
 #include "model/settings.h"
 #include "plan/plan.h"

@@ -5,7 +5,7 @@
 #include "panes/panes.h"
 
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "model/model.h"
 #include "plan/plan.h"
 

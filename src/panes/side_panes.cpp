@@ -9,7 +9,7 @@
 #include "panes/panes.h"
 
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "dialogs/dialogs.h"
 #include "files/files.h"
 #include "input/input.h"

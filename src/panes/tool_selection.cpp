@@ -8,7 +8,7 @@
 #include "panes/panes.h"
 
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "dialogs/dialogs.h"
 #include "input/input.h"
 #include "layout/layout.h"

@@ -3,7 +3,7 @@
 // file deleted afterwards.
 #include "printmgr/printmgr.h"
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "dialogs/dialogs.h"
 #include "files/files.h"
 #include "layout/layout.h"

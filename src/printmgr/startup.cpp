@@ -3,7 +3,7 @@
 // command, so that the program always ends by itself.
 #include "printmgr/printmgr.h"
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "files/files.h"
 #include "layout/layout.h"
 

@@ -5,7 +5,7 @@
 #include "files/files.h"
 #include "printmgr/printmgr.h"
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 
 uint8_t HandleProgramCommand(HWND frame, int command)
 {

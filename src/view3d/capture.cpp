@@ -10,7 +10,7 @@
 #include "files/files.h"
 #include "ui/ui.h"
 #include "model/document.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "layout/layout.h"
 #include "plan/plan.h"
 #include "scene/scene.h"

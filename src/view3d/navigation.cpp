@@ -7,7 +7,7 @@
 // with a full frame.
 #include "view3d/view3d.h"
 #include "ui/ui.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "input/input.h"
 #include "layout/layout.h"
 #include "model/model.h"

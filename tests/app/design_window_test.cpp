@@ -2,7 +2,7 @@
 // bitmap, scrolling, activation, and closing with the question and the
 // messages to the host program.
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "files/files.h"
 #include "layout/layout.h"
 #include "model/model.h"

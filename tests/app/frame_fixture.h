@@ -6,7 +6,7 @@
 #define SHEET_TESTS_APP_FRAME_FIXTURE_H
 
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "files/files.h"
 #include "layout/layout.h"
 #include "model/model.h"

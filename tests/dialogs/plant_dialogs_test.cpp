@@ -5,7 +5,7 @@
 // its info file.
 #include "dialog_fixture.h"
 
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "panes/panes.h"

@@ -5,7 +5,7 @@
 // description end up in the template's info file.
 #include "dialog_fixture.h"
 
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "panes/panes.h"
 #include "support/gui.h"
 

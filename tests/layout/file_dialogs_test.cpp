@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "layout/image_fixture.h"
 #include "layout/layout.h"
 #include "resource.h"

@@ -14,7 +14,7 @@
 //   and the temporary file left behind is never taken for it.
 // Mounting needs root (as the tests run on these machines); where it is
 // refused the fault tests say so and are skipped.
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "support/gui.h"
 #include "support/linux_tools.h"
 #include "support/stand_in_host.h"

@@ -5,7 +5,7 @@
 #include "layout/box_fixture.h"
 #include "support/capture_windows.h"
 
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "scene/scene.h"
 #include "view3d/view3d.h"
 

@@ -4,7 +4,7 @@
 // stacking order, floors above and below, plans, elevations).
 #include "model/model.h"
 #include "model/kind_records.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "elements/elements.h"
 #include "input/input.h"
 

@@ -4,7 +4,7 @@
 // (billboard) renewed after every change.
 #include "dialogs/dialog_fixture.h"
 
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "panes/panes.h"
 #include "support/linux_tools.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "layout/layout.h"
 #include "printmgr/printmgr.h"
 #include "support/gui.h"

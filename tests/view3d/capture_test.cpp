@@ -4,7 +4,7 @@
 // checked with ImageMagick.
 #include "render_fixture.h"
 #include "app/app.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "layout/layout.h"
 #include "plan/plan.h"
 #include "support/linux_tools.h"

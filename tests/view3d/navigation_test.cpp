@@ -4,7 +4,7 @@
 // thread of the test.
 #include "preview_fixture.h"
 #include "support/injected_input.h"
-#include "app/commands.h"
+#include "ui/commands.h"
 #include "model/kind_records.h"
 #include "panes/panes.h"
 #include "plan/plan.h"

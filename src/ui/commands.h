@@ -2,8 +2,8 @@
 // buttons, and of the commands that code sends to the frame to reuse them.
 // The numbers that the menu bar and the accelerator table carry are defined
 // once, in resource.h, for the resource script; the enumerators take them.
-#ifndef SHEET_APP_COMMANDS_H
-#define SHEET_APP_COMMANDS_H
+#ifndef SHEET_UI_COMMANDS_H
+#define SHEET_UI_COMMANDS_H
 
 #include "resource.h"
 
