@@ -39,7 +39,7 @@
 #define IDB_SLICE_THUMB 14060
 
 // Command numbers of the menu bar and the accelerator table. The command
-// enumerators of app/commands.h take these values, so each number is
+// enumerators of ui/commands.h take these values, so each number is
 // written once.
 #define IDM_EXIT 1
 #define IDM_OPEN_DESIGN 3

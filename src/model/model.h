@@ -632,7 +632,7 @@ void SetShapeFillPattern(DesignObject* object, int16_t pattern);
 // ---- per-object commands and object constructors -------------------------
 
 // Object command codes that no menu carries; the others are CommandIds
-// (app/commands.h) and the duplicate modes above.
+// (ui/commands.h) and the duplicate modes above.
 enum : int32_t {
     kObjCountSelected = 2000,     // raises gSelectionCounter per selected object
     kObjCountGroups = 2001,       // raises gTooManyGroups above 25 groups in one object
