@@ -1182,6 +1182,76 @@ int ApplyViewSnapshot(int32_t n);
 int StoreViewSnapshot();
 
 
+// ---- content files: plants, the texture catalogue, custom textures ---------
+
+struct PlantInfo;
+
+// The next free custom texture id (20000 at start); duplicated photo images
+// and photo plants take it as their materials and increment it.
+extern int32_t gNextCustomTextureId;
+
+// The fill pattern 0 to 8 that new shapes drawn in the current style
+// receive (the frame sets 0 when it starts; the pattern strip's fill
+// buttons set it).
+extern int16_t gCurrentFillPattern;
+
+// A new heap copy of the whole record; null for null or when memory runs out.
+PlantInfo* CopyPlantInfo(const PlantInfo* info);
+// Frees the record; nothing for null.
+void FreePlantInfo(PlantInfo* info);
+// A new zero-filled record read from the info file of a plant texture
+// number (ReadPlantInfoByNumber); null only when memory runs out.
+PlantInfo* NewPlantInfo(int32_t textureNumber);
+// A new record read from the information file beside a plant image
+// (ReadPlantInfoFile); null for a null path or when memory runs out.
+PlantInfo* NewPlantInfoFromFile(const char* imagePath);
+// Fill the record from [Description] of an info file: the catalogue's info
+// file of the number (1 to 14999), or the image path with "tti" for its
+// last three letters (through ResolveContentPath; a MaximumGrowthHeight
+// below 1 then becomes 24). Missing keys give 0 and empty names, and so
+// does a name of "Done". Nothing without a record or a current design with
+// settings.
+void ReadPlantInfoByNumber(PlantInfo* info, int32_t number);
+void ReadPlantInfoFile(PlantInfo* info, const char* imagePath);
+// The 1-based position of the first plant of numbers first..first+count-1
+// whose common or botanical name contains the text without regard to case;
+// -1 for none or an empty text. The text is lower-cased in place.
+int32_t FindPlantInCategory(int32_t first, int32_t count, char* text);
+
+// The height of a plant (kind 28 with a PlantInfo) at its age, in page
+// units: 12 grown by AnnualGrowthRate percent a year, at most its
+// MaximumGrowthHeight; the width is 0.85 times the height. With `resize`
+// the plant's outline is scaled about its centre to that width. Nothing
+// is written for other objects or without a current design with settings.
+void ComputePlantSizeAtAge(DesignObject* plant, float* width, float* height, uint8_t resize);
+
+// Library texture numbers (1 to 14999) to their files in the program
+// folder's "\TEXTURES\": the image name relative to that folder (".TTX"),
+// the info file (".TTI") and the preview (".TPV"). A number in no catalogue
+// range gives an empty image name and the bare textures folder as path; a
+// number outside 1..14999, a null buffer or (for the paths) no program
+// folder leaves the buffer untouched; a name that does not fit the buffer
+// comes back empty.
+void BuildTextureImageName(int32_t number, char* name, size_t size);
+void BuildTextureInfoPath(int32_t number, char* path, size_t size);
+void BuildTexturePreviewPath(int32_t number, char* path, size_t size);
+// The same for moulding numbers (100-104, 200-204, 300-304), with "M" after
+// the file number when the current design is metric.
+void BuildMouldingInfoPath(int32_t number, char* path, size_t size);
+void BuildMouldingPreviewPath(int32_t number, char* path, size_t size);
+
+// The file name part of a path (after its last backslash, or all of it);
+// null for a null or empty path.
+const char* GetFileNamePart(const char* path);
+// 1 when the file can be opened for reading; 0 for a null or empty path.
+uint8_t CanOpenFile(const char* path);
+// When the path cannot be opened and the program folder + "\Content\" +
+// its file name can, the path (a buffer of `size` bytes) becomes the latter.
+void ResolveContentPath(char* path, size_t size);
+// The program folder's "\Content\" + the file name part of the path; false
+// without a name or when it does not fit.
+bool ContentPath(const char* path, char* out, size_t size);
+
 // ---- what the layers above do for the model ---------------------------------
 
 // The model changes objects; the layers above it keep what they make of

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+int16_t gCurrentFillPattern = 0;
+
 namespace {
 
 // Colour palette of a new design (COLORREF 0x00BBGGRR).

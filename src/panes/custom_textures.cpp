@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 
-int32_t gNextCustomTextureId = 20000;
 CustomTexture* gCustomTextures = nullptr;
 
 namespace {
@@ -193,46 +192,6 @@ int32_t ReadMaterialCodeLE()
 }
 
 // ---- file locations -------------------------------------------------------------------
-
-const char* GetFileNamePart(const char* path)
-{
-    if (!path || !path[0]) return nullptr;
-    const char* slash = strrchr(path, '\\');
-    return slash ? slash + 1 : path;
-}
-
-uint8_t CanOpenFile(const char* path)
-{
-    if (!path || !path[0]) return 0;
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return 0;
-    CloseHandle(file);
-    return 1;
-}
-
-namespace {
-
-// The program folder's "\Content\" + the file name part of the path; false
-// without a name or when it does not fit.
-bool ContentPath(const char* path, char* out, size_t size)
-{
-    const char* name = GetFileNamePart(path);
-    if (!name || !name[0] || !gAppDirectory) return false;
-    const int n = snprintf(out, size, "%s\\Content\\%s", gAppDirectory, name);
-    return n > 0 && (size_t)n < size;
-}
-
-}  // namespace
-
-void ResolveContentPath(char* path, size_t size)
-{
-    if (!path || !size || CanOpenFile(path)) return;
-    char fallback[MAX_PATH];
-    if (!ContentPath(path, fallback, sizeof fallback)) return;
-    if (strlen(fallback) >= size || !CanOpenFile(fallback)) return;
-    strcpy(path, fallback);
-}
 
 RgbImage* LoadTextureImageWithFallback(const char* path)
 {

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 
-int16_t gCurrentFillPattern = 0;
 uint8_t gPatternPopupOpen = 0;
 
 namespace {

@@ -1,16 +1,9 @@
 // Plant descriptions: the [Description] section of a plant texture's info
 // file read into a PlantInfo, a plant's size at its age and the search of
 // the plant library by name.
-#include "panes/panes.h"
-
 #include "model/kind_records.h"
 #include "model/model.h"
-#include "model/records.h"
-#include "model/document.h"
-#include "model/settings.h"
 #include "ui/ui.h"
-#include "scene/scene.h"
-#include "view3d/view3d.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -334,7 +327,7 @@ void ComputePlantSizeAtAge(DesignObject* plant, float* width, float* height, uin
     scale.centre[2] = (plant->worldBox[kWorldMinZ] + plant->worldBox[kWorldMaxZ]) / 2.0f;
     SetSegmentsSelected(plant, 1);
     ResizeSelectedSegments(plant, &scale);
-    RefreshObject3D(plant);
+    gModelHooks.refreshObject3D(plant);
     SetSegmentsSelected(plant, 0);
 }
 

@@ -1,14 +1,12 @@
 // The texture and moulding catalogues: library texture and moulding numbers
 // to the names of their files in the program's textures folder. The tables
 // are built in; no index file exists on disk.
-#include "panes/panes.h"
-
 #include "model/model.h"
-#include "model/document.h"
-#include "model/settings.h"
 #include "ui/ui.h"
 
 #include <cstdio>
+
+int32_t gNextCustomTextureId = 20000;
 
 namespace {
 
