@@ -954,13 +954,6 @@ void PlaneFromThreePoints(float x1, float y1, float z1, float x2, float y2, floa
                           float x3, float y3, float z3, float* a, float* b, float* c, float* d);
 float SolvePlaneForCoordinate(float u, float v, float a, float b, float c, float d);
 float SolveViewPlaneDepth(float u, float v, float height);
-void SetFrustumFromFieldOfView(double fieldOfView, double aspect, double nearPlane,
-                               double farPlane, double pixelJitterX, double pixelJitterY,
-                               double eyeJitterX, double eyeJitterY, double focus);
-void SetJitteredFrustum(double left, double right, double bottom, double top,
-                        double nearPlane, double farPlane, double pixelJitterX,
-                        double pixelJitterY, double eyeJitterX, double eyeJitterY,
-                        double focus);
 
 // Vertex arrays: one heap block of MeshVertex records; the owner keeps its
 // size in bytes (a multiple of kMeshVertexBytes) and frees it with FreeBlock.
@@ -1180,7 +1173,6 @@ int ApplyViewSnapshot(int32_t n);
 // Copies the settings into the snapshot named by the settings' viewName;
 // 0 when there is none (nothing changes), else 1.
 int StoreViewSnapshot();
-
 
 // ---- content files: plants, the texture catalogue, custom textures ---------
 

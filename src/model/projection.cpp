@@ -223,39 +223,3 @@ float SolveViewPlaneDepth(float u, float v, float height)
     return SolvePlaneForCoordinate(u, v, a, b, c, d);
 }
 
-void SetJitteredFrustum(double left, double right, double bottom, double top,
-                        double nearPlane, double farPlane, double pixelJitterX,
-                        double pixelJitterY, double eyeJitterX, double eyeJitterY,
-                        double focus)
-{
-    GLint viewport[4] = { 0, 0, 0, 0 };
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    // A viewport of no size (a minimised window) has no pixel to shift by.
-    double pixelX = viewport[2] > 0 ? pixelJitterX * (right - left) / viewport[2] : 0.0;
-    double pixelY = viewport[3] > 0 ? pixelJitterY * (top - bottom) / viewport[3] : 0.0;
-    // Without a focus distance the eye does not move the image plane.
-    double eyeX = focus != 0.0 ? eyeJitterX * nearPlane / focus : 0.0;
-    double eyeY = focus != 0.0 ? eyeJitterY * nearPlane / focus : 0.0;
-    double dx = -(pixelX + eyeX);
-    double dy = -(pixelY + eyeY);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glFrustum(left + dx, right + dx, bottom + dy, top + dy, nearPlane, farPlane);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef((float)-eyeJitterX, (float)-eyeJitterY, 0.0f);
-    SetCameraProjection(1.0, 1.0, 1.0, 1.0, 1.0);
-}
-
-void SetFrustumFromFieldOfView(double fieldOfView, double aspect, double nearPlane,
-                               double farPlane, double pixelJitterX, double pixelJitterY,
-                               double eyeJitterX, double eyeJitterY, double focus)
-{
-    double h = fieldOfView * 3.14159265358979323846 / 180.0 / 2.0;
-    double top = nearPlane / (cos(h) / sin(h));
-    double bottom = -top;
-    double right = top * aspect;
-    double left = -right;
-    SetJitteredFrustum(left, right, bottom, top, nearPlane, farPlane, pixelJitterX,
-                       pixelJitterY, eyeJitterX, eyeJitterY, focus);
-}

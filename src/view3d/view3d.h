@@ -260,6 +260,13 @@ void RenderSpaceviewFrame();
 // The mouse navigation of the 3D view; returns when every button is up.
 void NavigateSpaceview();
 
+void SetFrustumFromFieldOfView(double fieldOfView, double aspect, double nearPlane,
+                               double farPlane, double pixelJitterX, double pixelJitterY,
+                               double eyeJitterX, double eyeJitterY, double focus);
+void SetJitteredFrustum(double left, double right, double bottom, double top,
+                        double nearPlane, double farPlane, double pixelJitterX,
+                        double pixelJitterY, double eyeJitterX, double eyeJitterY,
+                        double focus);
 // ---- frames and cameras -------------------------------------------------------------
 
 // Set while a frame or an interactive update draws.
