@@ -6,9 +6,6 @@
 #include "model/model.h"
 #include "model/kind_records.h"
 #include "ui/commands.h"
-#include "panes/panes.h"
-#include "plan/plan.h"
-#include "scene/scene.h"
 
 #include <windows.h>
 

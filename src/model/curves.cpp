@@ -4,7 +4,6 @@
 // with P's out-tangent and Q's in-tangent; it is straight when both tangents
 // are zero. Each coordinate is a cubic a3 t^3 + a2 t^2 + a1 t + a0, t in [0, 1].
 #include "model/model.h"
-#include "plan/plan.h"
 
 #include <windows.h>
 

@@ -3,7 +3,6 @@
 #include "model/model.h"
 #include "model/kind_records.h"
 #include "ui/ui.h"
-#include "panes/panes.h"
 
 #include <windows.h>
 

@@ -6,7 +6,6 @@
 // on the lot.
 #include "model/model.h"
 #include "ui/ui.h"
-#include "plan/plan.h"
 
 #include <windows.h>
 

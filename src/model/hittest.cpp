@@ -4,9 +4,6 @@
 // design points are carried through the plan's view camera and compared
 // with the test point there, so one test serves every view.
 #include "model/model.h"
-#include "input/input.h"
-#include "plan/plan.h"
-#include "view3d/view3d.h"
 
 #include <windows.h>
 

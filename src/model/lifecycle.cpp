@@ -6,10 +6,6 @@
 #include "model/kind_records.h"
 #include "model/record_prefetch.h"
 #include "ui/ui.h"
-#include "elements/elements.h"
-#include "panes/panes.h"
-#include "scene/scene.h"
-#include "view3d/view3d.h"
 
 #include <windows.h>
 

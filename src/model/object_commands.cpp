@@ -9,12 +9,6 @@
 #include "model/kind_records.h"
 #include "ui/ui.h"
 #include "ui/commands.h"
-#include "elements/elements.h"
-#include "input/input.h"
-#include "panes/panes.h"
-#include "plan/plan.h"
-#include "scene/scene.h"
-#include "view3d/view3d.h"
 
 #include <windows.h>
 

@@ -4,9 +4,6 @@
 // every coordinate that is drawn.
 #include "model/model.h"
 #include "ui/ui.h"
-#include "dialogs/dialogs.h"
-#include "files/files.h"
-#include "plan/plan.h"
 
 #include <windows.h>
 #include <math.h>

@@ -5,7 +5,6 @@
 // World coordinates: x across the plan, y the height, z down the plan.
 // View coordinates: x to the right, y down the window, z the depth.
 #include "model/model.h"
-#include "view3d/view3d.h"
 
 #include <windows.h>
 #include <GL/gl.h>

@@ -7,9 +7,6 @@
 #include "model/model.h"
 #include "model/kind_records.h"
 #include "ui/ui.h"
-#include "input/input.h"
-#include "panes/panes.h"
-#include "plan/plan.h"
 
 #include <windows.h>
 

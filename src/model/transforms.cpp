@@ -4,7 +4,6 @@
 // applies to its copies during a gesture, and the arithmetic on a pair of
 // coordinates that both share.
 #include "model/model.h"
-#include "view3d/view3d.h"
 
 #include <cmath>
 

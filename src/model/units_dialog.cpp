@@ -5,7 +5,6 @@
 #include "ui/ui.h"
 #include "resource.h"
 
-#include "plan/plan.h"
 
 #include <cstdio>
 #include <cstring>
