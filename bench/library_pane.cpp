@@ -6,6 +6,7 @@
 #include "bench_common.h"
 
 #include "app/app.h"
+#include "model/model.h"
 #include "ui/commands.h"
 #include "model/document.h"
 #include "model/settings.h"

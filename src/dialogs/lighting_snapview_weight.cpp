@@ -4,6 +4,7 @@
 #include "dialogs/dialogs.h"
 
 #include "app/app.h"
+#include "elements/elements.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "panes/panes.h"

@@ -17,11 +17,6 @@ struct HitRecord;
 struct LayoutBox;
 struct ObjectSegment;
 
-// The ToolId of the active tool; -1 when there is none. The frame owns it
-// (defined with the frame's globals); the tools and the subsystems below
-// the frame read it through this header.
-extern int16_t gCurrentTool;
-
 // ---- gesture state --------------------------------------------------------------
 
 // The modifier bits of the gesture's modifier words.

@@ -4,6 +4,7 @@
 // design points are carried through the plan's view camera and compared
 // with the test point there, so one test serves every view.
 #include "model/model.h"
+#include "ui/ui.h"
 
 #include <windows.h>
 

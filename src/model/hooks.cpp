@@ -33,6 +33,16 @@ void NoPassEnd(bool)
 {
 }
 
+int16_t NoAttachmentFit(DesignObject*)
+{
+    return 0;
+}
+
+DesignObject* NoDeckRebuild(DesignObject* deck)
+{
+    return deck;
+}
+
 void NoElevationPane(const MergedElevation*)
 {
 }
@@ -40,8 +50,8 @@ void NoElevationPane(const MergedElevation*)
 }  // namespace
 
 ModelHooks gModelHooks = {
-    NoSegmentMarks, NoObjectWork,  NoObjectWork, OnePixel,      NoObjectCommand,
-    NoObjectWork,   NoObjectWork,  NoObjectWork, NoWork,        NoObjectWork,
-    NoWork,         NoKindRebuild, NoObjectWork, NoObjectWork,  NoWork,
-    NoPassEnd,      NoObjectWork,  NoObjectWork, NoElevationPane,
+    NoSegmentMarks,  NoObjectWork,  NoObjectWork,    OnePixel,      NoObjectCommand,
+    NoObjectWork,    NoObjectWork,  NoObjectWork,    NoWork,        NoObjectWork,
+    NoWork,          NoKindRebuild, NoObjectWork,    NoAttachmentFit, NoWork,
+    NoPassEnd,       NoDeckRebuild, NoObjectWork,    NoElevationPane,
 };

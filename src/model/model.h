@@ -1273,11 +1273,11 @@ struct ModelHooks {
     // object commands rebuild themselves.
     void (*rebuildByKind)(DesignObject* object, bool terrain);
     void (*rebuildWall)(DesignObject* wall);
-    void (*fitWallAttachments)(DesignObject* wall);
+    int16_t (*fitWallAttachments)(DesignObject* wall);
     void (*beginWallMeasurePass)();
-    void (*endWallMeasurePass)(bool rebuild);
-    void (*rebuildDeck)(DesignObject* deck);
-    void (*rebuildComponentSymbol)(DesignObject* symbol);
+    void (*endWallMeasurePass)(bool measure);
+    DesignObject* (*rebuildDeck)(DesignObject* deck);
+    void (*rebuildComponentSymbol)(DesignObject* component);
     // The panes: the elevation pane laid out for a merged elevation.
     void (*layOutElevationPane)(const MergedElevation* record);
 };

@@ -6,6 +6,7 @@
 
 #include "files/files.h"
 #include "layout/layout.h"
+#include "model/model.h"
 #include "ui/ui.h"
 #include "view3d/view3d.h"
 

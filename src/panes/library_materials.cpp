@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "files/files.h"
+#include "model/model.h"
 #include "model/settings.h"
 #include "plan/plan.h"
 #include "view3d/view3d.h"

@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "model/kind_records.h"
+#include "model/model.h"
 #include "model/records.h"
 #include "model/document.h"
 #include "model/settings.h"

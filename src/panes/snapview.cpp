@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "dialogs/dialogs.h"
+#include "elements/elements.h"
 #include "input/input.h"
 #include "layout/layout.h"
 #include "model/model.h"

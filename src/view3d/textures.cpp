@@ -5,6 +5,7 @@
 // Image files come from outside: the BMP reader checks every size against
 // the file before anything is allocated, and the converted image is bounded
 // as well.
+#include "model/model.h"
 #include "view3d/view3d.h"
 #include "ui/ui.h"
 #include "panes/panes.h"
