@@ -1,8 +1,10 @@
 // The view and 3D commands sent to the real frame: the plan's view modes and
 // zoom copies, the lot-edge cameras, the 3D view switched on and off, Reset
 // 3D View, the final quality, field of view and rendering toggles, the
-// window arrangements and the elevation dialog.
+// window arrangements and the elevation dialog; Reset Plan View on a plan
+// window of its own.
 #include "plan_test_fixture.h"
+#include "support/plan_window_fixture.h"
 
 #include "plan/plan.h"
 #include "scene/scene.h"
@@ -409,6 +411,30 @@ TEST_F(ViewCommandTest, ImageCommandsThatCannotRunYetSaySo)
     Send(kCmdPrint3DLow);
     EXPECT_TRUE(IsWindowVisible(gSpaceviewWindow));
     EXPECT_EQ(1u, answerer.Count());
+}
+
+TEST_F(PlanWindowTest, ResetPlanViewZoomsOutAndCentres)
+{
+    // The undo step itself is not the matter here.
+    const uint8_t savedSuspended = gUndoSuspended;
+    gUndoSuspended = 1;
+    settings_->viewZoom = 2.0f;
+    settings_->planViewZoom = 2.0f;
+    gPlanRepaintPending = 0;
+    ResetPlanView(window_, settings_);
+    EXPECT_EQ(1, gPlanRepaintPending);
+    EXPECT_EQ(kMinimumViewZoom, settings_->viewZoom);
+    EXPECT_EQ(kMinimumViewZoom, settings_->planViewZoom);
+    EXPECT_EQ(-200, Origin().x);  // the lot's centre in the middle of 400 x 300
+    EXPECT_EQ(-150, Origin().y);
+
+    settings_->viewZoom = 2.0f;
+    ResetPlanView(nullptr, settings_);
+    ResetPlanView(window_, nullptr);
+    gCurrentDesign = nullptr;
+    ResetPlanView(window_, settings_);
+    EXPECT_EQ(2.0f, settings_->viewZoom);
+    gUndoSuspended = savedSuspended;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // (billboard) renewed after every change.
 #include "dialogs/dialog_fixture.h"
 
+#include "elements/elements.h"
 #include "ui/commands.h"
 #include "panes/panes.h"
 #include "support/linux_tools.h"

@@ -3,6 +3,7 @@
 // mirrored on request, under the render modes' colours and the gradient;
 // their silhouettes fall as shadows; the preview loads them only while
 // picking.
+#include "elements/elements.h"
 #include "shadow_fixture.h"
 #include "panes/panes.h"
 #include "support/linux_tools.h"
