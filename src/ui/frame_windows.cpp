@@ -4,6 +4,8 @@
 // windows.
 #include "ui/ui.h"
 
+HWND gRenderWindow = nullptr;
+
 HWND gFrameWindow = nullptr;
 HWND gMdiClient = nullptr;
 HWND gToolbar = nullptr;

@@ -169,6 +169,9 @@ void MakeToolTipsForWindow(HWND window);
 // parent); null, as the frame goes, forgets the tooltips that waited for it.
 void SetToolTipOwner(HWND owner);
 
+// The "RenderClass" child of the design window; null until it is created
+// and after it is destroyed.
+extern HWND gRenderWindow;
 // The frame's hidden toolbar window; null until the frame creates it.
 extern HWND gToolbar;
 

@@ -1,5 +1,6 @@
 // The cameras of the 3D view: the walk-through eye, the fly-around camera
 // circling its target, and the orthographic elevations from the four sides.
+#include "ui/ui.h"
 #include "view3d/view3d.h"
 #include "model/model.h"
 #include "model/records.h"

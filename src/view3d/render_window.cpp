@@ -12,7 +12,6 @@
 
 #include <cstring>
 
-HWND gRenderWindow = nullptr;
 HGLRC gRenderContext = nullptr;
 uint8_t gNavigating3D = 0;
 uint8_t gRightButtonRaises = 0;

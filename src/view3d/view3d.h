@@ -189,9 +189,6 @@ void AnimatePlantGrowth(int step, int direction);
 
 // ---- render window and its OpenGL context -----------------------------------
 
-// The "RenderClass" child of the design window; null until it is created
-// and after it is destroyed.
-extern HWND gRenderWindow;
 // The program's one OpenGL rendering context: made the first time the
 // render window draws or is read (EnsureRenderContext), current from then
 // until the window's destruction; null before and when it could not be made.
