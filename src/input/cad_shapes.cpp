@@ -23,31 +23,6 @@ namespace {
 const int32_t kRectangleSubkind = 1;
 const int32_t kOvalSubkind = 2;
 
-void SampleShape(HDC dc, const ShapeRect* shape, float startAngle, float sweep, int16_t plane,
-                 float fixed, float* points, float* inTangents, float* outTangents, uint8_t draw,
-                 int32_t* count, uint8_t closed, float step)
-{
-    *count = 0;
-    DesignObject* arc = CreateFreeArc(shape->left, shape->top, shape->right, shape->bottom,
-                                      startAngle, sweep, fixed, plane, step);
-    if (!arc) return;
-    int32_t n = 0;
-    // A sweep of nothing is no arc at all.
-    if (sweep != 0.0f)
-        for (ObjectSegment* s = arc->firstSegment; s; s = s->next) n++;
-    *count = closed ? (n > 0 ? n - 1 : 0) : n;
-    int32_t slot = 0;
-    for (ObjectSegment* s = n ? arc->firstSegment : nullptr; s; s = s->next) {
-        if (!s->next && closed) break;
-        if (points) memcpy(points + 3 * slot, s->point, sizeof s->point);
-        if (inTangents) memcpy(inTangents + 3 * slot, s->inTangent, sizeof s->inTangent);
-        if (outTangents) memcpy(outTangents + 3 * slot, s->outTangent, sizeof s->outTangent);
-        slot++;
-        if (draw && s->next) DrawOutlineSegment(dc, arc, s, s->next, kDrawAll, nullptr);
-    }
-    FreeDesignObject(arc);
-}
-
 // The anchor of a from-centre variant: the press point mirrored through the
 // pointer's opposite, for one call only.
 struct CentredAnchor {
@@ -118,27 +93,6 @@ void DrawProjectedLine(HDC dc, const float* a, const float* b)
     ProjectSegmentToView(&p[0], &p[1], &p[2], &q[0], &q[1], &q[2], gViewPerspective);
     MoveToEx(dc, (int)floorf(p[0] + 0.5f), (int)floorf(p[1] + 0.5f), nullptr);
     LineTo(dc, (int)floorf(q[0] + 0.5f), (int)floorf(q[1] + 0.5f));
-}
-
-void ShapeToPolygonPoints(HDC dc, const ShapeRect* shape, float startAngle, float sweep,
-                          int16_t plane, float fixed, float* points, float* inTangents,
-                          float* outTangents, uint8_t draw, int32_t* count, uint8_t closed,
-                          float step)
-{
-    if (!dc || !shape || !count) return;
-    if (sweep > -0.00001f && sweep < 0.00001f) sweep = 1.0f;
-    SampleShape(dc, shape, startAngle, sweep, plane, fixed, points, inTangents, outTangents, draw,
-                count, closed, step);
-}
-
-void ShapeToPointArrays(HDC dc, const ShapeRect* shape, float startAngle, float sweep,
-                        int16_t plane, float fixed, float* points, float* inTangents,
-                        float* outTangents, uint8_t draw, int32_t* count, uint8_t closed,
-                        float step)
-{
-    if (!dc || !shape || !count) return;
-    SampleShape(dc, shape, startAngle, sweep, plane, fixed, points, inTangents, outTangents, draw,
-                count, closed, step);
 }
 
 bool SameInputPoint(const float* a, const float* b)

@@ -16,6 +16,7 @@ struct DesignSettings;
 struct HitRecord;
 struct LayoutBox;
 struct ObjectSegment;
+struct ShapeRect;
 
 // ---- gesture state --------------------------------------------------------------
 
@@ -571,19 +572,6 @@ void DrawAngularDimensionBand(HDC dc, const float* s, const float* e, const floa
 void DrawAngularRadiusBand(HDC dc, const float* s, const float* e, const float* q,
                            const float* pointer);
 
-// A figure's rectangle in its view plane: v and u of one corner, then of
-// the other (top, left, bottom, right); the corners need not be ordered.
-struct ShapeRect {
-    float top, left, bottom, right;
-};
-// The ellipse inscribed in the rectangle, from `startAngle` over `sweep`
-// degrees (a sweep within 0.00001 of 0 counts as 1) in spans of at most
-// `step` degrees, laid into the view plane (1 x-y, 2 x-z the plan, 3 z-y)
-// at the fixed third coordinate. Its points, from the end angle back to the
-// start, and their tangents go into the arrays given (the last point left
-// out when `closed`), their number to `count`; with `draw` every span is
-// drawn with DrawOutlineSegment in the context's pen. Nothing without the
-// context, the rectangle and the count.
 // The quarter of an ellipse from (su, sv) to (pu, pv) in the view plane:
 // the rectangle of the two corners (of equal extents when the modifiers
 // hold Shift) widened so that its centre is (pu, sv), and the start angle
@@ -596,10 +584,6 @@ void QuarterArcTowards(float su, float sv, float pu, float pv, int16_t modifiers
 // Drawn twice with the same arguments it leaves the plan as it was.
 float DrawArcRubberBand(int centreU, int centreV, int startU, int startV, int pointerU,
                         int pointerV, float startAngle, float radius, int16_t tool);
-void ShapeToPolygonPoints(HDC dc, const ShapeRect* shape, float startAngle, float sweep,
-                          int16_t plane, float fixed, float* points, float* inTangents,
-                          float* outTangents, uint8_t draw, int32_t* count, uint8_t closed,
-                          float step);
 // The same without the near-zero sweep made 1 degree: a sweep of 0 gives
 // no points.
 void ShapeToPointArrays(HDC dc, const ShapeRect* shape, float startAngle, float sweep,

@@ -4,6 +4,7 @@
 #include "input/input.h"
 #include "model/model.h"
 #include "model/records.h"
+#include "plan/plan.h"
 
 #include <cmath>
 

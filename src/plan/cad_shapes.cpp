@@ -95,6 +95,31 @@ bool IsControlPoint(const ObjectSegment* s)
     return s->kind == kSegmentNeverCurved || s->kind == kSegmentNeverCurved4;
 }
 
+void SampleShape(HDC dc, const ShapeRect* shape, float startAngle, float sweep, int16_t plane,
+                 float fixed, float* points, float* inTangents, float* outTangents, uint8_t draw,
+                 int32_t* count, uint8_t closed, float step)
+{
+    *count = 0;
+    DesignObject* arc = CreateFreeArc(shape->left, shape->top, shape->right, shape->bottom,
+                                      startAngle, sweep, fixed, plane, step);
+    if (!arc) return;
+    int32_t n = 0;
+    // A sweep of nothing is no arc at all.
+    if (sweep != 0.0f)
+        for (ObjectSegment* s = arc->firstSegment; s; s = s->next) n++;
+    *count = closed ? (n > 0 ? n - 1 : 0) : n;
+    int32_t slot = 0;
+    for (ObjectSegment* s = n ? arc->firstSegment : nullptr; s; s = s->next) {
+        if (!s->next && closed) break;
+        if (points) memcpy(points + 3 * slot, s->point, sizeof s->point);
+        if (inTangents) memcpy(inTangents + 3 * slot, s->inTangent, sizeof s->inTangent);
+        if (outTangents) memcpy(outTangents + 3 * slot, s->outTangent, sizeof s->outTangent);
+        slot++;
+        if (draw && s->next) DrawOutlineSegment(dc, arc, s, s->next, kDrawAll, nullptr);
+    }
+    FreeDesignObject(arc);
+}
+
 }  // namespace
 
 void DrawCadShapeEdge(HDC dc, DesignObject* shape, const ObjectSegment* from,
@@ -196,4 +221,25 @@ void DrawCadShape(HDC dc, DesignObject* shape, const RECT*, DrawMode mode,
         if (pen) DeleteObject(pen);
     }
     if (!gRecordingMetafile) SetROP2(dc, oldRop);
+}
+
+void ShapeToPolygonPoints(HDC dc, const ShapeRect* shape, float startAngle, float sweep,
+                          int16_t plane, float fixed, float* points, float* inTangents,
+                          float* outTangents, uint8_t draw, int32_t* count, uint8_t closed,
+                          float step)
+{
+    if (!dc || !shape || !count) return;
+    if (sweep > -0.00001f && sweep < 0.00001f) sweep = 1.0f;
+    SampleShape(dc, shape, startAngle, sweep, plane, fixed, points, inTangents, outTangents, draw,
+                count, closed, step);
+}
+
+void ShapeToPointArrays(HDC dc, const ShapeRect* shape, float startAngle, float sweep,
+                        int16_t plane, float fixed, float* points, float* inTangents,
+                        float* outTangents, uint8_t draw, int32_t* count, uint8_t closed,
+                        float step)
+{
+    if (!dc || !shape || !count) return;
+    SampleShape(dc, shape, startAngle, sweep, plane, fixed, points, inTangents, outTangents, draw,
+                count, closed, step);
 }

@@ -924,6 +924,26 @@ void ArcInRecordedBox(const float* box, int start, int sweep);
 // its left and top edges, and measures the box again.
 void EnforceMinimumBoxSize(DesignObject* object);
 
+// ---- ellipses of CAD shapes ----------------------------------------------------------
+
+// A figure's rectangle in its view plane: v and u of one corner, then of
+// the other (top, left, bottom, right); the corners need not be ordered.
+struct ShapeRect {
+    float top, left, bottom, right;
+};
+// The ellipse inscribed in the rectangle, from `startAngle` over `sweep`
+// degrees (a sweep within 0.00001 of 0 counts as 1) in spans of at most
+// `step` degrees, laid into the view plane (1 x-y, 2 x-z the plan, 3 z-y)
+// at the fixed third coordinate. Its points, from the end angle back to the
+// start, and their tangents go into the arrays given (the last point left
+// out when `closed`), their number to `count`; with `draw` every span is
+// drawn with DrawOutlineSegment in the context's pen. Nothing without the
+// context, the rectangle and the count.
+void ShapeToPolygonPoints(HDC dc, const ShapeRect* shape, float startAngle, float sweep,
+                          int16_t plane, float fixed, float* points, float* inTangents,
+                          float* outTangents, uint8_t draw, int32_t* count, uint8_t closed,
+                          float step);
+
 // ---- scrolling ----------------------------------------------------------------------
 
 // The plan's scroll offsets in page units.
