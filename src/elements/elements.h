@@ -660,10 +660,6 @@ void ReverseOutlineOrder(DesignObject* object);
 // previous link is cleared, and `first` ends the reversed chain. The rest
 // of the chain is left to the caller. `first` itself for null or n < 1.
 ObjectSegment* ReversePointChain(ObjectSegment* first, int32_t n);
-// An arrowhead with its tip at the view point (x0, y0): two strokes from it
-// towards (x1, y1) turned by plus and minus 25 degrees, 50 units (zoomed)
-// long; on gOutputDC, scaled, while recording. `object` is not read.
-void DrawStairArrow(HDC dc, DesignObject* object, float x0, float y0, float x1, float y1);
 
 // The piece builders of straight flights and railings; owner is a staircase
 // or a deck. Points are x, y, z; riser heights and tread widths in plan
@@ -750,7 +746,6 @@ void BuildRailingPanel(DesignObject* railing);
 void BuildRailingPlate(const ObjectSegment* point, float angle, float width, DesignObject* owner,
                        MaterialCode material, const uint16_t* colour, const int16_t* scales);
 const int32_t kSubkindRailingPanel = 156;
-
 
 // The points of the builders: x, y (height, growing downward), z.
 struct StairPoint {

@@ -29,9 +29,6 @@ const MaterialCode kFramingTreadMaterial = 2203;
 const float kBoardOffset = 0.1f;
 const float kBoardDrop = 3.0f;
 const float kLandingRailInset = 5.0f;
-// The arrowhead's strokes: 25 degrees either side of the line, 50 units.
-const float kArrowTurn = 0.4363323129985824f;
-const float kArrowLength = 50.0f;
 
 int32_t CountPoints(const DesignObject* object)
 {
@@ -341,21 +338,3 @@ ObjectSegment* ReversePointChain(ObjectSegment* first, int32_t n)
     return head;
 }
 
-void DrawStairArrow(HDC dc, DesignObject*, float x0, float y0, float x1, float y1)
-{
-    float length = 0.0f;
-    const float angle = DistanceAndAngle(x0, y0, x1, y1, &length);
-    const float arm = ZoomFloat(kArrowLength);
-    const float turns[2] = { kArrowTurn, -kArrowTurn };
-    for (float turn : turns) {
-        float dx = 0.0f, dy = 0.0f;
-        PolarOffset(angle + turn, arm, &dx, &dy);
-        if (gRecordingMetafile) {
-            RecordMoveTo(x0, y0);
-            RecordLineTo(x0 + dx, y0 + dy);
-        } else if (dc) {
-            MovePenTo(dc, RoundToDevice(x0), RoundToDevice(y0));
-            LineTo(dc, RoundToDevice(x0 + dx), RoundToDevice(y0 + dy));
-        }
-    }
-}

@@ -924,6 +924,10 @@ void ArcInRecordedBox(const float* box, int start, int sweep);
 // its left and top edges, and measures the box again.
 void EnforceMinimumBoxSize(DesignObject* object);
 
+// An arrowhead with its tip at the view point (x0, y0): two strokes from it
+// towards (x1, y1) turned by plus and minus 25 degrees, 50 units (zoomed)
+// long; on gOutputDC, scaled, while recording. `object` is not read.
+void DrawStairArrow(HDC dc, DesignObject* object, float x0, float y0, float x1, float y1);
 // ---- ellipses of CAD shapes ----------------------------------------------------------
 
 // A figure's rectangle in its view plane: v and u of one corner, then of

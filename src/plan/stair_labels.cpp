@@ -47,6 +47,10 @@ float StairDirection(const DesignObject* stair, const ObjectSegment* s1, const O
     return PlanAngle({ sample[0], sample[1] }, start);
 }
 
+// The arrowhead's strokes: 25 degrees either side of the line, 50 units.
+const float kArrowTurn = 0.4363323129985824f;
+const float kArrowLength = 50.0f;
+
 }  // namespace
 
 void DrawStaircase(HDC dc, DesignObject* staircase)
@@ -84,4 +88,23 @@ void DrawStaircase(HDC dc, DesignObject* staircase)
     float view[4];
     ProjectPlanSegment(farEnd.x, farEnd.z, nearEnd.x, nearEnd.z, view);
     DrawMarkedViewLine(dc, staircase, view, kEndMarkFilledArrowBit, kEndMarkFilledArrowBit);
+}
+
+void DrawStairArrow(HDC dc, DesignObject*, float x0, float y0, float x1, float y1)
+{
+    float length = 0.0f;
+    const float angle = DistanceAndAngle(x0, y0, x1, y1, &length);
+    const float arm = ZoomFloat(kArrowLength);
+    const float turns[2] = { kArrowTurn, -kArrowTurn };
+    for (float turn : turns) {
+        float dx = 0.0f, dy = 0.0f;
+        PolarOffset(angle + turn, arm, &dx, &dy);
+        if (gRecordingMetafile) {
+            RecordMoveTo(x0, y0);
+            RecordLineTo(x0 + dx, y0 + dy);
+        } else if (dc) {
+            MovePenTo(dc, RoundToDevice(x0), RoundToDevice(y0));
+            LineTo(dc, RoundToDevice(x0 + dx), RoundToDevice(y0 + dy));
+        }
+    }
 }
