@@ -10,9 +10,6 @@
 
 #include <cstdio>
 
-uint8_t gDxfLines2D = 0;
-uint8_t gDxfLines3D = 0;
-
 namespace {
 
 const int16_t kExportDxf = 2;

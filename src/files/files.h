@@ -559,10 +559,6 @@ void FormatOpeningSize(const DoorWindowType* record, float* width, float* height
                        const DesignSettings* settings);
 void FormatDuctSize(float width, float height, char* text, const DesignSettings* settings);
 void FormatPierSize(float size, char* text, const DesignSettings* settings);
-// Set by the 2D and the 3D DXF export commands around ExportDxfFile: the
-// plan drawers then pass every line they draw to the export.
-extern uint8_t gDxfLines2D;
-extern uint8_t gDxfLines3D;
 // The DXF export in the mode (2: DXF, the only one) to the path: the header
 // (resource "HDRS" 1), every line the plan drawing of all floors draws
 // while a line flag is set, the trailer (resource "TLRS" 1); an empty file
@@ -913,5 +909,11 @@ void ReadColorPreferences();
 // Records the undo slot in force after an undo step, told like a clean exit
 // that cannot be recorded. 1 when recorded.
 int RecordRescueSlot(int32_t slot);
+
+// ---- the layer's hooks ------------------------------------------------------------
+
+// Registers what this layer does for the layers below it (the DXF export's lines of plan drawing); the
+// programs do it as they start (RegisterLayerHooks).
+void RegisterFileHooks();
 
 #endif

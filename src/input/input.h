@@ -648,4 +648,10 @@ void DrawTrackedPointMarkerAtCursor();
 // removed first.
 void MoveTrackedPointMarker(POINT client, bool eraseFirst);
 
+// ---- the layer's hooks ------------------------------------------------------------
+
+// Registers what this layer does for the layers below it (the camera marker and the design points of plan drawing); the
+// programs do it as they start (RegisterLayerHooks).
+void RegisterInputHooks();
+
 #endif

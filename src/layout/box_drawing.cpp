@@ -424,3 +424,15 @@ void DrawPlanLayoutBox(HDC dc, const RECT* updateArea, LayoutBox* box, const flo
     }
     RestoreSheetFloors(design);
 }
+
+void DrawSheetLayoutBoxes(HDC dc, int flags, const RECT* area)
+{
+    const int16_t passes[3] = { kLayoutBoxBitmap, kLayoutBoxSpaceview, kLayoutBoxPlanView };
+    for (int16_t kind : passes) {
+        for (LayoutBox* box = gLayoutBoxes; box; box = box->next) {
+            if (box->kind != kind) continue;
+            RECT drawn = *area;
+            DrawLayoutBox(dc, box, flags, &drawn);
+        }
+    }
+}

@@ -612,6 +612,10 @@ extern uint8_t gShowBoxHandles;
 // frame in red); `updateArea` goes unchanged to the plan drawing of a plan
 // view box.
 void DrawLayoutBox(HDC dc, LayoutBox* box, int32_t flags, const RECT* updateArea);
+// The layout boxes of the sheet in the order they are painted and printed:
+// bitmap boxes, then 3D image boxes, then plan view boxes, each with the
+// flags and a copy of the area.
+void DrawSheetLayoutBoxes(HDC dc, int flags, const RECT* area);
 // Inverts the handle squares of the box's active corners when it is
 // selected: all four when the whole box is grabbed. `rect` is the box's
 // rectangle (top, left, bottom, right).
@@ -1052,5 +1056,12 @@ const int kOpenImagePreviewSide = 180;
 // picture is centred (truncated) and painted one pixel smaller each way.
 void PlaceOpenImagePreview(int32_t width, int32_t height, int* x, int* y, int* paintedWidth,
                            int* paintedHeight);
+
+// ---- the layer's hooks ------------------------------------------------------------
+
+// Registers what this layer does for the layers below it (the sheet's
+// layout boxes in plan drawing); the programs do it as they start
+// (RegisterLayerHooks).
+void RegisterLayoutHooks();
 
 #endif

@@ -4,6 +4,9 @@
 #include "panes/panes.h"
 
 #include "elements/elements.h"
+#include "files/files.h"
+#include "input/input.h"
+#include "layout/layout.h"
 #include "model/model.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
@@ -14,7 +17,10 @@ void RegisterLayerHooks()
     RegisterPlanHooks();
     RegisterSceneHooks();
     RegisterView3DHooks();
+    RegisterInputHooks();
     RegisterElementHooks();
+    RegisterFileHooks();
+    RegisterLayoutHooks();
     RegisterStatusBarHooks();
     gModelHooks.layOutElevationPane = LayOutElevationPane;
 }

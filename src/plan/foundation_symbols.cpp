@@ -109,8 +109,8 @@ void DrawPier(HDC dc, DesignObject* object)
                 RoundToDevice(v[3] * gMetafileScaleY));
     } else if (gDxfLines2D) {
         // DXF has no circle of this kind: the square's two diagonals.
-        EmitDxfLine2D(v[0], v[1], v[2], v[3], gExportMode, gExportFile);
-        EmitDxfLine2D(v[2], v[1], v[0], v[3], gExportMode, gExportFile);
+        gPlanHooks.emitDxfLine2D(v[0], v[1], v[2], v[3], gExportMode, gExportFile);
+        gPlanHooks.emitDxfLine2D(v[2], v[1], v[0], v[3], gExportMode, gExportFile);
     } else {
         Ellipse(target, RoundToDevice(v[0]), RoundToDevice(v[1]), RoundToDevice(v[2]),
                 RoundToDevice(v[3]));

@@ -122,10 +122,10 @@ void BlankAcross(HDC dc, PlanPoint a, PlanPoint b, float reach)
     }
     for (int i = 0; i < 4; i += 2) {
         if (gDxfLines2D)
-            EmitDxfLine2D(view[i][0], view[i][1], view[i + 1][0], view[i + 1][1], gExportMode,
+            gPlanHooks.emitDxfLine2D(view[i][0], view[i][1], view[i + 1][0], view[i + 1][1], gExportMode,
                           gExportFile);
         else if (gDxfLines3D)
-            EmitDxfLine3D(view[i][0], view[i][1], 0.0f, view[i + 1][0], view[i + 1][1], 0.0f,
+            gPlanHooks.emitDxfLine3D(view[i][0], view[i][1], 0.0f, view[i + 1][0], view[i + 1][1], 0.0f,
                           gExportMode, gExportFile);
     }
     Polygon(dc, corners, 4);

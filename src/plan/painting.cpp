@@ -286,18 +286,6 @@ void DrawDotGrid(HDC dc, float spacingX, float spacingZ, float offsetX, float of
     DeleteObject(pen);
 }
 
-void DrawSheetLayoutBoxes(HDC dc, int flags, const RECT* area)
-{
-    const int16_t passes[3] = { kLayoutBoxBitmap, kLayoutBoxSpaceview, kLayoutBoxPlanView };
-    for (int16_t kind : passes) {
-        for (LayoutBox* box = gLayoutBoxes; box; box = box->next) {
-            if (box->kind != kind) continue;
-            RECT drawn = *area;
-            DrawLayoutBox(dc, box, flags, &drawn);
-        }
-    }
-}
-
 void PaintPlanView(HDC dc, const RECT* rect, DrawMode mode)
 {
     if (!dc || !rect || !HaveSettings()) return;
@@ -318,7 +306,7 @@ void PaintPlanView(HDC dc, const RECT* rect, DrawMode mode)
     else if (settings->planDisplayFlag)
         DrawDotGrid(dc, sx, sz, ox, oz, lot, 1, 2, settings->viewReference, 0);
 
-    DrawSheetLayoutBoxes(dc, (int)mode, rect);
+    gPlanHooks.drawSheetLayoutBoxes(dc, (int)mode, rect);
 
     // The sheet's own objects, under the sheet's plan bit.
     settings->shownPlans = kPlanLayoutSheet;

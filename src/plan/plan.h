@@ -11,6 +11,7 @@
 #include <cstdint>
 
 struct DesignDocument;
+struct HitRecord;
 struct DesignObject;
 struct ObjectSegment;
 struct FloorLayer;
@@ -46,8 +47,12 @@ extern float gMetafileScaleY;
 // 1 when recorded output keeps the objects' colours (else recorded pens are
 // black and the paper white).
 extern uint8_t gPrintInColor;
+// Set by the 2D and the 3D DXF export commands around ExportDxfFile: the
+// plan drawers then pass every line they draw to the export.
+extern uint8_t gDxfLines2D;
+extern uint8_t gDxfLines3D;
 // The export mode (2: DXF) and the open DXF file handed to the DXF hooks
-// while gDxfLines2D or gDxfLines3D (files/files.h) is set.
+// while gDxfLines2D or gDxfLines3D is set.
 extern int16_t gExportMode;
 extern HANDLE gExportFile;
 // A quick redraw of interactive camera, navigation and cut-away operations:
@@ -72,10 +77,6 @@ extern uint8_t gDrawingThumbnail;
 // then the sheet's own objects under the plan bit 256, which it leaves as
 // the shown and working plans.
 void PaintPlanView(HDC dc, const RECT* rect, DrawMode mode);
-// The layout boxes of the sheet in the order they are painted and printed:
-// bitmap boxes, then 3D image boxes, then plan view boxes, each with the
-// flags and a copy of the area.
-void DrawSheetLayoutBoxes(HDC dc, int flags, const RECT* area);
 // PaintPlanView on the plan window over the rectangle (null: the whole
 // client area), then the selection marks of every floor; a scroll
 // repaint's buffer is forgotten.
@@ -975,6 +976,27 @@ int AutoScrollPlanView(HWND plan, int x, int y);
 void ScrollPlanTo(HWND window, DesignSettings* settings, int x, int y, unsigned char centre);
 void ZoomPlanAt(DesignSettings* settings, int x, int y, unsigned char centre);
 void FitPlanToWindow(HWND window, DesignSettings* settings);
+
+// ---- what the layers above do for plan drawing ---------------------------------------
+
+// The plan draws what the layers above it make: each registers its entries
+// at start (the input layer, the layout sheets and the design files); until
+// then an entry draws nothing (a plan point has no design point: 0, 0, 0).
+struct PlanHooks {
+    // The input layer: the walk-through camera's marker over the plan, and
+    // the design point of a plan point (a text box's edges).
+    void (*drawCameraMarker)(HDC dc);
+    void (*computeInputElevation)(float viewX, float viewY, float* x, float* y, float* z,
+                                  uint8_t snap, HitRecord* hit, uint8_t unzoom);
+    // The layout sheets: the sheet's layout boxes under its objects.
+    void (*drawSheetLayoutBoxes)(HDC dc, int flags, const RECT* area);
+    // The DXF export: every line drawn while gDxfLines2D or gDxfLines3D is
+    // set.
+    void (*emitDxfLine2D)(float x1, float y1, float x2, float y2, int16_t mode, HANDLE file);
+    void (*emitDxfLine3D)(float x1, float y1, float z1, float x2, float y2, float z2,
+                          int16_t mode, HANDLE file);
+};
+extern PlanHooks gPlanHooks;
 
 // ---- the layer's hooks ------------------------------------------------------------
 

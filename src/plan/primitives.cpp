@@ -11,6 +11,9 @@
 #include <cmath>
 #include <cstring>
 
+uint8_t gDxfLines2D = 0;
+uint8_t gDxfLines3D = 0;
+
 uint8_t gRecordingMetafile = 0;
 HDC gOutputDC = nullptr;
 float gMetafileScaleX = 1.0f;
@@ -393,9 +396,9 @@ void DrawClippedLine(HDC dc, float x1, float y1, float z1, float x2, float y2, f
         || !InsideDeviceRange(y2))
         return;
     if (gDxfLines2D) {
-        EmitDxfLine2D(x1, y1, x2, y2, gExportMode, gExportFile);
+        gPlanHooks.emitDxfLine2D(x1, y1, x2, y2, gExportMode, gExportFile);
     } else if (gDxfLines3D) {
-        EmitDxfLine3D(x1, y1, z1, x2, y2, z2, gExportMode, gExportFile);
+        gPlanHooks.emitDxfLine3D(x1, y1, z1, x2, y2, z2, gExportMode, gExportFile);
     } else {
         LineOnDC(dc, x1, y1, x2, y2);
     }
@@ -459,12 +462,12 @@ void DrawSymbolLine(HDC dc, float x1, float z1, float x2, float z2)
         if (dc) LineOnDC(dc, v[0] * gMetafileScaleX, v[1] * gMetafileScaleY,
                          v[2] * gMetafileScaleX, v[3] * gMetafileScaleY);
     } else if (gDxfLines2D) {
-        EmitDxfLine2D(v[0], v[1], v[2], v[3], gExportMode, gExportFile);
+        gPlanHooks.emitDxfLine2D(v[0], v[1], v[2], v[3], gExportMode, gExportFile);
     } else if (dc) {
         LineOnDC(dc, v[0], v[1], v[2], v[3]);
     }
     if (gDxfLines3D)
-        EmitDxfLine3D(v[0], v[1], 0.0f, v[2], v[3], 0.0f, gExportMode, gExportFile);
+        gPlanHooks.emitDxfLine3D(v[0], v[1], 0.0f, v[2], v[3], 0.0f, gExportMode, gExportFile);
 }
 
 // ---- dashed lines --------------------------------------------------------------------

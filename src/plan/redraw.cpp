@@ -177,7 +177,7 @@ void DrawAllFloors(HDC dc, FloorLayer* firstFloor, const RECT* clip, DrawMode mo
         OutlineExteriorWallRegions(dc, firstFloor);
     // The marker is a figure of the design window: not part of a drag's
     // inverted preview, a recorded page or a layout box's picture.
-    if (!preview && !gRecordingMetafile && !gDrawingLayoutBox) DrawCameraMarker(dc);
+    if (!preview && !gRecordingMetafile && !gDrawingLayoutBox) gPlanHooks.drawCameraMarker(dc);
     if (cursorChanged) SetCursor(savedCursor);
     if (!preview) ShowStatusHelpText(-1);
 }

@@ -55,9 +55,9 @@ void ExportRegionEdges(const std::vector<float>& view)
 {
     for (size_t i = 0; i + 3 < view.size(); i += 2) {
         if (gDxfLines2D)
-            EmitDxfLine2D(view[i], view[i + 1], view[i + 2], view[i + 3], gExportMode, gExportFile);
+            gPlanHooks.emitDxfLine2D(view[i], view[i + 1], view[i + 2], view[i + 3], gExportMode, gExportFile);
         else if (gDxfLines3D)
-            EmitDxfLine3D(view[i], view[i + 1], 0.0f, view[i + 2], view[i + 3], 0.0f, gExportMode,
+            gPlanHooks.emitDxfLine3D(view[i], view[i + 1], 0.0f, view[i + 2], view[i + 3], 0.0f, gExportMode,
                           gExportFile);
     }
 }

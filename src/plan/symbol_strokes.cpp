@@ -31,7 +31,7 @@ void DrawSymbolLine2D(HDC dc, float x1, float z1, float x2, float z2)
     float v[4];
     ProjectPlanSegment(x1, z1, x2, z2, v);
     if (gRecordingMetafile) RecordLine2D(v[0], v[1], v[2], v[3]);
-    else if (gDxfLines2D) EmitDxfLine2D(v[0], v[1], v[2], v[3], gExportMode, gExportFile);
+    else if (gDxfLines2D) gPlanHooks.emitDxfLine2D(v[0], v[1], v[2], v[3], gExportMode, gExportFile);
     else if (dc) StrokeView(dc, v[0], v[1], v[2], v[3]);
 }
 
@@ -43,7 +43,7 @@ void DrawMarkedViewLine(HDC dc, DesignObject* object, const float* view,
         RecordLine2D(view[2], view[3], view[0], view[1]);
         DrawLineEndMarks(dc, object, view[0], view[1], view[2], view[3], recordedMark);
     } else if (gDxfLines2D) {
-        EmitDxfLine2D(view[2], view[3], view[0], view[1], gExportMode, gExportFile);
+        gPlanHooks.emitDxfLine2D(view[2], view[3], view[0], view[1], gExportMode, gExportFile);
     } else if (dc) {
         StrokeView(dc, view[2], view[3], view[0], view[1]);
         DrawLineEndMarks(dc, object, view[0], view[1], view[2], view[3], screenMark);

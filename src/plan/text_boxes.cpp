@@ -172,8 +172,8 @@ void ResizeTextBoxHeight(DesignObject* text, const RECT* rect)
     memcpy(box, text->viewBox, sizeof box);
     box[kBoxBottom] = box[kBoxTop] + (float)(r.bottom - r.top);
     float a[3], b[3];
-    ComputeInputElevation(box[kBoxLeft], box[kBoxTop], &a[0], &a[1], &a[2], 0, nullptr, 1);
-    ComputeInputElevation(box[kBoxRight], box[kBoxBottom], &b[0], &b[1], &b[2], 0, nullptr, 1);
+    gPlanHooks.computeInputElevation(box[kBoxLeft], box[kBoxTop], &a[0], &a[1], &a[2], 0, nullptr, 1);
+    gPlanHooks.computeInputElevation(box[kBoxRight], box[kBoxBottom], &b[0], &b[1], &b[2], 0, nullptr, 1);
 
     ObjectSegment* corners[4];
     bool complete = FourCorners(text, corners);
