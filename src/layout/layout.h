@@ -544,9 +544,6 @@ BOOL CALLBACK PrintAbortProc(HDC dc, int code);
 // 0 until the first paper size was read from the print manager.
 extern uint8_t gPaperSizeKnown;
 
-// Head of the sheet's box list, walked in list order.
-extern LayoutBox* gLayoutBoxes;
-
 // A new box of the kind with the given frame and rectangle (four floats,
 // top, left, bottom, right; null for an empty one) and the defaults of a new
 // box, appended at the tail of gLayoutBoxes. Without a current design the

@@ -13,8 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 
-LayoutBox* gLayoutBoxes = nullptr;
-
 namespace {
 
 // ---- the view snapshot ---------------------------------------------------------

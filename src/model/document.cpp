@@ -11,3 +11,5 @@ DesignSettings* CurrentDesignSettings()
 
 DesignObject* gObjectOutForEditing = nullptr;
 DesignObject* gCabinetOutForEditing = nullptr;
+
+LayoutBox* gLayoutBoxes = nullptr;

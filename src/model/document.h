@@ -25,6 +25,11 @@ DesignSettings* CurrentDesignSettings();
 extern DesignObject* gObjectOutForEditing;
 extern DesignObject* gCabinetOutForEditing;
 
+// Head of the sheet's layout box list (model/layoutbox.h), walked in list
+// order; the layout sheets make, change and free the boxes.
+struct LayoutBox;
+extern LayoutBox* gLayoutBoxes;
+
 // ---- design settings -------------------------------------------------------
 
 // A new zero-filled record with every default, or null when memory runs out.
