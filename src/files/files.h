@@ -772,14 +772,7 @@ int BuildTopographyPath(const char* designPath, const char* name, char* path, si
 // current design with settings and the plan window. 1 when imported.
 uint8_t ImportTopographyFile(const char* path);
 
-// Symbol libraries: lists of symbol nodes linked through next. A node is a
-// zero-filled DesignObject whose kind is the component kind it serves and
-// whose children are the parts read from its file, centred on the origin.
-// The plan library reads "<program folder>\OBJECTS\SYMBOL2D\<stem>2D.TTM",
-// the 3D library "...\SYMBOL3D\<stem>3D.TTM", one node for each of the 44
-// component kinds; the parts keep no floor.
-extern DesignObject* gSymbols2D;
-extern DesignObject* gSymbols3D;
+// The symbol libraries (model/model.h) are read by these.
 void LoadSymbolLibrary2D();
 void LoadSymbolLibrary3D();
 // After the stream was opened for a symbol or template file: reads the
@@ -803,12 +796,6 @@ void AttachToSymbolNode(DesignObject* object, DesignObject* node);
 // Moves the node's parts so that their 3D box is centred in x and starts at
 // z 0 (centred in z as well for the ceiling, floor and HVAC kinds).
 void CentreSymbolParts(DesignObject* node);
-// A group (kind 1000) is returned unchanged; any other part is appended at
-// the end of the component's generated parts (firstPart) and returned.
-DesignObject* AppendSymbolPart(DesignObject* part, DesignObject* component);
-// Component kinds whose parts come from the symbol library and are made
-// again when their group has been read.
-bool IsLibraryComponentKind(int kind);
 
 // Design templates and the custom door, window and skylight components
 // (versions 10000 to 10500): their objects are added to the working floor

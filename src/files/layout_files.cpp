@@ -19,9 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 
-DesignObject* gSymbols2D = nullptr;
-DesignObject* gSymbols3D = nullptr;
-
 namespace {
 
 // ---- messages ---------------------------------------------------------------
@@ -174,19 +171,6 @@ const SymbolFile kSymbolFiles[] = {
     { 123, "HVACHEATPUMP" }, { 124, "HVACBBHTR" },
 };
 static_assert(sizeof kSymbolFiles / sizeof kSymbolFiles[0] == 44, "44 symbol kinds");
-
-// Kinds whose parts are centred in z as well as in x (ceiling and floor
-// fixtures, lights, fans, water heaters, drains and the HVAC parts).
-bool IsCentredInDepth(int kind)
-{
-    switch (kind) {
-    case 68: case 69: case 71: case 72: case 79: case 80: case 81: case 82:
-    case 88: case 98: case 110:
-        return true;
-    default:
-        return kind >= 117 && kind <= 123;
-    }
-}
 
 void FreeSymbolLibrary(DesignObject** head)
 {
@@ -365,11 +349,6 @@ void ShowFileSaveError(const char* errorText, const char* path)
     FormatFileError(message, sizeof message, TranslateText(errorText), path ? path : "",
                     gStreamError);
     ShowWarning(message, TranslateText(kSaveErrorCaption));
-}
-
-bool IsLibraryComponentKind(int kind)
-{
-    return IsCentredInDepth(kind);
 }
 
 // ---- layout files and the print hand-over file ------------------------------------
@@ -691,18 +670,6 @@ void CentreSymbolParts(DesignObject* node)
     for (DesignObject* part = node->firstChild; part; part = part->next)
         MoveWithChildren(part, &shift);
     settings->viewKind = viewKind;
-}
-
-DesignObject* AppendSymbolPart(DesignObject* part, DesignObject* component)
-{
-    if (!part || !component || part->kind == kKindGroup) return part;
-    part->next = nullptr;
-    DesignObject* last = component->firstPart;
-    while (last && last->next) last = last->next;
-    part->prev = last;
-    if (last) last->next = part;
-    else component->firstPart = part;
-    return part;
 }
 
 // ---- design templates -------------------------------------------------------------------

@@ -1244,6 +1244,26 @@ void ResolveContentPath(char* path, size_t size);
 // without a name or when it does not fit.
 bool ContentPath(const char* path, char* out, size_t size);
 
+// ---- symbol libraries -------------------------------------------------------
+
+// Symbol libraries: lists of symbol nodes linked through next. A node is a
+// zero-filled DesignObject whose kind is the component kind it serves and
+// whose children are the parts read from its file, centred on the origin.
+// The plan library reads "<program folder>\OBJECTS\SYMBOL2D\<stem>2D.TTM",
+// the 3D library "...\SYMBOL3D\<stem>3D.TTM", one node for each of the 44
+// component kinds; the parts keep no floor.
+extern DesignObject* gSymbols2D;
+extern DesignObject* gSymbols3D;
+// A group (kind 1000) is returned unchanged; any other part is appended at
+// the end of the component's generated parts (firstPart) and returned.
+DesignObject* AppendSymbolPart(DesignObject* part, DesignObject* component);
+// Component kinds whose parts come from the symbol library and are made
+// again when their group has been read.
+bool IsLibraryComponentKind(int kind);
+// Kinds whose parts are centred in z as well as in x (ceiling and floor
+// fixtures, lights, fans, water heaters, drains and the HVAC parts).
+bool IsCentredInDepth(int kind);
+
 // ---- what the layers above do for the model ---------------------------------
 
 // The model changes objects; the layers above it keep what they make of
