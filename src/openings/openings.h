@@ -139,88 +139,32 @@ void PlaceComponentParts(DesignObject* object);
 // flipped side, the record's swingAngle (a design length) off the face.
 void BuildKind157Outline(DesignObject* object);
 
-// ---- custom components and trims ------------------------------------------------
-
-// The library modes in which the preview pane shows custom doors and
-// custom windows.
-enum : int16_t {
-    kLibraryModeCustomWindows = 13,
-    kLibraryModeCustomDoors = 14,
-};
+// ---- custom components ------------------------------------------------------------
 
 // The temporary layer a component or trim file is read into, and the flag
 // that sends the objects of ReadTemplateFile there instead of to the
 // working floor.
 extern FloorLayer* gAttachDefLayer;
 extern uint8_t gLoadingAttachment;
-// The preview items chosen for custom doors, windows and trims (from 1).
-extern int32_t gSelectedDoorItem;
-extern int32_t gSelectedWindowItem;
-extern int32_t gSelectedTrimItem;
 
-// Makes the temporary layer "AttachDefLayer" (in no design's list); false
-// when it could not be made.
-bool BeginAttachmentLoad();
-// Reads a template file into the temporary layer.
-void ReadAttachmentFile(const char* path);
-// Frees the temporary layer with everything still in it.
-void EndAttachmentLoad();
-// Reads "Description" / key from the sidecar of a path longer than four
-// characters: the path with its last `replaced` characters replaced by
-// `extension`. False (and an empty text) for a shorter path.
-bool ReadSidecarText(const char* path, size_t replaced, const char* extension, const char* key,
-                     const char* fallback, char* text, size_t size);
-// The library preview pane's entry at the item number; null when the pane
-// or the entry is missing.
-const LibraryEntry* FindLibraryEntry(int32_t item);
-// The main file path of the preview item chosen for the library mode
-// (doors in mode 14, windows otherwise); the item numbers are first raised
-// to 1. False without a design with settings, the entry or its path, or
-// when it does not fit.
-bool GetPreviewSelectionPath(char* path, size_t size);
-
-// Empties the seven custom part lists of the door's or window's record and
-// fills them from the chosen component file: kind 61 outlines, kinds 128
-// and 158 panes, every other kind frames; the object is named from the
-// file's sidecar.
-void LoadCustomDoorWindow(DesignObject* object);
+struct RoofOpeningType;
+// An unlinked copy of a part, owned by `owner` and on its floor; with
+// ownerTexture its first and last pairs of texture values are the owner's
+// texture pair.
+DesignObject* CopyPart(DesignObject* part, DesignObject* owner, bool ownerTexture);
 // The model of a custom door (512) or window (626) from its part lists:
 // frames, panes, then the outline of the cut on each wall face.
 void BuildCustomDoorWindow(DesignObject* object);
 // The x and y extent of the record's outline parts; 0 and 0 without any.
 void MeasureChildrenExtent(const DoorWindowType* record, float* width, float* height);
-// Empties the five source lists of a skylight's record and fills them from
-// the chosen component file (the window item unless the library mode is
-// 14), each copy laid into the plan: kind 61 outlines, 19 frames, 128
-// glass, 158 and 165; other kinds are left out. The skylight is named from
-// the file's sidecar.
-struct RoofOpeningType;
-void LoadCustomSkylight(DesignObject* skylight);
 // The x and z extent of the skylight's outline sources, measured into `box`
 // (a 3D box, when given) from the empty box; 0 and 0 without a record or
 // sources.
 void MeasureChildObjectsExtent(const RoofOpeningType* record, float* width, float* depth,
                                float* box);
-// Gives the selected doors (library mode 14) or windows (13) of the working
-// floor's walls the chosen custom component, and every selected skylight
-// of its roofs the chosen custom skylight, refitted on its roof; one undo
-// step. Not called by the program.
-void ApplyCustomComponentToSelection();
-
 // Flattens the object's curves at the curve steps of custom door and
 // window shapes (the settings' custom opening value), not the design's.
 void FlattenWithShapeSteps(DesignSettings* settings, DesignObject* object);
-
-// For a door, window or wall side: points unpinned, selectable and
-// selected, as asked.
-void SetAllSegmentFlags(DesignObject* object, uint8_t unpin, uint8_t makeSelectable,
-                        uint8_t select);
-// gAppDirectory + "\Components\Trim\" + the chosen trim entry's main path.
-bool GetTrimSelectionPath(char* path, size_t size);
-// Attaches a copy of the chosen trim file's first object: to side A of a
-// wall's side record, or as trim A (doorSide set) or B of a door or window,
-// replacing the old trim; named from the sidecar's "TrimName".
-void LoadTrimAttachment(DesignObject* object, uint8_t doorSide, WallSideRecord* pair);
 
 // ---- opening surfaces for 3D generation -----------------------------------
 //

@@ -604,6 +604,72 @@ void DrawLibraryCaption(HDC dc, int state);
 void StepColorRampHue(const RECT* arrow, int direction);
 void ShowLibraryCategoryMenu(const RECT* caption);
 
+// ---- custom components and trims ------------------------------------------------
+
+struct FloorLayer;
+struct WallSideRecord;
+
+// The library modes in which the preview pane shows custom doors and
+// custom windows.
+enum : int16_t {
+    kLibraryModeCustomWindows = 13,
+    kLibraryModeCustomDoors = 14,
+};
+
+// The preview items chosen for custom doors, windows and trims (from 1).
+extern int32_t gSelectedDoorItem;
+extern int32_t gSelectedWindowItem;
+extern int32_t gSelectedTrimItem;
+
+// Makes the temporary layer "AttachDefLayer" (in no design's list); false
+// when it could not be made.
+bool BeginAttachmentLoad();
+// Reads a template file into the temporary layer.
+void ReadAttachmentFile(const char* path);
+// Frees the temporary layer with everything still in it.
+void EndAttachmentLoad();
+// Reads "Description" / key from the sidecar of a path longer than four
+// characters: the path with its last `replaced` characters replaced by
+// `extension`. False (and an empty text) for a shorter path.
+bool ReadSidecarText(const char* path, size_t replaced, const char* extension, const char* key,
+                     const char* fallback, char* text, size_t size);
+// The library preview pane's entry at the item number; null when the pane
+// or the entry is missing.
+const LibraryEntry* FindLibraryEntry(int32_t item);
+// The main file path of the preview item chosen for the library mode
+// (doors in mode 14, windows otherwise); the item numbers are first raised
+// to 1. False without a design with settings, the entry or its path, or
+// when it does not fit.
+bool GetPreviewSelectionPath(char* path, size_t size);
+
+// Empties the seven custom part lists of the door's or window's record and
+// fills them from the chosen component file: kind 61 outlines, kinds 128
+// and 158 panes, every other kind frames; the object is named from the
+// file's sidecar.
+void LoadCustomDoorWindow(DesignObject* object);
+// Empties the five source lists of a skylight's record and fills them from
+// the chosen component file (the window item unless the library mode is
+// 14), each copy laid into the plan: kind 61 outlines, 19 frames, 128
+// glass, 158 and 165; other kinds are left out. The skylight is named from
+// the file's sidecar.
+void LoadCustomSkylight(DesignObject* skylight);
+// Gives the selected doors (library mode 14) or windows (13) of the working
+// floor's walls the chosen custom component, and every selected skylight
+// of its roofs the chosen custom skylight, refitted on its roof; one undo
+// step. Not called by the program.
+void ApplyCustomComponentToSelection();
+
+// For a door, window or wall side: points unpinned, selectable and
+// selected, as asked.
+void SetAllSegmentFlags(DesignObject* object, uint8_t unpin, uint8_t makeSelectable,
+                        uint8_t select);
+// gAppDirectory + "\Components\Trim\" + the chosen trim entry's main path.
+bool GetTrimSelectionPath(char* path, size_t size);
+// Attaches a copy of the chosen trim file's first object: to side A of a
+// wall's side record, or as trim A (doorSide set) or B of a door or window,
+// replacing the old trim; named from the sidecar's "TrimName".
+void LoadTrimAttachment(DesignObject* object, uint8_t doorSide, WallSideRecord* pair);
+
 // ---- the layers' hooks ------------------------------------------------------------
 
 // Registers the hooks that the layers up to the panes give the layers below

@@ -1,11 +1,12 @@
 // Reading component and trim files through the temporary attachment layer,
 // the library preview entry chosen for them, and the trim attachment loader.
-#include "openings/openings.h"
-#include "ui/ui.h"
+#include "panes/panes.h"
+
 #include "files/files.h"
 #include "model/kind_records.h"
 #include "model/model.h"
-#include "panes/panes.h"
+#include "openings/openings.h"
+#include "ui/ui.h"
 
 #include <windows.h>
 
