@@ -258,9 +258,6 @@ void AppendRoofPiece(DesignObject* piece, DesignObject* roof);
 // returns the number removed (0 or 1).
 void ValidateRoofAttachments(DesignObject* roof);
 int FitRoofAttachment(DesignObject* attachment, DesignObject* roof);
-// The top face of the plane whose side code the attachment's record names;
-// null without a record or pieces.
-DesignObject* FindRoofOpeningCut(DesignObject* attachment, DesignObject* roof);
 // Another top face of the plane that holds the attachment wholly (clear of
 // the other skylights for a skylight); its side code goes to the record.
 bool FindOtherRoofSurface(DesignObject* roof, DesignObject* attachment, DesignObject** face);

@@ -9,6 +9,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "model/settings.h"
+#include "scene/scene.h"
 #include "ui/ui.h"
 #include "openings/openings.h"
 #include "plan/plan.h"
@@ -309,15 +310,6 @@ bool OverlapsRoofSkylight(DesignObject* roof, HRGN region, uint8_t ignoreOwn, in
         if (overlaps) return true;
     }
     return false;
-}
-
-DesignObject* FindRoofOpeningCut(DesignObject* attachment, DesignObject* roof)
-{
-    if (!attachment || !roof || !attachment->kindData || roof->kind != kKindRoof) return nullptr;
-    const RoofOpeningType* record = (const RoofOpeningType*)attachment->kindData;
-    for (DesignObject* piece = (DesignObject*)roof->kindData; piece; piece = piece->next)
-        if (piece->kind == kKindRoofPlaneA && piece->subkind == record->sideCode) return piece;
-    return nullptr;
 }
 
 bool FindOtherRoofSurface(DesignObject* roof, DesignObject* attachment, DesignObject** face)

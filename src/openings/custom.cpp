@@ -254,3 +254,12 @@ void BuildCustomDoorWindow(DesignObject* object)
     }
 }
 
+void FlattenWithShapeSteps(DesignSettings* settings, DesignObject* object)
+{
+    if (!settings || !object) return;
+    int16_t steps = settings->curveSteps;
+    int32_t shapeSteps = settings->customOpeningValues[0];
+    settings->curveSteps = (int16_t)(shapeSteps > 0 && shapeSteps < 32767 ? shapeSteps : steps);
+    FlattenCurvedSegments(object);
+    settings->curveSteps = steps;
+}

@@ -166,71 +166,6 @@ void MeasureChildObjectsExtent(const RoofOpeningType* record, float* width, floa
 // window shapes (the settings' custom opening value), not the design's.
 void FlattenWithShapeSteps(DesignSettings* settings, DesignObject* object);
 
-// ---- opening surfaces for 3D generation -----------------------------------
-//
-// Quads are one SurfacePolygon of four vertices in a SurfaceGroup of their
-// own, the normal that of the plane through the first three; groups of an
-// opening are attached for gCurrentObject3D, and owned by
-// OpeningSurfaceOwner. A trim side of the record gives a group its
-// MaterialCode, repeats (its first two values) and colour (the other three).
-
-// The 3D box of the side's trim profile (0: A, else B) is measured again and
-// stored in it; result = its smallest z minus its largest z, 0 without one.
-void MeasureAttachmentShape(DoorWindowType* record, int side, float* result);
-// The owner stored in the opening's groups: the owner of the model head,
-// for the custom styles of the first part list whose head has one; else
-// gCurrentObject3D.
-DesignObject* OpeningSurfaceOwner(const DoorWindowType* record);
-// The cut outline of a standard opening (a closed kind-29 object made on
-// the working floor, in no list) from the vertices: raised by the record's
-// elevation and `lift`, turned half round about the centre when `turn` is
-// set, turned back by the wall's angle and made relative to the centre. It
-// replaces the head of outlineParts, which is not freed. The count, or 0.
-int MakeVertexPathObject(DoorWindowType* record, const MeshVertex* vertices, int count,
-                         float angle, float lift, float centreX, float centreZ, uint8_t turn);
-// The reveal quads (source kind 3) of a custom door or window through the
-// wall, one per edge of each outline part; `fit` scales the parts to the
-// opening.
-void BuildCustomOpeningReveals(DoorWindowType* record, float angle, float base, uint8_t fit);
-// The casing swept around the opening: `shape` (the opening's outline) is
-// laid into the plan, offset once per further point of the cross-section
-// `path` (count points of x, y, z), and neighbouring offsets joined by quads
-// (source kind 1, or 2 on the second face). Works on a copy; returns null,
-// or `shape` itself when it has fewer than two points or no path is given.
-DesignObject* CopyShapeForOpening(DoorWindowType* record, DesignObject* shape, const float* path,
-                                  int count, float angle, float xOffset, float zOffset,
-                                  float depthBase, float yOffset, uint8_t side);
-// Its two steps: the offset outlines chained through next and ending with
-// `outline` (null for a count of 2 or less), with their depths; and the
-// bands between neighbours.
-DesignObject* BuildProfileOffsetOutlines(int count, const float* path, DesignObject* outline,
-                                         float* depths);
-void BuildCasingBands(DoorWindowType* record, DesignObject* outlines, DesignObject* outline,
-                      const float* depths, float angle, float xOffset, float zOffset,
-                      float depthBase, float yOffset, uint8_t side);
-// Shifts the points so that the object's 3D box starts at x 0 and z 0.
-void MoveObjectToOrigin(DesignObject* object);
-
-// A trim band between two points (x, y, z each) from the cross-section
-// `profile` (count points relative to the run): one quad per profile edge
-// but the first, source kind 63 in the side record's finish of `slot`, as
-// children of gCurrentGroup3D; then a cap at each end.
-void BuildTrimMeshPolygons(WallSideRecord* side, const float* start, const float* end,
-                           const float* profile, int count, float scale, int slot);
-void BuildTrimEndCap(WallSideRecord* side, const float* point, const float* profile, int count,
-                     float scale, int slot);
-// Planar texture coordinates u (and v) of the vertices in the plane the
-// points spread least across, and the group's texture scales for both faces.
-void ComputePlanarTexCoords(SurfaceGroup* group, MeshVertex* vertices, int count, float scale,
-                            uint8_t withV);
-// The v of a band quad continuing from vLow: vertices 0 and 3 at vLow, 1 and
-// 2 at vLow + rise / scale (0 and 1 for no rise); nothing for scale 0.
-void StackBandTexV(float scale, float rise, float vLow, MeshVertex* quad);
-// 1, 2 or 3: the axis (z, y, x) along which the points spread least; ties
-// prefer y, then z, then x; 1 without points.
-int16_t PickProjectionAxis(const MeshVertex* vertices, int count);
-
-// ---- pieces of the model, shared by the builders ------------------------------
 
 // The kinds of generated pieces.
 enum : int16_t {
@@ -296,19 +231,5 @@ PieceOutcome AddModelPiece(DesignObject* owner, DoorWindowType* record, int16_t 
                            int16_t contours, const OpeningPoint* points, int count,
                            uint8_t reverse = 0);
 
-// The frame of a skylight on its roof: A and C on the top face, B and D on
-// the bottom face; C and D around one outline piece of a custom skylight.
-void BuildOpeningTrimA(DesignObject* opening);
-void BuildOpeningTrimB(DesignObject* opening);
-void BuildOpeningTrimC(DesignObject* opening, DesignObject* part);
-void BuildOpeningTrimD(DesignObject* opening, DesignObject* part);
-// The band around a roof opening's outline (the dormer cut-outs').
-void BuildRoofOpeningBand(DesignObject* opening);
-// One surface of a roof opening: a polygon of the `count` points in the
-// record's material 1 or 2, a band or (band 0) a flat surface, attached to
-// the current group's source object and owned by the opening.
-struct RoofOpeningType;
-void AddRoofOpeningSurface(RoofOpeningType* record, const OpeningPoint* points, int count,
-                           int material, uint8_t band);
 
 #endif

@@ -2,11 +2,11 @@
 // openings, the reveal quads of custom openings, casings swept from a trim
 // profile, trim bands with their end caps, and the planar texture
 // coordinates of those surfaces.
-#include "openings/openings.h"
+#include "scene/scene.h"
+
 #include "model/kind_records.h"
 #include "model/model.h"
-#include "elements/elements.h"
-#include "scene/scene.h"
+#include "openings/openings.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -167,16 +167,6 @@ float Coordinate(const MeshVertex& v, int axis)
 }
 
 }  // namespace
-
-void FlattenWithShapeSteps(DesignSettings* settings, DesignObject* object)
-{
-    if (!settings || !object) return;
-    int16_t steps = settings->curveSteps;
-    int32_t shapeSteps = settings->customOpeningValues[0];
-    settings->curveSteps = (int16_t)(shapeSteps > 0 && shapeSteps < 32767 ? shapeSteps : steps);
-    FlattenCurvedSegments(object);
-    settings->curveSteps = steps;
-}
 
 void MeasureAttachmentShape(DoorWindowType* record, int side, float* result)
 {
@@ -688,4 +678,13 @@ void BuildRoofOpeningBand(DesignObject* opening)
                                  { q->point[0], q->point[1] - kRoofFrameHeight, q->point[2] } };
         AddRoofOpeningSurface(record, quad, 4, 2, 1);
     }
+}
+
+DesignObject* FindRoofOpeningCut(DesignObject* attachment, DesignObject* roof)
+{
+    if (!attachment || !roof || !attachment->kindData || roof->kind != kKindRoof) return nullptr;
+    const RoofOpeningType* record = (const RoofOpeningType*)attachment->kindData;
+    for (DesignObject* piece = (DesignObject*)roof->kindData; piece; piece = piece->next)
+        if (piece->kind == kKindRoofPlaneA && piece->subkind == record->sideCode) return piece;
+    return nullptr;
 }
