@@ -35,22 +35,6 @@ float HalfThickness(const DesignObject* wall)
     return DesignToPageLength(wall->lineWidth, gCurrentDesign->settings, 0) / 2.0f;
 }
 
-// One copy of a symbol part in the component's parts: kind 111, deselected.
-// A group is not a part; its copy would belong to nothing and is dropped.
-void CopySymbolPart(DesignObject* source, DesignObject* component, const float* offset)
-{
-    DesignObject* copy = DuplicateObject(source, nullptr, nullptr, offset, 0,
-                                         kDuplicateWithoutChildren);
-    if (!copy) return;
-    if (copy->kind == kKindGroup) {
-        FreeDesignObject(copy);
-        return;
-    }
-    AppendSymbolPart(copy, component);
-    copy->kind = kKindInternal111;
-    SetObjectSelected(copy, 2, 0);
-}
-
 // The edge P-Q is the dimension's own section.
 bool IsOwnSection(const ObjectSegment* p, const ObjectSegment* q, const ObjectSegment* a,
                   const ObjectSegment* b)
@@ -61,19 +45,6 @@ bool IsOwnSection(const ObjectSegment* p, const ObjectSegment* q, const ObjectSe
 }  // namespace
 
 // ---- free-standing components ------------------------------------------------
-
-void PlaceLibrarySymbolParts(DesignObject* component, int32_t key, const float* offset)
-{
-    if (!gCurrentDesign || !component || !offset) return;
-    DesignObject* node = gSymbols3D;
-    while (node && node->kind != key) node = node->next;
-    for (DesignObject* part = node ? node->firstChild : nullptr; part; part = part->next) {
-        CopySymbolPart(part, component, offset);
-        for (DesignObject* child = part->firstChild; child; child = child->next)
-            CopySymbolPart(child, component, offset);
-    }
-    InvalidatePlanView();
-}
 
 void RebuildComponentSymbol(DesignObject* component)
 {

@@ -176,12 +176,6 @@ DesignObject* BuildPathwaySurface(DesignObject* pathway);
 void RebuildComponentSymbol(DesignObject* component);
 void RebuildComponentSymbolsOnFloor(FloorLayer* floor);
 void RebuildAllComponentSymbols(FloorLayer* firstFloor);
-// Appends to the component's generated parts (firstPart) a copy of each
-// part of the 3D library symbol whose kind is `key`, and right after each
-// part a copy of each of its children, moved by offset (dx, dz), given kind
-// 111 and deselected; the parts already there stay. Nothing without a
-// design, a component or an offset.
-void PlaceLibrarySymbolParts(DesignObject* component, int32_t key, const float* offset);
 
 // A wall dimension (kind 56, subkind 138) measures from its wall to the
 // wall it faces: RepositionWallHungObject casts a ray from its anchor on

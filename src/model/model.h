@@ -1264,6 +1264,13 @@ bool IsLibraryComponentKind(int kind);
 // fixtures, lights, fans, water heaters, drains and the HVAC parts).
 bool IsCentredInDepth(int kind);
 
+// Appends to the component's generated parts (firstPart) a copy of each
+// part of the 3D library symbol whose kind is `key`, and right after each
+// part a copy of each of its children, moved by offset (dx, dz), given kind
+// 111 and deselected; the parts already there stay. Nothing without a
+// design, a component or an offset.
+void PlaceLibrarySymbolParts(DesignObject* component, int32_t key, const float* offset);
+
 // ---- what the layers above do for the model ---------------------------------
 
 // The model changes objects; the layers above it keep what they make of
