@@ -257,6 +257,18 @@ int32_t StreamFilePosition(HANDLE handle);
 void WriteDesignFileHeader();
 void ReadDesignFileHeader();
 
+// Little-endian values on the design stream. A read cut off by the end of
+// the data leaves the destination unchanged (the stream records the end);
+// a null destination reads and drops the bytes.
+void ReadShortLE(int16_t* value);
+void ReadLongLE(int32_t* value);
+void ReadFloatLE(float* value);
+void ReadByteLE(uint8_t* value);
+void WriteShortLE(int16_t value);
+void WriteLongLE(int32_t value);
+void WriteFloatLE(float value);
+void WriteByteLE(uint8_t value);
+
 // ---- design file format -------------------------------------------------
 
 // Every design-family file: the 6-byte header, for some kinds of file a

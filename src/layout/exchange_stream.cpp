@@ -46,63 +46,6 @@ bool IsExchangeVersion(int32_t version)
 
 // ---- values -------------------------------------------------------------------
 
-void ReadShortLE(int16_t* value)
-{
-    uint8_t b[2];
-    if (ReadStreamBytes(b, 2) != 2 || !value) return;
-    *value = (int16_t)(uint16_t)(b[0] | b[1] << 8);
-}
-
-void ReadLongLE(int32_t* value)
-{
-    uint8_t b[4];
-    if (ReadStreamBytes(b, 4) != 4 || !value) return;
-    *value = (int32_t)((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16
-                       | (uint32_t)b[3] << 24);
-}
-
-void ReadFloatLE(float* value)
-{
-    int32_t pattern = 0;
-    uint8_t b[4];
-    if (ReadStreamBytes(b, 4) != 4 || !value) return;
-    pattern = (int32_t)((uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16
-                        | (uint32_t)b[3] << 24);
-    memcpy(value, &pattern, 4);
-}
-
-void ReadByteLE(uint8_t* value)
-{
-    uint8_t b;
-    if (ReadStreamBytes(&b, 1) != 1 || !value) return;
-    *value = b;
-}
-
-void WriteShortLE(int16_t value)
-{
-    uint8_t b[2] = { (uint8_t)value, (uint8_t)((uint16_t)value >> 8) };
-    WriteStreamBytes(b, 2);
-}
-
-void WriteLongLE(int32_t value)
-{
-    uint8_t b[4];
-    for (int i = 0; i < 4; i++) b[i] = (uint8_t)((uint32_t)value >> (8 * i));
-    WriteStreamBytes(b, 4);
-}
-
-void WriteFloatLE(float value)
-{
-    int32_t pattern;
-    memcpy(&pattern, &value, 4);
-    WriteLongLE(pattern);
-}
-
-void WriteByteLE(uint8_t value)
-{
-    WriteStreamBytes(&value, 1);
-}
-
 void* ReadCabinetHeaderLE()
 {
     void* header = calloc(1, kExchangeCabinetHeaderBytes);

@@ -102,17 +102,6 @@ void RegisterHandOverMessages(int32_t number);
 // when there is none or they do not fit).
 void BuildPrivatePicturePaths();
 
-// Little-endian values on the design stream. A read cut off by the end of
-// the data leaves the destination unchanged (the stream records the end);
-// a null destination reads and drops the bytes.
-void ReadShortLE(int16_t* value);
-void ReadLongLE(int32_t* value);
-void ReadFloatLE(float* value);
-void ReadByteLE(uint8_t* value);
-void WriteShortLE(int16_t value);
-void WriteLongLE(int32_t value);
-void WriteFloatLE(float value);
-void WriteByteLE(uint8_t value);
 // The cabinet header of a cabinet group record: an int32 length (ignored)
 // and the 158 bytes, into a new zero-filled block; null when memory runs
 // out (nothing read) or the bytes are cut short (the block is freed).
