@@ -269,6 +269,20 @@ void WriteLongLE(int32_t value);
 void WriteFloatLE(float value);
 void WriteByteLE(uint8_t value);
 
+// A MaterialCode on the design stream: a big-endian int32; a custom texture
+// (20000 and up) as -1, the length of its registered name (0 when it has
+// none) and the name's bytes. Reading -1 registers the name read and yields
+// its code. A length of 0 or less gives 0; so does a name longer than a
+// path, one that could leave the custom textures folder ('\', '/', ':',
+// "..") or one whose length runs past the data (the rest of the stream is
+// then given up). The name's bytes are consumed in every case.
+int32_t ReadMaterialCode();
+void WriteMaterialCode(int32_t code);
+// The same with little-endian integers for the host exchange file (nothing
+// calls the writer).
+int32_t ReadMaterialCodeLE();
+void WriteMaterialCodeLE(int32_t code);
+
 // ---- design file format -------------------------------------------------
 
 // Every design-family file: the 6-byte header, for some kinds of file a

@@ -1244,6 +1244,113 @@ void ResolveContentPath(char* path, size_t size);
 // without a name or when it does not fit.
 bool ContentPath(const char* path, char* out, size_t size);
 
+// The custom textures folder below the program folder.
+extern const char kCustomTextureFolder[];
+// A registered custom texture: an image file of the custom textures folder
+// known by its code for this run. Records are never removed.
+struct CustomTexture {
+    CustomTexture* Prev;
+    int32_t Id;
+    char* Name;   // owned copy; null when it could not be allocated
+    CustomTexture* Next;
+};
+// The records in registration order.
+extern CustomTexture* gCustomTextures;
+
+// The custom texture registry: names compared without regard to case, each
+// registered once. A new name gets gNextCustomTextureId, which then grows;
+// 0 for a null name.
+int32_t RegisterCustomTexture(const char* name);
+// Appends a record of the code (palette codes resolved first) and a copy of
+// the name; nothing for a null name.
+void AppendCustomTexture(int32_t code, const char* name);
+// The code of a registered name (any letter case); 0 for none.
+int32_t FindCustomTextureId(const char* name);
+// The registered file name of a custom texture id (palette codes resolved
+// first); null when it has none.
+const char* GetCustomTextureName(int32_t code);
+// The info file of a custom texture (20000 and up): the program folder's
+// "\Textures\CustomTextures\" + its name with "TTI" for the last three
+// letters; the bare folder when the code has no name; empty when the path
+// does not fit; the buffer untouched for other codes or without a program
+// folder.
+void BuildCustomTextureInfoPath(int32_t code, char* path, size_t size);
+// For custom textures (20000 and up, palette codes resolved first): both
+// outputs 100, then [Size] Width and Height of the texture's info file
+// (found through ResolveContentPath). Other codes leave the outputs
+// untouched.
+void GetCustomTextureSize(int32_t code, int32_t* width, int32_t* height);
+// Whether pure black texels of the texture are transparent: always for
+// library textures; for custom ones (palette codes resolved first) when
+// [Opacity] Alpha of its info file is not 0.
+bool IsTextureBlackKeyed(int32_t code);
+
+// ---- material palettes -------------------------------------------------------
+
+struct PaletteEntry;
+
+// A palette of numbered material slots; the palettes of a design form a
+// list whose head is the DesignDocument's palette.
+struct MaterialPalette {
+    MaterialPalette* prev;
+    char name[128];
+    char groupNames[15][64];
+    uint8_t groupFlags[15];
+    uint8_t active;               // the palette that resolves palette codes
+    PaletteEntry* entries;
+    MaterialPalette* next;
+};
+
+// A numbered slot of a palette (1 to 150 in list order): a colour, a
+// library texture or a custom texture; it owns its two texts.
+struct PaletteEntry {
+    PaletteEntry* prev;
+    int32_t number;
+    int16_t type;                 // 0 empty, 4 colour, 5 library texture, 9 custom texture
+    int32_t textureNumber;        // library texture number of a type-5 entry
+    int16_t repeats[2];           // 100 each by default
+    int16_t secondColor[3];       // 255 each by default
+    int16_t color[3];             // 8-bit red, green, blue of a type-4 entry; 255 by default
+    char* textureFile;            // custom texture file of a type-9 entry; null by default
+    char* secondText;
+    PaletteEntry* next;
+};
+const int kPaletteEntries = 150;
+const int kPaletteGroups = 15;
+
+// PaletteEntry types.
+enum : int16_t {
+    kPaletteEmpty = 0,
+    kPaletteColor = 4,
+    kPaletteLibraryTexture = 5,
+    kPaletteCustomTexture = 9,
+};
+
+// A palette entry's colour: 8-bit values in 16-bit fields.
+struct PaletteColor {
+    int16_t channel[3];
+};
+
+// A new "Default Palette" with its 150 empty entries, appended to the
+// current design's palettes; null without a current design or when memory
+// runs out (nothing is linked then).
+MaterialPalette* NewMaterialPalette();
+// Unlinks the palette from the current design's list and frees it with its
+// entries and their texts.
+void FreeMaterialPalette(MaterialPalette* palette);
+// Appends an empty entry with the number to the palette.
+void AddPaletteEntry(MaterialPalette* palette, int32_t number);
+// The first active palette of the current design, and its first entry.
+MaterialPalette* ActivePalette();
+PaletteEntry* ActivePaletteEntries();
+// True for -1999 .. -1001, which name entries 1 .. 999.
+bool IsPaletteCode(int32_t code);
+// The colour of a colour entry; white for any other code or entry.
+PaletteColor PaletteEntryColor(int32_t code);
+// The library texture number or custom texture id of a palette code's
+// entry (0 when it has none); any other code unchanged.
+int32_t ResolvePaletteCode(int32_t code);
+
 // ---- symbol libraries -------------------------------------------------------
 
 // Symbol libraries: lists of symbol nodes linked through next. A node is a

@@ -12,68 +12,6 @@
 
 struct PlantInfo;
 
-// ---- custom textures and MaterialCode I/O -----------------------------------
-
-// A registered custom texture: an image file of the custom textures folder
-// known by its code for this run. Records are never removed.
-struct CustomTexture {
-    CustomTexture* Prev;
-    int32_t Id;
-    char* Name;   // owned copy; null when it could not be allocated
-    CustomTexture* Next;
-};
-// The records in registration order.
-extern CustomTexture* gCustomTextures;
-
-// The custom texture registry: names compared without regard to case, each
-// registered once. A new name gets gNextCustomTextureId, which then grows;
-// 0 for a null name.
-int32_t RegisterCustomTexture(const char* name);
-// Appends a record of the code (palette codes resolved first) and a copy of
-// the name; nothing for a null name.
-void AppendCustomTexture(int32_t code, const char* name);
-// The code of a registered name (any letter case); 0 for none.
-int32_t FindCustomTextureId(const char* name);
-// The registered file name of a custom texture id (palette codes resolved
-// first); null when it has none.
-const char* GetCustomTextureName(int32_t code);
-// The info file of a custom texture (20000 and up): the program folder's
-// "\Textures\CustomTextures\" + its name with "TTI" for the last three
-// letters; the bare folder when the code has no name; empty when the path
-// does not fit; the buffer untouched for other codes or without a program
-// folder.
-void BuildCustomTextureInfoPath(int32_t code, char* path, size_t size);
-// For custom textures (20000 and up, palette codes resolved first): both
-// outputs 100, then [Size] Width and Height of the texture's info file
-// (found through ResolveContentPath). Other codes leave the outputs
-// untouched.
-void GetCustomTextureSize(int32_t code, int32_t* width, int32_t* height);
-// Whether pure black texels of the texture are transparent: always for
-// library textures; for custom ones (palette codes resolved first) when
-// [Opacity] Alpha of its info file is not 0.
-bool IsTextureBlackKeyed(int32_t code);
-
-// A MaterialCode on the design stream: a big-endian int32; a custom texture
-// (20000 and up) as -1, the length of its registered name (0 when it has
-// none) and the name's bytes. Reading -1 registers the name read and yields
-// its code. A length of 0 or less gives 0; so does a name longer than a
-// path, one that could leave the custom textures folder ('\', '/', ':',
-// "..") or one whose length runs past the data (the rest of the stream is
-// then given up). The name's bytes are consumed in every case.
-int32_t ReadMaterialCode();
-void WriteMaterialCode(int32_t code);
-// The same with little-endian integers for the host exchange file (nothing
-// calls the writer).
-int32_t ReadMaterialCodeLE();
-void WriteMaterialCodeLE(int32_t code);
-
-struct RgbImage;
-
-// The BMP image at the path, or else the one of the same name in the
-// program's "\Content\" folder, or else the custom textures' "NA.TTX";
-// null when none can be read.
-RgbImage* LoadTextureImageWithFallback(const char* path);
-
 struct DesignObject;
 
 // The drag that places a photo image between the press and the release:

@@ -1,6 +1,7 @@
 // The sky: one quad filling the render window behind everything, in the sky
 // colour and, when the sky material is a texture, with that picture turned
 // sideways with the camera.
+#include "model/model.h"
 #include "ui/ui.h"
 #include "view3d/view3d.h"
 #include "model/document.h"

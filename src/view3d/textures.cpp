@@ -476,3 +476,15 @@ RgbImage* ReadRawImage256(const char* path)
     fclose(file);
     return image;
 }
+
+RgbImage* LoadTextureImageWithFallback(const char* path)
+{
+    if (!path) return nullptr;
+    if (CanOpenFile(path)) return LoadDibImage(path);
+    char chosen[MAX_PATH];
+    if (!ContentPath(path, chosen, sizeof chosen)) return nullptr;
+    if (CanOpenFile(chosen)) return LoadDibImage(chosen);
+    const int n = snprintf(chosen, sizeof chosen, "%s%sNA.TTX", gAppDirectory, kCustomTextureFolder);
+    if (n < 0 || (size_t)n >= sizeof chosen) return nullptr;
+    return LoadDibImage(chosen);
+}

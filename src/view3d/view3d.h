@@ -75,10 +75,9 @@ struct LayoutBox;
 // afterwards.
 void RenderForLayoutBox(LayoutBox* box);
 
-// ---- render window, cut-away pane and material palettes -------------------
+// ---- render window and cut-away pane ------------------------------------------
 
 struct DesignSettings;
-struct PaletteEntry;
 
 // The cut-away pane and its thumb; null while they do not exist.
 extern HWND gSlicePane;
@@ -86,67 +85,6 @@ extern HWND gSliceThumb;
 // Length of the cut-away slider's range along the cut direction; never 0.
 extern float gCutAwayRange;
 
-// A palette of numbered material slots; the palettes of a design form a
-// list whose head is the DesignDocument's palette.
-struct MaterialPalette {
-    MaterialPalette* prev;
-    char name[128];
-    char groupNames[15][64];
-    uint8_t groupFlags[15];
-    uint8_t active;               // the palette that resolves palette codes
-    PaletteEntry* entries;
-    MaterialPalette* next;
-};
-
-// A numbered slot of a palette (1 to 150 in list order): a colour, a
-// library texture or a custom texture; it owns its two texts.
-struct PaletteEntry {
-    PaletteEntry* prev;
-    int32_t number;
-    int16_t type;                 // 0 empty, 4 colour, 5 library texture, 9 custom texture
-    int32_t textureNumber;        // library texture number of a type-5 entry
-    int16_t repeats[2];           // 100 each by default
-    int16_t secondColor[3];       // 255 each by default
-    int16_t color[3];             // 8-bit red, green, blue of a type-4 entry; 255 by default
-    char* textureFile;            // custom texture file of a type-9 entry; null by default
-    char* secondText;
-    PaletteEntry* next;
-};
-const int kPaletteEntries = 150;
-const int kPaletteGroups = 15;
-
-// PaletteEntry types.
-enum : int16_t {
-    kPaletteEmpty = 0,
-    kPaletteColor = 4,
-    kPaletteLibraryTexture = 5,
-    kPaletteCustomTexture = 9,
-};
-
-// A palette entry's colour: 8-bit values in 16-bit fields.
-struct PaletteColor {
-    int16_t channel[3];
-};
-
-// A new "Default Palette" with its 150 empty entries, appended to the
-// current design's palettes; null without a current design or when memory
-// runs out (nothing is linked then).
-MaterialPalette* NewMaterialPalette();
-// Unlinks the palette from the current design's list and frees it with its
-// entries and their texts.
-void FreeMaterialPalette(MaterialPalette* palette);
-// Appends an empty entry with the number to the palette.
-void AddPaletteEntry(MaterialPalette* palette, int32_t number);
-// The first active palette of the current design, and its first entry.
-MaterialPalette* ActivePalette();
-PaletteEntry* ActivePaletteEntries();
-// True for -1999 .. -1001, which name entries 1 .. 999.
-bool IsPaletteCode(int32_t code);
-// The colour of a colour entry; white for any other code or entry.
-PaletteColor PaletteEntryColor(int32_t code);
-// The library texture number or custom texture id of a palette code's
-// entry (0 when it has none); any other code unchanged.
-int32_t ResolvePaletteCode(int32_t code);
 // Measures the design's extent along the cut direction into gCutAwayRange.
 void MeasureSceneExtent();
 
@@ -410,6 +348,11 @@ void AlphaMaskImage(uint8_t* rgba, uint8_t r, uint8_t g, uint8_t b, int32_t n);
 // Reads a 256 x 256 RGB image with a text header ("P6 256 256 255");
 // null when the file cannot be opened or is of another size.
 RgbImage* ReadRawImage256(const char* path);
+
+// The BMP image at the path, or else the one of the same name in the
+// program's "\Content\" folder, or else the custom textures' "NA.TTX";
+// null when none can be read.
+RgbImage* LoadTextureImageWithFallback(const char* path);
 
 // ---- surface drawing ------------------------------------------------------------
 

@@ -1,14 +1,10 @@
-// The custom texture registry (image files of the custom textures folder
-// known by codes from 20000 for this run), MaterialCode values in the design
-// stream and the host exchange file, and the file locations of texture
-// images with their fallbacks.
-#include "panes/panes.h"
-
+// The custom texture registry: image files of the custom textures folder
+// known by codes from 20000 for this run, and their info files.
 #include "files/files.h"
-#include "layout/layout.h"
 #include "model/model.h"
 #include "ui/ui.h"
-#include "view3d/view3d.h"
+
+#include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,44 +12,15 @@
 
 CustomTexture* gCustomTextures = nullptr;
 
-namespace {
-
 const char kCustomTextureFolder[] = "\\Textures\\CustomTextures\\";
+
+namespace {
 
 CustomTexture* LastCustomTexture()
 {
     CustomTexture* last = gCustomTextures;
     while (last && last->Next) last = last->Next;
     return last;
-}
-
-// A name read from a file becomes a file name inside the custom textures
-// folder: one that could reach another folder or drive is refused.
-bool IsPlainFileName(const char* name)
-{
-    if (!name[0]) return false;
-    if (strpbrk(name, "\\/:")) return false;
-    return strstr(name, "..") == nullptr;
-}
-
-// The name of n bytes that follows the -1 of a custom texture code. Its
-// bytes are always consumed so that the records after it stay in step; a
-// length beyond the data left gives up the rest of the stream. Code 0 for
-// a name that cannot be used.
-int32_t ReadCustomTextureName(int32_t n)
-{
-    if (n <= 0) return 0;
-    if ((int64_t)n > StreamBytesLeft()) return AbandonStream();
-    char name[MAX_PATH];
-    if ((size_t)n >= sizeof name) {
-        // No file name in the folder is that long.
-        SkipStreamBytes(n);
-        return 0;
-    }
-    if (ReadStreamBytes(name, n) != n) return 0;
-    name[n] = '\0';
-    if (!IsPlainFileName(name)) return 0;
-    return RegisterCustomTexture(name);
 }
 
 }  // namespace
@@ -144,31 +111,6 @@ bool IsTextureBlackKeyed(int32_t code)
     return GetPrivateProfileIntA("Opacity", "Alpha", 0, path) != 0;
 }
 
-// ---- MaterialCode in files ------------------------------------------------------------
-
-void WriteMaterialCode(int32_t code)
-{
-    if (code < 20000) {
-        WriteLongBE(code);
-        return;
-    }
-    const char* name = GetCustomTextureName(code);
-    const int32_t length = name ? (int32_t)strlen(name) : 0;
-    WriteLongBE(-1);
-    WriteLongBE(length);
-    if (length > 0) WriteStreamBytes(name, length);
-}
-
-int32_t ReadMaterialCode()
-{
-    int32_t code = 0;
-    ReadLongBE(&code);
-    if (code != -1) return code;
-    int32_t length = 0;
-    ReadLongBE(&length);
-    return ReadCustomTextureName(length);
-}
-
 void WriteMaterialCodeLE(int32_t code)
 {
     if (code < 20000) {
@@ -190,18 +132,4 @@ int32_t ReadMaterialCodeLE()
     int32_t length = 0;
     ReadLongLE(&length);
     return ReadCustomTextureName(length);
-}
-
-// ---- file locations -------------------------------------------------------------------
-
-RgbImage* LoadTextureImageWithFallback(const char* path)
-{
-    if (!path) return nullptr;
-    if (CanOpenFile(path)) return LoadDibImage(path);
-    char chosen[MAX_PATH];
-    if (!ContentPath(path, chosen, sizeof chosen)) return nullptr;
-    if (CanOpenFile(chosen)) return LoadDibImage(chosen);
-    const int n = snprintf(chosen, sizeof chosen, "%s%sNA.TTX", gAppDirectory, kCustomTextureFolder);
-    if (n < 0 || (size_t)n >= sizeof chosen) return nullptr;
-    return LoadDibImage(chosen);
 }

@@ -1,11 +1,8 @@
 // Material palettes: numbered slots of colours and textures that surfaces
 // name with palette codes (-1999 .. -1001), resolved through the design's
 // active palette when they are drawn.
-#include "view3d/view3d.h"
-#include "model/records.h"
+#include "model/model.h"
 #include "ui/ui.h"
-#include "model/document.h"
-#include "panes/panes.h"
 
 #include <cmath>
 #include <cstdio>
