@@ -63,3 +63,26 @@ int32_t ReadMaterialCode()
     ReadLongBE(&length);
     return ReadCustomTextureName(length);
 }
+
+void WriteMaterialCodeLE(int32_t code)
+{
+    if (code < 20000) {
+        WriteLongLE(code);
+        return;
+    }
+    const char* name = GetCustomTextureName(code);
+    const int32_t length = name ? (int32_t)strlen(name) : 0;
+    WriteLongLE(-1);
+    WriteLongLE(length);
+    if (length > 0) WriteStreamBytes(name, length);
+}
+
+int32_t ReadMaterialCodeLE()
+{
+    int32_t code = 0;
+    ReadLongLE(&code);
+    if (code != -1) return code;
+    int32_t length = 0;
+    ReadLongLE(&length);
+    return ReadCustomTextureName(length);
+}

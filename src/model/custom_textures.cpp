@@ -1,6 +1,5 @@
 // The custom texture registry: image files of the custom textures folder
 // known by codes from 20000 for this run, and their info files.
-#include "files/files.h"
 #include "model/model.h"
 #include "ui/ui.h"
 
@@ -111,25 +110,3 @@ bool IsTextureBlackKeyed(int32_t code)
     return GetPrivateProfileIntA("Opacity", "Alpha", 0, path) != 0;
 }
 
-void WriteMaterialCodeLE(int32_t code)
-{
-    if (code < 20000) {
-        WriteLongLE(code);
-        return;
-    }
-    const char* name = GetCustomTextureName(code);
-    const int32_t length = name ? (int32_t)strlen(name) : 0;
-    WriteLongLE(-1);
-    WriteLongLE(length);
-    if (length > 0) WriteStreamBytes(name, length);
-}
-
-int32_t ReadMaterialCodeLE()
-{
-    int32_t code = 0;
-    ReadLongLE(&code);
-    if (code != -1) return code;
-    int32_t length = 0;
-    ReadLongLE(&length);
-    return ReadCustomTextureName(length);
-}
