@@ -844,8 +844,8 @@ void RebuildAllSnapviewImages(FloorLayer* firstFloor);
 
 // ---- the layer's hooks ------------------------------------------------------------
 
-// Registers what this layer does for the layers below it (the model's rebuilds by kind); the
-// programs do it as they start (RegisterLayerHooks).
+// Registers what this layer does for the layers below it (the model's
+// rebuilds by kind); the programs do it as they start (RegisterLayerHooks).
 void RegisterElementHooks();
 
 #endif

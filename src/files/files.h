@@ -925,8 +925,9 @@ int RecordRescueSlot(int32_t slot);
 
 // ---- the layer's hooks ------------------------------------------------------------
 
-// Registers what this layer does for the layers below it (the DXF export's lines of plan drawing); the
-// programs do it as they start (RegisterLayerHooks).
+// Registers what this layer does for the layers below it (the DXF export's
+// lines of plan drawing); the programs do it as they start
+// (RegisterLayerHooks).
 void RegisterFileHooks();
 
 #endif

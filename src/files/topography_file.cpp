@@ -4,6 +4,7 @@
 #include "files/files.h"
 #include "files/record_io.h"
 
+#include "scene/scene.h"
 #include "ui/ui.h"
 #include "model/model.h"
 #include "panes/panes.h"

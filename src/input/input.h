@@ -650,8 +650,9 @@ void MoveTrackedPointMarker(POINT client, bool eraseFirst);
 
 // ---- the layer's hooks ------------------------------------------------------------
 
-// Registers what this layer does for the layers below it (the camera marker and the design points of plan drawing); the
-// programs do it as they start (RegisterLayerHooks).
+// Registers what this layer does for the layers below it (the camera marker
+// and the design points of plan drawing); the programs do it as they start
+// (RegisterLayerHooks).
 void RegisterInputHooks();
 
 #endif

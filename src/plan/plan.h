@@ -1000,8 +1000,9 @@ extern PlanHooks gPlanHooks;
 
 // ---- the layer's hooks ------------------------------------------------------------
 
-// Registers what this layer does for the layers below it (the model's selection marks, pen widths, line weights and text boxes); the
-// programs do it as they start (RegisterLayerHooks).
+// Registers what this layer does for the layers below it (the model's
+// selection marks, pen widths, line weights and text boxes); the programs
+// do it as they start (RegisterLayerHooks).
 void RegisterPlanHooks();
 
 #endif

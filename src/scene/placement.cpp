@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+TerrainGrid gTerrainGrid = { nullptr, 0, 0, { 0.0f, 0.0f, 0.0f, 0.0f } };
+
 namespace {
 
 template <typename F>

@@ -8,6 +8,9 @@
 #include "panes/panes.h"
 #include "view3d/view3d.h"
 
+DesignObject* gJoinOwner = nullptr;
+uint16_t gJoinColour[3] = { 0, 0, 0 };
+
 uint8_t gScene3DStale = 1;
 
 namespace {

@@ -234,7 +234,7 @@ int AddSurfaceGroupChild(SurfaceGroup* group, SurfaceGroup* parent)
 
 void DropSceneList()
 {
-    ForgetPickNames();
+    gSceneHooks.forgetPickNames();
     if (gSceneList == 0) return;
     glDeleteLists(gSceneList, 1);
     gSceneList = 0;

@@ -225,37 +225,6 @@ void FreeScene3D();
 // Unlinks and frees every scene group made by the object's rebuild.
 void FreeObjectSurfaces(DesignObject* object);
 
-// ---- scene drawing passes -------------------------------------------------------
-
-// Groups counted in the first accumulation pass, and drawn so far in the
-// frame: the progress of a final-quality frame.
-extern int32_t gSceneGroupCount;
-extern int32_t gRenderedGroups;
-
-// Draws the list for a full frame: opaque groups, then per floor the floor
-// surfaces around their cut-outs and the paired surfaces, then the
-// translucent groups. Stops early, with gRenderInterrupted set, when a
-// mouse button is pressed.
-void DrawScene3D(SurfaceGroup* list);
-// Draws the list for the interactive preview and for picking; the static
-// part is compiled into gSceneList once and replayed until the scene
-// changes.
-void DrawScenePreview(SurfaceGroup* list);
-// Draws the groups of source kind 900 into the depth buffer only.
-void DrawDepthOnlyGroups(SurfaceGroup* list);
-
-// Selection names of a pick: 0 nothing, 1 the ground, and from 2 on the
-// groups the preview named while gSelectionPass was set.
-const uint32_t kFirstGroupPickName = 2;
-// The group a selection name stands for; null for the reserved names and
-// names the last preview drawing did not give.
-SurfaceGroup* PickedGroup(uint32_t name);
-// Forgets the names given (the scene list that loads them is gone).
-void ForgetPickNames();
-// The scene list died with its OpenGL context: it is forgotten without
-// being deleted.
-void ForgetSceneList();
-
 // ---- tessellation and point-in-polygon -------------------------------------
 
 // Replaces every polygon of more than four vertices of the group by
@@ -600,10 +569,41 @@ void AddRoofOpeningSurface(RoofOpeningType* record, const OpeningPoint* points, 
 // null without a record or pieces.
 DesignObject* FindRoofOpeningCut(DesignObject* attachment, DesignObject* roof);
 
+// ---- terrain height grid and join surfaces -------------------------------------
+
+// The terrain height grid: (rows + 1) x (columns + 1) heights in inches
+// above the flat ground, row after row; node (r, c) lies at x = left + s c,
+// z = top + s r for the cell size s. A grid block always holds exactly that
+// many values: readers test the block, not the counts. The extent is the
+// lot rectangle, set when a design or a topography file is read.
+struct TerrainGrid {
+    float* heights;
+    int32_t rows;
+    int32_t columns;
+    float extent[4];              // indexed by kTerrainLeft ... kTerrainBottom
+};
+// TerrainGrid::extent indexes: smallest x, largest x, smallest z, largest z.
+enum { kTerrainLeft = 0, kTerrainRight = 1, kTerrainTop = 2, kTerrainBottom = 3 };
+extern TerrainGrid gTerrainGrid;
+// The owning object and base colour of the last join surface drawn; a
+// whole rebuild of the scene clears them. (1, 1, 1) stands for unset.
+extern DesignObject* gJoinOwner;
+extern uint16_t gJoinColour[3];
+
+// ---- what the layers above do for 3D generation ---------------------------------
+
+// The 3D view draws the scene and names its groups for picking; the scene
+// tells it when the list those names come from is gone. The 3D view
+// registers this at start; until then nothing is forgotten.
+struct SceneHooks {
+    void (*forgetPickNames)();
+};
+extern SceneHooks gSceneHooks;
+
 // ---- the layer's hooks ------------------------------------------------------------
 
-// Registers what this layer does for the layers below it (the model's 3D surfaces); the
-// programs do it as they start (RegisterLayerHooks).
+// Registers what this layer does for the layers below it (the model's 3D
+// surfaces); the programs do it as they start (RegisterLayerHooks).
 void RegisterSceneHooks();
 
 #endif

@@ -12,9 +12,6 @@
 #include <cstring>
 #include <initializer_list>
 
-DesignObject* gJoinOwner = nullptr;
-uint16_t gJoinColour[3] = { 0, 0, 0 };
-
 namespace {
 
 const int16_t kSourceTerrainFill = 50;

@@ -12,8 +12,6 @@
 #include <cmath>
 #include <cstdlib>
 
-TerrainGrid gTerrainGrid = { nullptr, 0, 0, { 0.0f, 0.0f, 0.0f, 0.0f } };
-
 namespace {
 
 // Cell size of the settings when they hold none that can be used.

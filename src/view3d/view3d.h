@@ -24,20 +24,6 @@ struct SurfaceGroup;
 
 // ---- terrain height grid -------------------------------------------------------
 
-// The terrain height grid: (rows + 1) x (columns + 1) heights in inches
-// above the flat ground, row after row; node (r, c) lies at x = left + s c,
-// z = top + s r for the cell size s. A grid block always holds exactly that
-// many values: readers test the block, not the counts. The extent is the
-// lot rectangle, set when a design or a topography file is read.
-struct TerrainGrid {
-    float* heights;
-    int32_t rows;
-    int32_t columns;
-    float extent[4];              // indexed by kTerrainLeft ... kTerrainBottom
-};
-// TerrainGrid::extent indexes: smallest x, largest x, smallest z, largest z.
-enum { kTerrainLeft = 0, kTerrainRight = 1, kTerrainTop = 2, kTerrainBottom = 3 };
-extern TerrainGrid gTerrainGrid;
 // Replaces the grid by a flat one over the lot in whole cells of the
 // settings' TerrainCellSize (72 when it is no positive number); no grid
 // without a design, for an extent of no sane size, or when it would hold
@@ -354,6 +340,37 @@ RgbImage* ReadRawImage256(const char* path);
 // null when none can be read.
 RgbImage* LoadTextureImageWithFallback(const char* path);
 
+// ---- scene drawing passes -------------------------------------------------------
+
+// Groups counted in the first accumulation pass, and drawn so far in the
+// frame: the progress of a final-quality frame.
+extern int32_t gSceneGroupCount;
+extern int32_t gRenderedGroups;
+
+// Draws the list for a full frame: opaque groups, then per floor the floor
+// surfaces around their cut-outs and the paired surfaces, then the
+// translucent groups. Stops early, with gRenderInterrupted set, when a
+// mouse button is pressed.
+void DrawScene3D(SurfaceGroup* list);
+// Draws the list for the interactive preview and for picking; the static
+// part is compiled into gSceneList once and replayed until the scene
+// changes.
+void DrawScenePreview(SurfaceGroup* list);
+// Draws the groups of source kind 900 into the depth buffer only.
+void DrawDepthOnlyGroups(SurfaceGroup* list);
+
+// Selection names of a pick: 0 nothing, 1 the ground, and from 2 on the
+// groups the preview named while gSelectionPass was set.
+const uint32_t kFirstGroupPickName = 2;
+// The group a selection name stands for; null for the reserved names and
+// names the last preview drawing did not give.
+SurfaceGroup* PickedGroup(uint32_t name);
+// Forgets the names given (the scene list that loads them is gone).
+void ForgetPickNames();
+// The scene list died with its OpenGL context: it is forgotten without
+// being deleted.
+void ForgetSceneList();
+
 // ---- surface drawing ------------------------------------------------------------
 
 // Draws the group's polygons into the current OpenGL context in final
@@ -366,10 +383,6 @@ void DrawPreviewSurface(SurfaceGroup* group, int16_t drawExcavations);
 // background colour by the ratio of the shaded value to the unshaded one (1
 // when either is 0).
 void RampColour(const DesignSettings* settings, int32_t value, int32_t unshaded, uint16_t* colour);
-// The owning object and base colour of the last join surface drawn; a
-// whole rebuild of the scene clears them. (1, 1, 1) stands for unset.
-extern DesignObject* gJoinOwner;
-extern uint16_t gJoinColour[3];
 
 // The group's own colour: the colour its source record links to, else its
 // fallback colour (colour B for caps, colour A for the rest).
@@ -666,8 +679,9 @@ void ApplyToCabinetParts(int32_t key, int32_t material, const int16_t* repeat,
 
 // ---- the layer's hooks ------------------------------------------------------------
 
-// Registers what this layer does for the layers below it (the model's terrain grid); the
-// programs do it as they start (RegisterLayerHooks).
+// Registers what this layer does for the layers below it (the model's
+// terrain grid and the scene's pick names); the programs do it as they
+// start (RegisterLayerHooks).
 void RegisterView3DHooks();
 
 #endif

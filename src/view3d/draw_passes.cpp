@@ -2,12 +2,12 @@
 // door and window holes, floors with stair openings, paired surfaces and
 // transparency come out right without OpenGL lighting, for full frames and,
 // compiled once into a display list, for the interactive preview and picking.
+#include "view3d/view3d.h"
+
+#include "model/model.h"
+#include "plan/plan.h"
 #include "scene/scene.h"
 #include "ui/ui.h"
-#include "model/model.h"
-#include "panes/panes.h"
-#include "plan/plan.h"
-#include "view3d/view3d.h"
 
 #include <GL/gl.h>
 
