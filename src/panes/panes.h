@@ -169,21 +169,6 @@ void DrawWholeButton(HWND window, HDC dc, void (*draw)(HWND window, HDC dc), boo
 // it.
 HBITMAP KeptFace(int id);
 
-// Copies the whole bitmap to (x, y) of the context, its size converted
-// through the context's mapping mode.
-void BlitBitmapAt(HDC dc, HBITMAP bitmap, int x, int y);
-// One-pixel 3D frames on the rectangle (left, top, right, bottom): the top
-// and left lines in the first colour, the right and bottom ones in the
-// second; raised is highlight over shadow, sunken the reverse. Erase draws
-// the four lines in the button face. Nothing for a null argument.
-void DrawRaisedEdge(HWND window, HDC dc, const RECT* rect);
-void DrawSunkenEdge(HWND window, HDC dc, const RECT* rect);
-void EraseButtonEdge(HWND window, HDC dc, const RECT* rect);
-// A vertical shadow-over-highlight pair of lines at the rectangle's right
-// edge, between strips of one row.
-void DrawStripSeparator(HWND window, HDC dc, const RECT* rect);
-// A button-shadow line over a highlight line along the rectangle's bottom.
-void DrawStripBottomLine(HWND window, HDC dc, const RECT* rect);
 // The black corner of the snap strip (kind 4) and the text strip (kind 19).
 void DrawStripCornerLine(HWND window, HDC dc, const RECT* rect, int16_t paneKind);
 // Nothing in the program calls these: the edges of a button with a
@@ -213,9 +198,6 @@ void SetToolCursor(int16_t tool);
 // A double click on a tool or snap button: the properties dialog of the
 // tool's family, or a snap mode kept for every gesture.
 void ShowToolProperties(ToolButton* button, HWND window);
-// Removes the hover highlight of the hovered button or control, repainting
-// it at once.
-void ClearHoverHighlight();
 // Presses the button of a tool of the select or CAD shape strip from code,
 // as a click on it would; the door and window defaults that a click sets
 // are kept.

@@ -549,20 +549,6 @@ void ShowToolProperties(ToolButton* button, HWND window)
     }
 }
 
-void ClearHoverHighlight()
-{
-    if (!gHoverButton) return;
-    HWND window = gHoverButton;
-    RECT rect = gHoverRect;
-    gHoverButton = nullptr;
-    SetRectEmpty(&gHoverRect);
-    gCaptionHot = 0;
-    gPlantGrowthHot = 0;
-    InflateRect(&rect, 1, 1);
-    if (IsWindow(window))
-        RedrawWindow(window, &rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-}
-
 void SyncToolButtons(int16_t tool)
 {
     DesignSettings* s = CurrentDesignSettings();

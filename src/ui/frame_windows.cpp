@@ -82,3 +82,17 @@ int InvalidatePlanView()
     gPlanRepaintPending = 1;
     return InvalidateRect(gPlanWindow, nullptr, FALSE);
 }
+
+void ClearHoverHighlight()
+{
+    if (!gHoverButton) return;
+    HWND window = gHoverButton;
+    RECT rect = gHoverRect;
+    gHoverButton = nullptr;
+    SetRectEmpty(&gHoverRect);
+    gCaptionHot = 0;
+    gPlantGrowthHot = 0;
+    InflateRect(&rect, 1, 1);
+    if (IsWindow(window))
+        RedrawWindow(window, &rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}

@@ -190,6 +190,9 @@ extern HWND gFloorButtonStrip;   // the floor button (3300), hidden
 // The highlighted control: the window that shows it and its rectangle.
 extern HWND gHoverButton;
 extern RECT gHoverRect;
+// Removes the hover highlight of the hovered button or control, repainting
+// it at once.
+void ClearHoverHighlight();
 // The ToolId of the active tool (the Select Objects tool 200 once the
 // select strip exists); -1 when there is none.
 extern int16_t gCurrentTool;
@@ -301,6 +304,24 @@ inline void ShowBusyText(const char* text)
     const uint32_t now = GetTickCount();
     if (now - gBusyLastTick > kBusyTextInterval) gStatusBarHooks.showBusyStep(text, now);
 }
+
+// ---- edges and bitmaps ----------------------------------------------------------
+
+// Copies the whole bitmap to (x, y) of the context, its size converted
+// through the context's mapping mode.
+void BlitBitmapAt(HDC dc, HBITMAP bitmap, int x, int y);
+// One-pixel 3D frames on the rectangle (left, top, right, bottom): the top
+// and left lines in the first colour, the right and bottom ones in the
+// second; raised is highlight over shadow, sunken the reverse. Erase draws
+// the four lines in the button face. Nothing for a null argument.
+void DrawRaisedEdge(HWND window, HDC dc, const RECT* rect);
+void DrawSunkenEdge(HWND window, HDC dc, const RECT* rect);
+void EraseButtonEdge(HWND window, HDC dc, const RECT* rect);
+// A vertical shadow-over-highlight pair of lines at the rectangle's right
+// edge, between strips of one row.
+void DrawStripSeparator(HWND window, HDC dc, const RECT* rect);
+// A button-shadow line over a highlight line along the rectangle's bottom.
+void DrawStripBottomLine(HWND window, HDC dc, const RECT* rect);
 
 // ---- fonts, file dialogs and cursors -------------------------------------------
 
