@@ -590,6 +590,28 @@ bool GetTrimSelectionPath(char* path, size_t size);
 // replacing the old trim; named from the sidecar's "TrimName".
 void LoadTrimAttachment(DesignObject* object, uint8_t doorSide, WallSideRecord* pair);
 
+// ---- materials dropped on the 3D view ------------------------------------------
+
+struct LibraryEntry;
+// Drops on the render window point (x, y) in client pixels: the surface
+// under it, found through the preview in selection mode, takes the
+// material through its links to the design and by its object's kind, and
+// the object is rebuilt. True when a surface of a design object took it;
+// false for the sky and the ground (whose settings take it), for nothing
+// hit, and without a current design with settings. A negative texture or
+// moulding number and a null entry do nothing.
+bool ApplyTextureAtPoint3D(int32_t x, int32_t y, int32_t texture);
+bool ApplyCustomTextureAtPoint3D(int32_t x, int32_t y, const LibraryEntry* entry);
+bool ApplyColorAtPoint3D(int32_t x, int32_t y, COLORREF colour);
+// Mouldings 100-104 (base trims), 200-204 (library panels) and 300-304
+// (wainscots) replace the base word of the wall side's trim record.
+bool ApplyMouldingAtPoint3D(int32_t x, int32_t y, int32_t moulding);
+// Every part of the object's cabinet (its outermost owner, a group or a
+// cabinet group) whose cabinet part code is the key takes the material,
+// repeats and colour, and is rebuilt.
+void ApplyToCabinetParts(int32_t key, int32_t material, const int16_t* repeat,
+                         const uint16_t* colour, DesignObject* object);
+
 // ---- the layers' hooks ------------------------------------------------------------
 
 // Registers the hooks that the layers up to the panes give the layers below

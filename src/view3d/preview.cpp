@@ -12,6 +12,10 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+uint8_t gSelectionPass = 0;
+float gPickPointX = 0.0f;
+float gPickPointY = 0.0f;
+
 uint32_t gCameraList = 0;
 uint32_t gGroundList = 0;
 uint32_t gFlatGroundList = 0;

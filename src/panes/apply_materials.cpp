@@ -2,21 +2,18 @@
 // view: the surface under the point is found by drawing the preview in
 // OpenGL selection mode, and the material is written back into the design
 // fields the surface was generated from.
-#include "view3d/view3d.h"
-#include "scene/scene.h"
+#include "panes/panes.h"
+
 #include "elements/elements.h"
 #include "model/model.h"
 #include "model/records.h"
-#include "panes/panes.h"
+#include "scene/scene.h"
+#include "view3d/view3d.h"
 
 #include <GL/gl.h>
 
 #include <climits>
 #include <cstdlib>
-
-uint8_t gSelectionPass = 0;
-float gPickPointX = 0.0f;
-float gPickPointY = 0.0f;
 
 namespace {
 
