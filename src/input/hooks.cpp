@@ -7,4 +7,5 @@ void RegisterInputHooks()
 {
     gPlanHooks.drawCameraMarker = DrawCameraMarker;
     gPlanHooks.computeInputElevation = ComputeInputElevation;
+    gPlanHooks.computeInputPoint = ComputeInputPoint;
 }

@@ -18,6 +18,13 @@ void NoDesignPoint(float, float, float* x, float* y, float* z, uint8_t, HitRecor
     if (z) *z = 0.0f;
 }
 
+void NoWindowPoint(int, int, float* x, float* y, float* z, uint8_t, HitRecord*, uint8_t)
+{
+    if (x) *x = 0.0f;
+    if (y) *y = 0.0f;
+    if (z) *z = 0.0f;
+}
+
 void NoLayoutBoxes(HDC, int, const RECT*)
 {
 }
@@ -32,7 +39,8 @@ void NoDxfLine3D(float, float, float, float, float, float, int16_t, HANDLE)
 
 }  // namespace
 
-PlanHooks gPlanHooks = { NoCameraMarker, NoDesignPoint, NoLayoutBoxes, NoDxfLine2D, NoDxfLine3D };
+PlanHooks gPlanHooks = { NoCameraMarker, NoDesignPoint, NoWindowPoint, NoLayoutBoxes, NoDxfLine2D,
+                         NoDxfLine3D };
 
 void RegisterPlanHooks()
 {

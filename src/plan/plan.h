@@ -983,11 +983,14 @@ void FitPlanToWindow(HWND window, DesignSettings* settings);
 // at start (the input layer, the layout sheets and the design files); until
 // then an entry draws nothing (a plan point has no design point: 0, 0, 0).
 struct PlanHooks {
-    // The input layer: the walk-through camera's marker over the plan, and
-    // the design point of a plan point (a text box's edges).
+    // The input layer: the walk-through camera's marker over the plan, the
+    // design point of a plan point (a text box's edges) and of a window
+    // point (the 3D view's camera drags in the plan).
     void (*drawCameraMarker)(HDC dc);
     void (*computeInputElevation)(float viewX, float viewY, float* x, float* y, float* z,
                                   uint8_t snap, HitRecord* hit, uint8_t unzoom);
+    void (*computeInputPoint)(int x, int y, float* designX, float* designY, float* designZ,
+                              uint8_t snap, HitRecord* hit, uint8_t unzoom);
     // The layout sheets: the sheet's layout boxes under its objects.
     void (*drawSheetLayoutBoxes)(HDC dc, int flags, const RECT* area);
     // The DXF export: every line drawn while gDxfLines2D or gDxfLines3D is

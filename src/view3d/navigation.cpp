@@ -441,7 +441,7 @@ void MoveCameraInPlan()
     if (!BeginPlanCameraDrag(s)) return;
     FollowPlanCursor(s, [s](POINT cursor) {
         float x = 0.0f, y = 0.0f, z = 0.0f;
-        ComputeInputPoint(cursor.x, cursor.y, &x, &y, &z, 0, nullptr, 1);
+        gPlanHooks.computeInputPoint(cursor.x, cursor.y, &x, &y, &z, 0, nullptr, 1);
         s->cameraX = x;
         s->cameraZ = z;
     });
