@@ -2,6 +2,7 @@
 // a format by a file's name.
 #include "layout/image_kit.h"
 #include "files/files.h"
+#include "ui/ui.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -126,6 +126,24 @@ extern HINSTANCE gProgramInstance;
 // from: the language resource module, or the program itself.
 extern HINSTANCE gResourceInstance;
 
+// ---- writing files ------------------------------------------------------------
+
+// A file written in place of another goes to a temporary file beside it,
+// in the same folder, so that putting it in place is a rename on the same
+// volume and a write cut short by a full disk, a failure or the program's
+// end never touches the old file. CreateFileBeside makes and opens that
+// file (named as GetTempFileName names it, with the prefix "~sw": "~sw",
+// one to four hex digits, ".tmp"; a name in use is passed over) for
+// writing, with no sharing, and stores its path in `temp` (MAX_PATH
+// characters); null, with the system's reason in *error, when none can be
+// made. Leftover temporary files of an earlier run that ended in the middle
+// of a write are removed from the folder at the run's first write into it
+// (one still open for another write cannot be).
+HANDLE CreateFileBeside(const char* target, char* temp, DWORD* error);
+// Puts the written, closed temporary file in place of the target; 0, with
+// the temporary file removed and the reason in *error, when it cannot.
+int PutFileInPlace(const char* temp, const char* target, DWORD* error);
+
 // ---- the frame's windows -------------------------------------------------------
 
 // The frame window ("FrameClass"); null until it is created.
