@@ -590,6 +590,22 @@ bool GetTrimSelectionPath(char* path, size_t size);
 // replacing the old trim; named from the sidecar's "TrimName".
 void LoadTrimAttachment(DesignObject* object, uint8_t doorSide, WallSideRecord* pair);
 
+// ---- the Spaceview tool window --------------------------------------------------
+
+// The Spaceview window's three tool strips: walk-through and fly-around;
+// lighting, shadows, Glassview and final render; the show and hide
+// toggles. Null until it creates them.
+extern HWND gWalkFlyStrip;
+extern HWND gLightingStrip;
+extern HWND gShowHideStrip;
+// Makes the Spaceview window's strips and cut-away pane (with its thumb)
+// unless they stand already, laid out for its present size. The window
+// makes them itself when it is first shown; code that needs them while it
+// is still hidden calls this first.
+void EnsureSpaceviewChildren(HWND window);
+// The window procedure of the Spaceview tool window.
+LRESULT CALLBACK SpaceviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 // ---- materials dropped on the 3D view ------------------------------------------
 
 struct LibraryEntry;

@@ -74,19 +74,7 @@ extern float gCutAwayRange;
 // Measures the design's extent along the cut direction into gCutAwayRange.
 void MeasureSceneExtent();
 
-// The window procedures of the Spaceview tool window and the cut-away pane.
-// The Spaceview window's three tool strips: walk-through and fly-around;
-// lighting, shadows, Glassview and final render; the show and hide
-// toggles. Null until it creates them.
-extern HWND gWalkFlyStrip;
-extern HWND gLightingStrip;
-extern HWND gShowHideStrip;
-// Makes the Spaceview window's strips and cut-away pane (with its thumb)
-// unless they stand already, laid out for its present size. The window
-// makes them itself when it is first shown; code that needs them while it
-// is still hidden calls this first.
-void EnsureSpaceviewChildren(HWND window);
-LRESULT CALLBACK SpaceviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The window procedure of the cut-away pane.
 LRESULT CALLBACK SlicePaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK SliceTrackWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -1,16 +1,17 @@
 // The Spaceview tool window: the 3D tool strips, the cut-away pane, and
 // the painted controls of the cut-away direction, speed, field of view,
 // elevation direction and surface transparency, with their hover hints.
-#include "view3d/view3d.h"
-#include "ui/ui.h"
-#include "model/document.h"
+#include "panes/panes.h"
+
 #include "dialogs/dialogs.h"
 #include "layout/layout.h"
+#include "model/document.h"
 #include "model/layoutbox.h"
-#include "panes/panes.h"
 #include "plan/plan.h"
-#include "scene/scene.h"
 #include "resource.h"
+#include "scene/scene.h"
+#include "ui/ui.h"
+#include "view3d/view3d.h"
 
 #include <windowsx.h>
 
