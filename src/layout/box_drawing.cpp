@@ -12,8 +12,6 @@
 
 #include <cstring>
 
-uint8_t gShowBoxHandles = 1;
-
 namespace {
 
 typedef LayoutBoxCorners Corners;
@@ -208,21 +206,6 @@ LayoutBoxCorners ProjectLayoutBoxCorners(const float* rect)
                          gViewPerspective);
     return LayoutBoxCorners{ { top[0], top[1] }, { top[3], top[4] }, { bottom[0], bottom[1] },
                              { bottom[3], bottom[4] } };
-}
-
-bool LayoutImagePaintable(const LayoutBox* box)
-{
-    if (!box || !box->imageBits || !box->imageInfo) return false;
-    const BITMAPINFOHEADER& h = box->imageInfo->bmiHeader;
-    if (h.biSize != sizeof(BITMAPINFOHEADER) || h.biPlanes != 1 || h.biCompression != BI_RGB)
-        return false;
-    // Fewer bits per pixel would need a colour table beyond the one entry
-    // that the image's header block holds.
-    if (h.biBitCount != 16 && h.biBitCount != 24 && h.biBitCount != 32) return false;
-    if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN) return false;
-    const uint64_t rows = (uint64_t)(h.biHeight < 0 ? -(int64_t)h.biHeight : h.biHeight);
-    const uint64_t stride = ((uint64_t)h.biWidth * h.biBitCount + 31) / 32 * 4;
-    return stride * rows <= h.biSizeImage;
 }
 
 void DrawLayoutBoxHandles(LayoutBox* box, HDC dc, const float* rect)

@@ -545,9 +545,6 @@ LayoutBox* CreateLayoutBox(int16_t kind, float frameWidth, int16_t frameStyle,
 // captured image; the list they belonged to is the caller's to mend.
 void FreeLayoutBoxes(LayoutBox* first);
 
-// Sets or clears the box's selected flag, its whole-box flag and its four
-// corner flags together.
-void SetLayoutBoxSelection(LayoutBox* box, uint8_t value);
 // A copy of a plan, 3D image or bitmap box (any other kind: null), placed
 // 100 units right of and below it, unselected and without a captured image;
 // every other box is deselected first (8102) and the plan invalidated.
@@ -574,25 +571,12 @@ int32_t ApplyLayoutBoxCommand(int32_t command, void* argument);
 // Moves the box by `step`: direction 0 up, 1 left, 2 down, 3 right; any
 // other direction changes nothing.
 void NudgeLayoutBox(LayoutBox* box, float step, int16_t direction);
-// The box's 3D view snapshot taken from the design's settings and the 3D
-// view's camera values, and given back to them; both refresh the menus.
-// Nothing when either pointer is null.
-void StoreViewInLayoutBox(LayoutBox* box, DesignSettings* settings);
-void LoadViewFromLayoutBox(LayoutBox* box, DesignSettings* settings);
 // Renders the image of every 3D image box at print size, in list order.
 void CaptureSpaceviewBoxImages();
 
-// 1 when the box's captured image can be painted: both blocks present, a
-// 40-byte header of an uncompressed 16, 24 or 32-bit picture (no colour
-// table beyond the one entry the block holds), and rows that fit the
-// header's image size, which is the length of the bits block.
-bool LayoutImagePaintable(const LayoutBox* box);
 
 struct HitRecord;
 
-// While set (1 at start), plan view boxes are drawn with their handles; the
-// scroll and zoom repaints clear it while they draw.
-extern uint8_t gShowBoxHandles;
 // Draws one box into the context: frame, handles and content by kind.
 // `flags` is the painter's mode word (kDrawXor and kDrawHighlight draw the
 // frame in red); `updateArea` goes unchanged to the plan drawing of a plan

@@ -13,3 +13,4 @@ DesignObject* gObjectOutForEditing = nullptr;
 DesignObject* gCabinetOutForEditing = nullptr;
 
 LayoutBox* gLayoutBoxes = nullptr;
+uint8_t gShowBoxHandles = 1;

@@ -29,6 +29,9 @@ extern DesignObject* gCabinetOutForEditing;
 // order; the layout sheets make, change and free the boxes.
 struct LayoutBox;
 extern LayoutBox* gLayoutBoxes;
+// While set (1 at start), plan view boxes are drawn with their handles; the
+// scroll and zoom repaints clear it while they draw.
+extern uint8_t gShowBoxHandles;
 
 // ---- design settings -------------------------------------------------------
 

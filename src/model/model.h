@@ -1285,6 +1285,19 @@ void GetCustomTextureSize(int32_t code, int32_t* width, int32_t* height);
 // [Opacity] Alpha of its info file is not 0.
 bool IsTextureBlackKeyed(int32_t code);
 
+// ---- layout boxes -----------------------------------------------------------
+
+struct LayoutBox;
+
+// Sets or clears the box's selected flag, its whole-box flag and its four
+// corner flags together.
+void SetLayoutBoxSelection(LayoutBox* box, uint8_t value);
+// 1 when the box's captured image can be painted: both blocks present, a
+// 40-byte header of an uncompressed 16, 24 or 32-bit picture (no colour
+// table beyond the one entry the block holds), and rows that fit the
+// header's image size, which is the length of the bits block.
+bool LayoutImagePaintable(const LayoutBox* box);
+
 // ---- material palettes -------------------------------------------------------
 
 struct PaletteEntry;

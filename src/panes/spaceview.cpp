@@ -7,6 +7,7 @@
 #include "layout/layout.h"
 #include "model/document.h"
 #include "model/layoutbox.h"
+#include "model/model.h"
 #include "plan/plan.h"
 #include "resource.h"
 #include "scene/scene.h"

@@ -6,6 +6,7 @@
 // A capture reads the back buffer of the frame it renders just before the
 // swap: after a swap the back buffer holds nothing defined, and the front
 // buffer of a child window cannot be relied on.
+#include "model/model.h"
 #include "view3d/view3d.h"
 #include "files/files.h"
 #include "ui/ui.h"

@@ -203,6 +203,21 @@ void SetupSpaceviewFrame();
 // sky, the camera of the pass with its ground, and the scene with its
 // shadows. The pass's jitter pair comes from the set for `passes`.
 void DrawAccumulationPass(int32_t pass, int32_t passes);
+// ---- the 3D view kept in a layout box -------------------------------------------
+
+struct LayoutBox;
+
+// The box's 3D view snapshot taken from the design's settings and the 3D
+// view's camera values, and given back to them; both refresh the menus.
+// Nothing when either pointer is null.
+void StoreViewInLayoutBox(LayoutBox* box, DesignSettings* settings);
+void LoadViewFromLayoutBox(LayoutBox* box, DesignSettings* settings);
+// The snapshot's fields copied from the settings and the 3D view's values
+// into the box, back, and from one box to another.
+void CopyViewIntoBox(LayoutBox* box, DesignSettings* settings);
+void CopyViewFromBox(LayoutBox* box, DesignSettings* settings);
+void CopyViewBetweenBoxes(LayoutBox* to, LayoutBox* from);
+
 // ---- image capture ------------------------------------------------------------------
 
 // A picture read from the OpenGL frame buffer: rows bottom up, three bytes
