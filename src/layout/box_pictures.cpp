@@ -6,6 +6,7 @@
 #include "layout/layout.h"
 
 #include "app/app.h"
+#include "images/images.h"
 #include "model/model.h"
 #include "panes/panes.h"
 #include "plan/plan.h"

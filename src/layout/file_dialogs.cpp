@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "images/images.h"
 #include "ui/commands.h"
 #include "model/records.h"
 #include "plan/plan.h"

@@ -908,49 +908,6 @@ void ReadPaperSizeFromSheetpress();
 // uses it.
 void SaveBoxImageFile(LayoutBox* box, const char* number);
 
-// ---- image files ---------------------------------------------------------------
-
-// Image files of many formats become 24-bit BMP files, the only pictures
-// the sheet paints. The format is named by the last three characters of the
-// file name, compared without case (a name of four characters or fewer
-// names none): WMF and EMF metafiles, JPG, PNG, TGA (Targa), TIF (the first
-// page), BMP and TTX (textures, which are BMP files), PCX and PSD (the
-// flattened composite of a Photoshop file); a name ending in ".wbmp" is a
-// wireless bitmap. A metafile is played at 100 pixels per inch of its own
-// size (an EMF's frame, a placeable WMF's box; a plain WMF's window extent
-// counts as pixels), at most 10000 pixels a side. Transparent parts of PNG
-// and TIFF images are put on white.
-
-// The size in pixels of the last image ReadImageFile converted; 0 before
-// and after a failure.
-extern int32_t gImageWidth;
-extern int32_t gImageHeight;
-// Set when ReadImageFile met a file name whose extension names no format.
-extern uint8_t gImageUnrecognised;
-
-// Converts the image file at `sourcePath` into a 24-bit BMP file at
-// `bmpPath`; 1 when the BMP file was written whole. The BMP file is
-// written beside its final name and takes that name only when complete: a
-// failure leaves whatever was at `bmpPath` as it was. Shows no message.
-uint8_t ReadImageFile(const char* sourcePath, const char* bmpPath);
-// Reads the image at `sourcePath` as ReadImageFile does and writes it to
-// `targetPath` in the format its last three characters name: JPG, PNG,
-// TGA, BMP, PSD or WMF (a placeable WMF at 100 pixels per inch, so that it
-// reads back at its own size). 1 when the target was written whole; a
-// failure leaves the target as it was.
-uint8_t WriteImageFile(const char* sourcePath, const char* targetPath);
-// Writes the rectangle `rect` (pixels, from the top left) of the BMP file
-// at `bmpPath` as a new 24-bit BMP file: the part of the rectangle inside
-// the picture must be more than 10 pixels wide and high. 1 when written.
-uint8_t CropBmpFile(const char* bmpPath, const char* targetPath, const RECT* rect);
-// Writes the BMP file at `bmpPath` turned counter-clockwise by `angle`
-// degrees (not 0) into a new 24-bit BMP file just large enough for the
-// turned picture, on white. 1 when written.
-uint8_t RotateBmpFile(const char* bmpPath, const char* targetPath, float angle);
-// The width and height of the BMP file at `bmpPath` from its headers; 1
-// when they could be read (the outputs are left as they were otherwise).
-uint8_t GetBmpFileSize(const char* bmpPath, int32_t* width, int32_t* height);
-
 // ---- file dialogs --------------------------------------------------------------
 
 // Every file dialog runs on the application frame's one record gFileDialog

@@ -2,6 +2,7 @@
 // with its picture file in final quality and in the preview, and its black
 // translucent silhouette in the shadow passes. Pictures of any format the
 // image kit reads reach the texture through the fixed conversion file.
+#include "images/images.h"
 #include "view3d/view3d.h"
 #include "ui/ui.h"
 #include "layout/layout.h"

@@ -2,7 +2,7 @@
 // EMF files played through GDI into a 24-bit picture, and an image written
 // as a placeable WMF. The record structure of a file is walked and checked
 // before GDI gets it, so that no record reaches past the file's end.
-#include "layout/image_kit.h"
+#include "images/images.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,6 @@
 // The image kit's images, file sources and destinations, and the choice of
 // a format by a file's name.
-#include "layout/image_kit.h"
-#include "files/files.h"
+#include "images/images.h"
 #include "ui/ui.h"
 
 #include <cstdlib>

@@ -1,8 +1,7 @@
 // Image files of the program: any picture the image kit reads becomes a
 // 24-bit BMP file for the sheet; the export, crop and rotate operations
 // write pictures in turn.
-#include "layout/layout.h"
-#include "layout/image_kit.h"
+#include "images/images.h"
 
 #include <cmath>
 #include <cstring>

@@ -7,7 +7,7 @@
 //
 // A long jump skips C++ destructors: the code between setjmp and the end of
 // the library's work holds only plain pointers, released by one clean-up.
-#include "layout/image_kit.h"
+#include "images/images.h"
 
 #include <csetjmp>
 #include <cstdarg>

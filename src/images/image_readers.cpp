@@ -3,7 +3,7 @@
 // Photoshop file and the wireless bitmap. Each takes every size, count and
 // offset of the file as untrusted: a file that does not hold what its header
 // promises is refused.
-#include "layout/image_kit.h"
+#include "images/images.h"
 
 #include <cmath>
 #include <cstdlib>

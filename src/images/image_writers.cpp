@@ -1,7 +1,7 @@
 // The image kit's own writers: 24-bit BMP, uncompressed 24-bit Targa and an
 // uncompressed 8-bit RGB Photoshop file. Every write goes through the
 // destination, which fails the whole file on the first failed write.
-#include "layout/image_kit.h"
+#include "images/images.h"
 
 #include <cstdlib>
 #include <cstring>
