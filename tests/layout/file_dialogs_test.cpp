@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "images/images.h"
 #include "ui/commands.h"
 #include "layout/image_fixture.h"
 #include "layout/layout.h"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "images/images.h"
 #include "layout/image_fixture.h"
 #include "layout/layout.h"
 #include "support/linux_tools.h"
