@@ -562,6 +562,7 @@ void BuildRoofOpeningBand(DesignObject* opening);
 // One surface of a roof opening: a polygon of the `count` points in the
 // record's material 1 or 2, a band or (band 0) a flat surface, attached to
 // the current group's source object and owned by the opening.
+struct OpeningPoint;
 struct RoofOpeningType;
 void AddRoofOpeningSurface(RoofOpeningType* record, const OpeningPoint* points, int count,
                            int material, uint8_t band);

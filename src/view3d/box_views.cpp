@@ -4,6 +4,7 @@
 
 #include "model/layoutbox.h"
 #include "model/model.h"
+#include "scene/scene.h"
 #include "ui/ui.h"
 
 #include <cstddef>

@@ -7,6 +7,7 @@
 #include "elements/elements.h"
 #include "model/kind_records.h"
 #include "model/model.h"
+#include "scene/scene.h"
 #include "support/design_fixture.h"
 #include "support/gui.h"
 #include "support/model_chain.h"

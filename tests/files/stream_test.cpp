@@ -3,6 +3,7 @@
 // complete write.
 #include "files/files.h"
 #include "support/testing.h"
+#include "ui/ui.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The topography file: its terrain grid and lot values, the topography
 // objects that fill a new topography layer, and the files it refuses.
 #include "outside_file_fixtures.h"
+#include "scene/scene.h"
 #include "support/gui.h"
 
 #include "view3d/view3d.h"

@@ -5,6 +5,7 @@
 
 #include "elements/elements.h"
 #include "model/kind_records.h"
+#include "scene/scene.h"
 #include "support/gui.h"
 #include "support/heap_use.h"
 #include "support/message_box_catcher.h"

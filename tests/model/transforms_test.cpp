@@ -2,6 +2,7 @@
 // view pair with their after-change steps, the one-point previews (which
 // touch only the drawing's copy), the pair arithmetic and the list forms.
 #include "model/model.h"
+#include "scene/scene.h"
 #include "ui/ui.h"
 #include "input/input.h"
 #include "view3d/view3d.h"
