@@ -2,7 +2,6 @@
 // mounted component's parts, fresh from its library symbol and placed
 // against its wall, and the flat panel of a kind-157 attachment.
 #include "openings/openings.h"
-#include "elements/elements.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 

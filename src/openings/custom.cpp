@@ -3,13 +3,9 @@
 // scaled to the opening, stood in the wall and swung on its hinge.
 #include "openings/openings.h"
 #include "ui/ui.h"
-#include "elements/elements.h"
-#include "files/files.h"
 #include "model/kind_records.h"
 #include "model/model.h"
-#include "panes/panes.h"
 #include "plan/plan.h"
-#include "scene/scene.h"
 
 #include <windows.h>
 

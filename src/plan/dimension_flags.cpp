@@ -5,7 +5,6 @@
 // recorded output.
 #include "plan/plan.h"
 
-#include "dialogs/dialogs.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 

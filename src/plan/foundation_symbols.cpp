@@ -3,7 +3,6 @@
 // strand and the air duct. None of them goes to the 3D DXF export.
 #include "plan/plan.h"
 
-#include "files/files.h"
 #include "model/model.h"
 
 #include <cmath>

@@ -9,7 +9,6 @@
 #include "plan/plan.h"
 
 #include "ui/ui.h"
-#include "input/input.h"
 #include "model/model.h"
 
 #include <cmath>

@@ -5,7 +5,6 @@
 #include "plan/plan.h"
 
 #include "ui/ui.h"
-#include "elements/elements.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 

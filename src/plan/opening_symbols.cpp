@@ -5,8 +5,6 @@
 // doors; a window is an outlined rectangle across the wall.
 #include "plan/plan.h"
 
-#include "files/files.h"
-#include "input/input.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 

@@ -4,7 +4,6 @@
 #include "plan/plan.h"
 
 #include "ui/ui.h"
-#include "layout/layout.h"
 #include "model/model.h"
 
 #include <cmath>

@@ -4,7 +4,6 @@
 #include "plan/plan.h"
 
 #include "ui/ui.h"
-#include "view3d/view3d.h"
 
 namespace {
 

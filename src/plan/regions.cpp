@@ -2,7 +2,6 @@
 // walls, decks, and the body of every wall drawn from its outline object.
 #include "plan/plan.h"
 
-#include "files/files.h"
 #include "model/model.h"
 
 #include <cstdlib>

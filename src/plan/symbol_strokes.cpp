@@ -3,7 +3,6 @@
 // mark.
 #include "plan/plan.h"
 
-#include "files/files.h"
 #include "model/model.h"
 
 float PlanAngle(PlanPoint from, PlanPoint to, float* length)

@@ -5,7 +5,6 @@
 #include "scene/scene.h"
 #include "model/model.h"
 #include "model/kind_records.h"
-#include "panes/panes.h"
 
 #include <cstdlib>
 #include <initializer_list>

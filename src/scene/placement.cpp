@@ -4,7 +4,6 @@
 #include "scene/scene.h"
 #include "model/model.h"
 #include "model/kind_records.h"
-#include "view3d/view3d.h"
 
 #include <cmath>
 

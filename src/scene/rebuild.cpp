@@ -5,8 +5,6 @@
 #include "model/model.h"
 #include "model/kind_records.h"
 #include "ui/ui.h"
-#include "panes/panes.h"
-#include "view3d/view3d.h"
 
 DesignObject* gJoinOwner = nullptr;
 uint16_t gJoinColour[3] = { 0, 0, 0 };

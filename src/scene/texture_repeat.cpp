@@ -3,8 +3,6 @@
 // span gets the number of times the texture fits into that span.
 #include "scene/scene.h"
 #include "model/model.h"
-#include "panes/panes.h"
-#include "view3d/view3d.h"
 
 #include <windows.h>
 

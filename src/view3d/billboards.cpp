@@ -6,7 +6,6 @@
 #include "ui/ui.h"
 #include "model/kind_records.h"
 #include "model/model.h"
-#include "panes/panes.h"
 #include "scene/scene.h"
 
 #include <GL/gl.h>

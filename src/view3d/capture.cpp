@@ -6,13 +6,12 @@
 // A capture reads the back buffer of the frame it renders just before the
 // swap: after a swap the back buffer holds nothing defined, and the front
 // buffer of a child window cannot be relied on.
+#include "model/layoutbox.h"
 #include "model/model.h"
 #include "view3d/view3d.h"
-#include "files/files.h"
 #include "ui/ui.h"
 #include "model/document.h"
 #include "ui/commands.h"
-#include "layout/layout.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
 

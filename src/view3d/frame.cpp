@@ -10,7 +10,6 @@
 #include "view3d/view3d.h"
 #include "ui/ui.h"
 #include "model/model.h"
-#include "panes/panes.h"
 #include "scene/scene.h"
 
 #include <GL/gl.h>

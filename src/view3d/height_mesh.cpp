@@ -8,7 +8,6 @@
 #include "view3d/view3d.h"
 #include "model/model.h"
 #include "openings/openings.h"
-#include "panes/panes.h"
 #include "scene/scene.h"
 
 #include <GL/gl.h>

@@ -8,10 +8,7 @@
 #include "view3d/view3d.h"
 #include "ui/ui.h"
 #include "ui/commands.h"
-#include "input/input.h"
-#include "layout/layout.h"
 #include "model/model.h"
-#include "panes/panes.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
 

@@ -5,9 +5,7 @@
 #include "images/images.h"
 #include "view3d/view3d.h"
 #include "ui/ui.h"
-#include "layout/layout.h"
 #include "model/model.h"
-#include "panes/panes.h"
 #include "scene/scene.h"
 
 #include <GL/gl.h>

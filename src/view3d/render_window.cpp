@@ -4,7 +4,6 @@
 #include "view3d/view3d.h"
 #include "ui/ui.h"
 #include "model/document.h"
-#include "panes/panes.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
 

@@ -7,7 +7,6 @@
 #include "model/kind_records.h"
 #include "model/model.h"
 #include "openings/openings.h"
-#include "panes/panes.h"
 #include "scene/scene.h"
 
 #include <climits>

@@ -8,7 +8,6 @@
 #include "model/model.h"
 #include "view3d/view3d.h"
 #include "ui/ui.h"
-#include "panes/panes.h"
 #include "plan/plan.h"
 
 #include <GL/gl.h>
