@@ -288,12 +288,6 @@ void ResetSnapModeToNone();
 void MakeSnapModeCurrent(int16_t mode, HWND button);
 void MakeSnapButtonHot(HWND button);
 
-struct ToolButton;
-// The window procedure of "SnapPaneClass" (one window per snap button),
-// a button's click, and its face.
-LRESULT CALLBACK SnapPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-void HandleSnapPaneClick(HDC dc, ToolButton* button, HWND window);
-void DrawSnapButton(HDC dc, const ToolButton* button, HWND window);
 
 // ---- click-by-click outline input ------------------------------------------------
 

@@ -590,6 +590,14 @@ bool GetTrimSelectionPath(char* path, size_t size);
 // replacing the old trim; named from the sidecar's "TrimName".
 void LoadTrimAttachment(DesignObject* object, uint8_t doorSide, WallSideRecord* pair);
 
+// ---- the snap strip --------------------------------------------------------------
+
+// The window procedure of "SnapPaneClass" (one window per snap button),
+// a button's click, and its face.
+LRESULT CALLBACK SnapPaneWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+void HandleSnapPaneClick(HDC dc, ToolButton* button, HWND window);
+void DrawSnapButton(HDC dc, const ToolButton* button, HWND window);
+
 // ---- the Spaceview tool window --------------------------------------------------
 
 // The Spaceview window's three tool strips: walk-through and fly-around;

@@ -2,12 +2,12 @@
 // 508): a click makes the button's mode current for one gesture, a double
 // click keeps it; the current button shows its chosen face (one-shot or
 // kept) sunken, the button under the pointer a raised edge.
-#include "input/input.h"
-
-#include "app/app.h"
-#include "ui/commands.h"
-#include "dialogs/dialogs.h"
 #include "panes/panes.h"
+
+#include "dialogs/dialogs.h"
+#include "input/input.h"
+#include "ui/commands.h"
+#include "ui/ui.h"
 
 #include <cstdlib>
 
