@@ -672,4 +672,15 @@ INT_PTR CALLBACK ShapeDlgProc605(HWND dialog, UINT message, WPARAM wParam, LPARA
 INT_PTR CALLBACK ArcByCentreDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK ArcByPointsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+// ---- tools that open dialogs -----------------------------------------------------
+
+// The Resize Segment tool's press: a click on an edge opens the segment
+// length dialog of that span; afterwards nothing is selected.
+void ResizeSegmentToolHandler(int x, int y);
+
+// The multi-line (7800) and rotated (7801) text tools, at the release only:
+// a click on a text of the tool's kind opens its editor, elsewhere the new
+// text's dialog; the text stands with its top-left corner at the release.
+void TextToolHandler(float x, float y, float z, int16_t phase);
+
 #endif

@@ -474,12 +474,6 @@ void HitTestIntoRecord(HitRecord* record);
 void ZoomByRectangle(int windowX, int windowY, int16_t phase);
 uint8_t TrackPressInRect(const RECT* rect);
 
-// ---- resize segment ---------------------------------------------------------------------
-
-// The Resize Segment tool's press: a click on an edge opens the segment
-// length dialog of that span; afterwards nothing is selected.
-void ResizeSegmentToolHandler(int x, int y);
-
 // ---- the 3D camera tool and marker ----------------------------------------------------
 
 // The camera tool (209): the press places the eye, the drag turns the view
@@ -537,10 +531,6 @@ void PolygonCurveToolHandler(int windowX, int windowY, float x, float y, float z
 void ArcToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase,
                     int16_t tool);
 void MultigonToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
-// The multi-line (7800) and rotated (7801) text tools, at the release only:
-// a click on a text of the tool's kind opens its editor, elsewhere the new
-// text's dialog; the text stands with its top-left corner at the release.
-void TextToolHandler(float x, float y, float z, int16_t phase);
 void LeaderDimensionToolHandler(float x, float y, float z, int16_t phase);
 void OffsetDimensionToolHandler(float x, float y, float z, int16_t phase);
 void DimensionToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);

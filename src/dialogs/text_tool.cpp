@@ -1,9 +1,9 @@
 // The multi-line and rotated text tools: a click on a text of the tool's
 // kind opens that text's editor; a click elsewhere asks for a new text and
 // places it with its top-left corner at the release point.
-#include "input/input.h"
-
 #include "dialogs/dialogs.h"
+
+#include "input/input.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "model/settings.h"

@@ -1,9 +1,9 @@
 // The Resize Segment tool: a click on an edge of an outline opens the
 // segment length dialog of that span, which sets its length as typed.
-#include "input/input.h"
-
-#include "app/app.h"
 #include "dialogs/dialogs.h"
+
+#include "input/input.h"
+#include "ui/ui.h"
 #include "model/model.h"
 #include "plan/plan.h"
 
