@@ -823,6 +823,67 @@ int32_t BoundedCount(double value, int32_t most);
 // design's working floor.
 FloorLayer* PieceFloor(const DesignObject* owner);
 
+// ---- curved stairway tool --------------------------------------------------------
+
+// The curved stairway tool (7060, deck variant 7605): at the release of the
+// first click it follows the pointer with a quarter ellipse from the press
+// point until the next button press, then makes a path staircase along
+// that quarter with the design's staircase defaults, its foot at the first
+// click. Phases 1 and 2 do nothing.
+void CurvedStairwayToolHandler(int windowX, int windowY, float x, float y, float z,
+                               int16_t phase);
+
+// ---- the select tool --------------------------------------------------------------
+
+// What the Select tool's press found out about its gesture, read by its drag
+// steps and its release; the press clears the fields it sets.
+struct SelectDragState {
+    float savedEndPoint[3];         // the dragged wall end at the press
+    float edgeProbePoint[2];        // 100 units from edgeMidPoint along edgeAngle
+    int16_t savedOrientation;       // the view orientation while Ctrl forces 1
+    uint8_t orientationReplaced;    // the press replaced the view orientation
+    float edgeMidPoint[2];          // the middle of the dragged wall edge
+    float savedNeighbourPoint[3];   // endNeighbour at the press
+    float selectionBox[6];          // world box of the selection at the press
+    uint8_t prevWasSelected;
+    uint8_t nextWasSelected;
+    ObjectSegment* prevNeighbour;   // the points around a dragged point (closed
+    ObjectSegment* nextNeighbour;   // outlines wrap), reselected at the release
+    uint8_t pointDrag;              // the press took a single point
+    uint8_t endDrag;                // that point ends an open outline
+    uint8_t endIsFirst;
+    ObjectSegment* endNeighbour;
+    ObjectSegment* endPoint;
+    ObjectSegment* spanBefore;      // the spans next to the dragged point or edge
+    ObjectSegment* spanStart;
+    ObjectSegment* spanAfter;
+    ObjectSegment* spanEnd;
+    DesignObject* endObject;
+    uint8_t edgeDrag;               // a wall or excavation edge moves parallel to itself
+    uint8_t crossingsReady;
+    float* crossings;               // the wall crossings of the edge's probe line
+    int32_t crossingCount;
+    float edgeAngle;                // the hit wall edge's direction plus pi/2
+};
+extern SelectDragState gSelectDrag;
+
+// The Select tool (200, and 216, which edits single points), called while
+// the press hit an object: doors, windows, deck steps, wall components and
+// freehand roof pieces are handed to their own slides; otherwise a press on
+// a point drags that point, on a wall edge moves the edge parallel to
+// itself, and anything else moves the whole selection, kept inside the lot
+// and the limit lines; a wall end dragged onto another wall is joined,
+// closed or fitted at the release.
+void SelectToolHandler(float x, float y, float z, int16_t phase);
+// The dragged wall edge at gFeedbackEdge with the spans that join it, as
+// bands of the wall's thickness.
+void DrawSelectionOutlineXor(HDC dc, DesignObject* wall, const RECT* clip, uint32_t flags,
+                             const DragRecord* track, const HitRecord* hit);
+// The span (x1, z1)-(x2, z2) widened by width / 2 on both sides, projected
+// into the view and filled red without an outline.
+void DrawWallSpanBand(HDC dc, float x1, float y1, float z1, float x2, float y2, float z2,
+                      float width);
+
 // ---- rebuilds by kind --------------------------------------------------------
 
 // The rebuild of the object's kind after its shape changed, then its 3D

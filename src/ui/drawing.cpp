@@ -103,3 +103,17 @@ void DrawStripBottomLine(HWND window, HDC dc, const RECT* rect)
     DrawLinePair(dc, { rect->left + 1, rect->bottom - 1 }, { rect->right + 1, rect->bottom - 1 },
                  { rect->left + 1, rect->bottom }, { rect->right + 1, rect->bottom });
 }
+
+void FillPolygonWithoutOutline(HDC dc, const POINT* points, int count, COLORREF colour)
+{
+    if (!dc || !points) return;
+    HBRUSH brush = CreateSolidBrush(colour);
+    HGDIOBJ oldBrush = brush ? SelectObject(dc, brush) : nullptr;
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    Polygon(dc, points, count);
+    SelectObject(dc, oldPen);
+    if (brush) {
+        SelectObject(dc, oldBrush);
+        DeleteObject(brush);
+    }
+}

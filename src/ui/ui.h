@@ -340,6 +340,9 @@ void EraseButtonEdge(HWND window, HDC dc, const RECT* rect);
 void DrawStripSeparator(HWND window, HDC dc, const RECT* rect);
 // A button-shadow line over a highlight line along the rectangle's bottom.
 void DrawStripBottomLine(HWND window, HDC dc, const RECT* rect);
+// The polygon filled with a solid brush of the colour, without an outline,
+// in the context's mix mode.
+void FillPolygonWithoutOutline(HDC dc, const POINT* points, int count, COLORREF colour);
 
 // ---- fonts, file dialogs and cursors -------------------------------------------
 

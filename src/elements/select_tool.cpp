@@ -5,9 +5,11 @@
 // lot and the limit lines for a whole selection) and draws the inverting
 // feedback, which the next call erases; the release applies the move and
 // joins, closes or fits a dragged wall end.
+#include "elements/elements.h"
+
 #include "input/input.h"
 
-#include "app/app.h"
+#include "ui/ui.h"
 #include "elements/elements.h"
 #include "model/model.h"
 #include "plan/plan.h"
@@ -943,20 +945,6 @@ void DrawWallSpanBand(HDC dc, float x1, float y1, float z1, float x2, float y2, 
         points[i].y = (LONG)floorf(a[1] + 0.5f);
     }
     FillPolygonWithoutOutline(dc, points, 4, RGB(255, 0, 0));
-}
-
-void FillPolygonWithoutOutline(HDC dc, const POINT* points, int count, COLORREF colour)
-{
-    if (!dc || !points) return;
-    HBRUSH brush = CreateSolidBrush(colour);
-    HGDIOBJ oldBrush = brush ? SelectObject(dc, brush) : nullptr;
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-    Polygon(dc, points, count);
-    SelectObject(dc, oldPen);
-    if (brush) {
-        SelectObject(dc, oldBrush);
-        DeleteObject(brush);
-    }
 }
 
 void DrawSelectionOutlineXor(HDC dc, DesignObject* wall, const RECT*, uint32_t flags,

@@ -2,6 +2,8 @@
 // fixes the foot of the stair, the pointer then shows a quarter of an
 // ellipse from there, and a second click fixes its end. The stair is a
 // path staircase of the design's staircase defaults along that quarter.
+#include "elements/elements.h"
+
 #include "input/input.h"
 #include "elements/elements.h"
 #include "model/model.h"
