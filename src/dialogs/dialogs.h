@@ -54,11 +54,6 @@ void WriteFieldSegmentLength(HWND dialog, int id, float value, const DesignSetti
 void WriteFieldInteger(HWND dialog, int16_t id, int32_t value, uint8_t select);
 // The angle with the degree sign, or without it when `noSign`.
 void WriteFieldAngle(HWND dialog, int id, float degrees, uint8_t select, uint8_t noSign);
-// Lengths by the settings' length precision (commands 5058..5064); the
-// whole-inch and feet-and-inches precisions only when `allowWhole`, else
-// two decimals. Nothing without text or settings.
-void FormatLengthByPrecision(float value, char* text, const DesignSettings* settings,
-                             uint8_t allowWhole, size_t size);
 // Whole feet and inches ("12'-0\"") in English designs, metres with two
 // decimals otherwise.
 void FormatSegmentLength(float value, char* text, const DesignSettings* settings, size_t size);

@@ -1144,6 +1144,14 @@ float InchesToDisplay(float inches, const DesignSettings* settings);
 // codes outside 2..8 leave it unchanged.
 float UnitToInches(float value, int16_t unit);
 
+// Lengths by the settings' length precision (commands 5058..5064); the
+// whole-inch and feet-and-inches precisions only when `allowWhole`, else
+// two decimals. Nothing without text or settings.
+void FormatLengthByPrecision(float value, char* text, const DesignSettings* settings,
+                             uint8_t allowWhole, size_t size);
+// The value as whole feet and inches: "5\"" or "12'-0\"".
+void FormatFeetAndInchesByPrecision(float inches, char* text, size_t size);
+
 // ---- view snapshots ----
 
 #include "model/snapshot.h"

@@ -7,12 +7,15 @@
 
 #include <windows.h>
 #include <math.h>
+
+#include <cmath>
 #include <stdio.h>
 #include <string.h>
 
 namespace {
 
 const short kUnitSystemEnglish = 3;
+const short kUnitSystemMetric = 4;
 
 // Bits of DesignSettings::imperialFormat and ::metricFormat.
 const int kImperialWholeInch = 0x01;
@@ -511,5 +514,53 @@ float InchesToDisplay(float inches, const DesignSettings* settings)
     case 7: return InchesToDecimetres(inches);
     case 8: return InchesToMetres(inches);
     default: return inches;
+    }
+}
+
+void FormatFeetAndInchesByPrecision(float inches, char* text, size_t size)
+{
+    const double feetValue = inches / 12.0;
+    long feet = (long)feetValue;
+    long wholeInches = (long)((feetValue - feet) * 12.0 + 0.5);
+    if (wholeInches == 12) {
+        wholeInches = 0;
+        feet++;
+    }
+    if (feet != 0) snprintf(text, size, "%ld'-%ld\"", feet, wholeInches);
+    else snprintf(text, size, "%ld\"", wholeInches);
+}
+
+void FormatLengthByPrecision(float value, char* text, const DesignSettings* settings,
+                             uint8_t allowWhole, size_t size)
+{
+    if (!text || size == 0 || !settings) return;
+    int16_t precision = settings->lengthPrecision;
+    if (!allowWhole && (precision == 5063 || precision == 5064)) precision = 5060;
+    switch (precision) {
+    case 5058: snprintf(text, size, "%0.0f", value); break;
+    case 5059: snprintf(text, size, "%0.1f", value); break;
+    case 5060:
+        if (settings->unitSystem == kUnitSystemEnglish)
+            snprintf(text, size, "%0.2f\"", value);
+        else if (settings->unitSystem == kUnitSystemMetric)
+            snprintf(text, size, "%0.2f m", InchesToMetres(value));
+        else
+            snprintf(text, size, "%0.2f", value);
+        break;
+    case 5061: snprintf(text, size, "%0.3f", value); break;
+    case 5062: snprintf(text, size, "%0.4f", value); break;
+    case 5063: {
+        double inches = std::round((double)DisplayToInches(value, settings));
+        if (!(std::fabs(inches) < 2.0e9)) inches = inches < 0 ? -2.0e9 : 2.0e9;
+        snprintf(text, size, "%ld\"", (long)inches);
+        break;
+    }
+    case 5064: {
+        float inches = DisplayToInches(value, settings);
+        if (!(std::fabs(inches) < 2.0e9f)) inches = inches < 0 ? -2.0e9f : 2.0e9f;
+        FormatFeetAndInchesByPrecision(inches, text, size);
+        break;
+    }
+    default: snprintf(text, size, "%0.2f", value); break;
     }
 }
