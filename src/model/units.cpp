@@ -7,10 +7,10 @@
 
 #include <windows.h>
 #include <math.h>
-
-#include <cmath>
 #include <stdio.h>
 #include <string.h>
+
+#include <cmath>
 
 namespace {
 
