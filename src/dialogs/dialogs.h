@@ -132,9 +132,6 @@ INT_PTR RunDialogProcedure(const DialogBehaviour& behaviour, HWND dialog, UINT m
 // program caption; the text is not translated.
 void ShowValidationMessage(const char* text);
 
-// The distance of the snap-to-segment-offset modes (inches, 12 at start);
-// the exchange reader sets 11.811 (30 cm) for a metric design.
-extern float gSnapSegmentOffset;
 // The "Snap to Segment-Offset" dialog: OK stores the length typed into
 // gSnapSegmentOffset (0 and negative ones too), Cancel leaves it.
 void ShowSnapOffsetDialog();

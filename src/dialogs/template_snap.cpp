@@ -3,12 +3,11 @@
 #include "dialogs/dialogs.h"
 
 #include "app/app.h"
+#include "input/input.h"
 #include "model/model.h"
 #include "resource.h"
 
 #include <cstdio>
-
-float gSnapSegmentOffset = 12.0f;
 
 namespace {
 

@@ -245,6 +245,9 @@ enum : int16_t {
     kSnapSegmentOffsetReverse = 509,
     kSnapStoredPoint = 510,
 };
+// The distance of the snap-to-segment-offset modes (inches, 12 at start);
+// the exchange reader sets 11.811 (30 cm) for a metric design.
+extern float gSnapSegmentOffset;
 // The active snap mode (500 once the strip exists; -1 no snapping), its
 // button (null until the strip exists), and whether it is kept (1, a
 // double click) or holds for one gesture (0, a click).
@@ -287,7 +290,6 @@ void ResetSnapModeToNone();
 // caller's.
 void MakeSnapModeCurrent(int16_t mode, HWND button);
 void MakeSnapButtonHot(HWND button);
-
 
 // ---- click-by-click outline input ------------------------------------------------
 

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 
+float gSnapSegmentOffset = 12.0f;
+
 int16_t gSnapMode = kSnapNone;
 HWND gCurrentSnapButton = nullptr;
 uint8_t gSnapModeSticky = 0;

@@ -2,6 +2,7 @@
 // the view snapshots and material palettes, then the floors and objects
 // sections, into new records that replace the held design only when the
 // whole file was read.
+#include "input/input.h"
 #include "layout/layout.h"
 #include "elements/elements.h"
 #include "files/files.h"
