@@ -675,4 +675,11 @@ void ResizeSegmentToolHandler(int x, int y);
 // text's dialog; the text stands with its top-left corner at the release.
 void TextToolHandler(float x, float y, float z, int16_t phase);
 
+// ---- the layer's hooks ------------------------------------------------------------
+
+// Registers what this layer does for the layers below it (the text tools of
+// the input layer's dispatch); the programs do it as they start
+// (RegisterLayerHooks).
+void RegisterDialogHooks();
+
 #endif

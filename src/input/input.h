@@ -156,9 +156,62 @@ struct ToolDispatchEntry {
     ToolHandler withoutHit;
 };
 
+// The row builders of the tool tables: a handler in one of its forms, and
+// a row with its handlers (a press that hit nothing going to the second
+// when it is given) or with a value stored before the call.
+namespace tool_rows {
+
+constexpr ToolHandler Long(LongToolHandler f)
+{
+    return { f, nullptr, nullptr, nullptr, nullptr, nullptr };
+}
+constexpr ToolHandler Short(ShortToolHandler f)
+{
+    return { nullptr, f, nullptr, nullptr, nullptr, nullptr };
+}
+constexpr ToolHandler ShortWithTool(ShortToolHandlerWithTool f)
+{
+    return { nullptr, nullptr, f, nullptr, nullptr, nullptr };
+}
+constexpr ToolHandler LongWithTool(LongToolHandlerWithTool f)
+{
+    return { nullptr, nullptr, nullptr, f, nullptr, nullptr };
+}
+constexpr ToolHandler Resize(ResizeToolHandlerForm f)
+{
+    return { nullptr, nullptr, nullptr, nullptr, f, nullptr };
+}
+constexpr ToolHandler Camera(CameraToolHandlerForm f)
+{
+    return { nullptr, nullptr, nullptr, nullptr, nullptr, f };
+}
+constexpr ToolHandler kSame = {};
+
+constexpr ToolDispatchEntry Row(int16_t first, int16_t last, ToolHandler handler,
+                                ToolHandler withoutHit = kSame)
+{
+    return { first, last, ToolPreset::None, 0, handler, withoutHit };
+}
+constexpr ToolDispatchEntry Preset(int16_t first, int16_t last, ToolPreset preset, int16_t value,
+                                   ToolHandler handler)
+{
+    return { first, last, preset, value, handler, kSame };
+}
+
+const ToolPreset kStair = ToolPreset::StairVariant;
+const ToolPreset kRailing = ToolPreset::RailingVariant;
+const ToolPreset kStyle = ToolPreset::ToolStyle;
+
+}  // namespace tool_rows
+
 // The row that serves the tool: a row added at run time before the
-// built-in table; null for a tool without a handler.
+// built-in table, which holds the input layer's own tools, and that before
+// the tables the layers above register; null for a tool without a handler.
 const ToolDispatchEntry* FindToolDispatchEntry(int16_t tool);
+// The tools of a layer above: its table of `count` rows, registered at start
+// (once; the same table again changes nothing) and looked up after the
+// built-in table.
+void RegisterToolTable(const ToolDispatchEntry* rows, int count);
 // Adds a row that is looked up before the built-in table (and before the
 // rows added earlier); false when no room is left. RemoveToolDispatchEntry
 // takes the added rows that start at the tool away again.
@@ -168,10 +221,6 @@ void RemoveToolDispatchEntry(int16_t firstTool);
 // Calls the current tool's handler with the window point, the design point
 // and the phase (1 press, 2 drag step, 3 release).
 void DispatchToolMouse(int windowX, int windowY, float x, float y, float z, int16_t phase);
-// The Select tool's gesture on empty space: the selected layout boxes are
-// moved, or one box is resized by its grabbed corner; with no box taken, a
-// marquee.
-void SelectOnSheet(int windowX, int windowY, float x, float y, float z, int16_t phase);
 
 // ---- input points and constraints ------------------------------------------------
 
@@ -569,6 +618,16 @@ void DrawTrackedPointMarkerAtCursor();
 // the plan window and remembers it; with `eraseFirst` a drawn cross-hair is
 // removed first.
 void MoveTrackedPointMarker(POINT client, bool eraseFirst);
+
+// ---- what the layers above do for the input layer --------------------------------
+
+// The layout sheets: the layout boxes inside a marquee's rectangle (window
+// units) selected with the objects. The layout sheets register it at
+// start; until then no box is selected.
+struct InputHooks {
+    void (*selectLayoutBoxesInRect)(const RECT* rect);
+};
+extern InputHooks gInputHooks;
 
 // ---- the layer's hooks ------------------------------------------------------------
 

@@ -97,7 +97,7 @@ void MarqueeSelect(int windowX, int windowY, float x, float y, float z, int16_t 
     RECT rect;
     NormalizeRect(gPressWindowPoint.x, gPressWindowPoint.y, windowX + 1, windowY + 1, &rect);
     SelectInRectAllLayers(design->firstLayer, &rect, mode, 1);
-    SelectLayoutBoxesInRect(&rect);
+    gInputHooks.selectLayoutBoxesInRect(&rect);
     RefreshPanesFromSelection(design);
     EndPlanGesture();
     ShowAreaReadout(0.0f, 0.0f);

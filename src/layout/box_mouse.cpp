@@ -516,3 +516,42 @@ void DragLayoutBoxes(LayoutBox* box, int windowX, int windowY, float x, float y,
     EndBoxGesture();
     InvalidatePlanView();
 }
+
+void SelectOnSheet(int windowX, int windowY, float x, float y, float z, int16_t phase)
+{
+    int selected = 0;
+    for (LayoutBox* box = gLayoutBoxes; box; box = box->next)
+        if (box->selected) selected++;
+    bool handled = false;
+    for (LayoutBox* box = gLayoutBoxes; box; box = box->next) {
+        if (!box->selected) continue;
+        handled = true;
+        if (selected > 1 || box->wholeBoxHit) {
+            DragLayoutBoxes(box, windowX, windowY, x, y, z, phase, 1);
+            continue;
+        }
+        const float* r = box->rect;
+        const uint8_t corners[4] = { box->cornerTopLeft, box->cornerTopRight,
+                                     box->cornerBottomLeft, box->cornerBottomRight };
+        // The corner opposite the grabbed one stays where it is.
+        const float opposite[4][2] = { { r[kBoxRight], r[kBoxBottom] },
+                                       { r[kBoxLeft], r[kBoxBottom] },
+                                       { r[kBoxRight], r[kBoxTop] },
+                                       { r[kBoxLeft], r[kBoxTop] } };
+        int corner = 0;
+        while (corner < 4 && !corners[corner]) corner++;
+        if (corner == 4) {
+            handled = false;
+            continue;
+        }
+        gAnchorPoint[0] = opposite[corner][0];
+        gAnchorPoint[1] = 0.0f;
+        gAnchorPoint[2] = opposite[corner][1];
+        DragLayoutBoxes(box, windowX, windowY, x, y, z, phase, 0);
+    }
+    if (!handled) {
+        MarqueeSelect(windowX, windowY, x, y, z, phase);
+        return;
+    }
+    if (phase == 3) PushUndoStep(TranslateText("Move Layout"));
+}

@@ -984,6 +984,11 @@ const int kOpenImagePreviewSide = 180;
 void PlaceOpenImagePreview(int32_t width, int32_t height, int* x, int* y, int* paintedWidth,
                            int* paintedHeight);
 
+// The Select tool's gesture on empty space: the selected layout boxes are
+// moved, or one box is resized by its grabbed corner; with no box taken, a
+// marquee.
+void SelectOnSheet(int windowX, int windowY, float x, float y, float z, int16_t phase);
+
 // ---- the layer's hooks ------------------------------------------------------------
 
 // Registers what this layer does for the layers below it (the sheet's

@@ -3,6 +3,7 @@
 // over here at their start.
 #include "panes/panes.h"
 
+#include "dialogs/dialogs.h"
 #include "elements/elements.h"
 #include "files/files.h"
 #include "input/input.h"
@@ -21,6 +22,7 @@ void RegisterLayerHooks()
     RegisterElementHooks();
     RegisterFileHooks();
     RegisterLayoutHooks();
+    RegisterDialogHooks();
     RegisterStatusBarHooks();
     gModelHooks.layOutElevationPane = LayOutElevationPane;
 }
