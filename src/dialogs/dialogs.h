@@ -458,10 +458,6 @@ INT_PTR CALLBACK MultigonDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 
 // ---- window properties --------------------------------------------------------------
 
-// The horizontal and vertical flips of the window being edited (and of
-// new windows).
-extern uint8_t gWindowFlipH;
-extern uint8_t gWindowFlipV;
 int ShowWindowPropertiesDialog(DesignSettings* settings);
 INT_PTR CALLBACK WindowPropertiesDlgProc(HWND dialog, UINT message, WPARAM wParam,
                                          LPARAM lParam);
@@ -678,8 +674,8 @@ void TextToolHandler(float x, float y, float z, int16_t phase);
 // ---- the layer's hooks ------------------------------------------------------------
 
 // Registers what this layer does for the layers below it (the text tools of
-// the input layer's dispatch); the programs do it as they start
-// (RegisterLayerHooks).
+// the input layer's dispatch, the element tools' wall length dialog); the
+// programs do it as they start (RegisterLayerHooks).
 void RegisterDialogHooks();
 
 #endif

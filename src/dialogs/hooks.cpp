@@ -1,6 +1,7 @@
 // What the dialogs do for the layers below them.
 #include "dialogs/dialogs.h"
 
+#include "elements/elements.h"
 #include "input/input.h"
 
 namespace {
@@ -17,4 +18,5 @@ const ToolDispatchEntry kDialogTools[] = {
 void RegisterDialogHooks()
 {
     RegisterToolTable(kDialogTools, (int)(sizeof kDialogTools / sizeof kDialogTools[0]));
+    gElementHooks.showCustomWallLengthDialog = ShowCustomWallLengthDialog;
 }

@@ -13,9 +13,6 @@
 #include <initializer_list>
 #include <cstring>
 
-uint8_t gWindowFlipH = 0;
-uint8_t gWindowFlipV = 0;
-
 namespace {
 
 const int kRadioDoubleHung = IDC_WINDOW_STYLE_FIRST;

@@ -12,6 +12,7 @@
 struct DesignObject;
 struct FloorLayer;
 struct ObjectSegment;
+struct DesignSettings;
 struct DoorWindowType;
 struct HitRecord;
 struct PieceSet;
@@ -451,7 +452,17 @@ void TopographyLineToolHandler(int windowX, int windowY, float x, float y, float
 void ExcavateToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void DeckToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 // ---- doors and windows on wall sections ------------------------------------
-//
+/// The horizontal and vertical flips of the window being edited (and of
+// new windows).
+extern uint8_t gWindowFlipH;
+extern uint8_t gWindowFlipV;
+// The finish of the door tools and of the window tool (1 stain, 2 paint)
+// and the material they give new doors and windows (2218 stain, 0 paint).
+extern int16_t gDoorFinish;
+extern int16_t gWindowFinish;
+extern int32_t gDoorFinishMaterial;
+extern int32_t gWindowFinishMaterial;
+/
 // The door tools (cased opening and door) and the window tool act on the
 // press: on a wall section the opening is dragged along it until the
 // release and placed with the design's defaults (a hinged door then asks
@@ -902,6 +913,17 @@ void RebuildSnapviewImage3D(DesignObject* image);
 void RebuildFloorSnapviewImages(FloorLayer* floor);
 // The same for every floor of the list from the first floor on.
 void RebuildAllSnapviewImages(FloorLayer* firstFloor);
+
+// ---- what the layers above do for the element tools ------------------------------
+
+// The dialogs: the "Custom Wall Length" dialog of a wall span just drawn
+// (ShowCustomWallLengthDialog). The dialogs register it at start; until
+// then it is not shown (0, as if cancelled).
+struct ElementHooks {
+    int (*showCustomWallLengthDialog)(ObjectSegment* first, ObjectSegment* second,
+                                      DesignSettings* settings);
+};
+extern ElementHooks gElementHooks;
 
 // ---- the layer's hooks ------------------------------------------------------------
 

@@ -1,4 +1,5 @@
-// What the element kinds do for the layers below them.
+// What the element kinds do for the layers below them, and what they need
+// done by the dialogs.
 #include "elements/elements.h"
 
 #include "input/input.h"
@@ -7,6 +8,12 @@
 namespace {
 
 using namespace tool_rows;
+
+// The element tools' hook until the dialogs register their own.
+int NoWallLengthDialog(ObjectSegment*, ObjectSegment*, DesignSettings*)
+{
+    return 0;
+}
 
 // The element tools in the input layer's dispatch.
 const ToolDispatchEntry kElementTools[] = {
@@ -76,6 +83,8 @@ const ToolDispatchEntry kElementTools[] = {
 };
 
 }  // namespace
+
+ElementHooks gElementHooks = { NoWallLengthDialog };
 
 void RegisterElementHooks()
 {

@@ -19,6 +19,14 @@
 #include <cmath>
 #include <cstdlib>
 
+int16_t gDoorFinish = 1;
+int16_t gWindowFinish = 1;
+int32_t gDoorFinishMaterial = 2218;
+int32_t gWindowFinishMaterial = 2218;
+
+uint8_t gWindowFlipH = 0;
+uint8_t gWindowFlipV = 0;
+
 namespace {
 
 const float kTwoPi = 6.2831855f;

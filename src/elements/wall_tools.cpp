@@ -479,7 +479,7 @@ void AskPieceLength(DesignObject* wall)
     if (!fixed) return;
     DesignSettings* settings = gCurrentDesign->settings;
     if (settings->CrosshairCursor) SetCursorShown(true);
-    if (ShowCustomWallLengthDialog(fixed, moved, settings)) {
+    if (gElementHooks.showCustomWallLengthDialog(fixed, moved, settings)) {
         RebuildWall(wall);
         FitWallAttachments(wall);
         InvalidatePlanView();

@@ -206,12 +206,6 @@ void SyncToolButtons(int16_t tool);
 // end of the library caption; nothing unless a door or window tool's
 // variants are listed.
 void ShowStainPaintMenu(const RECT* caption);
-// The finish of the door tools and of the window tool (1 stain, 2 paint)
-// and the material they give new doors and windows (2218 stain, 0 paint).
-extern int16_t gDoorFinish;
-extern int16_t gWindowFinish;
-extern int32_t gDoorFinishMaterial;
-extern int32_t gWindowFinishMaterial;
 
 // ---- status bar ------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "panes/panes.h"
 
 #include "app/app.h"
+#include "elements/elements.h"
 #include "ui/commands.h"
 #include "dialogs/dialogs.h"
 #include "input/input.h"
@@ -17,11 +18,6 @@
 #include "plan/plan.h"
 #include "scene/scene.h"
 #include "view3d/view3d.h"
-
-int16_t gDoorFinish = 1;
-int16_t gWindowFinish = 1;
-int32_t gDoorFinishMaterial = 2218;
-int32_t gWindowFinishMaterial = 2218;
 
 namespace {
 

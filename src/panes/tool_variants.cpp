@@ -6,6 +6,7 @@
 #include "panes/panes.h"
 
 #include "app/app.h"
+#include "elements/elements.h"
 #include "model/document.h"
 #include "model/records.h"
 #include "model/settings.h"
