@@ -38,8 +38,6 @@ const int32_t kSubkindDeleted = 301;
 const int32_t kAlignRight = 1;
 const int32_t kAlignCentre = 2;
 
-// The filter of the open dialog: description and pattern, doubly ended.
-const char kBinaryFilter[] = "Talvo! Binary (*.BIN)\0*.BIN\0";
 
 const char kUnusableArcs[] =
     "Some arcs in this file have unusable angles. Arcs sweeping more than a full turn were "
@@ -357,17 +355,6 @@ int MeasureTextWidth(const char* text)
     GetTextExtentPoint32A(dc, text, (int)strlen(text), &size);
     ReleaseDC(gPlanWindow, dc);
     return size.cx + 2;
-}
-
-void InitDxfBinaryOpenDialog(HWND owner)
-{
-    InitFileDialogWithFilter(owner, kBinaryFilter, "bin");
-    gFileDialog.lStructSize = sizeof gFileDialog;
-    gFileDialog.lpstrFile = nullptr;
-    gFileDialog.nMaxFile = 512;
-    gFileDialog.nMaxFileTitle = 512;
-    gFileDialog.lpstrTitle = "Open DXF-Extracted Binary file";
-    gFileDialog.Flags = 0;
 }
 
 uint8_t ImportDxfBinaryFile(const char* path)

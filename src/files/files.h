@@ -619,9 +619,6 @@ void WriteVrmlHeader();
 void WriteVrmlScene(const SurfaceGroup* first);
 // A Shape for every polygon of the group that has vertices.
 void WriteVrmlShape(const SurfaceGroup* group);
-// Prepares the frame's open dialog (gFileDialog) for "*.BIN" files of the
-// binary DXF import.
-void InitDxfBinaryOpenDialog(HWND owner);
 // The binary DXF import: every entity of the little-endian file becomes a
 // CAD shape (kind 29) or a text (144, 145) on the working floor with the
 // working plans; circles and arcs are rebuilt as a polygon and a polyline,
@@ -907,6 +904,20 @@ void ReadColorPreferences();
 // Records the undo slot in force after an undo step, told like a clean exit
 // that cannot be recorded. 1 when recorded.
 int RecordRescueSlot(int32_t slot);
+
+// ---- what the layers above do for the design files ---------------------------
+
+// The layout sheets: a command of the sheet's layout boxes (the undo clears
+// the boxes of the sheet it gives up); the panes: the tool group made
+// current when a design is read, and its plan made the working plan after
+// an undo step. Those layers register them at start; until then a box
+// command does nothing (0) and no tool group changes.
+struct FileHooks {
+    int32_t (*applyLayoutBoxCommand)(int32_t command, void* argument);
+    void (*selectToolGroup)(int16_t group);
+    void (*activateToolGroupPlan)();
+};
+extern FileHooks gFileHooks;
 
 // ---- the layer's hooks ------------------------------------------------------------
 

@@ -484,7 +484,7 @@ uint8_t ReadFullDesignFile(const char* path, uint8_t layoutProgram)
         design->settings->cameraMode = 1;
         ReadColorPreferences();
     }
-    SelectToolGroup(1);
+    gFileHooks.selectToolGroup(1);
     InvalidatePlanView();
     RebuildScene3D();
     gStatusBarHooks.resetStatusBar();

@@ -3,6 +3,7 @@
 // change and restored in place of the sheet.
 #include "files/files.h"
 
+#include "model/layoutbox.h"
 #include "ui/ui.h"
 #include "layout/layout.h"
 #include "model/model.h"
@@ -438,7 +439,7 @@ uint8_t ReadUndoSnapshot(const char* path)
     LayoutBox* restoredBoxes = gLayoutBoxes;
     gLayoutBoxes = formerBoxes;
     KeepCapturedPictures(formerBoxes, restoredBoxes);
-    ApplyLayoutBoxCommand(kLayoutBoxesClearAll, settings);
+    gFileHooks.applyLayoutBoxCommand(kLayoutBoxesClearAll, settings);
     if (restoredBoxes) {
         LayoutBox* last = gLayoutBoxes;
         while (last && last->next) last = last->next;
@@ -460,6 +461,6 @@ uint8_t ReadUndoSnapshot(const char* path)
     InvalidatePlanView();
     RebuildScene3D();
     SetCursor(cursor);
-    ActivateToolGroupPlan();
+    gFileHooks.activateToolGroupPlan();
     return 1;
 }

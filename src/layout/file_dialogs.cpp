@@ -70,6 +70,9 @@ int RunFileDialog(bool save, HWND owner, char* path, char* title, DWORD flags)
     return (save ? gRunSaveFileDialog : gRunOpenFileDialog)(&gFileDialog) ? 1 : 0;
 }
 
+// The filter of the open dialog: description and pattern, doubly ended.
+const char kBinaryFilter[] = "Talvo! Binary (*.BIN)\0*.BIN\0";
+
 }  // namespace
 
 void SplitFilterString(char* text)
@@ -370,4 +373,15 @@ UINT_PTR CALLBACK OpenImageHookProc(HWND dialog, UINT message, WPARAM, LPARAM lP
     default:
         return 0;
     }
+}
+
+void InitDxfBinaryOpenDialog(HWND owner)
+{
+    InitFileDialogWithFilter(owner, kBinaryFilter, "bin");
+    gFileDialog.lStructSize = sizeof gFileDialog;
+    gFileDialog.lpstrFile = nullptr;
+    gFileDialog.nMaxFile = 512;
+    gFileDialog.nMaxFileTitle = 512;
+    gFileDialog.lpstrTitle = "Open DXF-Extracted Binary file";
+    gFileDialog.Flags = 0;
 }

@@ -2,6 +2,7 @@
 #include "layout/layout.h"
 
 #include "elements/elements.h"
+#include "files/files.h"
 #include "input/input.h"
 #include "plan/plan.h"
 
@@ -25,5 +26,6 @@ void RegisterLayoutHooks()
 {
     RegisterToolTable(kLayoutTools, (int)(sizeof kLayoutTools / sizeof kLayoutTools[0]));
     gInputHooks.selectLayoutBoxesInRect = SelectLayoutBoxesInRect;
+    gFileHooks.applyLayoutBoxCommand = ApplyLayoutBoxCommand;
     gPlanHooks.drawSheetLayoutBoxes = DrawSheetLayoutBoxes;
 }

@@ -533,13 +533,6 @@ BOOL CALLBACK PrintAbortProc(HDC dc, int code);
 // 0 until the first paper size was read from the print manager.
 extern uint8_t gPaperSizeKnown;
 
-// A new box of the kind with the given frame and rectangle (four floats,
-// top, left, bottom, right; null for an empty one) and the defaults of a new
-// box, appended at the tail of gLayoutBoxes. Without a current design the
-// zeroed box is returned unlinked; without its settings the user is told and
-// the zeroed box is returned unlinked. Null when memory runs out.
-LayoutBox* CreateLayoutBox(int16_t kind, float frameWidth, int16_t frameStyle,
-                           const float* rect);
 
 // Frees the boxes from `first` on along their next links, each with its
 // captured image; the list they belonged to is the caller's to mend.
@@ -553,16 +546,6 @@ LayoutBox* DuplicateLayoutBox(LayoutBox* box);
 // image and its cached picture copy; a 3D image box whose view is open has
 // the render window hidden first.
 void DeleteSelectedLayoutBoxes();
-
-// Codes of ApplyLayoutBoxCommand besides the select, nudge and line
-// commands of the frame (kCmdSelectAll, kCmdNudgeUp .. kCmdNudgeRight,
-// kCmdShapeLineStyle, kCmdShapeLineWidth).
-enum : int32_t {
-    kLayoutBoxesOffset = 6000,        // argument: a plan vector of three floats (x, y, z)
-    kLayoutBoxesStoreView = 8100,     // store and capture the open 3D view of a box
-    kLayoutBoxesClearAll = 8101,      // select every box, then delete them
-    kLayoutBoxesDeselect = 8102,      // deselect every box, storing an open 3D view
-};
 
 // Carries out a command on the boxes of the sheet. The nudges and the line
 // style take the design's settings as argument, the offset a plan vector.
@@ -726,11 +709,6 @@ extern LayoutBoxDialogValues gLayoutBoxDialog;
 
 // ---- plug-in data ----------------------------------------------------------------
 
-// Stores the block under the key in the current design's plug-in data list,
-// freeing the block the node held. Nothing without a design or data, or for
-// a size of 0 or less; when no node has the key the block is not stored and
-// stays the caller's.
-void StorePlugInBlob(void* data, int32_t size, int32_t key);
 // Appends to the current design's plug-in data list a node without data
 // whose key is the registration file's "ID" (0 when missing); nothing
 // without a design or a file.
@@ -910,6 +888,9 @@ void SaveBoxImageFile(LayoutBox* box, const char* number);
 
 // ---- file dialogs --------------------------------------------------------------
 
+// Prepares the frame's open dialog (gFileDialog) for "*.BIN" files of the
+// binary DXF import.
+void InitDxfBinaryOpenDialog(HWND owner);
 // Every file dialog runs on the application frame's one record gFileDialog
 // (app.h). A setup fills every field of it for one kind of file (size
 // sizeof(OPENFILENAMEA), owner, instance, filter, default extension, path
@@ -992,8 +973,9 @@ void SelectOnSheet(int windowX, int windowY, float x, float y, float z, int16_t 
 // ---- the layer's hooks ------------------------------------------------------------
 
 // Registers what this layer does for the layers below it (the sheet's
-// layout boxes in plan drawing); the programs do it as they start
-// (RegisterLayerHooks).
+// layout boxes in plan drawing and in the undo, the Select tool on the
+// sheet and the layout box tools, a marquee's boxes); the programs do it
+// as they start (RegisterLayerHooks).
 void RegisterLayoutHooks();
 
 #endif

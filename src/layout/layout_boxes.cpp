@@ -15,39 +15,6 @@
 
 // ---- the box list ----------------------------------------------------------------
 
-LayoutBox* CreateLayoutBox(int16_t kind, float frameWidth, int16_t frameStyle,
-                           const float* rect)
-{
-    LayoutBox* box = (LayoutBox*)calloc(1, sizeof(LayoutBox));
-    if (!box) return nullptr;
-    box->kind = kind;
-    if (!gCurrentDesign) return box;
-    DesignSettings* settings = gCurrentDesign->settings;
-    if (!settings) {
-        ShowMessageBox(
-            TranslateText("Cannot create the object - this document is not initialized."),
-            gCaption, MB_OK);
-        return box;
-    }
-    box->showFirstFloor = box->showSecondFloor = box->showThirdFloor = 1;
-    box->activeFloor = 1;
-    box->visiblePlans = kPlanFloor;
-    box->reservedShort = 1;
-    memcpy(box->frameColor, settings->foregroundColor, sizeof box->frameColor);
-    box->frameWidth = frameWidth;
-    box->frameStyle = frameStyle;
-    if (rect) memcpy(box->rect, rect, sizeof box->rect);
-    SetLayoutBoxSelection(box, 1);
-    CopyViewIntoBox(box, settings);
-
-    LayoutBox* last = gLayoutBoxes;
-    while (last && last->next) last = last->next;
-    box->prev = last;
-    if (last) last->next = box;
-    else gLayoutBoxes = box;
-    return box;
-}
-
 LayoutBox* DuplicateLayoutBox(LayoutBox* source)
 {
     if (!source) return nullptr;

@@ -198,18 +198,6 @@ void ScrollList(HWND list, WPARAM wParam)
 
 // ---- the plug-in data list -------------------------------------------------------------
 
-void StorePlugInBlob(void* data, int32_t size, int32_t key)
-{
-    if (!gCurrentDesign || !data || size <= 0) return;
-    for (PlugInBlob* node = gCurrentDesign->plugInData; node; node = node->next) {
-        if (node->key != key) continue;
-        if (node->data != data) free(node->data);
-        node->data = data;
-        node->size = size;
-        return;
-    }
-}
-
 void AddPlugInBlobNode(const char* registrationFile)
 {
     if (!gCurrentDesign || !registrationFile) return;

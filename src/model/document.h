@@ -33,6 +33,12 @@ extern LayoutBox* gLayoutBoxes;
 // scroll and zoom repaints clear it while they draw.
 extern uint8_t gShowBoxHandles;
 
+// Stores the block under the key in the current design's plug-in data list,
+// freeing the block the node held. Nothing without a design or data, or for
+// a size of 0 or less; when no node has the key the block is not stored and
+// stays the caller's.
+void StorePlugInBlob(void* data, int32_t size, int32_t key);
+
 // ---- design settings -------------------------------------------------------
 
 // A new zero-filled record with every default, or null when memory runs out.

@@ -81,4 +81,14 @@ struct LayoutBox {
     float viewOrbitDistance;
 };
 
+// Codes of ApplyLayoutBoxCommand besides the select, nudge and line
+// commands of the frame (kCmdSelectAll, kCmdNudgeUp .. kCmdNudgeRight,
+// kCmdShapeLineStyle, kCmdShapeLineWidth).
+enum : int32_t {
+    kLayoutBoxesOffset = 6000,        // argument: a plan vector of three floats (x, y, z)
+    kLayoutBoxesStoreView = 8100,     // store and capture the open 3D view of a box
+    kLayoutBoxesClearAll = 8101,      // select every box, then delete them
+    kLayoutBoxesDeselect = 8102,      // deselect every box, storing an open 3D view
+};
+
 #endif

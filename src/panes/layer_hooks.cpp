@@ -25,4 +25,6 @@ void RegisterLayerHooks()
     RegisterDialogHooks();
     RegisterStatusBarHooks();
     gModelHooks.layOutElevationPane = LayOutElevationPane;
+    gFileHooks.selectToolGroup = SelectToolGroup;
+    gFileHooks.activateToolGroupPlan = ActivateToolGroupPlan;
 }

@@ -212,6 +212,13 @@ struct LayoutBox;
 // Nothing when either pointer is null.
 void StoreViewInLayoutBox(LayoutBox* box, DesignSettings* settings);
 void LoadViewFromLayoutBox(LayoutBox* box, DesignSettings* settings);
+// A new box of the kind with the given frame and rectangle (four floats,
+// top, left, bottom, right; null for an empty one) and the defaults of a new
+// box, appended at the tail of gLayoutBoxes. Without a current design the
+// zeroed box is returned unlinked; without its settings the user is told and
+// the zeroed box is returned unlinked. Null when memory runs out.
+LayoutBox* CreateLayoutBox(int16_t kind, float frameWidth, int16_t frameStyle,
+                           const float* rect);
 // The snapshot's fields copied from the settings and the 3D view's values
 // into the box, back, and from one box to another.
 void CopyViewIntoBox(LayoutBox* box, DesignSettings* settings);
