@@ -9,6 +9,7 @@
 #include "model/records.h"
 #include "resource.h"
 #include "scene/scene.h"
+#include "ui/ui.h"
 
 namespace {
 

@@ -58,8 +58,6 @@ void WriteFieldAngle(HWND dialog, int id, float degrees, uint8_t select, uint8_t
 // decimals otherwise.
 void FormatSegmentLength(float value, char* text, const DesignSettings* settings, size_t size);
 
-// Checks one radio button of the range first..last of the dialog.
-void CheckRadioInGroup(HWND dialog, int id, int first, int last);
 void SetCheckBox(HWND dialog, int id, int flag);
 // Disables the control when `flag` is set, enables it otherwise.
 void SetFieldDisabled(HWND dialog, int id, int flag);
@@ -143,13 +141,6 @@ INT_PTR CALLBACK SaveLayoutTemplateDlgProc(HWND dialog, UINT message, WPARAM wPa
 
 // ---- settings dialogs ----------------------------------------------------------
 
-// While the paper size has not been applied (gPaperSizeKnown clear),
-// recomputes the lot rectangle from the paper width and height (read as
-// feet, or as metres when lotSizeUnit is 2): centred on the origin, each
-// half-extent the stored value in inches; then keeps the view centre inside
-// the lot. Nothing for null. The print manager's form never recomputes the
-// lot: it only keeps the view centre inside it.
-void ClampToLotBounds(DesignSettings* settings);
 // Keeps the x and z of the view centre inside the lot rectangle.
 void KeepViewCentreInLot(DesignSettings* settings);
 // Modal dialogs; those with a result give non-zero on OK and 0 on Cancel.

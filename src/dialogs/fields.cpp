@@ -387,12 +387,6 @@ void FormatSegmentLength(float value, char* text, const DesignSettings* settings
 
 // ---- control chores -----------------------------------------------------------------
 
-void CheckRadioInGroup(HWND dialog, int id, int first, int last)
-{
-    if (!dialog) return;
-    CheckRadioButton(dialog, (int16_t)first, (int16_t)last, (int16_t)id);
-}
-
 void SetCheckBox(HWND dialog, int id, int flag)
 {
     if (!dialog) return;

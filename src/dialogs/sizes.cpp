@@ -4,6 +4,7 @@
 #include "dialogs/dialogs.h"
 
 #include "resource.h"
+#include "ui/ui.h"
 
 int16_t gOutletOption = IDC_OPTION_FIRST;
 int16_t gReceptacleMountOption = IDC_OPTION_FIRST;

@@ -8,6 +8,7 @@
 #include "model/records.h"
 #include "resource.h"
 #include "scene/scene.h"
+#include "ui/ui.h"
 
 #include <cmath>
 #include <initializer_list>

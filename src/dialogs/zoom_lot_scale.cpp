@@ -4,6 +4,7 @@
 #include "dialogs/dialogs.h"
 
 #include "app/app.h"
+#include "layout/layout.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "plan/plan.h"

@@ -532,6 +532,13 @@ BOOL CALLBACK PrintAbortProc(HDC dc, int code);
 
 // 0 until the first paper size was read from the print manager.
 extern uint8_t gPaperSizeKnown;
+// While the paper size has not been applied (gPaperSizeKnown clear),
+// recomputes the lot rectangle from the paper width and height (read as
+// feet, or as metres when lotSizeUnit is 2): centred on the origin, each
+// half-extent the stored value in inches; then keeps the view centre inside
+// the lot. Nothing for null. The print manager's form never recomputes the
+// lot: it only keeps the view centre inside it.
+void ClampToLotBounds(DesignSettings* settings);
 
 
 // Frees the boxes from `first` on along their next links, each with its

@@ -6,5 +6,5 @@ set(SHEETPRESS_REPLACED_SOURCES
   src/app/layout_program.cpp
   src/files/layout_program.cpp
   src/layout/launch_sheetpress.cpp
-  src/dialogs/lot_bounds.cpp
+  src/layout/lot_bounds.cpp
 )

@@ -2,6 +2,7 @@
 // hand-over file, whose 3D image boxes carry their images and whose floors
 // keep the shown flag they were stored with; it prints with the hand-over
 // file's colours; it keeps the lot it was handed; it records no undo.
+#include "layout/layout.h"
 #include "printmgr/printmgr.h"
 #include "dialogs/dialogs.h"
 #include "files/files.h"

@@ -344,6 +344,9 @@ void DrawStripBottomLine(HWND window, HDC dc, const RECT* rect);
 // in the context's mix mode.
 void FillPolygonWithoutOutline(HDC dc, const POINT* points, int count, COLORREF colour);
 
+// Checks one radio button of the range first..last of the dialog.
+void CheckRadioInGroup(HWND dialog, int id, int first, int last);
+
 // ---- fonts, file dialogs and cursors -------------------------------------------
 
 // The default fonts of dimensions (gFirstDefaultFont: Arial, height -16)

@@ -1,8 +1,8 @@
 // Sheetwright's lot follows the paper until the printer's paper size is
 // known. The print manager builds its own ClampToLotBounds in place of this
 // file: it keeps the lot of the sheet it was handed.
-#include "dialogs/dialogs.h"
 #include "layout/layout.h"
+
 #include "model/model.h"
 
 #include <cmath>
