@@ -662,6 +662,18 @@ void ResizeSegmentToolHandler(int x, int y);
 // text's dialog; the text stands with its top-left corner at the release.
 void TextToolHandler(float x, float y, float z, int16_t phase);
 
+// ---- what the layers above do for the dialogs ----------------------------------
+
+// The panes: the library searched for the plant the Find Plant dialog names,
+// and the panes that show lengths refreshed after the unit of measure
+// changed. The panes register them at start; until then nothing is searched
+// or refreshed.
+struct DialogHooks {
+    void (*findPlantByName)(char* text, int32_t mask);
+    void (*refreshUnitPanes)();
+};
+extern DialogHooks gDialogHooks;
+
 // ---- the layer's hooks ------------------------------------------------------------
 
 // Registers what this layer does for the layers below it (the text tools of

@@ -34,11 +34,6 @@ const int16_t kUnitSystemMetric = 4;
 // foot or a metre of working elevation.
 const int32_t kElevationArrowRest = 22;
 
-// The library commands whose pane does not depend on the units, and those
-// whose lists are refilled.
-const int16_t kUnitFreeLibraries[] = { 5246, 5247, 5248, 5251, 5332 };
-const int16_t kLibraryTemplates = 5328;
-const int16_t kLibraryCustomTextures = 5371;
 
 // ---- floor height -------------------------------------------------------------
 
@@ -169,22 +164,6 @@ void ClickUnitOfMeasure(HWND dialog, int id, DesignSettings*)
     gUnitChoice = choice;
 }
 
-// The panes that show lengths follow the library on show.
-void RefreshUnitPanes()
-{
-    for (int16_t command : kUnitFreeLibraries)
-        if (gLibraryCommand == command) return;
-    const bool libraryShown = gLibraryPane && IsWindowVisible(gLibraryPane);
-    if (gLibraryCommand == kLibraryTemplates) {
-        if (libraryShown) RefillLibraryPane();
-    } else if (gLibraryCommand == kLibraryCustomTextures) {
-        if (libraryShown) ListCustomTextures();
-    } else {
-        gLibraryCommand = -1;
-        if (gToolVariantList && IsWindowVisible(gToolVariantList)) LayOutToolVariants(gToolVariantList);
-    }
-}
-
 void ConfirmUnitOfMeasure(HWND, DesignSettings* settings)
 {
     if (gUnitChoice != settings->unitSystem) {
@@ -210,7 +189,7 @@ void RefreshAfterUnitChange(DesignSettings* settings)
     MergedElevation record = settings->selectionElevation;
     ShowMergedElevation(&record);
     gFrameHooks.applyToolCursor(1);
-    RefreshUnitPanes();
+    gDialogHooks.refreshUnitPanes();
 }
 
 const DialogBehaviour kUnitOfMeasureDialog = { InitUnitOfMeasure, ClickUnitOfMeasure,

@@ -1,4 +1,5 @@
-// What the dialogs do for the layers below them.
+// What the dialogs do for the layers below them, and what they need done by
+// the panes.
 #include "dialogs/dialogs.h"
 
 #include "elements/elements.h"
@@ -8,12 +9,23 @@ namespace {
 
 using namespace tool_rows;
 
+// The dialogs' hooks until the panes register their own.
+void NoPlantSearch(char*, int32_t)
+{
+}
+
+void NoUnitPanes()
+{
+}
+
 // The text tools in the input layer's dispatch.
 const ToolDispatchEntry kDialogTools[] = {
     Row(7800, 7801, Short(TextToolHandler)),
 };
 
 }  // namespace
+
+DialogHooks gDialogHooks = { NoPlantSearch, NoUnitPanes };
 
 void RegisterDialogHooks()
 {

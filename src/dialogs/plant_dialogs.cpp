@@ -151,7 +151,7 @@ INT_PTR CALLBACK PlantFinderDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
 INT_PTR ShowFindPlantDialog()
 {
     const INT_PTR result = RunDialog(IDD_FIND_PLANT, FindPlantDlgProc);
-    if (result == 1) FindPlantByName(gFindPlantText, gFindPlantCategories);
+    if (result == 1) gDialogHooks.findPlantByName(gFindPlantText, gFindPlantCategories);
     return result;
 }
 

@@ -27,4 +27,6 @@ void RegisterLayerHooks()
     gModelHooks.layOutElevationPane = LayOutElevationPane;
     gFileHooks.selectToolGroup = SelectToolGroup;
     gFileHooks.activateToolGroupPlan = ActivateToolGroupPlan;
+    gDialogHooks.findPlantByName = FindPlantByName;
+    gDialogHooks.refreshUnitPanes = RefreshUnitPanes;
 }

@@ -406,6 +406,10 @@ void ShowPlantInLibrary(DesignObject* plant);
 // Shows the first plant whose name contains the text (lower-cased in
 // place) in the categories of the mask; a box says when none does.
 void FindPlantByName(char* text, int32_t mask);
+// The panes that show lengths follow the library on show after the unit of
+// measure changed: the templates and the custom textures listed anew, the
+// tool variants laid out again.
+void RefreshUnitPanes();
 
 // What the entries hand their mouse messages to: a colour, texture or
 // moulding (or a custom texture's entry) dragged onto the 3D view or

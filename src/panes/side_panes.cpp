@@ -330,6 +330,12 @@ bool HandleSliderInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
     }
 }
 
+// The library commands whose pane does not depend on the units, and those
+// whose lists are refilled.
+const int16_t kUnitFreeLibraries[] = { 5246, 5247, 5248, 5251, 5332 };
+const int16_t kLibraryTemplates = 5328;
+const int16_t kLibraryCustomTextures = 5371;
+
 }  // namespace
 
 // ---- toolbar ----------------------------------------------------------------------------
@@ -923,4 +929,19 @@ LRESULT CALLBACK ElevationArrowWndProc(HWND window, UINT message, WPARAM wParam,
         break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void RefreshUnitPanes()
+{
+    for (int16_t command : kUnitFreeLibraries)
+        if (gLibraryCommand == command) return;
+    const bool libraryShown = gLibraryPane && IsWindowVisible(gLibraryPane);
+    if (gLibraryCommand == kLibraryTemplates) {
+        if (libraryShown) RefillLibraryPane();
+    } else if (gLibraryCommand == kLibraryCustomTextures) {
+        if (libraryShown) ListCustomTextures();
+    } else {
+        gLibraryCommand = -1;
+        if (gToolVariantList && IsWindowVisible(gToolVariantList)) LayOutToolVariants(gToolVariantList);
+    }
 }
