@@ -28,4 +28,4 @@ function(sheet_read_layers readme variable)
 endfunction()
 
 # Layers that neither check holds to yet.
-set(SHEET_LAYERS_PENDING input elements files layout dialogs panes)
+set(SHEET_LAYERS_PENDING)

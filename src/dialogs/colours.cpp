@@ -3,8 +3,9 @@
 // the painters of the colour samples in the dialogs.
 #include "dialogs/dialogs.h"
 
-#include "app/app.h"
+#include "model/model.h"
 #include "resource.h"
+#include "ui/ui.h"
 
 #include <commdlg.h>
 

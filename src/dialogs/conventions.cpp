@@ -3,8 +3,9 @@
 // user about a value it will not take.
 #include "dialogs/dialogs.h"
 
-#include "app/app.h"
+#include "model/model.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 
 #include <cstdio>
 

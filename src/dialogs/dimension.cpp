@@ -3,14 +3,13 @@
 // tools or for one dimension.
 #include "dialogs/dialogs.h"
 
-#include "app/app.h"
 #include "ui/commands.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 #include "model/records.h"
-#include "panes/panes.h"
 #include "plan/plan.h"
 #include "resource.h"
+#include "ui/ui.h"
 
 #include <cstring>
 

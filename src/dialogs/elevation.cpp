@@ -4,13 +4,13 @@
 // shift of the selected roofs and a freehand roof section's elevation.
 #include "dialogs/dialogs.h"
 
-#include "app/app.h"
 #include "elements/elements.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "plan/plan.h"
 #include "resource.h"
 #include "scene/scene.h"
+#include "ui/ui.h"
 
 #include <cstdio>
 

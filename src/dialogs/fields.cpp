@@ -5,8 +5,8 @@
 // conversions and the length formats of the readouts.
 #include "dialogs/dialogs.h"
 
-#include "app/app.h"
 #include "model/model.h"
+#include "ui/ui.h"
 
 #include <cfloat>
 #include <climits>

@@ -8,7 +8,6 @@
 #include "elements/elements.h"
 #include "model/model.h"
 #include "model/records.h"
-#include "panes/panes.h"
 #include "plan/plan.h"
 #include "resource.h"
 #include "scene/scene.h"

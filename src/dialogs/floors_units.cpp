@@ -4,12 +4,11 @@
 // and read, and the working elevation with the readout that shows it.
 #include "dialogs/dialogs.h"
 
-#include "app/app.h"
 #include "model/model.h"
 #include "model/records.h"
-#include "panes/panes.h"
 #include "plan/plan.h"
 #include "resource.h"
+#include "ui/ui.h"
 #include "view3d/view3d.h"
 
 #include <cstring>

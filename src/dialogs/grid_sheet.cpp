@@ -3,9 +3,9 @@
 // sheet has no Apply button, and only the pages that were opened apply.
 #include "dialogs/dialogs.h"
 
-#include "app/app.h"
 #include "model/model.h"
 #include "resource.h"
+#include "ui/ui.h"
 
 #include <commctrl.h>
 #include <prsht.h>

@@ -3,13 +3,13 @@
 // pathway, fence or fill region through the same dialogs.
 #include "dialogs/dialogs.h"
 
-#include "app/app.h"
 #include "elements/elements.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "plan/plan.h"
 #include "resource.h"
 #include "scene/scene.h"
+#include "ui/ui.h"
 
 #include <cstring>
 

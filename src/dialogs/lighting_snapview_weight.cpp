@@ -3,14 +3,13 @@
 // and height, and a mirroring) and the custom line weight.
 #include "dialogs/dialogs.h"
 
-#include "app/app.h"
 #include "elements/elements.h"
 #include "model/model.h"
 #include "model/records.h"
-#include "panes/panes.h"
 #include "plan/plan.h"
 #include "resource.h"
 #include "scene/scene.h"
+#include "ui/ui.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,10 +3,10 @@
 // turns what qualifies and rebuilds it.
 #include "dialogs/dialogs.h"
 
-#include "app/app.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "resource.h"
+#include "ui/ui.h"
 
 #include <cstring>
 

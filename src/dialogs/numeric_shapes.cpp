@@ -6,11 +6,11 @@
 // them.
 #include "dialogs/dialogs.h"
 
-#include "app/app.h"
 #include "input/input.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 
 #include <cmath>
 #include <cstring>

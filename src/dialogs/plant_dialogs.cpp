@@ -3,15 +3,14 @@
 // the plant library when its filter is on).
 #include "dialogs/dialogs.h"
 
-#include "app/app.h"
 #include "ui/commands.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "model/settings.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 #include "view3d/view3d.h"
-#include "panes/panes.h"
 #include "resource.h"
 
 #include <climits>

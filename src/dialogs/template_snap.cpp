@@ -2,10 +2,10 @@
 // and the distance of the segment-offset snap modes.
 #include "dialogs/dialogs.h"
 
-#include "app/app.h"
 #include "input/input.h"
 #include "model/model.h"
 #include "resource.h"
+#include "ui/ui.h"
 
 #include <cstdio>
 

@@ -4,11 +4,10 @@
 // file in the program folder.
 #include "dialogs/dialogs.h"
 
-#include "app/app.h"
 #include "files/files.h"
 #include "model/model.h"
-#include "panes/panes.h"
 #include "resource.h"
+#include "ui/ui.h"
 
 #include <cstdio>
 #include <cstring>

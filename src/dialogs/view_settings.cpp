@@ -3,10 +3,10 @@
 // distance and the size of the floor-plan trace image.
 #include "dialogs/dialogs.h"
 
-#include "app/app.h"
 #include "model/model.h"
 #include "plan/plan.h"
 #include "resource.h"
+#include "ui/ui.h"
 #include "view3d/view3d.h"
 
 #include <cmath>

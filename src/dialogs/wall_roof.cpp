@@ -3,12 +3,12 @@
 // the tool defaults or, through their wrappers, on one wall or roof.
 #include "dialogs/dialogs.h"
 
-#include "app/app.h"
 #include "elements/elements.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "resource.h"
 #include "scene/scene.h"
+#include "ui/ui.h"
 
 #include <cmath>
 #include <cstdio>

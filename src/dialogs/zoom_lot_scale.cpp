@@ -3,13 +3,13 @@
 // design it can ask for.
 #include "dialogs/dialogs.h"
 
-#include "app/app.h"
 #include "layout/layout.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "plan/plan.h"
 #include "resource.h"
 #include "scene/scene.h"
+#include "ui/ui.h"
 #include "view3d/view3d.h"
 
 #include <algorithm>

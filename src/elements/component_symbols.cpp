@@ -3,7 +3,6 @@
 // which is measured across the room to the wall it faces whenever walls
 // move.
 #include "elements/elements.h"
-#include "files/files.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 #include "model/records.h"

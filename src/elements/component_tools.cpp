@@ -5,7 +5,6 @@
 // a wall component along its section.
 #include "elements/elements.h"
 #include "ui/commands.h"
-#include "files/files.h"
 #include "input/input.h"
 #include "model/kind_records.h"
 #include "model/model.h"

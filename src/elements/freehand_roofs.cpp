@@ -7,7 +7,6 @@
 // roof's rotation. Also the Freehand Roof tool and the Select tool's turn of
 // the direction line in 15-degree steps.
 #include "elements/elements.h"
-#include "app/app.h"
 #include "input/input.h"
 #include "model/model.h"
 #include "model/records.h"

@@ -2,7 +2,6 @@
 // drag along it place the opening; a hinged door then takes its swing from
 // a click. The Select tool's slide and resize of a placed door or window.
 #include "elements/elements.h"
-#include "dialogs/dialogs.h"
 #include "input/input.h"
 #include "model/kind_records.h"
 #include "model/model.h"
@@ -10,10 +9,8 @@
 #include "model/settings.h"
 #include "ui/ui.h"
 #include "openings/openings.h"
-#include "panes/panes.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
-#include "app/app.h"
 
 #include <climits>
 #include <cmath>

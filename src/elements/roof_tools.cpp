@@ -4,7 +4,6 @@
 // freehand roof section from a pressed wall edge, its eave along the level
 // part of the wall's top and reaching toward the cursor by the drag.
 #include "elements/elements.h"
-#include "app/app.h"
 #include "input/input.h"
 #include "model/kind_records.h"
 #include "model/model.h"

@@ -4,8 +4,6 @@
 // either side shown while it is drawn. Also the crossings of a guide line
 // with the walls, and the removal of points that do not turn a wall.
 #include "elements/elements.h"
-#include "app/app.h"
-#include "dialogs/dialogs.h"
 #include "input/input.h"
 #include "model/kind_records.h"
 #include "model/model.h"
@@ -13,6 +11,7 @@
 #include "model/settings.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
+#include "ui/ui.h"
 
 #include <climits>
 #include <cstdio>

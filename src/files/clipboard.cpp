@@ -6,7 +6,6 @@
 #include "elements/elements.h"
 #include "model/model.h"
 #include "model/records.h"
-#include "panes/panes.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
 

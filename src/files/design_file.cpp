@@ -5,7 +5,6 @@
 #include "files/record_io.h"
 
 #include "elements/elements.h"
-#include "layout/layout.h"
 #include "model/kind_records.h"
 #include "model/layoutbox.h"
 #include "model/model.h"

@@ -5,10 +5,8 @@
 
 #include "ui/ui.h"
 #include "input/input.h"
-#include "layout/layout.h"
 #include "model/kind_records.h"
 #include "model/model.h"
-#include "panes/panes.h"
 #include "plan/plan.h"
 
 #include <cmath>

@@ -5,7 +5,6 @@
 
 #include "input/input.h"
 #include "ui/ui.h"
-#include "dialogs/dialogs.h"
 #include "elements/elements.h"
 #include "model/kind_records.h"
 #include "model/model.h"

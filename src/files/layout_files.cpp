@@ -8,10 +8,8 @@
 #include "ui/ui.h"
 #include "ui/commands.h"
 #include "elements/elements.h"
-#include "layout/layout.h"
 #include "model/model.h"
 #include "openings/openings.h"
-#include "panes/panes.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
 

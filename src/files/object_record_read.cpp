@@ -9,7 +9,6 @@
 #include "elements/elements.h"
 #include "model/kind_records.h"
 #include "model/model.h"
-#include "panes/panes.h"
 
 #include <windows.h>
 

@@ -8,7 +8,6 @@
 #include "ui/ui.h"
 #include "model/kind_records.h"
 #include "model/model.h"
-#include "panes/panes.h"
 
 #include <windows.h>
 

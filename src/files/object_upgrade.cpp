@@ -7,7 +7,6 @@
 #include "elements/elements.h"
 #include "model/kind_records.h"
 #include "model/model.h"
-#include "panes/panes.h"
 
 #include <cstring>
 

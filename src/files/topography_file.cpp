@@ -7,7 +7,6 @@
 #include "scene/scene.h"
 #include "ui/ui.h"
 #include "model/model.h"
-#include "panes/panes.h"
 #include "plan/plan.h"
 #include "view3d/view3d.h"
 

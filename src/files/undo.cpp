@@ -5,9 +5,7 @@
 
 #include "model/layoutbox.h"
 #include "ui/ui.h"
-#include "layout/layout.h"
 #include "model/model.h"
-#include "panes/panes.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
 

@@ -3,11 +3,11 @@
 // a double click or a key ends the input (near the first point: closed).
 // The outline then becomes one CAD shape.
 #include "input/input.h"
-#include "app/app.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "model/settings.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 
 #include <algorithm>
 #include <climits>

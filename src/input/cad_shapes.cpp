@@ -2,11 +2,11 @@
 // its figure, and the sampler that turns an ellipse or elliptic arc
 // inscribed in a rectangle into points with cubic Hermite tangents.
 #include "input/input.h"
-#include "app/app.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "model/settings.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,11 +1,11 @@
 // The CAD line, multigon and quarter-arc tools: drags from the press point
 // that show their figure inverted and make one CAD shape at the release.
 #include "input/input.h"
-#include "app/app.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "model/settings.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 
 #include <cmath>
 #include <cstring>

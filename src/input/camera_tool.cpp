@@ -5,11 +5,10 @@
 // the user drag by either end or as a whole.
 #include "input/input.h"
 
-#include "app/app.h"
-#include "dialogs/dialogs.h"
 #include "model/model.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
+#include "ui/ui.h"
 #include "view3d/view3d.h"
 
 #include <cmath>

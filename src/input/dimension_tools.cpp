@@ -5,11 +5,11 @@
 // drawn inverted in view coordinates; the objects are built from plan x and
 // z.
 #include "input/input.h"
-#include "app/app.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "model/settings.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 
 #include <climits>
 #include <cmath>

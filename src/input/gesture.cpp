@@ -7,11 +7,10 @@
 // nothing draws nothing, so a still pointer does not flicker.
 #include "input/input.h"
 
-#include "app/app.h"
-#include "files/files.h"
 #include "model/model.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
+#include "ui/ui.h"
 
 #include <cstring>
 

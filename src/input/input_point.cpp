@@ -7,9 +7,9 @@
 // lines, the sizing cursor of a drag direction and the plain grid snaps.
 #include "input/input.h"
 
-#include "app/app.h"
 #include "model/model.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -5,10 +5,9 @@
 // tools use, and two modal rectangle loops that nothing starts.
 #include "input/input.h"
 
-#include "app/app.h"
-#include "layout/layout.h"
 #include "model/model.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 
 #include <cmath>
 

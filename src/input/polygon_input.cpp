@@ -5,11 +5,11 @@
 // first point or finished by a right click, a double click or a key.
 #include "input/input.h"
 
-#include "app/app.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "model/settings.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 
 #include <climits>
 #include <cmath>

@@ -5,9 +5,9 @@
 // release applies the transform through the objects' commands.
 #include "input/input.h"
 
-#include "app/app.h"
 #include "model/model.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 
 #include <cmath>
 #include <cstring>

@@ -6,10 +6,10 @@
 // or cutting a corner and of a point on a span.
 #include "input/input.h"
 
-#include "app/app.h"
 
 #include "model/model.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -6,10 +6,9 @@
 // modes. Distances to the pointer are measured on the screen.
 #include "input/input.h"
 
-#include "app/app.h"
-#include "dialogs/dialogs.h"
 #include "model/model.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,10 +3,10 @@
 // the sheet and deselecting; and the print-size capture of the 3D images.
 #include "layout/layout.h"
 
-#include "app/app.h"
 #include "ui/commands.h"
 #include "model/model.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 #include "view3d/view3d.h"
 
 namespace {

@@ -3,11 +3,10 @@
 // whether a bitmap box stretches its image.
 #include "layout/layout.h"
 
-#include "app/app.h"
-#include "dialogs/dialogs.h"
 #include "model/model.h"
 #include "plan/plan.h"
 #include "resource.h"
+#include "ui/ui.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,10 +4,10 @@
 // cached picture of a bitmap box, or a placeholder picture.
 #include "layout/layout.h"
 
-#include "app/app.h"
 #include "model/model.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
+#include "ui/ui.h"
 #include "view3d/view3d.h"
 
 #include <cstring>

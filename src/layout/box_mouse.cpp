@@ -3,12 +3,12 @@
 // that move or resize the selected boxes, and the popup menu of a box.
 #include "layout/layout.h"
 
-#include "app/app.h"
 #include "ui/commands.h"
 #include "files/files.h"
 #include "input/input.h"
 #include "model/model.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 #include "view3d/view3d.h"
 
 #include <cmath>

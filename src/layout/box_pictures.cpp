@@ -5,11 +5,10 @@
 // inside it.
 #include "layout/layout.h"
 
-#include "app/app.h"
 #include "images/images.h"
 #include "model/model.h"
-#include "panes/panes.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 
 #include <cctype>
 #include <cstdio>

@@ -6,9 +6,8 @@
 #include "files/files.h"
 #include "model/model.h"
 #include "model/kind_records.h"
-#include "app/app.h"
 #include "elements/elements.h"
-#include "panes/panes.h"
+#include "ui/ui.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "layout/layout.h"
 #include "files/files.h"
 #include "model/model.h"
-#include "app/app.h"
+#include "ui/ui.h"
 
 #include <cmath>
 #include <cstdlib>

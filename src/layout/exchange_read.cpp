@@ -7,13 +7,11 @@
 #include "elements/elements.h"
 #include "files/files.h"
 #include "model/model.h"
-#include "app/app.h"
 #include "ui/commands.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
-#include "panes/panes.h"
+#include "ui/ui.h"
 #include "view3d/view3d.h"
-#include "dialogs/dialogs.h"
 
 #include <cmath>
 #include <cstdlib>

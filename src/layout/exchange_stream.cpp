@@ -3,8 +3,8 @@
 // hand-over messages it names.
 #include "layout/layout.h"
 #include "files/files.h"
-#include "app/app.h"
-#include "panes/panes.h"
+#include "model/model.h"
+#include "ui/ui.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -8,12 +8,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
 #include "images/images.h"
+#include "model/model.h"
 #include "ui/commands.h"
 #include "model/records.h"
 #include "plan/plan.h"
 #include "resource.h"
+#include "ui/ui.h"
 
 BOOL(WINAPI* gRunOpenFileDialog)(LPOPENFILENAMEA) = GetOpenFileNameA;
 BOOL(WINAPI* gRunSaveFileDialog)(LPOPENFILENAMEA) = GetSaveFileNameA;

@@ -2,9 +2,8 @@
 // print manager builds its own LaunchSheetpress: there it is the printer
 // set-up itself.
 #include "layout/layout.h"
-#include "app/app.h"
-#include "dialogs/dialogs.h"
 #include "model/model.h"
+#include "ui/ui.h"
 
 uint8_t LaunchSheetpress(uint8_t setup)
 {

@@ -3,10 +3,10 @@
 // image box is rendered with.
 #include "layout/layout.h"
 
-#include "app/app.h"
 #include "model/model.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
+#include "ui/ui.h"
 #include "view3d/view3d.h"
 
 #include <cstddef>

@@ -2,11 +2,10 @@
 // manager reports in the printer settings file becomes the sheet's lot. And
 // the writer of a 3D image box's captured image as a picture file.
 #include "layout/layout.h"
-#include "app/app.h"
 #include "ui/commands.h"
-#include "dialogs/dialogs.h"
 #include "model/model.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 
 #include <cstdio>
 #include <cstring>

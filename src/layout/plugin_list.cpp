@@ -3,11 +3,10 @@
 // entry, and the design's list of the data blocks that plug-ins keep.
 #include "layout/layout.h"
 
-#include "app/app.h"
 #include "model/model.h"
 #include "model/pluginblob.h"
-#include "panes/panes.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 
 #include <commctrl.h>
 

@@ -4,13 +4,12 @@
 // put above every identifier in use.
 #include "layout/layout.h"
 
-#include "app/app.h"
 #include "files/files.h"
 #include "model/model.h"
 #include "model/pluginblob.h"
-#include "panes/panes.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
+#include "ui/ui.h"
 
 #include <cstdint>
 #include <cstdlib>

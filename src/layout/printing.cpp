@@ -3,10 +3,10 @@
 // Scale tiled over as many pages as the drawing needs, and the set-up and
 // progress helpers that no command uses.
 #include "layout/layout.h"
-#include "app/app.h"
 #include "ui/commands.h"
 #include "model/model.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 
 #include <climits>
 #include <cmath>

@@ -2,7 +2,8 @@
 // the program folder's plug-in folder, and its command line carries the
 // hand-over path followed directly by one raw job byte.
 #include "layout/layout.h"
-#include "app/app.h"
+#include "model/model.h"
+#include "ui/ui.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,13 +6,13 @@
 // activation still applies the current group's plans.
 #include "panes/panes.h"
 
-#include "app/app.h"
 #include "model/document.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "model/settings.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
+#include "ui/ui.h"
 #include "view3d/view3d.h"
 
 int16_t gCurrentToolGroup = 1;

@@ -3,9 +3,10 @@
 // an item's outline from the pane to where it was dropped.
 #include "panes/panes.h"
 
-#include "app/app.h"
+#include "model/model.h"
 #include "model/records.h"
 #include "model/settings.h"
+#include "ui/ui.h"
 
 namespace {
 

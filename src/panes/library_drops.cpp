@@ -7,7 +7,6 @@
 // bar.
 #include "panes/panes.h"
 
-#include "app/app.h"
 #include "ui/commands.h"
 #include "files/files.h"
 #include "input/input.h"
@@ -16,6 +15,7 @@
 #include "model/records.h"
 #include "model/settings.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 
 #include <climits>
 #include <cstring>

@@ -4,9 +4,10 @@
 // template.
 #include "panes/panes.h"
 
-#include "app/app.h"
 #include "model/document.h"
+#include "model/model.h"
 #include "model/settings.h"
+#include "ui/ui.h"
 
 #include <cstdio>
 #include <cstring>

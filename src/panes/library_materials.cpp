@@ -6,11 +6,11 @@
 // them.
 #include "panes/panes.h"
 
-#include "app/app.h"
 #include "files/files.h"
 #include "model/model.h"
 #include "model/settings.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 #include "view3d/view3d.h"
 
 #include <cstring>

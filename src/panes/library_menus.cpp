@@ -5,12 +5,13 @@
 // the hue.
 #include "panes/panes.h"
 
-#include "app/app.h"
+#include "model/model.h"
 #include "ui/commands.h"
 #include "dialogs/dialogs.h"
 #include "model/settings.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
+#include "ui/ui.h"
 
 #include <initializer_list>
 

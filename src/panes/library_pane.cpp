@@ -6,13 +6,13 @@
 // the entries; the file-based libraries are listed in library_listings.cpp.
 #include "panes/panes.h"
 
-#include "app/app.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 #include "model/records.h"
 #include "model/document.h"
 #include "model/settings.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 
 #include <cstdlib>
 #include <functional>

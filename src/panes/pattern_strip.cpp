@@ -4,10 +4,10 @@
 // and the strip shows the fill pattern chosen last in the design.
 #include "panes/panes.h"
 
-#include "app/app.h"
 #include "ui/commands.h"
 #include "model/model.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 
 #include <cstdio>
 #include <cstdlib>

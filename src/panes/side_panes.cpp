@@ -8,7 +8,6 @@
 // elevation pane is made here, so their routines run only if one is.
 #include "panes/panes.h"
 
-#include "app/app.h"
 #include "ui/commands.h"
 #include "dialogs/dialogs.h"
 #include "files/files.h"
@@ -18,6 +17,7 @@
 #include "model/records.h"
 #include "model/settings.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 #include "view3d/view3d.h"
 
 #include <commctrl.h>

@@ -5,7 +5,6 @@
 // every change.
 #include "panes/panes.h"
 
-#include "app/app.h"
 #include "dialogs/dialogs.h"
 #include "elements/elements.h"
 #include "input/input.h"
@@ -15,6 +14,7 @@
 #include "model/settings.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
+#include "ui/ui.h"
 
 #include <cmath>
 #include <cstdlib>

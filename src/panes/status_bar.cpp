@@ -5,9 +5,10 @@
 // bar of the frame's growth control.
 #include "panes/panes.h"
 
-#include "app/app.h"
 #include "input/input.h"
+#include "model/model.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 #include "view3d/view3d.h"
 
 #include <cstdint>

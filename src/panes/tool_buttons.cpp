@@ -6,10 +6,11 @@
 // the program uses.
 #include "panes/panes.h"
 
-#include "app/app.h"
 #include "input/input.h"
+#include "model/model.h"
 #include "model/records.h"
 #include "model/settings.h"
+#include "ui/ui.h"
 
 #include <commctrl.h>
 #include <algorithm>

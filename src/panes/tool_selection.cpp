@@ -7,7 +7,6 @@
 // of the door and window tools.
 #include "panes/panes.h"
 
-#include "app/app.h"
 #include "elements/elements.h"
 #include "ui/commands.h"
 #include "dialogs/dialogs.h"
@@ -17,6 +16,7 @@
 #include "model/model.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
+#include "ui/ui.h"
 #include "view3d/view3d.h"
 
 namespace {

@@ -5,12 +5,13 @@
 // writes the variant's defaults.
 #include "panes/panes.h"
 
-#include "app/app.h"
 #include "elements/elements.h"
 #include "model/document.h"
+#include "model/model.h"
 #include "model/records.h"
 #include "model/settings.h"
 #include "plan/plan.h"
+#include "ui/ui.h"
 
 #include <cstdio>
 #include <cstdlib>
