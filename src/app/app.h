@@ -95,7 +95,6 @@ uint8_t HandleFrameCommand(HWND window, WPARAM wParam, LPARAM lParam);
 bool HostTakesTheSheet();
 
 // The path and file-title buffers that the file commands share.
-const size_t kSharedPathSize = 512;
 extern char gSharedPath[kSharedPathSize];
 extern char gSharedFileTitle[kSharedPathSize];
 
@@ -176,10 +175,6 @@ extern uint8_t gSpaceviewShown;
 // The render window's class cursor by the camera mode: the walk-through
 // cursor in mode 1, the fly-around cursor otherwise.
 void SetSpaceviewCursor(const DesignSettings* settings);
-// The map file of the zone map dialog: the program folder and the map's
-// name; empty when they did not fit.
-enum : int { kZoneMapPathSize = 512 };
-extern char gZoneMapPath[kZoneMapPathSize];
 
 // The sibling programs: set while the estimator is open, and while the
 // workshop or the cabinet program started by this program has not reported

@@ -3,6 +3,7 @@
 // the press, with the cursor and the cross-hair managed for the gesture,
 // and one undo step labelled with the tool's name once the buttons are up.
 #include "app/app.h"
+#include "dialogs/dialogs.h"
 #include "files/files.h"
 #include "input/input.h"
 #include "model/model.h"

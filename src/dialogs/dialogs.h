@@ -141,8 +141,6 @@ INT_PTR CALLBACK SaveLayoutTemplateDlgProc(HWND dialog, UINT message, WPARAM wPa
 
 // ---- settings dialogs ----------------------------------------------------------
 
-// Keeps the x and z of the view centre inside the lot rectangle.
-void KeepViewCentreInLot(DesignSettings* settings);
 // Modal dialogs; those with a result give non-zero on OK and 0 on Cancel.
 // The Save as Layout Template dialog fills gStatusPromptText (the name) and
 // gStatusPromptText2 (the description). Move and rotate take the tool (200
@@ -230,6 +228,10 @@ int ShowMovePlanDialog(DesignSettings* settings);
 int ShowRotatePlanDialog(DesignSettings* settings);
 int ShowResizeTraceImageDialog(DesignSettings* settings);
 int ShowToolTipsDialog(DesignSettings* settings);
+// The map file of the zone map dialog: the program folder and the map's
+// name; empty when they did not fit.
+enum : int { kZoneMapPathSize = 512 };
+extern char gZoneMapPath[kZoneMapPathSize];
 // The zone map dialog (2002) on the map of gZoneMapPath: the picture at
 // its own size, closed by a click.
 void ShowZoneMapDialog(HWND owner);

@@ -13,6 +13,7 @@ struct DesignObject;
 struct FloorLayer;
 struct ObjectSegment;
 struct DesignSettings;
+struct DragRecord;
 struct DoorWindowType;
 struct HitRecord;
 struct PieceSet;
@@ -451,8 +452,10 @@ void SlopeLotSectionToolHandler(int windowX, int windowY, float x, float y, floa
 void TopographyLineToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void ExcavateToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void DeckToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+
 // ---- doors and windows on wall sections ------------------------------------
-/// The horizontal and vertical flips of the window being edited (and of
+
+// The horizontal and vertical flips of the window being edited (and of
 // new windows).
 extern uint8_t gWindowFlipH;
 extern uint8_t gWindowFlipV;
@@ -462,7 +465,7 @@ extern int16_t gDoorFinish;
 extern int16_t gWindowFinish;
 extern int32_t gDoorFinishMaterial;
 extern int32_t gWindowFinishMaterial;
-/
+
 // The door tools (cased opening and door) and the window tool act on the
 // press: on a wall section the opening is dragged along it until the
 // release and placed with the design's defaults (a hinged door then asks

@@ -11,6 +11,7 @@
 #include "model/pluginblob.h"
 #include "model/record_prefetch.h"
 #include "plan/plan.h"
+#include "view3d/view3d.h"
 
 #include <cstdlib>
 #include <cstring>

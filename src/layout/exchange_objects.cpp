@@ -4,6 +4,7 @@
 #include "files/files.h"
 #include "model/model.h"
 #include "ui/ui.h"
+#include "view3d/view3d.h"
 
 #include <cmath>
 #include <cstdlib>

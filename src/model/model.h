@@ -1293,6 +1293,9 @@ void GetCustomTextureSize(int32_t code, int32_t* width, int32_t* height);
 // [Opacity] Alpha of its info file is not 0.
 bool IsTextureBlackKeyed(int32_t code);
 
+// Keeps the x and z of the view centre inside the lot rectangle.
+void KeepViewCentreInLot(DesignSettings* settings);
+
 // ---- layout boxes -----------------------------------------------------------
 
 struct LayoutBox;

@@ -6,6 +6,7 @@
 
 #include "dialogs/dialogs.h"
 #include "input/input.h"
+#include "model/model.h"
 #include "ui/commands.h"
 #include "ui/ui.h"
 

@@ -3,6 +3,7 @@
 // keep the shown flag they were stored with; it prints with the hand-over
 // file's colours; it keeps the lot it was handed; it records no undo.
 #include "layout/layout.h"
+#include "model/model.h"
 #include "printmgr/printmgr.h"
 #include "dialogs/dialogs.h"
 #include "files/files.h"

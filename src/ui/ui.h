@@ -381,6 +381,8 @@ extern HDC gTextMeasureDC;
 // field for one kind of file; a show then sets the owner, the buffers and
 // the title and opens the dialog.
 extern OPENFILENAMEA gFileDialog;
+// The size of the path and file-title buffers the file dialogs are given.
+const size_t kSharedPathSize = 512;
 
 // The program's cursors, loaded by name from the resource module; null when
 // one did not load. The twelve from kCursorCadRect on are loaded as cursor

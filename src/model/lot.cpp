@@ -1,5 +1,4 @@
 // The view centre is kept on the lot, whichever program computed the lot.
-#include "dialogs/dialogs.h"
 #include "model/model.h"
 
 namespace {
