@@ -11,6 +11,7 @@
 #include "model/layoutbox.h"
 #include "model/settings.h"
 #include "sample_templates.h"
+#include "view3d/view3d.h"
 
 #include <windows.h>
 

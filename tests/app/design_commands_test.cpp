@@ -2,6 +2,7 @@
 // floors, the working floor and the floors shown, grid, colours (the real
 // colour dialog answered), the drawing style, grouping, the trace image,
 // the library modes, the zone maps and the tool keys.
+#include "dialogs/dialogs.h"
 #include "plan_test_fixture.h"
 
 #include "plan/plan.h"

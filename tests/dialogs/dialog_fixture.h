@@ -9,6 +9,7 @@
 #include "app/plan_test_fixture.h"
 
 #include "dialogs/dialogs.h"
+#include "elements/elements.h"
 #include "model/kind_records.h"
 #include "resource.h"
 #include "support/dialog_driver.h"

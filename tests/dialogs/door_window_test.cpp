@@ -4,6 +4,7 @@
 // keep them either way.
 #include "dialog_fixture.h"
 
+#include "elements/elements.h"
 #include "support/injected_input.h"
 
 #include <cmath>

@@ -2,6 +2,7 @@
 // random bytes changed. Every read ends without crashing, and a record list
 // that fails leaves the open design exactly as it was.
 #include "design_file_fixtures.h"
+#include "view3d/view3d.h"
 
 #include <windows.h>
 

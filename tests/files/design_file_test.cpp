@@ -6,6 +6,7 @@
 
 #include "model/kind_records.h"
 #include "model/pluginblob.h"
+#include "view3d/view3d.h"
 
 #include <cmath>
 

@@ -6,6 +6,7 @@
 
 #include "elements/elements.h"
 #include "model/kind_records.h"
+#include "view3d/view3d.h"
 
 #include <algorithm>
 #include <cmath>

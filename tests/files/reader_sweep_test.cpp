@@ -8,6 +8,7 @@
 
 #include "support/message_box_catcher.h"
 #include "support/sample_design.h"
+#include "view3d/view3d.h"
 
 #include <functional>
 #include <random>

@@ -3,6 +3,7 @@
 #include "design_file_fixtures.h"
 #include "model/kind_records.h"
 #include "support/gui.h"
+#include "view3d/view3d.h"
 
 #include <string>
 

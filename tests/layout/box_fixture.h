@@ -10,6 +10,7 @@
 #include "layout/layout.h"
 #include "support/gui.h"
 #include "support/testing.h"
+#include "view3d/view3d.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -5,6 +5,7 @@
 // variants open their dialogs; the multigon's tenth picture asks for a
 // number of sides in Customize Multigon; a metric design empties the lists
 // of the tools that have none there.
+#include "elements/elements.h"
 #include "strip_fixture.h"
 
 #include "dialogs/dialogs.h"

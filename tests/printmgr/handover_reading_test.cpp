@@ -13,6 +13,7 @@
 #include "support/design_fixture.h"
 #include "support/message_box_catcher.h"
 #include "support/testing.h"
+#include "view3d/view3d.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -15,6 +15,7 @@
 #include "support/pdf_printer.h"
 #include "support/started_program.h"
 #include "support/testing.h"
+#include "view3d/view3d.h"
 
 #include <algorithm>
 #include <cstdio>
