@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct DesignObject;
+struct DesignSettings;
 struct FloorLayer;
 struct ObjectSegment;
 struct DoorWindowType;
@@ -114,7 +115,8 @@ void RebuildExcavation(DesignObject* excavation);
 // height and dims[0] the baluster spacing (inches). A deck point's
 // segmentFlags carry kDeckSegmentHandrail, kDeckSegmentSkirtTrim and
 // kRailingPostPoint for the side that starts there, and offsetsA[0] that
-// side's handrail height (inches).
+// side's handrail height (inches); in designs of an older form offsetsA[1]
+// and offsetsB[0] also carry the width and height of the side's own steps.
 //
 // RebuildDeck frees the pieces, refits the steps (ReportRemovedDeckSteps)
 // and builds a skirt band per side (on a straightened copy of a curved
@@ -130,9 +132,11 @@ DoorWindowType* InsertDeckSteps(DesignObject* deck, ObjectSegment* p, ObjectSegm
 // 5 inside its ends); steps that cannot fit are freed and 1 is returned.
 int16_t RefitDeckSteps(DesignObject* steps);
 // The refit of every steps object of a deck (of every deck of a shown
-// floor); when any was removed the user is told once. The number removed.
+// floor, of the shown floors of the chain from firstFloor); each deck that
+// lost steps tells the user once. The number removed.
 int16_t ReportRemovedDeckSteps(DesignObject* deck);
 int16_t ReportRemovedDeckStepsOnFloor(FloorLayer* floor);
+int16_t ReportRemovedDeckStepsOnAllFloors(FloorLayer* firstFloor);
 // The piece builders of one side P-Q of a deck, and of one steps object;
 // FlattenDeckSpan replaces a curved span of a (copied) deck by straight
 // pieces, FlattenDeckOutline every span.
@@ -140,6 +144,12 @@ void RebuildDeckSkirt(DesignObject* deck, ObjectSegment* p, ObjectSegment* q);
 void BuildDeckSideRailing(DesignObject* deck, ObjectSegment* p, ObjectSegment* q);
 void BuildCurvedDeckRailing(DesignObject* deck, ObjectSegment* p, ObjectSegment* q);
 void BuildDeckSteps(DesignObject* deck, ObjectSegment* p, ObjectSegment* q, DesignObject* steps);
+// The stairs of a side of an older design that carries its steps on its
+// start point P, without a steps object: the width (page units) and height
+// (inches) of P's side-steps values, centred on the side, its handrails by
+// P's side-steps handrail flags. Nothing calls it: the design reader turns
+// such a side into a steps object.
+void BuildDeckSideSteps(DesignObject* deck, ObjectSegment* p, ObjectSegment* q);
 void FlattenDeckSpan(DesignObject* deck, ObjectSegment* p, ObjectSegment* q);
 void FlattenDeckOutline(DesignObject* deck);
 // The risers of steps of the height (inches): one per 7 inches, to the
@@ -421,6 +431,13 @@ void SlideDoorOrWindow(float x, float y, int16_t phase);
 void RemoveCollinearWallPoints(DesignObject* wall);
 void RepointAttachmentsAtRemovedPoint(DesignObject* wall, ObjectSegment* removed,
                                       ObjectSegment* previous, ObjectSegment* next);
+// A new open wall on the working floor (in its list) of two points copied
+// from the two segments (their side records left out), with the source
+// wall's thickness, line style, fill pattern, accent materials, accent
+// colours and scales, and a black pen and fill; not rebuilt. Null without a
+// source wall, both segments, a working floor or memory. Nothing calls it.
+DesignObject* CreateWallFromSegments(const DesignObject* source, const ObjectSegment* first,
+                                     const ObjectSegment* second);
 void SlideDeckSteps();
 void SlideWallComponent();
 void DragFreehandRoofPoint();
@@ -443,6 +460,15 @@ void CurvedRailingToolHandler(int windowX, int windowY, float x, float y, float 
 void FloorToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void SwitchConnectorToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void RoofOnWallToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+// An earlier form of the hip roof tool that nothing calls: the dragged
+// rectangle with its ridge line (along z when the pointer lies right of the
+// anchor, else along x); at a release that moved (and with a working floor)
+// it orders the anchor's and release's z, then builds the roof directly as
+// five kind-14 polygons without pieces: two slopes to the ridge, two hip
+// ends (the ridge's ends set in by the rise, meeting in the middle at
+// most) and a fascia band of two contours under the eaves, 12 above the
+// floor's top; the pitch is the design's roof pitch.
+void EarlyHipRoofToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void FreehandRoofToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void FourPointRoofToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void ThreePointRoofToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
@@ -489,6 +515,20 @@ int FitOpeningOnSection(DesignObject* wall, ObjectSegment* first, ObjectSegment*
                         int pressY, float* firstEnd, float* secondEnd, uint8_t keepFirst,
                         uint8_t keepSecond, int16_t mode, const HitRecord* slide,
                         const DoorWindowType* placement, DesignObject* moving);
+// While it lives, the snap grid spacings (not those of the grid shown) are
+// one inch, so that what slides along a wall moves by whole inches whatever
+// the snap grid; the spacings it found are put back when it ends.
+class FineSnapGrid {
+public:
+    explicit FineSnapGrid(DesignSettings* settings);
+    ~FineSnapGrid();
+    FineSnapGrid(const FineSnapGrid&) = delete;
+    FineSnapGrid& operator=(const FineSnapGrid&) = delete;
+
+private:
+    DesignSettings* settings_;
+    float spacingX_ = 0.0f, spacingZ_ = 0.0f;
+};
 // Asks for the door's swing: the end nearer the cursor hinges, the leaf
 // follows the cursor until a left click, which stores a swing of 3 to 180
 // degrees either way (side flag, swing side, swing angle).

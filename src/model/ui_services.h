@@ -123,7 +123,8 @@ extern int gStatusHelpId;
 // Shows the hint of a string id (loaded from gResourceInstance), -1 the
 // default "Press F1 for Help", -4 gStatusPromptText or -3
 // gStatusPromptText3. Nothing when the id is already shown or there is no
-// frame; an empty text or an id without a string leaves the bar as it was.
+// frame; an id without a string (or an empty -3 prompt) leaves the bar as
+// it was, an empty -4 prompt empties it.
 void ShowStatusHelpText(int id);
 // A text in the design's readout strip; returns at once without one
 // (always, in this program).

@@ -19,6 +19,7 @@
 
 #include "resource.h"
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -430,8 +431,8 @@ TEST_F(LibraryPaneDesktop, ALayoutBoxToolListsTheTemplatesAndHoveringNamesThem)
                 ink += image.Colour(x, y) != GetSysColor(COLOR_BTNFACE);
         EXPECT_GT(ink, 200) << Record(entry)->MainPath;
     }
-    // Hovering an entry names its template in the status bar, and leaves
-    // the design unchanged.
+    // Hovering an entry names its template in the status bar; a move over
+    // an entry counts as a change of the design.
     settings_->modified = 0;
     for (HWND entry : entries) {
         char name[128] = "";
@@ -442,7 +443,32 @@ TEST_F(LibraryPaneDesktop, ALayoutBoxToolListsTheTemplatesAndHoveringNamesThem)
         hover.WaitUntil([&] { return StatusText() == name; }, "the template's name");
         EXPECT_TRUE(hover.Run()) << hover.failure() << " shows " << StatusText();
     }
-    EXPECT_EQ(0, settings_->modified);
+    EXPECT_EQ(1, settings_->modified);
+}
+
+// A template named "Done" has no name to show: hovering it after another
+// leaves the status bar empty, not with the other's name.
+TEST_F(LibraryPaneDesktop, HoveringATemplateNamedDoneEmptiesTheStatusBar)
+{
+    WriteTemplate("T1", "Front Elevation Sheet", "Two views");
+    WriteTemplate("T2", "Done", "Nameless");
+    ListTemplates();
+    HWND named = nullptr, nameless = nullptr;
+    for (HWND entry : Entries()) {
+        const std::string path = Record(entry)->MainPath;
+        (path.find("T2.TLD") != std::string::npos ? nameless : named) = entry;
+    }
+    ASSERT_NE(nullptr, named);
+    ASSERT_NE(nullptr, nameless);
+    InputScript hover;
+    hover.MoveTo(named, 20, 20).MoveTo(named, 22, 22);
+    hover.WaitUntil([&] { return StatusText() == "Front Elevation Sheet"; }, "the name");
+    hover.MoveTo(nameless, 20, 20).MoveTo(nameless, 22, 22);
+    hover.WaitUntil([&] { return gHoveredLibraryItem == Record(nameless)->Position; },
+                    "the nameless entry hovered");
+    ASSERT_TRUE(hover.Run()) << hover.failure() << " shows " << StatusText();
+    frame_testing::Pump();
+    EXPECT_EQ("", StatusText());
 }
 
 TEST_F(LibraryPaneDesktop, DeleteLayoutRemovesATemplateButNeverAMasterCopy)
@@ -504,6 +530,26 @@ TEST_F(LibraryPaneDesktop, DeleteLayoutRemovesATemplateButNeverAMasterCopy)
     }
 }
 
+// The "Delete Layout" popup counts as a change of the design whatever is
+// chosen from it.
+TEST_F(LibraryPaneDesktop, TheTemplatePopupMarksTheDesignChanged)
+{
+    WriteTemplate("T1", "Scratch Sheet", "Try-out");
+    ListTemplates();
+    ASSERT_EQ(1u, Entries().size());
+    settings_->modified = 0;
+    InputScript script;
+    script.SetFocusWindow(frame_);
+    script.MoveTo(Entries()[0], 20, 20).RightDown().WaitForMenu().RightUp().Pause(50);
+    script.Key(VK_ESCAPE);
+    script.WaitUntil([] { return testing_support::FindOwnPopupMenu() == nullptr; },
+                     "the popup to close");
+    ASSERT_TRUE(script.Run()) << script.failure();
+    frame_testing::Pump();
+    EXPECT_EQ(1, settings_->modified);
+    EXPECT_EQ(1u, Entries().size());
+}
+
 TEST_F(LibraryPaneDesktop, ScrollBarAndClicksMoveAndSelectEntries)
 {
     Command(5251);
@@ -523,15 +569,22 @@ TEST_F(LibraryPaneDesktop, ScrollBarAndClicksMoveAndSelectEntries)
 
     // A click selects an entry: it is the plants' selection from then on
     // and it is drawn sunken.
+    // A click just after a popup closed without a choice is taken all the
+    // same, and ends the popup's hold on the next click.
     gLibrarySelection = 2;
     InvalidateRect(GetDlgItem(gLibraryPane, 2), nullptr, TRUE);
     HWND third = GetDlgItem(gLibraryPane, 3);
     ASSERT_NE(nullptr, third);
+    gLibraryCaptionPressed = 1;
     InputScript click;
     click.SetFocusWindow(frame_);
-    click.LeftClick(third, 20, 20);
+    click.MoveTo(third, 20, 20);
+    click.WaitUntil([] { return *(volatile uint8_t*)&gLibraryCaptionPressed == 1; },
+                    "the hold still on before the press");
+    click.LeftDown().LeftUp();
     ASSERT_TRUE(click.Run()) << click.failure();
     frame_testing::Pump();
+    EXPECT_EQ(0, gLibraryCaptionPressed);
     EXPECT_EQ(3, gLibrarySelection);
     EXPECT_EQ(3, RememberedLibrarySelection(kPanePlants));
     testing_support::ScreenImage image;
@@ -998,17 +1051,26 @@ TEST_F(LibraryDropDesktop, APlantDroppedOnTheLotStandsAtTheDropPointAndOffItNoth
     Command(5251);
     HWND entry = GetDlgItem(gLibraryPane, 6);
     ASSERT_NE(nullptr, entry);
-    // Beside the lot: "NoDrag", nothing made, no undo step.
+    // A tool that stays current is in hand.
+    HWND rectangle = Button(gShapeStrip, 7700);
+    ASSERT_NE(nullptr, rectangle);
+    gCurrentTool = 7700;
+    gCurrentToolButton = rectangle;
+    // Beside the lot: "NoDrag", nothing made, no undo step, the tool kept.
     LotAround(false);
     ASSERT_TRUE(DragToPlan(entry, kCursorNoDrag));
     EXPECT_EQ(0, Plants());
     EXPECT_EQ(0, UndoSteps());
+    EXPECT_EQ(7700, gCurrentTool);
 
+    // On the lot: the plant is made and taken up with the Select tool.
     LotAround(true);
     ASSERT_TRUE(DragToPlan(entry, kCursorFinger));
     ASSERT_EQ(1, Plants());
     EXPECT_EQ(1, UndoSteps());
     EXPECT_EQ("Insert Plant", LastUndoLabel());
+    EXPECT_EQ(200, gCurrentTool);
+    EXPECT_EQ(Button(gSelectToolStrip, 200), gCurrentToolButton);
     DesignObject* plant = design_->workingFloor->firstObject;
     while (plant && plant->kind != kKindPlant) plant = plant->next;
     ASSERT_NE(nullptr, plant);
@@ -1078,6 +1140,106 @@ TEST_F(LibraryDropDesktop, ADamagedTemplateLeavesTheLayoutAsItWas)
     ASSERT_TRUE(answerer.WaitForBoxes(1));
     EXPECT_EQ(1, Boxes());
     EXPECT_EQ(before, UndoSteps());
+}
+
+// Starts the repeated placement on the entry window a message names.
+LRESULT CALLBACK StartPlacement(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_APP + 8) {
+        HWND on = (HWND)lParam;
+        PlaceLibraryItemRepeatedly((LibraryEntry*)GetWindowLongPtrA(on, 0), on);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The right-button placement, which nothing in the program starts (a
+// window of the test starts it on the entry): every right click in the
+// plan on the lot reads the object there, a click beside the lot reads
+// nothing, and the left click ends it with one undo step "Insert Objects"
+// and the Select tool in hand.
+TEST_F(LibraryDropDesktop, RepeatedPlacementReadsTheObjectAtEveryRightClickOnTheLot)
+{
+    LotAround(true);
+    // The object file: a small shape as the workshop's file holds it,
+    // with the settings block the library's files carry.
+    FloorLayer* floor = design_->workingFloor;
+    const float shape[9] = { 0, 0, 0, 10, 0, 0, 10, 0, 10 }, none[9] = {};
+    DesignObject* source = CreateClosedPolygon(shape, nullptr, none, none, nullptr, nullptr, 3,
+                                               floor, 1);
+    ASSERT_NE(nullptr, source);
+    source->kind = kKindCadShape;
+    ApplySelectionAllLayers(design_->firstLayer, 2, 0);
+    SetObjectSelected(source, 1, 0);
+    const std::string exchange = Path("\\shape.tmp");
+    ASSERT_EQ(1, WriteFormcraftExchangeFile(exchange.c_str()));
+    std::vector<uint8_t> bytes = testing_support::ReadFileBytes(exchange);
+    ASSERT_GT(bytes.size(), 10u);
+    bytes.insert(bytes.begin() + 10, 680, 0);
+    ASSERT_TRUE(testing_support::WriteFileBytes(Path("\\Objects\\Kitchen\\Appliances\\Range.TOB"),
+                                                bytes));
+    ApplySelectionAllLayers(design_->firstLayer, 2, 0);
+    gObjectCategory = 36;
+    Command(5248);
+    ASSERT_EQ(1u, Entries().size());
+    HWND entry = Entries()[0];
+    gCurrentTool = 7700;
+    gCurrentToolButton = Button(gShapeStrip, 7700);
+    auto objects = [floor] {
+        std::vector<DesignObject*> out;
+        for (DesignObject* o = floor->firstObject; o; o = o->next)
+            if (o->kind == kKindLibraryObject3D) out.push_back(o);
+        return out;
+    };
+
+    WNDCLASSA type = {};
+    type.lpfnWndProc = StartPlacement;
+    type.hInstance = GetModuleHandleA(nullptr);
+    type.lpszClassName = "PlacementStarter";
+    RegisterClassA(&type);
+    HWND starter = CreateWindowExA(0, "PlacementStarter", "", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                   nullptr, type.hInstance, nullptr);
+    ASSERT_NE(nullptr, starter);
+    const int32_t steps = UndoSteps();
+    InputScript script;
+    script.SetFocusWindow(frame_);
+    script.MoveTo(entry, 20, 20);
+    script.WaitUntil([&] { return PostMessageA(starter, WM_APP + 8, 0, (LPARAM)entry) != 0; },
+                     "the placement started");
+    script.WaitForCapture(entry);
+    script.MoveTo(plan_, dropAt_.x, dropAt_.y).RightDown().RightUp();
+    script.MoveTo(plan_, dropAt_.x + 40, dropAt_.y + 20).RightDown().RightUp();
+    // Beside the lot (it reaches 100 about the drop point): nothing.
+    script.MoveTo(plan_, dropAt_.x, dropAt_.y + 300).RightDown().RightUp();
+    script.MoveTo(plan_, dropAt_.x + 10, dropAt_.y + 20).LeftDown().LeftUp();
+    script.WaitForNoCapture();
+    ASSERT_TRUE(script.Run(30000)) << script.failure();
+    frame_testing::Pump();
+    DestroyWindow(starter);
+
+    const std::vector<DesignObject*> placed = objects();
+    ASSERT_EQ(2u, placed.size());
+    const POINT first = Logical(dropAt_.x, dropAt_.y);
+    const POINT second = Logical(dropAt_.x + 40, dropAt_.y + 20);
+    float a[3], b[3];
+    ComputeInputPoint(first.x, first.y, &a[0], &a[1], &a[2], 1, nullptr, 1);
+    ComputeInputPoint(second.x, second.y, &b[0], &b[1], &b[2], 1, nullptr, 1);
+    ASSERT_NE(nullptr, placed[0]->firstSegment);
+    ASSERT_NE(nullptr, placed[1]->firstSegment);
+    // The drop point's plan coordinates as whole numbers, as the lot test
+    // takes them; the shape's first point lay at the origin.
+    auto whole = [](float v) { return (float)(int)(v + 0.5f); };
+    EXPECT_NEAR(whole(a[0]), placed[0]->firstSegment->point[0], 0.01f);
+    EXPECT_NEAR(whole(a[2]), placed[0]->firstSegment->point[2], 0.01f);
+    EXPECT_NEAR(whole(b[0]), placed[1]->firstSegment->point[0], 0.01f);
+    EXPECT_NEAR(whole(b[2]), placed[1]->firstSegment->point[2], 0.01f);
+    // Nothing stays selected.
+    EXPECT_FALSE(placed[1]->firstSegment->selected);
+    EXPECT_EQ(steps + 1, UndoSteps());
+    EXPECT_EQ("Insert Objects", LastUndoLabel());
+    EXPECT_EQ(200, gCurrentTool);
+    EXPECT_EQ(0, gPlanDragActive);
+    EXPECT_EQ(nullptr, GetCapture());
 }
 
 // ---- materials carried onto the 3D view -------------------------------------------
