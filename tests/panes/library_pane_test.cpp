@@ -1041,6 +1041,17 @@ protected:
         frame_testing::Pump();
         return ran;
     }
+    // A message-only window of a class of the test's own.
+    static HWND MessageWindow(const char* className, WNDPROC procedure)
+    {
+        WNDCLASSA type = {};
+        type.lpfnWndProc = procedure;
+        type.hInstance = GetModuleHandleA(nullptr);
+        type.lpszClassName = className;
+        RegisterClassA(&type);
+        return CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               type.hInstance, nullptr);
+    }
     POINT dropAt_ = {};
     float drop_[3] = {};
     int presses_ = 0;
@@ -1192,13 +1203,7 @@ TEST_F(LibraryDropDesktop, RepeatedPlacementReadsTheObjectAtEveryRightClickOnThe
         return out;
     };
 
-    WNDCLASSA type = {};
-    type.lpfnWndProc = StartPlacement;
-    type.hInstance = GetModuleHandleA(nullptr);
-    type.lpszClassName = "PlacementStarter";
-    RegisterClassA(&type);
-    HWND starter = CreateWindowExA(0, "PlacementStarter", "", 0, 0, 0, 0, 0, HWND_MESSAGE,
-                                   nullptr, type.hInstance, nullptr);
+    HWND starter = MessageWindow("PlacementStarter", StartPlacement);
     ASSERT_NE(nullptr, starter);
     const int32_t steps = UndoSteps();
     InputScript script;
@@ -1311,13 +1316,7 @@ TEST_F(LibraryMaterialDesktop, RepeatedPaintingEndsWithALeftClickInOneUndoStep)
     Command(5246);
     HWND entry = GetDlgItem(gLibraryPane, 2);
     ASSERT_NE(nullptr, entry);
-    WNDCLASSA type = {};
-    type.lpfnWndProc = Counter;
-    type.hInstance = GetModuleHandleA(nullptr);
-    type.lpszClassName = "PaintingCounter";
-    RegisterClassA(&type);
-    HWND counter = CreateWindowExA(0, "PaintingCounter", "", 0, 0, 0, 0, 0, HWND_MESSAGE,
-                                   nullptr, type.hInstance, nullptr);
+    HWND counter = MessageWindow("PaintingCounter", Counter);
     ASSERT_NE(nullptr, counter);
     Counted() = 0;
     InputScript script;
