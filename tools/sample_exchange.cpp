@@ -757,10 +757,16 @@ void SampleWriter::Floors()
             b.U8(0);
             b.I32(0x0BADF00D);
             b.I32(0x0BADF00D);
+            // The finishes the skylight tool gives: a grey frame on the
+            // roof, the glass texture inside.
             Material(0);
-            for (int i = 0; i < 5; i++) b.I16(100);
-            Material(0);
-            for (int i = 0; i < 5; i++) b.I16(100);
+            b.I16(100);
+            b.I16(100);
+            for (int i = 0; i < 3; i++) b.I16((int16_t)kSkylightFrameColour);
+            Material(kSkylightGlassTexture);
+            b.I16(100);
+            b.I16(100);
+            for (int i = 0; i < 3; i++) b.I16(-1);
         };
     }
     TopElement(roof);

@@ -182,6 +182,10 @@ const float kRoofPitch = 6.0f;
 const int kRoofColour[3] = { 96, 64, 112 };
 const int kRoofEdgeColour[3] = { 210, 190, 40 };
 const int32_t kSkylightSide = 11;
+// Its frame's finish (each channel of a 16-bit grey) and the texture of its
+// inner faces.
+const uint16_t kSkylightFrameColour = 28784;
+const int32_t kSkylightGlassTexture = 2218;
 const float kSkylightRect[4] = { 200.0f, 200.0f, 272.0f, 312.0f };   // left, top, right, bottom
 const float kLotRect[4] = { -6000.0f, -4356.0f, 6000.0f, 4356.0f };
 const float kPaperWidth = 363.0f;

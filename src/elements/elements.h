@@ -227,7 +227,7 @@ void PlaceComponentFromPlacement(DesignObject* component);
 // a x + b z + c y = d in rotation and dims[0..2], the slab thickness -12 in
 // dims[3]), edge faces (35) and undersides (41, subkind a side code). Each
 // piece names its plane in its link slot `image`.
-enum : int32_t {
+enum RoofSideCode : int32_t {
     kRoofSideBack = 10,    // the slope rising from the C3-C2 eave
     kRoofSideFront = 11,   // the slope rising from the C0-C1 eave
     kRoofSideStart = 12,   // the hip end over C0-C3
@@ -283,6 +283,11 @@ bool OverlapsRoofSkylight(DesignObject* roof, HRGN region, uint8_t ignoreOwn, in
 HRGN ObjectOutlineRegion(const DesignObject* object);
 HRGN PointsOutlineRegion(const POINT* points, int32_t count);
 HRGN OutlinePiecesRegion(const DesignObject* firstPiece);
+// Region a lies within region b when their union is b; false when either
+// is missing.
+bool RegionLiesWithin(HRGN a, HRGN b);
+// Makes the attachment the roof's last child, owned by it.
+void AttachToRoof(DesignObject* attachment, DesignObject* roof);
 // Rebuild the generated pieces of a roof opening: a custom skylight's
 // placed at the plan centre (x, z) turned by the angle in degrees (90
 // unturned); an outline copy of any other skylight's points, the upper one
@@ -302,6 +307,75 @@ void SetRoofOpeningRectPoints(DesignObject* object, const float* worldBox);
 // points, on a top face (kind 32) or a freehand roof's first piece.
 void FitRoofOpeningPieces(DesignObject* skylight, DesignObject* face);
 void FitPointsToRoofSurface(DesignObject* object, DesignObject* face);
+// Frees the record's generated pieces and its five source lists and
+// empties them; the record stays.
+struct RoofOpeningType;
+void FreeRoofOpeningSources(RoofOpeningType* record);
+// Every point of the skylight's frame and glass pieces (kinds 19 and 128)
+// takes the material, the colour and the texture scale pair on both sides.
+void SetSkylightFrameFinish(DesignObject* skylight, int32_t material, const int16_t* colour,
+                            const int16_t* scales);
+
+// The plan outline of a skylight of a standard style around (x, z): its
+// width and length from the record, or without one from the design's
+// skylight defaults. A rectangle of four corners; an octagon of 8 points at
+// 45, 90 .. 360 degrees and a circle of 36 at 180, 170 .. 10, 360, 350 ..
+// 190 degrees, both of radius half the width.
+const int kMostSkylightOutlinePoints = 36;
+struct SkylightOutline {
+    int32_t count;
+    float points[kMostSkylightOutlinePoints][2];   // x, z
+};
+SkylightOutline RectSkylightOutline(const RoofOpeningType* record, float x, float z);
+SkylightOutline OctagonSkylightOutline(const RoofOpeningType* record, float x, float z);
+SkylightOutline CircleSkylightOutline(const RoofOpeningType* record, float x, float z);
+// The outline of the style (801 octagonal, 802 circular, any other
+// rectangular).
+SkylightOutline SkylightOutlineOfStyle(int16_t style, const RoofOpeningType* record, float x,
+                                       float z);
+// Appends the outline's points to the skylight, turned about (x, z) by
+// (angle - 90) degrees, each at the height a skylight's points take on its
+// face: the face its record names on a roof plane, else the given top face,
+// else the roof's first piece.
+void AddSkylightOutlinePoints(DesignObject* skylight, DesignObject* roof, DesignObject* face,
+                              const SkylightOutline& outline, float x, float z, float angle);
+// The roof of the working floor under a plan point (a freehand roof whose
+// outline holds it, or a roof plane one of whose top faces holds it), with
+// the face (a freehand roof's surface); the last in the floor's order wins.
+// Null, the face too, when no roof is there.
+DesignObject* FindRoofAtPoint(float x, float z, DesignObject** face);
+// The same for an outline of plan points (x, z pairs) or the placed
+// outline pieces (kind 61) of a list: the outline must lie wholly within
+// the face (or freehand roof) and overlap none of the roof's skylights.
+DesignObject* FindRoofUnderOutline(const float (*points)[2], int32_t count, DesignObject** face);
+DesignObject* FindRoofUnderPieces(const DesignObject* firstPiece, DesignObject** face);
+// Builds a skylight again about the centre of its selection's 3D box (its
+// whole box when none of it is selected): a custom skylight from its
+// component file, its pieces on its face of the roof, any other from its
+// record's sizes and angle on the roof with its two outline copies; then
+// selects it.
+void RebuildSkylight(DesignObject* skylight, DesignObject* roof);
+// Places a custom skylight's pieces again about the centre of its 3D box
+// and fits it on its roof; the number removed as misfits. The floor pass
+// walks every roof (kinds 14 and 57) of a shown floor and invalidates the
+// plan once; the whole-design pass walks the floors from the first.
+int RefitCustomSkylight(DesignObject* skylight, DesignObject* roof);
+int RefitCustomSkylightsOnFloor(FloorLayer* floor);
+int RefitAllCustomSkylights(FloorLayer* firstFloor);
+
+// The skylight and dormer cut-out tools (no strip carries them):
+// - SkylightToolHandler: at the release, a skylight of the design's
+//   defaults centred on the point, on the roof face under the whole outline
+//   clear of the other skylights, else refused with a message;
+// - CustomSkylightToolHandler: the same for the component chosen in the
+//   library pane, its placed outline pieces deciding;
+// - DormerCutoutToolHandler: a cut-out outlined click by click from a press
+//   on a roof, kept only when it lies within the one face (or freehand
+//   roof) under the press.
+void SkylightToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void CustomSkylightToolHandler(int windowX, int windowY, float x, float y, float z,
+                               int16_t phase);
+void DormerCutoutToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 
 struct FloorLayer;
 // Rebuild every wall, and fit every wall's attachments, on every floor from
