@@ -6,14 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "elements/elements.h"
-#include "files/files.h"
 #include "input/cad_shape_fixture.h"
 #include "input/input.h"
 #include "model/kind_records.h"
 #include "model/model.h"
 #include "model/settings.h"
-#include "openings/openings.h"
-#include "panes/panes.h"
+#include "support/component_library.h"
 #include "support/design_fixture.h"
 #include "support/gui.h"
 #include "support/injected_input.h"
@@ -24,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,14 +115,7 @@ protected:
     }
     void TearDown() override
     {
-        gLibraryPane = savedPane_;
-        gLibraryMode = savedMode_;
-        gSelectedWindowItem = 1;
-        if (pane_) DestroyWindow(pane_);
-        for (LibraryEntry* e : entries_) {
-            free(e->MainPath);
-            free(e);
-        }
+        library_.reset();
         DropDesign();
     }
 
@@ -226,42 +219,10 @@ protected:
         shape(19, 0, { { -15, 0 }, { -15, -20 } });
         shape(128, 1, { { -14, -1 }, { 14, -1 }, { 14, -19 }, { -14, -19 } })->dims[3] = 2.0f;
         const std::string path = dir_.file(withOutline ? "skylight.tcd" : "frameonly.tcd");
-        gDesignStream.writeVersion = kDesignVersion10500;
-        ASSERT_EQ(OpenStreamForWriting(path.c_str()), 1);
-        WriteDesignFileHeader();
-        WriteSettingsBlock();
-        for (DesignObject* o : objects) WriteObjectRecord(o);
-        WriteShortBE(kStreamEndTag);
-        ASSERT_EQ(CloseStream(), 1);
-        for (DesignObject* o : objects) FreeDesignObject(o);
-        if (!pane_) {
-            pane_ = CreateWindowA("STATIC", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr,
-                                  nullptr);
-            ASSERT_NE(pane_, nullptr);
-            savedPane_ = gLibraryPane;
-            savedMode_ = gLibraryMode;
-            gLibraryPane = pane_;
-        }
-        // An entry window at the next position, keeping its entry in window
-        // long 0 (a STATIC window has none: a class of its own does).
-        static const char kEntryClass[] = "SkylightTestEntryClass";
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.cbWndExtra = sizeof(LONG_PTR);
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = kEntryClass;
-        RegisterClassA(&wc);
-        LibraryEntry* entry = (LibraryEntry*)calloc(1, sizeof(LibraryEntry));
-        ASSERT_NE(entry, nullptr);
-        const int32_t position = (int32_t)entries_.size() + 1;
-        entry->Kind = 2;
-        entry->Position = position;
-        entry->MainPath = _strdup(path.c_str());
-        entries_.push_back(entry);
-        HWND child = CreateWindowA(kEntryClass, "", WS_CHILD, 0, 0, 53, 53, pane_,
-                                   (HMENU)(intptr_t)position, GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(child, nullptr);
-        SetWindowLongPtrA(child, 0, (LONG_PTR)entry);
+        ASSERT_TRUE(testing_support::WriteComponentFile(path, objects));
+        if (!library_) library_.reset(new testing_support::StandInLibraryPane);
+        const int32_t position = (int32_t)library_->size() + 1;
+        ASSERT_TRUE(library_->AddEntry(position, path));
         gSelectedWindowItem = position;
         gLibraryMode = kLibraryModeCustomWindows;
     }
@@ -294,10 +255,7 @@ protected:
     DesignObject* plane_ = nullptr;
     DesignObject* freehand_ = nullptr;
     testing_support::TempDir dir_;
-    HWND pane_ = nullptr;
-    HWND savedPane_ = nullptr;
-    int16_t savedMode_ = 0;
-    std::vector<LibraryEntry*> entries_;
+    std::unique_ptr<testing_support::StandInLibraryPane> library_;
 };
 
 // The default 36 by 56 (inches) at the plan scale 1:36 is 72 by 112; the
@@ -674,10 +632,7 @@ protected:
     {
         CadShapeTest::SetUp();
         if (HasFatalFailure()) return;
-        char speed[32] = "";
-        hadSpeed_ = GetProfileStringA("windows", "DoubleClickSpeed", "", speed, sizeof speed) > 0;
-        savedSpeed_ = speed;
-        WriteProfileStringA("windows", "DoubleClickSpeed", "200");
+        doubleClick_.emplace();
         ToolDispatchEntry entry = {};
         entry.firstTool = entry.lastTool = kDormerTool;
         entry.handler.longForm = DormerToolOfTheTest;
@@ -692,7 +647,7 @@ protected:
     void TearDown() override
     {
         RemoveToolDispatchEntry(kDormerTool);
-        WriteProfileStringA("windows", "DoubleClickSpeed", hadSpeed_ ? savedSpeed_.c_str() : nullptr);
+        doubleClick_.reset();
         CadShapeTest::TearDown();
     }
 
@@ -720,27 +675,14 @@ protected:
         return roof;
     }
 
-    // The corners clicked one by one from the first (pressed and let go),
-    // then a right click that finishes the outline.
-    bool ClickOutline(const std::vector<POINT>& corners)
+    // An outline clicked corner by corner with the tool of the test.
+    bool ClickDormer(const std::vector<POINT>& corners)
     {
         // After a gesture of a tool that does not stay current the plan
         // goes back to the Select tool.
         gCurrentTool = kDormerTool;
         gPendingAfterRelease = nullptr;
-        testing_support::InputScript s;
-        s.SetFocusWindow(frame_);
-        s.MoveTo(plan_, corners[0].x, corners[0].y).LeftDown().WaitForCapture(plan_).LeftUp();
-        for (size_t i = 1; i < corners.size(); i++)
-            s.MoveTo(plan_, corners[i].x - 7, corners[i].y)
-                .MoveTo(plan_, corners[i].x, corners[i].y)
-                .LeftDown()
-                .LeftUp();
-        const POINT& last = corners.back();
-        s.MoveTo(plan_, last.x + 40, last.y + 40).RightDown().RightUp();
-        s.WaitForNoCapture();
-        const bool ran = s.Run();
-        if (!ran) ADD_FAILURE() << s.failure();
+        const bool ran = ClickOutline(corners);
         testing_support::Pump();
         return ran;
     }
@@ -750,8 +692,7 @@ protected:
     DesignObject* freehand_ = nullptr;
 
 private:
-    bool hadSpeed_ = false;
-    std::string savedSpeed_;
+    std::optional<input_testing::ShortDoubleClickTime> doubleClick_;
 };
 
 // An outline on the plane's back slope and one on the freehand roof become
@@ -762,7 +703,7 @@ TEST_F(DormerCutoutDesktop, AnOutlineWithinOneFaceBecomesACutOutOfItsRoof)
 {
     BoxAnswerer boxes(IDOK);
     const int onFloor = (int)ChainObjects(floor_->firstObject).size();
-    ASSERT_TRUE(ClickOutline({ { 150, 300 }, { 300, 300 }, { 300, 380 }, { 150, 380 } }));
+    ASSERT_TRUE(ClickDormer({ { 150, 300 }, { 300, 300 }, { 300, 380 }, { 150, 380 } }));
     ASSERT_EQ(ChainKinds(plane_->firstChild), (std::vector<int>{ kKindDormerCutOut }));
     DesignObject* dormer = plane_->firstChild;
     EXPECT_EQ(dormer->owner, plane_);
@@ -776,7 +717,7 @@ TEST_F(DormerCutoutDesktop, AnOutlineWithinOneFaceBecomesACutOutOfItsRoof)
     EXPECT_TRUE(SamePlan(PlanOf(dormer), { { 150, 300 }, { 300, 300 }, { 300, 380 }, { 150, 380 } }));
     EXPECT_TRUE(OnHeights(dormer, [](float, float z) { return z / 2 - 200; }, 0));
 
-    ASSERT_TRUE(ClickOutline({ { 580, 150 }, { 700, 150 }, { 700, 250 } }));
+    ASSERT_TRUE(ClickDormer({ { 580, 150 }, { 700, 150 }, { 700, 250 } }));
     ASSERT_EQ(ChainKinds(freehand_->firstChild), (std::vector<int>{ 58, kKindDormerCutOut }));
     DesignObject* onFreehand = ChainObjects(freehand_->firstChild).back();
     EXPECT_EQ(RecordOf(onFreehand)->sideCode, 0);
@@ -788,7 +729,7 @@ TEST_F(DormerCutoutDesktop, AnOutlineWithinOneFaceBecomesACutOutOfItsRoof)
                           0));
     EXPECT_EQ(boxes.Count(), 0u);
 
-    ASSERT_TRUE(ClickOutline({ { 150, 200 }, { 300, 200 }, { 300, 300 }, { 150, 300 } }));
+    ASSERT_TRUE(ClickDormer({ { 150, 200 }, { 300, 200 }, { 300, 300 }, { 150, 300 } }));
     ASSERT_TRUE(boxes.WaitForBoxes(1));
     EXPECT_EQ(boxes.Texts()[0], kAcrossMessage);
     EXPECT_EQ(ChainObjects(plane_->firstChild).size(), 1u);
