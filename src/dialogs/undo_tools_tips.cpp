@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "files/files.h"
 #include "model/model.h"
+#include "model/ui_services.h"
 #include "panes/panes.h"
 #include "resource.h"
 
@@ -26,7 +27,7 @@ uint8_t gUndoWorkingEnabled = 1;
 
 bool AskUndoQuestion(const char* text)
 {
-    return MessageBoxA(nullptr, text, gCaption, MB_TASKMODAL | MB_ICONQUESTION | MB_YESNO)
+    return ShowMessageBox(text, gCaption, MB_TASKMODAL | MB_ICONQUESTION | MB_YESNO)
         == IDYES;
 }
 

@@ -420,11 +420,10 @@ void ValidateRoofAttachments(DesignObject* roof)
     const DesignSettings* settings = CurrentDesignSettings();
     if (settings && settings->CrosshairCursor) SetCursorShown(true);
     // The system's own wording, spelling included.
-    MessageBoxA(nullptr,
-                TranslateText("The roof is either not large enough to hold one or more of the "
-                              "attachments or at least one attachment was moved outisde of the "
-                              "roof reigon."),
-                gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
+    ShowMessageBox(TranslateText("The roof is either not large enough to hold one or more of "
+                                 "the attachments or at least one attachment was moved outisde "
+                                 "of the roof reigon."),
+                   gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
 }
 
 void FitRoofOpeningPieces(DesignObject* skylight, DesignObject* face)

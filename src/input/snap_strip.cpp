@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/commands.h"
 #include "dialogs/dialogs.h"
+#include "model/ui_services.h"
 #include "panes/panes.h"
 
 #include <cstdlib>
@@ -27,8 +28,7 @@ ToolButton* ButtonRecord(HWND window)
 void HandleSnapPaneClick(HDC, ToolButton* button, HWND window)
 {
     if (!gCurrentDesign) {
-        const int answer = MessageBoxA(
-            nullptr,
+        const int answer = ShowMessageBox(
             TranslateText("No design windows are open.  To use these tools, you must either open "
                           "an existing design, or create a new design window.  Would you like to "
                           "create a new design window?"),

@@ -11,6 +11,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "model/settings.h"
+#include "model/ui_services.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
 #include "view3d/view3d.h"
@@ -175,8 +176,7 @@ void ClickToolTab(HWND window, int x, int y)
 
 void AskForNewDesign()
 {
-    const int answer = MessageBoxA(
-        nullptr,
+    const int answer = ShowMessageBox(
         TranslateText("No design windows are open.  To use this option, you must either open an "
                       "existing design, or create a new design.  Would you like to create a new "
                       "design?"),

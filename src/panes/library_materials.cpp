@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "files/files.h"
 #include "model/settings.h"
+#include "model/ui_services.h"
 #include "plan/plan.h"
 #include "view3d/view3d.h"
 
@@ -34,7 +35,7 @@ POINT gDragBoxAt = {};
 
 void Inform(const char* text)
 {
-    MessageBoxA(nullptr, text, gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
+    ShowMessageBox(text, gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
 }
 
 void SetProgramCursor(int which)

@@ -11,6 +11,7 @@
 #include "model/records.h"
 #include "model/document.h"
 #include "model/settings.h"
+#include "model/ui_services.h"
 #include "plan/plan.h"
 
 #include <cstdlib>
@@ -398,10 +399,9 @@ void FindPlantByName(char* text, int32_t mask)
         }
     }
     if (!found) {
-        MessageBoxA(nullptr,
-                    "No plants were found containing this name.  Please try your search again "
-                    "using a more general plant name.",
-                    gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
+        ShowMessageBox("No plants were found containing this name.  Please try your search "
+                       "again using a more general plant name.",
+                       gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
         return;
     }
     gPlantFirst = found->first;

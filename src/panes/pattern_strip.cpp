@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/commands.h"
 #include "model/model.h"
+#include "model/ui_services.h"
 #include "plan/plan.h"
 
 #include <cstdio>
@@ -295,8 +296,7 @@ int DrawPatternButton(HDC dc, const ToolButton* button, HWND window)
 void HandlePatternButtonClick(HDC dc, const ToolButton* button, HWND window, int, int)
 {
     if (!gCurrentDesign || !gPlanWindow) {
-        const int answer = MessageBoxA(
-            nullptr,
+        const int answer = ShowMessageBox(
             TranslateText("No design windows are open.  To use this option, you must either open "
                           "an existing design, or create a new design window.  Would you like to "
                           "create a new design window?"),
