@@ -1173,7 +1173,7 @@ void SampleWriter::Objects()
     ObjectImage(title, 144, 4, 0);
     b_.Raw(title.data.data(), title.data.size());
     b_.Text(kTitleText);
-    LogFont(300, "Arial");
+    LogFont(kTitleFontHeight, "Arial");
     // The four corners of its box, around (-1500, -5000).
     SegmentImage({ -1700, 0, -5020 }, 9003, true);
     SegmentImage({ -1300, 0, -5020 }, 9004, false);
@@ -1423,7 +1423,8 @@ WriteBack ParseWriteBack(const std::vector<uint8_t>& bytes)
                 if (n < 0 || !r.Have((size_t)n)) return w;
                 std::vector<uint8_t> text = r.Block((size_t)n);
                 o.text.assign(text.begin(), text.end());
-                r.Block(60);
+                const std::vector<uint8_t> font = r.Block(60);
+                if (r.ok) o.fontHeight = At32(font, 0);
             }
             if (segments < 0 || !r.Have((size_t)segments * 164)) return w;
             for (int32_t i = 0; i < segments; i++) {
