@@ -69,6 +69,14 @@ bool HasThreeFloors()
         && FindFloorLayer(kThirdFloorName);
 }
 
+// A 3D image box's view is open: the 3D view stands over the sheet.
+bool BoxViewOpen()
+{
+    for (const LayoutBox* box = gLayoutBoxes; box; box = box->next)
+        if (box->spaceviewOpen) return true;
+    return false;
+}
+
 // ---- writers ----------------------------------------------------------------
 
 // Header, optional settings block, records, optional page trailer; every
@@ -536,7 +544,10 @@ uint8_t LoadLayoutRecords(const char* path, uint8_t keep)
         }
         result = (ok && HasThreeFloors()) ? 1 : 0;
         InvalidatePlanView();
-        RebuildScene3D();
+        // The model is built now only for a box's view that shows it over
+        // the sheet; otherwise when a view next does.
+        if (BoxViewOpen()) RebuildScene3D();
+        else DeferScene3DRebuild();
     }
     ResetStatusBar();
     return result;

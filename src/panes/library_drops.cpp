@@ -15,6 +15,7 @@
 #include "model/model.h"
 #include "model/records.h"
 #include "model/settings.h"
+#include "model/ui_services.h"
 #include "plan/plan.h"
 
 #include <climits>
@@ -291,6 +292,8 @@ void InsertAtDropPoint(const LibraryEntry* entry, HWND window, POINT drop,
         InvalidatePlanView();
         if (mode == kPanePlants) PushUndoStep("Insert Plant");
         else if (mode == kPaneObjects) PushUndoStep("Insert Object");
+        // The drop's result is on the screen as the drop ends.
+        PaintPlanViewNow();
     }
     float box[6];
     SetEmptyBox3D(box);
@@ -310,8 +313,7 @@ void InsertAtDropPoint(const LibraryEntry* entry, HWND window, POINT drop,
 void DropLibraryItemInPlan(LibraryEntry* entry, HWND window, UINT message)
 {
     if (message == WM_LBUTTONDOWN && !gPlanWindow) {
-        MessageBoxA(nullptr, kNoDesignForObject, gCaption,
-                    MB_TASKMODAL | MB_ICONINFORMATION);
+        ShowMessageBox(kNoDesignForObject, gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
         return;
     }
     DesignSettings* settings = CurrentDesignSettings();

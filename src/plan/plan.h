@@ -311,6 +311,11 @@ void HalfOffsets(int16_t width, int16_t* a, int16_t* b);
 // Invalidates the whole plan window without erasing and marks a repaint as
 // pending; the result of InvalidateRect, 0 without a plan window.
 int InvalidatePlanView();
+// Paints what is invalid of the plan window at once and has the window
+// system take in what was drawn, without dispatching any message: for an
+// action whose result is to be on the screen as the action ends, not with
+// a paint that waits until the queue is empty.
+void PaintPlanViewNow();
 // The cross-hair at a design point on the plan window.
 void DrawGuideLines(float x, float unused, float z);
 // Drives the cursor display counter to exactly 0 (shown) or -1 (hidden);

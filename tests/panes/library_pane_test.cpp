@@ -14,6 +14,7 @@
 #include "model/kind_records.h"
 #include "model/layoutbox.h"
 #include "model/model.h"
+#include "scene/scene.h"
 #include "support/dialog_driver.h"
 #include "support/injected_input.h"
 
@@ -274,6 +275,7 @@ TEST_F(LibraryPaneTest, FindingAPlantByNameShowsItOrSaysThereIsNone)
         EXPECT_EQ("No plants were found containing this name.  Please try your search again "
                   "using a more general plant name.",
                   boxes.Texts()[0]);
+        EXPECT_EQ(frame_, boxes.Boxes()[0].owner);
     }
     BoxAnswerer boxes;
     char text[32] = "ABELIA";
@@ -493,6 +495,7 @@ TEST_F(LibraryPaneDesktop, DeleteLayoutRemovesATemplateButNeverAMasterCopy)
         EXPECT_EQ("Delete Layout", item);
         ASSERT_EQ(1u, boxes.Count());
         EXPECT_EQ("Sorry, this layout cannot be deleted.", boxes.Texts()[0]);
+        EXPECT_EQ(frame_, boxes.Boxes()[0].owner);
         EXPECT_TRUE(testing_support::FileExists(master + ".TLD"));
         EXPECT_EQ(3u, Entries().size());
     }
@@ -503,6 +506,7 @@ TEST_F(LibraryPaneDesktop, DeleteLayoutRemovesATemplateButNeverAMasterCopy)
         ASSERT_TRUE(DeleteWithPopup(entryOf(plain), &item));
         ASSERT_EQ(1u, boxes.Count());
         EXPECT_NE(std::string::npos, boxes.Texts()[0].find("permanently delete the selected Layout"));
+        EXPECT_EQ(frame_, boxes.Boxes()[0].owner);
         EXPECT_TRUE(testing_support::FileExists(plain + ".TLD"));
     }
     // Yes: its three files go and the list closes up.
@@ -524,6 +528,7 @@ TEST_F(LibraryPaneDesktop, DeleteLayoutRemovesATemplateButNeverAMasterCopy)
         ASSERT_EQ(2u, boxes.Count());
         EXPECT_EQ("An error was detected while attempting to delete the layout TLP file.",
                   boxes.Texts()[1]);
+        for (const testing_support::ShownBox& box : boxes.Boxes()) EXPECT_EQ(frame_, box.owner);
         EXPECT_FALSE(testing_support::FileExists(bare + ".TLI"));
         EXPECT_FALSE(testing_support::FileExists(bare + ".TLD"));
         EXPECT_EQ(1u, Entries().size());
@@ -1097,6 +1102,32 @@ TEST_F(LibraryDropDesktop, APlantDroppedOnTheLotStandsAtTheDropPointAndOffItNoth
     EXPECT_FALSE(plant->firstSegment->selected);
 }
 
+// A press on an entry while no design window is open only tells the user,
+// over the frame.
+TEST_F(LibraryDropDesktop, APressWithoutADesignWindowOnlyTells)
+{
+    Command(5251);
+    HWND entry = GetDlgItem(gLibraryPane, 6);
+    ASSERT_NE(nullptr, entry);
+    HWND plan = gPlanWindow;
+    gPlanWindow = nullptr;
+    BoxAnswerer boxes(IDOK, gCaption);
+    InputScript script;
+    script.SetFocusWindow(frame_);
+    script.MoveTo(entry, 20, 20).LeftDown().LeftUp();
+    const bool ran = script.Run();
+    const bool told = boxes.WaitForBoxes(1);
+    gPlanWindow = plan;
+    ASSERT_TRUE(ran) << script.failure();
+    ASSERT_TRUE(told);
+    EXPECT_EQ("Please create a new design, or open an existing design before attempting to "
+              "place an object.",
+              boxes.Texts()[0]);
+    EXPECT_EQ(frame_, boxes.Boxes()[0].owner);
+    EXPECT_EQ(nullptr, GetCapture());
+    EXPECT_EQ(0, Plants());
+}
+
 TEST_F(LibraryDropDesktop, ATemplateDropAsksWhetherItReplacesTheLayout)
 {
     LotAround(true);
@@ -1128,6 +1159,61 @@ TEST_F(LibraryDropDesktop, ATemplateDropAsksWhetherItReplacesTheLayout)
         }
         entry = Entries()[0];
     }
+}
+
+// The entry's window procedure wrapped: whether the plan window had
+// nothing left to paint as the entry's handling of the release ended.
+WNDPROC gEntryProcedure = nullptr;
+int gReleasesHandled = 0;
+bool gPlanPaintedAtRelease = false;
+
+LRESULT CALLBACK WatchedEntry(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = CallWindowProcA(gEntryProcedure, window, message, wParam, lParam);
+    if (message == WM_LBUTTONUP) {
+        gReleasesHandled++;
+        gPlanPaintedAtRelease = gPlanWindow && !GetUpdateRect(gPlanWindow, nullptr, FALSE);
+    }
+    return result;
+}
+
+// A template added to the layout while the 3D view window stands (a box's
+// view was open before) is painted before the drop's release is done with,
+// and the 3D model is not built for it: no view shows it.
+TEST_F(LibraryDropDesktop, AnAppendedTemplateIsPaintedAsTheDropEndsWithoutBuildingThe3DModel)
+{
+    LotAround(true);
+    const float planRect[4] = { 10, 10, 60, 80 };
+    const float viewRect[4] = { 70, 10, 120, 80 };
+    ASSERT_NE(nullptr, CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, planRect));
+    ASSERT_NE(nullptr, CreateLayoutBox(kLayoutBoxSpaceview, 1.0f, 6, viewRect));
+    WriteTemplate("T1", "Plan and View", "A plan box and a 3D box");
+    FreeLayoutBoxes(gLayoutBoxes);
+    gLayoutBoxes = nullptr;
+    ASSERT_NE(nullptr, CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, planRect));
+    ListTemplates();
+    ASSERT_EQ(1u, Entries().size());
+    ASSERT_NE(nullptr, gSpaceviewWindow);
+    ShowWindow(gSpaceviewWindow, SW_SHOWNOACTIVATE);
+    RebuildScene3D();
+    ASSERT_EQ(0, gScene3DStale);
+
+    HWND entry = Entries()[0];
+    gEntryProcedure = (WNDPROC)SetWindowLongPtrA(entry, GWLP_WNDPROC, (LONG_PTR)WatchedEntry);
+    gReleasesHandled = 0;
+    gPlanPaintedAtRelease = false;
+    {
+        BoxAnswerer answerer(IDNO, "Replace/Append Layout");
+        ASSERT_TRUE(DragToPlan(entry, kCursorFinger));
+        ASSERT_TRUE(answerer.WaitForBoxes(1));
+    }
+    SetWindowLongPtrA(entry, GWLP_WNDPROC, (LONG_PTR)gEntryProcedure);
+    ShowWindow(gSpaceviewWindow, SW_HIDE);
+    EXPECT_EQ(3, Boxes());
+    EXPECT_EQ(1, gReleasesHandled);
+    EXPECT_TRUE(gPlanPaintedAtRelease) << "the drop's result waited for a later paint";
+    // Built when a view next shows it.
+    EXPECT_EQ(1, gScene3DStale);
 }
 
 TEST_F(LibraryDropDesktop, ADamagedTemplateLeavesTheLayoutAsItWas)
@@ -1302,6 +1388,7 @@ TEST_F(LibraryMaterialDesktop, WireFrameRenderingRefusesColoursWithItsMessage)
         EXPECT_EQ("Colors and textures cannot be applied when viewing in the Wire Frame 3D "
                   "Rendering Style.  Please change your 3D Rendering Style to Textured.",
                   boxes.Texts()[0]);
+        EXPECT_EQ(frame_, boxes.Boxes()[0].owner);
         frame_testing::Pump();
         EXPECT_EQ(0, UndoSteps());
         EXPECT_EQ(nullptr, GetCapture());
