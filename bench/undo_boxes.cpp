@@ -18,6 +18,7 @@
 #include "view3d/view3d.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,23 +39,17 @@ const float kMoreBoxes[4][4] = {
     { 4300.0f, 2600.0f, 5600.0f, 4300.0f },
 };
 
-bool CopyFolder(const std::string& from, const std::string& to)
+// A folder copied into another, by the shell.
+bool CopyFolderInto(const std::string& from, const std::string& into)
 {
-    CreateDirectoryA(to.c_str(), nullptr);
-    WIN32_FIND_DATAA data;
-    HANDLE search = FindFirstFileA((from + "\\*").c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    bool ok = true;
-    do {
-        const std::string name = data.cFileName;
-        if (name == "." || name == "..") continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            ok = CopyFolder(from + "\\" + name, to + "\\" + name) && ok;
-        else
-            ok = CopyFileA((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), FALSE) && ok;
-    } while (FindNextFileA(search, &data));
-    FindClose(search);
-    return ok;
+    const std::string source = from + '\0';   // lists end in two zero bytes
+    const std::string target = into + '\0';
+    SHFILEOPSTRUCTA copy = {};
+    copy.wFunc = FO_COPY;
+    copy.pFrom = source.c_str();
+    copy.pTo = target.c_str();
+    copy.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_NOERRORUI | FOF_SILENT;
+    return SHFileOperationA(&copy) == 0 && !copy.fAnyOperationsAborted;
 }
 
 // Every message of this thread dispatched, the sheet painted.
@@ -162,7 +157,10 @@ void MovePlanBox()
 int main()
 {
     bench::StartBoxAnswerer();
-    const std::string build = bench::ProgramFolder() + "..";
+    char buildFolder[MAX_PATH] = "";
+    const std::string above = bench::ProgramFolder() + "..";
+    GetFullPathNameA(above.c_str(), sizeof buildFolder, buildFolder, nullptr);
+    const std::string build = buildFolder;
     char here[MAX_PATH] = "";
     GetCurrentDirectoryA(sizeof here, here);
     const std::string host = std::string(here) + "\\host";
@@ -170,8 +168,8 @@ int main()
     for (const std::string& folder : { host, host + "\\PlugIns", plugIn, plugIn + "\\Data",
                                        plugIn + "\\Templates" })
         CreateDirectoryA(folder.c_str(), nullptr);
-    if (!CopyFolder(build + "\\PlugIns\\Sheetwright\\Private", plugIn + "\\Private")
-        || !CopyFolder(build + "\\TEXTURES", host + "\\TEXTURES")) {
+    if (!CopyFolderInto(build + "\\PlugIns\\Sheetwright\\Private", plugIn)
+        || !CopyFolderInto(build + "\\TEXTURES", host)) {
         fprintf(stderr, "undo_boxes: the program's pictures could not be copied\n");
         return 1;
     }

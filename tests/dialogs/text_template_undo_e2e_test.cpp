@@ -126,27 +126,44 @@ protected:
         return names;
     }
 
+    // The sample's title shown in the plan window (`image`): its middle
+    // and the area above the plan box, which stays as it is, that it is
+    // looked for in.
+    void FindTitle(ScreenImage* image)
+    {
+        title_ = At(kTitleMiddle[0], kTitleMiddle[1]);
+        const int reach = (planBox_.right - planBox_.left) / 2;
+        area_ = { title_.x - reach, 0, title_.x + reach, planBox_.top - 2 };
+        ASSERT_TRUE(ShowsTitle(area_, image)) << "the sample's title was not shown";
+    }
+
+    // The title's Edit Text opened by a double-click on the title and
+    // played by the driver; the dialog showed the title's text.
+    void EditTitle(DialogDriver& edit)
+    {
+        edit.Start();
+        InputScript click = Keys();
+        click.DoubleClick(plan_, title_.x, title_.y);
+        ASSERT_TRUE(click.Run()) << click.failure();
+        ASSERT_TRUE(edit.Finish()) << edit.failure();
+        EXPECT_EQ(sample_exchange::kTitleText, edit.Seen().Text(IDC_TEXT_FIELD));
+    }
+
+    POINT title_ = {};
+    RECT area_ = {};
 };
 
 TEST_F(TextTemplateUndoEndToEndDesktop, TitleTurnedSavedAsTemplateAndUndoSwitchedOff)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    const POINT title = At(kTitleMiddle[0], kTitleMiddle[1]);
-    // Above the plan box, which stays as it is.
-    const int reach = (planBox_.right - planBox_.left) / 2;
-    const RECT area = { title.x - reach, 0, title.x + reach, planBox_.top - 2 };
     ScreenImage before;
-    ASSERT_TRUE(ShowsTitle(area, &before)) << "the sample's title was not shown";
+    ASSERT_NO_FATAL_FAILURE(FindTitle(&before));
+    const RECT area = area_;
 
     // The title's dialog: a new text turned a quarter.
     DialogDriver edit("Edit Text", host_->processId());
     edit.Look().Type(IDC_TEXT_FIELD, "North Elevation").Click(IDC_TEXT_ANGLE_FIRST + 2).Ok();
-    edit.Start();
-    InputScript click = Keys();
-    click.DoubleClick(plan_, title.x, title.y);
-    ASSERT_TRUE(click.Run()) << click.failure();
-    ASSERT_TRUE(edit.Finish()) << edit.failure();
-    EXPECT_EQ(sample_exchange::kTitleText, edit.Seen().Text(IDC_TEXT_FIELD));
+    ASSERT_NO_FATAL_FAILURE(EditTitle(edit));
     EXPECT_EQ(IDC_TEXT_ANGLE_FIRST, edit.Seen().CheckedAmong(IDC_TEXT_ANGLE_FIRST,
                                                               IDC_TEXT_ANGLE_CUSTOM));
 
@@ -259,21 +276,14 @@ TEST_F(TextTemplateUndoEndToEndDesktop, TitleTurnedSavedAsTemplateAndUndoSwitche
 TEST_F(TextTemplateUndoEndToEndDesktop, TheTitleConfirmedUnchangedStaysAsItWas)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    const POINT title = At(kTitleMiddle[0], kTitleMiddle[1]);
-    const int reach = (planBox_.right - planBox_.left) / 2;
-    const RECT area = { title.x - reach, 0, title.x + reach, planBox_.top - 2 };
     ScreenImage before;
-    ASSERT_TRUE(ShowsTitle(area, &before)) << "the sample's title was not shown";
+    ASSERT_NO_FATAL_FAILURE(FindTitle(&before));
+    const RECT area = area_;
     const RECT shown = InkOnlyIn(before, nullptr, area);
 
     DialogDriver edit("Edit Text", host_->processId());
     edit.Look().Ok();
-    edit.Start();
-    InputScript click = Keys();
-    click.DoubleClick(plan_, title.x, title.y);
-    ASSERT_TRUE(click.Run()) << click.failure();
-    ASSERT_TRUE(edit.Finish()) << edit.failure();
-    EXPECT_EQ(sample_exchange::kTitleText, edit.Seen().Text(IDC_TEXT_FIELD));
+    ASSERT_NO_FATAL_FAILURE(EditTitle(edit));
 
     // The sheet drawn again after the edit (its undo step repaints it before
     // the double-click's handling ends, which a round trip waits for) shows

@@ -154,6 +154,22 @@ protected:
                                                               kPaintTimeout));
     }
 
+    // Waits until the box shows a picture, not black, before any view was
+    // opened over it: its placeholder.
+    ::testing::AssertionResult ShowsPlaceholder(RgbPicture* picture)
+    {
+        testing_support::PumpUntil(
+            [&] {
+                *picture = BoxPicture();
+                return !picture->pixels.empty() && BlackShare(*picture) < 0.1;
+            },
+            kPaintTimeout);
+        if (picture->pixels.empty() || BlackShare(*picture) >= 0.1)
+            return ::testing::AssertionFailure()
+                << "the box before its view was opened: " << BlackShare(*picture) << " black";
+        return ::testing::AssertionSuccess();
+    }
+
     // Waits until the box shows the house; the last picture is kept.
     ::testing::AssertionResult BoxShowsTheHouse()
     {
@@ -181,13 +197,7 @@ TEST_F(HouseViewEndToEndDesktop, TheCapturedHouseStaysInTheBoxAndPrintsAsShown)
 {
     // Never rendered: the placeholder, not black.
     RgbPicture before;
-    ASSERT_TRUE(testing_support::PumpUntil(
-        [&] {
-            before = BoxPicture();
-            return !before.pixels.empty() && BlackShare(before) < 0.1;
-        },
-        kPaintTimeout))
-        << "the box before its view was opened: " << BlackShare(before) << " black";
+    ASSERT_TRUE(ShowsPlaceholder(&before));
     EXPECT_FALSE(ShowsSampleHouse(before));
 
     ASSERT_NO_FATAL_FAILURE(OpenAndCloseTheView());
@@ -365,32 +375,19 @@ TEST_F(HouseViewEndToEndDesktop, TheSpaceviewArrowsTurnTheOpenViewIntoAnElevatio
 TEST_F(HouseViewEndToEndDesktop, AViewChangedInItsBoxStaysThroughTheUndoAndRedoOfALaterMove)
 {
     RgbPicture placeholder;
-    ASSERT_TRUE(testing_support::PumpUntil(
-        [&] {
-            placeholder = BoxPicture();
-            return !placeholder.pixels.empty() && BlackShare(placeholder) < 0.1;
-        },
-        kPaintTimeout));
+    ASSERT_TRUE(ShowsPlaceholder(&placeholder));
 
     // The box's view opened, turned to fly around the house and closed
     // beside the box, which captures it.
-    HWND tool = FindVisibleChild(frame_, "ToolPaneClass", kSpaceviewBoxToolButton);
-    ASSERT_NE(tool, nullptr);
-    const RECT& box = sheet_.viewBox;
-    testing_support::InputScript open;
-    open.LeftClick(tool, 6, 6).LeftClick(plan_, (box.left + box.right) / 2,
-                                         (box.top + box.bottom) / 2);
-    ASSERT_TRUE(open.Run()) << open.failure();
-    ASSERT_TRUE(testing_support::PumpUntil(
-        [&] { return host_->FindProgramChild("RenderClass") != nullptr; }, kPaintTimeout));
-    ASSERT_TRUE(PostMessageA(frame_, WM_COMMAND, kCmdFlyAround, 0));
-    DWORD_PTR answer = 0;
-    ASSERT_TRUE(SendMessageTimeoutA(frame_, WM_NULL, 0, 0, SMTO_NORMAL, kPaintTimeout, &answer));
-    testing_support::InputScript close;
-    close.LeftClick(plan_, sheet_.beside.x, sheet_.beside.y);
-    ASSERT_TRUE(close.Run()) << close.failure();
-    ASSERT_TRUE(testing_support::PumpUntil(
-        [&] { return host_->FindProgramChild("RenderClass") == nullptr; }, kPaintTimeout));
+    ASSERT_TRUE(testing_support::OpenAndCloseSpaceviewBox(
+        *host_, frame_, plan_, sheet_, kPaintTimeout, [&]() -> ::testing::AssertionResult {
+            DWORD_PTR answer = 0;
+            if (!PostMessageA(frame_, WM_COMMAND, kCmdFlyAround, 0)
+                || !SendMessageTimeoutA(frame_, WM_NULL, 0, 0, SMTO_NORMAL, kPaintTimeout,
+                                        &answer))
+                return ::testing::AssertionFailure() << "the view did not turn";
+            return ::testing::AssertionSuccess();
+        }));
     RgbPicture captured;
     ASSERT_TRUE(testing_support::PumpUntil(
         [&] {

@@ -1057,6 +1057,29 @@ protected:
         return CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                type.hInstance, nullptr);
     }
+    // A template of the boxes in the library, listed alone, and the sheet
+    // left with one plan box at `rect`, on a lot around the drop point; the
+    // template's entry.
+    HWND ListTemplateOf(const char* name, std::initializer_list<LayoutBoxKind> kinds,
+                        const float* rect)
+    {
+        LotAround(true);
+        float below[4];
+        memcpy(below, rect, sizeof below);
+        for (LayoutBoxKind kind : kinds) {
+            EXPECT_NE(nullptr, CreateLayoutBox(kind, 1.0f, 6, below));
+            below[0] += 60.0f;
+            below[2] += 60.0f;
+        }
+        WriteTemplate("T1", name, "Boxes");
+        FreeLayoutBoxes(gLayoutBoxes);
+        gLayoutBoxes = nullptr;
+        EXPECT_NE(nullptr, CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, rect));
+        ListTemplates();
+        EXPECT_EQ(1u, Entries().size());
+        return Entries().empty() ? nullptr : Entries()[0];
+    }
+
     POINT dropAt_ = {};
     float drop_[3] = {};
     int presses_ = 0;
@@ -1130,17 +1153,9 @@ TEST_F(LibraryDropDesktop, APressWithoutADesignWindowOnlyTells)
 
 TEST_F(LibraryDropDesktop, ATemplateDropAsksWhetherItReplacesTheLayout)
 {
-    LotAround(true);
     const float rect[4] = { 10, 10, 60, 80 };
-    ASSERT_NE(nullptr, CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, rect));
-    ASSERT_NE(nullptr, CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, rect));
-    WriteTemplate("T1", "Two Boxes", "Two plan boxes");
-    FreeLayoutBoxes(gLayoutBoxes);
-    gLayoutBoxes = nullptr;
-    ASSERT_NE(nullptr, CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, rect));
-    ListTemplates();
-    ASSERT_EQ(1u, Entries().size());
-    HWND entry = Entries()[0];
+    HWND entry = ListTemplateOf("Two Boxes", { kLayoutBoxPlanView, kLayoutBoxPlanView }, rect);
+    ASSERT_NE(nullptr, entry);
     struct Case {
         int answer;
         int boxes;
@@ -1182,23 +1197,14 @@ LRESULT CALLBACK WatchedEntry(HWND window, UINT message, WPARAM wParam, LPARAM l
 // and the 3D model is not built for it: no view shows it.
 TEST_F(LibraryDropDesktop, AnAppendedTemplateIsPaintedAsTheDropEndsWithoutBuildingThe3DModel)
 {
-    LotAround(true);
-    const float planRect[4] = { 10, 10, 60, 80 };
-    const float viewRect[4] = { 70, 10, 120, 80 };
-    ASSERT_NE(nullptr, CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, planRect));
-    ASSERT_NE(nullptr, CreateLayoutBox(kLayoutBoxSpaceview, 1.0f, 6, viewRect));
-    WriteTemplate("T1", "Plan and View", "A plan box and a 3D box");
-    FreeLayoutBoxes(gLayoutBoxes);
-    gLayoutBoxes = nullptr;
-    ASSERT_NE(nullptr, CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, planRect));
-    ListTemplates();
-    ASSERT_EQ(1u, Entries().size());
+    const float rect[4] = { 10, 10, 60, 80 };
+    HWND entry = ListTemplateOf("Plan and View", { kLayoutBoxPlanView, kLayoutBoxSpaceview }, rect);
+    ASSERT_NE(nullptr, entry);
     ASSERT_NE(nullptr, gSpaceviewWindow);
     ShowWindow(gSpaceviewWindow, SW_SHOWNOACTIVATE);
     RebuildScene3D();
     ASSERT_EQ(0, gScene3DStale);
 
-    HWND entry = Entries()[0];
     gEntryProcedure = (WNDPROC)SetWindowLongPtrA(entry, GWLP_WNDPROC, (LONG_PTR)WatchedEntry);
     gReleasesHandled = 0;
     gPlanPaintedAtRelease = false;
