@@ -369,7 +369,7 @@ void DropLibraryItemInPlan(LibraryEntry* entry, HWND window, UINT message)
 void PlaceLibraryItemRepeatedly(LibraryEntry* entry, HWND window)
 {
     if (!gPlanWindow) {
-        MessageBoxA(nullptr, kNoDesignForObject, gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
+        ShowMessageBox(kNoDesignForObject, gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
         return;
     }
     if (!window || !entry || !gFrameWindow || !gCurrentDesign) return;

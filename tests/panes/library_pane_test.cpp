@@ -1126,7 +1126,7 @@ TEST_F(LibraryDropDesktop, APlantDroppedOnTheLotStandsAtTheDropPointAndOffItNoth
 }
 
 // A press on an entry while no design window is open only tells the user,
-// over the frame.
+// over the frame; so does the repeated placement.
 TEST_F(LibraryDropDesktop, APressWithoutADesignWindowOnlyTells)
 {
     Command(5251);
@@ -1140,13 +1140,17 @@ TEST_F(LibraryDropDesktop, APressWithoutADesignWindowOnlyTells)
     script.MoveTo(entry, 20, 20).LeftDown().LeftUp();
     const bool ran = script.Run();
     const bool told = boxes.WaitForBoxes(1);
+    PlaceLibraryItemRepeatedly((LibraryEntry*)GetWindowLongPtrA(entry, 0), entry);
     gPlanWindow = plan;
     ASSERT_TRUE(ran) << script.failure();
     ASSERT_TRUE(told);
-    EXPECT_EQ("Please create a new design, or open an existing design before attempting to "
-              "place an object.",
-              boxes.Texts()[0]);
-    EXPECT_EQ(frame_, boxes.Boxes()[0].owner);
+    ASSERT_EQ(2u, boxes.Count());
+    for (const testing_support::ShownBox& box : boxes.Boxes()) {
+        EXPECT_EQ("Please create a new design, or open an existing design before attempting to "
+                  "place an object.",
+                  box.text);
+        EXPECT_EQ(frame_, box.owner);
+    }
     EXPECT_EQ(nullptr, GetCapture());
     EXPECT_EQ(0, Plants());
 }
