@@ -757,10 +757,16 @@ void SampleWriter::Floors()
             b.U8(0);
             b.I32(0x0BADF00D);
             b.I32(0x0BADF00D);
+            // The finishes the skylight tool gives: a grey frame on the
+            // roof, the glass texture inside.
             Material(0);
-            for (int i = 0; i < 5; i++) b.I16(100);
-            Material(0);
-            for (int i = 0; i < 5; i++) b.I16(100);
+            b.I16(100);
+            b.I16(100);
+            for (int i = 0; i < 3; i++) b.I16((int16_t)kSkylightFrameColour);
+            Material(kSkylightGlassTexture);
+            b.I16(100);
+            b.I16(100);
+            for (int i = 0; i < 3; i++) b.I16(-1);
         };
     }
     TopElement(roof);
@@ -1167,7 +1173,7 @@ void SampleWriter::Objects()
     ObjectImage(title, 144, 4, 0);
     b_.Raw(title.data.data(), title.data.size());
     b_.Text(kTitleText);
-    LogFont(300, "Arial");
+    LogFont(kTitleFontHeight, "Arial");
     // The four corners of its box, around (-1500, -5000).
     SegmentImage({ -1700, 0, -5020 }, 9003, true);
     SegmentImage({ -1300, 0, -5020 }, 9004, false);
@@ -1417,7 +1423,8 @@ WriteBack ParseWriteBack(const std::vector<uint8_t>& bytes)
                 if (n < 0 || !r.Have((size_t)n)) return w;
                 std::vector<uint8_t> text = r.Block((size_t)n);
                 o.text.assign(text.begin(), text.end());
-                r.Block(60);
+                const std::vector<uint8_t> font = r.Block(60);
+                if (r.ok) o.fontHeight = At32(font, 0);
             }
             if (segments < 0 || !r.Have((size_t)segments * 164)) return w;
             for (int32_t i = 0; i < segments; i++) {

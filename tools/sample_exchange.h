@@ -148,6 +148,9 @@ const float kWindowElevation = 36.0f;
 const float kFurnitureTableRect[4] = { 100.0f, 100.0f, 260.0f, 300.0f };
 const float kFurnitureBedRect[4] = { 600.0f, 400.0f, 720.0f, 480.0f };
 const char kTitleText[] = "Sample House";
+// The title's font as the text tool stores a text's font: 22 times the
+// height chosen in the font dialog, here 14.
+const int32_t kTitleFontHeight = 22 * 14;
 const char kRoomText[] = "Living";
 const float kPlanBoxRect[4] = { -4000.0f, -3800.0f, 2500.0f, 3800.0f };   // top, left, bottom, right
 const float kSpaceviewBoxRect[4] = { 2800.0f, -2400.0f, 5800.0f, 2400.0f };
@@ -182,6 +185,10 @@ const float kRoofPitch = 6.0f;
 const int kRoofColour[3] = { 96, 64, 112 };
 const int kRoofEdgeColour[3] = { 210, 190, 40 };
 const int32_t kSkylightSide = 11;
+// Its frame's finish (each channel of a 16-bit grey) and the texture of its
+// inner faces.
+const uint16_t kSkylightFrameColour = 28784;
+const int32_t kSkylightGlassTexture = 2218;
 const float kSkylightRect[4] = { 200.0f, 200.0f, 272.0f, 312.0f };   // left, top, right, bottom
 const float kLotRect[4] = { -6000.0f, -4356.0f, 6000.0f, 4356.0f };
 const float kPaperWidth = 363.0f;
@@ -206,6 +213,7 @@ struct WriteBack {
         int16_t kind = 0;
         int32_t identifier = 0;
         std::string text;
+        int32_t fontHeight = 0;      // texts: their font's height as stored
         std::vector<float> points;   // x, y, z of each segment
         float rotation = 0.0f;       // the object's parameters
         float dims[4] = {};

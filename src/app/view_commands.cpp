@@ -49,14 +49,13 @@ const int kSplitTop = 17;
 bool HasSpaceview() { return gSpaceviewWindow && gRenderWindow; }
 
 // Shows the 3D window, rebuilding a model that went stale while it was
-// hidden, and brings it to the top where it stands.
+// hidden or while no view showed it, and brings it to the top where it
+// stands.
 void ShowSpaceview()
 {
     if (!gSpaceviewWindow) return;
-    if (!IsWindowVisible(gSpaceviewWindow)) {
-        ShowWindow(gSpaceviewWindow, SW_SHOW);
-        if (gScene3DStale) RebuildScene3D();
-    }
+    if (!IsWindowVisible(gSpaceviewWindow)) ShowWindow(gSpaceviewWindow, SW_SHOW);
+    if (gScene3DStale) RebuildScene3D();
     SetWindowPos(gSpaceviewWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 

@@ -98,5 +98,5 @@ void ShowValidationMessage(const char* text)
 {
     // The dialog's own texts stay as they are written: they are not looked
     // up in the language file.
-    MessageBoxA(nullptr, text, gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
+    ShowMessageBox(text, gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
 }

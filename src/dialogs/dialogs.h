@@ -126,8 +126,8 @@ struct DialogBehaviour {
 };
 INT_PTR RunDialogProcedure(const DialogBehaviour& behaviour, HWND dialog, UINT message,
                            WPARAM wParam, LPARAM lParam);
-// A value the dialog will not take: a box of its own (no owner) under the
-// program caption; the text is not translated.
+// A value the dialog will not take: a box over the window the user works in
+// (the dialog), under the program caption; the text is not translated.
 void ShowValidationMessage(const char* text);
 
 // The "Snap to Segment-Offset" dialog: OK stores the length typed into

@@ -21,23 +21,13 @@ BOOL InitMultigon(HWND dialog, DesignSettings*)
     return FALSE;   // the focus is in the field
 }
 
-// Whether the text starts with a number (blanks and a sign before it).
-bool StartsWithNumber(const char* text)
-{
-    while (*text == ' ' || *text == '\t') text++;
-    if (*text == '+' || *text == '-') text++;
-    return *text >= '0' && *text <= '9';
-}
-
 void ConfirmMultigon(HWND dialog, DesignSettings*)
 {
     HWND field = GetDlgItem(dialog, IDC_MULTIGON_SIDES);
     if (!field) return;
     // A text longer than a field is read could be cut into another number.
     if (GetWindowTextLengthA(field) >= (int)kFieldTextSize - 1) return;
-    char text[kFieldTextSize] = "";
-    GetWindowTextA(field, text, sizeof text);
-    if (!StartsWithNumber(text)) return;
+    // Text that is no number reads as 0: the fewest sides.
     int64_t sides = ReadFieldInteger(dialog, IDC_MULTIGON_SIDES);
     if (sides < 0) sides = -sides;
     if (sides < kFewestSides) sides = kFewestSides;

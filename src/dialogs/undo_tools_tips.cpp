@@ -25,7 +25,7 @@ uint8_t gUndoWorkingEnabled = 1;
 
 bool AskUndoQuestion(const char* text)
 {
-    return MessageBoxA(nullptr, text, gCaption, MB_TASKMODAL | MB_ICONQUESTION | MB_YESNO)
+    return ShowMessageBox(text, gCaption, MB_TASKMODAL | MB_ICONQUESTION | MB_YESNO)
         == IDYES;
 }
 

@@ -306,8 +306,9 @@ int SlideAlongSection(DesignObject* wall, ObjectSegment* a, ObjectSegment* b, fl
     uint8_t centre = 1;
     if (component && component->firstSegment)
         centre = component->firstSegment->dimensionReference == 0 ? 1 : 0;
-    const float gridX = settings->gridSpacingX, gridZ = settings->gridSpacingZ;
-    settings->gridSpacingX = settings->gridSpacingZ = 1.0f;
+    // The component slides by whole inches whatever the snap grid; the
+    // grid shown stays as it is.
+    const FineSnapGrid fine(settings);
 
     SlidePen pen;
     pen.dc = GetDC(gPlanWindow);
@@ -380,8 +381,6 @@ int SlideAlongSection(DesignObject* wall, ObjectSegment* a, ObjectSegment* b, fl
         ReleaseDC(gPlanWindow, pen.dc);
     }
     if (pen.pen) DeleteObject(pen.pen);
-    settings->gridSpacingX = gridX;
-    settings->gridSpacingZ = gridZ;
     *side = at.side;
     float du = 0.0f, dv = 0.0f;
     PolarOffset(at.side ? at.angle + kQuarterTurn : at.angle - kQuarterTurn, size[1], &du, &dv);

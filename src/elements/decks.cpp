@@ -55,6 +55,18 @@ float HandrailHeight(const ObjectSegment* s)
     return s->offsetsA[0];
 }
 
+// The width and height of a side's own steps in designs of an older form
+// are kept where a wall point keeps its two pitches.
+float SideStepsWidth(const ObjectSegment* s)
+{
+    return s->offsetsA[1];
+}
+
+float SideStepsHeight(const ObjectSegment* s)
+{
+    return s->offsetsB[0];
+}
+
 bool IsDeck(const DesignObject* o)
 {
     return o && o->kind == kKindDeck;
@@ -396,25 +408,27 @@ int32_t DeckStepRisers(float heightInches)
     return r > (double)kMostStepRisers ? kMostStepRisers : (int32_t)r;
 }
 
-void BuildDeckSteps(DesignObject* deck, ObjectSegment* p, ObjectSegment* q, DesignObject* steps)
+namespace {
+
+// The stairs of an opening `w` wide (page units, at most the side) centred
+// `offset` along the side P-Q, `heightInches` high (at most the deck's
+// height), leading away from the deck, with the handrails asked for.
+void BuildStepsFlight(DesignObject* deck, ObjectSegment* p, ObjectSegment* q, float w,
+                      float heightInches, float offset, int16_t left, int16_t right)
 {
-    const DesignSettings* settings = CurrentDesignSettings();
-    DoorWindowType* placement = AttachmentPlacementOf(steps);
-    if (!IsDeck(deck) || !p || !q || !placement || !CanBuildPieces(deck) || !settings) return;
-    const float w = placement->width;
-    float h = PageToDesignLength(placement->height, settings, 0);
+    float h = heightInches;
     if (h > deck->rotation) h = deck->rotation;
     // A height that is not a number (or none) from a damaged file builds no
     // steps rather than a flight without end.
-    if (!std::isfinite(h) || !(h > 0.0f) || !std::isfinite(w)) return;
+    if (!std::isfinite(h) || !(h > 0.0f) || !std::isfinite(w) || !std::isfinite(offset)) return;
     const int32_t risers = DeckStepRisers(h);
     const float riser = h / (float)risers;
     float length = 0.0f;
     const float a = DistanceAndAngle(p->point[0], p->point[2], q->point[0], q->point[2], &length);
     const float half = (w > length ? length : w) / 2.0f;
     float inner1[3], inner2[3];
-    AlongSide(p, q, length, placement->centreOffset + half, inner1);
-    AlongSide(p, q, length, placement->centreOffset - half, inner2);
+    AlongSide(p, q, length, offset + half, inner1);
+    AlongSide(p, q, length, offset - half, inner2);
     const bool interiorLeft = FindInteriorSide(deck) == 1;
     const float away = interiorLeft ? a - kStairHalfPi : a + kStairHalfPi;
     if (interiorLeft) std::swap(inner1, inner2);
@@ -431,10 +445,31 @@ void BuildDeckSteps(DesignObject* deck, ObjectSegment* p, ObjectSegment* q, Desi
     gStairBuild.stringerHeight = 0.0f;
     gStairBuild.lastSpan = 1;
     BuildStairFlight(deck, inner1, outer1, inner2, outer2, 1.0f + PlanInches(h), -1.0f, riser,
-                     kStepTreadInches, placement->verticalBars, placement->horizontalBars,
-                     HandrailHeight(p), StairSet(deck), RailSet(deck),
-                     (p->segmentFlags & kDeckSegmentSkirtTrim) ? 1 : 0, 0);
+                     kStepTreadInches, left, right, HandrailHeight(p), StairSet(deck),
+                     RailSet(deck), (p->segmentFlags & kDeckSegmentSkirtTrim) ? 1 : 0, 0);
     gStairBuild.first = 0;
+}
+
+}  // namespace
+
+void BuildDeckSteps(DesignObject* deck, ObjectSegment* p, ObjectSegment* q, DesignObject* steps)
+{
+    const DesignSettings* settings = CurrentDesignSettings();
+    DoorWindowType* placement = AttachmentPlacementOf(steps);
+    if (!IsDeck(deck) || !p || !q || !placement || !CanBuildPieces(deck) || !settings) return;
+    BuildStepsFlight(deck, p, q, placement->width,
+                     PageToDesignLength(placement->height, settings, 0), placement->centreOffset,
+                     placement->verticalBars, placement->horizontalBars);
+}
+
+void BuildDeckSideSteps(DesignObject* deck, ObjectSegment* p, ObjectSegment* q)
+{
+    if (!IsDeck(deck) || !p || !q || !CanBuildPieces(deck)) return;
+    // The side's own steps of an older design: their height is kept as it
+    // was stored, the opening is centred on the side.
+    BuildStepsFlight(deck, p, q, SideStepsWidth(p), SideStepsHeight(p), SideLength(p, q) / 2.0f,
+                     (p->segmentFlags & kDeckSegmentSideStepsLeftRail) ? 1 : 0,
+                     (p->segmentFlags & kDeckSegmentSideStepsRightRail) ? 1 : 0);
 }
 
 // ---- the deck rebuild ----------------------------------------------------------
@@ -586,6 +621,14 @@ int16_t ReportRemovedDeckStepsOnFloor(FloorLayer* floor)
         removed = (int16_t)(removed + ReportRemovedDeckSteps(o));
         o = next;
     }
+    return removed;
+}
+
+int16_t ReportRemovedDeckStepsOnAllFloors(FloorLayer* firstFloor)
+{
+    int16_t removed = 0;
+    for (FloorLayer* floor = firstFloor; floor; floor = floor->next)
+        removed = (int16_t)(removed + ReportRemovedDeckStepsOnFloor(floor));
     return removed;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct DesignObject;
+struct DesignSettings;
 struct FloorLayer;
 struct ObjectSegment;
 struct DesignSettings;
@@ -116,7 +117,8 @@ void RebuildExcavation(DesignObject* excavation);
 // height and dims[0] the baluster spacing (inches). A deck point's
 // segmentFlags carry kDeckSegmentHandrail, kDeckSegmentSkirtTrim and
 // kRailingPostPoint for the side that starts there, and offsetsA[0] that
-// side's handrail height (inches).
+// side's handrail height (inches); in designs of an older form offsetsA[1]
+// and offsetsB[0] also carry the width and height of the side's own steps.
 //
 // RebuildDeck frees the pieces, refits the steps (ReportRemovedDeckSteps)
 // and builds a skirt band per side (on a straightened copy of a curved
@@ -132,9 +134,11 @@ DoorWindowType* InsertDeckSteps(DesignObject* deck, ObjectSegment* p, ObjectSegm
 // 5 inside its ends); steps that cannot fit are freed and 1 is returned.
 int16_t RefitDeckSteps(DesignObject* steps);
 // The refit of every steps object of a deck (of every deck of a shown
-// floor); when any was removed the user is told once. The number removed.
+// floor, of the shown floors of the chain from firstFloor); each deck that
+// lost steps tells the user once. The number removed.
 int16_t ReportRemovedDeckSteps(DesignObject* deck);
 int16_t ReportRemovedDeckStepsOnFloor(FloorLayer* floor);
+int16_t ReportRemovedDeckStepsOnAllFloors(FloorLayer* firstFloor);
 // The piece builders of one side P-Q of a deck, and of one steps object;
 // FlattenDeckSpan replaces a curved span of a (copied) deck by straight
 // pieces, FlattenDeckOutline every span.
@@ -142,6 +146,12 @@ void RebuildDeckSkirt(DesignObject* deck, ObjectSegment* p, ObjectSegment* q);
 void BuildDeckSideRailing(DesignObject* deck, ObjectSegment* p, ObjectSegment* q);
 void BuildCurvedDeckRailing(DesignObject* deck, ObjectSegment* p, ObjectSegment* q);
 void BuildDeckSteps(DesignObject* deck, ObjectSegment* p, ObjectSegment* q, DesignObject* steps);
+// The stairs of a side of an older design that carries its steps on its
+// start point P, without a steps object: the width (page units) and height
+// (inches) of P's side-steps values, centred on the side, its handrails by
+// P's side-steps handrail flags. Nothing calls it: the design reader turns
+// such a side into a steps object.
+void BuildDeckSideSteps(DesignObject* deck, ObjectSegment* p, ObjectSegment* q);
 void FlattenDeckSpan(DesignObject* deck, ObjectSegment* p, ObjectSegment* q);
 void FlattenDeckOutline(DesignObject* deck);
 // The risers of steps of the height (inches): one per 7 inches, to the
@@ -213,7 +223,7 @@ void PlaceComponentFromPlacement(DesignObject* component);
 // a x + b z + c y = d in rotation and dims[0..2], the slab thickness -12 in
 // dims[3]), edge faces (35) and undersides (41, subkind a side code). Each
 // piece names its plane in its link slot `image`.
-enum : int32_t {
+enum RoofSideCode : int32_t {
     kRoofSideBack = 10,    // the slope rising from the C3-C2 eave
     kRoofSideFront = 11,   // the slope rising from the C0-C1 eave
     kRoofSideStart = 12,   // the hip end over C0-C3
@@ -266,6 +276,11 @@ bool OverlapsRoofSkylight(DesignObject* roof, HRGN region, uint8_t ignoreOwn, in
 HRGN ObjectOutlineRegion(const DesignObject* object);
 HRGN PointsOutlineRegion(const POINT* points, int32_t count);
 HRGN OutlinePiecesRegion(const DesignObject* firstPiece);
+// Region a lies within region b when their union is b; false when either
+// is missing.
+bool RegionLiesWithin(HRGN a, HRGN b);
+// Makes the attachment the roof's last child, owned by it.
+void AttachToRoof(DesignObject* attachment, DesignObject* roof);
 // Rebuild the generated pieces of a roof opening: a custom skylight's
 // placed at the plan centre (x, z) turned by the angle in degrees (90
 // unturned); an outline copy of any other skylight's points, the upper one
@@ -285,6 +300,75 @@ void SetRoofOpeningRectPoints(DesignObject* object, const float* worldBox);
 // points, on a top face (kind 32) or a freehand roof's first piece.
 void FitRoofOpeningPieces(DesignObject* skylight, DesignObject* face);
 void FitPointsToRoofSurface(DesignObject* object, DesignObject* face);
+// Frees the record's generated pieces and its five source lists and
+// empties them; the record stays.
+struct RoofOpeningType;
+void FreeRoofOpeningSources(RoofOpeningType* record);
+// Every point of the skylight's frame and glass pieces (kinds 19 and 128)
+// takes the material, the colour and the texture scale pair on both sides.
+void SetSkylightFrameFinish(DesignObject* skylight, int32_t material, const int16_t* colour,
+                            const int16_t* scales);
+
+// The plan outline of a skylight of a standard style around (x, z): its
+// width and length from the record, or without one from the design's
+// skylight defaults. A rectangle of four corners; an octagon of 8 points at
+// 45, 90 .. 360 degrees and a circle of 36 at 180, 170 .. 10, 360, 350 ..
+// 190 degrees, both of radius half the width.
+const int kMostSkylightOutlinePoints = 36;
+struct SkylightOutline {
+    int32_t count;
+    float points[kMostSkylightOutlinePoints][2];   // x, z
+};
+SkylightOutline RectSkylightOutline(const RoofOpeningType* record, float x, float z);
+SkylightOutline OctagonSkylightOutline(const RoofOpeningType* record, float x, float z);
+SkylightOutline CircleSkylightOutline(const RoofOpeningType* record, float x, float z);
+// The outline of the style (801 octagonal, 802 circular, any other
+// rectangular).
+SkylightOutline SkylightOutlineOfStyle(int16_t style, const RoofOpeningType* record, float x,
+                                       float z);
+// Appends the outline's points to the skylight, turned about (x, z) by
+// (angle - 90) degrees, each at the height a skylight's points take on its
+// face: the face its record names on a roof plane, else the given top face,
+// else the roof's first piece.
+void AddSkylightOutlinePoints(DesignObject* skylight, DesignObject* roof, DesignObject* face,
+                              const SkylightOutline& outline, float x, float z, float angle);
+// The roof of the working floor under a plan point (a freehand roof whose
+// outline holds it, or a roof plane one of whose top faces holds it), with
+// the face (a freehand roof's surface); the last in the floor's order wins.
+// Null, the face too, when no roof is there.
+DesignObject* FindRoofAtPoint(float x, float z, DesignObject** face);
+// The same for an outline of plan points (x, z pairs) or the placed
+// outline pieces (kind 61) of a list: the outline must lie wholly within
+// the face (or freehand roof) and overlap none of the roof's skylights.
+DesignObject* FindRoofUnderOutline(const float (*points)[2], int32_t count, DesignObject** face);
+DesignObject* FindRoofUnderPieces(const DesignObject* firstPiece, DesignObject** face);
+// Builds a skylight again about the centre of its selection's 3D box (its
+// whole box when none of it is selected): a custom skylight from its
+// component file, its pieces on its face of the roof, any other from its
+// record's sizes and angle on the roof with its two outline copies; then
+// selects it.
+void RebuildSkylight(DesignObject* skylight, DesignObject* roof);
+// Places a custom skylight's pieces again about the centre of its 3D box
+// and fits it on its roof; the number removed as misfits. The floor pass
+// walks every roof (kinds 14 and 57) of a shown floor and invalidates the
+// plan once; the whole-design pass walks the floors from the first.
+int RefitCustomSkylight(DesignObject* skylight, DesignObject* roof);
+int RefitCustomSkylightsOnFloor(FloorLayer* floor);
+int RefitAllCustomSkylights(FloorLayer* firstFloor);
+
+// The skylight and dormer cut-out tools (no strip carries them):
+// - SkylightToolHandler: at the release, a skylight of the design's
+//   defaults centred on the point, on the roof face under the whole outline
+//   clear of the other skylights, else refused with a message;
+// - CustomSkylightToolHandler: the same for the component chosen in the
+//   library pane, its placed outline pieces deciding;
+// - DormerCutoutToolHandler: a cut-out outlined click by click from a press
+//   on a roof, kept only when it lies within the one face (or freehand
+//   roof) under the press.
+void SkylightToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+void CustomSkylightToolHandler(int windowX, int windowY, float x, float y, float z,
+                               int16_t phase);
+void DormerCutoutToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 
 struct FloorLayer;
 // Rebuild every wall, and fit every wall's attachments, on every floor from
@@ -414,6 +498,13 @@ void SlideDoorOrWindow(float x, float y, int16_t phase);
 void RemoveCollinearWallPoints(DesignObject* wall);
 void RepointAttachmentsAtRemovedPoint(DesignObject* wall, ObjectSegment* removed,
                                       ObjectSegment* previous, ObjectSegment* next);
+// A new open wall on the working floor (in its list) of two points copied
+// from the two segments (their side records left out), with the source
+// wall's thickness, line style, fill pattern, accent materials, accent
+// colours and scales, and a black pen and fill; not rebuilt. Null without a
+// source wall, both segments, a working floor or memory. Nothing calls it.
+DesignObject* CreateWallFromSegments(const DesignObject* source, const ObjectSegment* first,
+                                     const ObjectSegment* second);
 void SlideDeckSteps();
 void SlideWallComponent();
 void DragFreehandRoofPoint();
@@ -436,6 +527,15 @@ void CurvedRailingToolHandler(int windowX, int windowY, float x, float y, float 
 void FloorToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void SwitchConnectorToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void RoofOnWallToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
+// An earlier form of the hip roof tool that nothing calls: the dragged
+// rectangle with its ridge line (along z when the pointer lies right of the
+// anchor, else along x); at a release that moved (and with a working floor)
+// it orders the anchor's and release's z, then builds the roof directly as
+// five kind-14 polygons without pieces: two slopes to the ridge, two hip
+// ends (the ridge's ends set in by the rise, meeting in the middle at
+// most) and a fascia band of two contours under the eaves, 12 above the
+// floor's top; the pitch is the design's roof pitch.
+void EarlyHipRoofToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void FreehandRoofToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void FourPointRoofToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void ThreePointRoofToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
@@ -494,6 +594,20 @@ int FitOpeningOnSection(DesignObject* wall, ObjectSegment* first, ObjectSegment*
                         int pressY, float* firstEnd, float* secondEnd, uint8_t keepFirst,
                         uint8_t keepSecond, int16_t mode, const HitRecord* slide,
                         const DoorWindowType* placement, DesignObject* moving);
+// While it lives, the snap grid spacings (not those of the grid shown) are
+// one inch, so that what slides along a wall moves by whole inches whatever
+// the snap grid; the spacings it found are put back when it ends.
+class FineSnapGrid {
+public:
+    explicit FineSnapGrid(DesignSettings* settings);
+    ~FineSnapGrid();
+    FineSnapGrid(const FineSnapGrid&) = delete;
+    FineSnapGrid& operator=(const FineSnapGrid&) = delete;
+
+private:
+    DesignSettings* settings_;
+    float spacingX_ = 0.0f, spacingZ_ = 0.0f;
+};
 // Asks for the door's swing: the end nearer the cursor hinges, the leaf
 // follows the cursor until a left click, which stores a swing of 3 to 180
 // degrees either way (side flag, swing side, swing angle).
@@ -920,11 +1034,15 @@ void RebuildAllSnapviewImages(FloorLayer* firstFloor);
 // ---- what the layers above do for the element tools ------------------------------
 
 // The dialogs: the "Custom Wall Length" dialog of a wall span just drawn
-// (ShowCustomWallLengthDialog). The dialogs register it at start; until
-// then it is not shown (0, as if cancelled).
+// (ShowCustomWallLengthDialog). The panes: the custom skylight chosen in
+// the library's preview pane loaded into a skylight's source lists
+// (LoadCustomSkylight), for the custom skylight tool and the rebuild of a
+// custom skylight. Each registers its own at start; until then the dialog
+// is not shown (0, as if cancelled) and no component is loaded.
 struct ElementHooks {
     int (*showCustomWallLengthDialog)(ObjectSegment* first, ObjectSegment* second,
                                       DesignSettings* settings);
+    void (*loadCustomSkylight)(DesignObject* skylight);
 };
 extern ElementHooks gElementHooks;
 

@@ -9,10 +9,14 @@ namespace {
 
 using namespace tool_rows;
 
-// The element tools' hook until the dialogs register their own.
+// The element tools' hooks until the dialogs and the panes register their own.
 int NoWallLengthDialog(ObjectSegment*, ObjectSegment*, DesignSettings*)
 {
     return 0;
+}
+
+void NoCustomSkylight(DesignObject*)
+{
 }
 
 // The element tools in the input layer's dispatch.
@@ -84,7 +88,7 @@ const ToolDispatchEntry kElementTools[] = {
 
 }  // namespace
 
-ElementHooks gElementHooks = { NoWallLengthDialog };
+ElementHooks gElementHooks = { NoWallLengthDialog, NoCustomSkylight };
 
 void RegisterElementHooks()
 {

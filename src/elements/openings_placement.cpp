@@ -272,6 +272,21 @@ void ComputeOpeningEnds(ObjectSegment* first, ObjectSegment* second, const float
     }
 }
 
+FineSnapGrid::FineSnapGrid(DesignSettings* settings) : settings_(settings)
+{
+    if (!settings_) return;
+    spacingX_ = settings_->snapSpacingX;
+    spacingZ_ = settings_->snapSpacingZ;
+    settings_->snapSpacingX = settings_->snapSpacingZ = 1.0f;
+}
+
+FineSnapGrid::~FineSnapGrid()
+{
+    if (!settings_) return;
+    settings_->snapSpacingX = spacingX_;
+    settings_->snapSpacingZ = spacingZ_;
+}
+
 int FitOpeningOnSection(DesignObject* wall, ObjectSegment* first, ObjectSegment* second,
                         const float* size, float length, float start, float end, int pressX,
                         int pressY, float* firstEnd, float* secondEnd, uint8_t keepFirst,
@@ -283,16 +298,13 @@ int FitOpeningOnSection(DesignObject* wall, ObjectSegment* first, ObjectSegment*
         || !secondEnd || !gCurrentDesign->settings || !gCurrentDesign->workingFloor)
         return 0;
     DesignSettings* settings = gCurrentDesign->settings;
-    const float gridX = settings->gridSpacingX, gridZ = settings->gridSpacingZ;
-    settings->gridSpacingX = settings->gridSpacingZ = 1.0f;
     const float floorHeight = DesignToPageLength(gCurrentDesign->workingFloor->height, settings, 0);
 
     HDC dc = GetDC(gPlanWindow);
-    if (!dc) {
-        settings->gridSpacingX = gridX;
-        settings->gridSpacingZ = gridZ;
-        return 0;
-    }
+    if (!dc) return 0;
+    // The opening slides by whole inches whatever the snap grid; the grid
+    // shown stays as it is.
+    const FineSnapGrid fine(settings);
     HPEN thick = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
     HPEN thin = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
     HPEN dotted = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
@@ -371,8 +383,6 @@ int FitOpeningOnSection(DesignObject* wall, ObjectSegment* first, ObjectSegment*
     DeleteObject(thick);
     DeleteObject(thin);
     DeleteObject(dotted);
-    settings->gridSpacingX = gridX;
-    settings->gridSpacingZ = gridZ;
     return last.x != entry.x || last.y != entry.y ? 1 : 0;
 }
 

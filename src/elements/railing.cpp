@@ -127,8 +127,6 @@ void BuildRailingSection(const float* p, const float* q, float angle, DesignObje
                          set);
         gBalusterCount++;
     }
-    // A deck's railings have the rails of curved railings.
-    const int16_t railKind = owner->kind == kKindDeck ? kPieceSlopedRail : kPieceBaluster;
     const StairPoint r = PlanPolar(angle - kStairHalfPi, kRailHalfWidth);
     const StairPoint corners[4] = { from + r, from - r, to - r, to + r };
     float xz[8];
@@ -139,12 +137,12 @@ void BuildRailingSection(const float* p, const float* q, float angle, DesignObje
     const float topLower[4] = { from.y - reach, from.y - reach, to.y - reach, to.y - reach };
     const float topUpper[4] = { topLower[0] - kRailDepth, topLower[1] - kRailDepth,
                                 topLower[2] - kRailDepth, topLower[3] - kRailDepth };
-    BuildPrismPiece(owner, railKind, 4, xz, topLower, topUpper, colour, set);
+    BuildPrismPiece(owner, kPieceBaluster, 4, xz, topLower, topUpper, colour, set);
     gHandrailLength += Distance3D(from.x, from.y - reach, from.z, to.x, to.y - reach, to.z);
     const float bottomLower[4] = { from.y, from.y, to.y, to.y };
     const float bottomUpper[4] = { from.y - kRailDepth, from.y - kRailDepth, to.y - kRailDepth,
                                    to.y - kRailDepth };
-    BuildPrismPiece(owner, railKind, 4, xz, bottomLower, bottomUpper, colour, set);
+    BuildPrismPiece(owner, kPieceBaluster, 4, xz, bottomLower, bottomUpper, colour, set);
 }
 
 void BuildStraightRailing(DesignObject* railing)

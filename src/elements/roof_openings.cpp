@@ -76,16 +76,6 @@ bool CollectRegionPoints(const DesignObject* object, std::vector<POINT>* points)
     return true;
 }
 
-// Region A lies within B when their union is B.
-bool RegionWithin(HRGN a, HRGN b)
-{
-    HRGN joined = CreateRectRgn(0, 0, 0, 0);
-    if (!joined) return false;
-    const bool within = CombineRgn(joined, a, b, RGN_OR) != ERROR && EqualRgn(joined, b);
-    DeleteObject(joined);
-    return within;
-}
-
 // Region A overlaps B when A less B differs from A.
 bool RegionOverlaps(HRGN a, HRGN b)
 {
@@ -157,14 +147,20 @@ bool FitGeneratedPiece(DesignObject* piece, const FaceHeights& f)
     }
 }
 
+// Links the object at the end of the chain that starts at *head.
+void AppendToChain(DesignObject** head, DesignObject* object)
+{
+    DesignObject* last = *head;
+    while (last && last->next) last = last->next;
+    object->prev = last;
+    object->next = nullptr;
+    if (last) last->next = object;
+    else *head = object;
+}
+
 void AppendGenerated(RoofOpeningType* record, DesignObject* piece)
 {
-    DesignObject* last = record->pieces;
-    while (last && last->next) last = last->next;
-    piece->prev = last;
-    piece->next = nullptr;
-    if (last) last->next = piece;
-    else record->pieces = piece;
+    AppendToChain(&record->pieces, piece);
 }
 
 // The heights of the attachment on the face, and its boxes after them.
@@ -256,18 +252,44 @@ DesignObject* PlaceSource(DesignObject* source, const Placement& p, DesignSettin
     return copy;
 }
 
+// One finish on both sides of every point of a piece.
+void SetPieceFinish(DesignObject* piece, int32_t material, const int16_t* colour,
+                    const int16_t* scales)
+{
+    for (ObjectSegment* s = piece->firstSegment; s; s = s->next) {
+        s->materialA = s->materialB = material;
+        for (int i = 0; i < 2; i++) s->percentA[i] = s->percentB[i] = scales[i];
+        for (int i = 0; i < 3; i++) s->colorA[i] = s->colorB[i] = colour[i];
+    }
+}
+
 // Frames and glass take the skylight's material, its fill colour and its
 // last scale pair on both sides.
 void ApplyFrameFinish(DesignObject* piece, const DesignObject* skylight)
 {
-    for (ObjectSegment* s = piece->firstSegment; s; s = s->next) {
-        s->materialA = s->materialB = skylight->material;
-        for (int i = 0; i < 2; i++) s->percentA[i] = s->percentB[i] = skylight->percent[8 + i];
-        for (int i = 0; i < 3; i++) s->colorA[i] = s->colorB[i] = (int16_t)skylight->fillColor[i];
-    }
+    int16_t colour[3];
+    for (int i = 0; i < 3; i++) colour[i] = (int16_t)skylight->fillColor[i];
+    SetPieceFinish(piece, skylight->material, colour, &skylight->percent[8]);
 }
 
 }  // namespace
+
+bool RegionLiesWithin(HRGN a, HRGN b)
+{
+    if (!a || !b) return false;
+    HRGN joined = CreateRectRgn(0, 0, 0, 0);
+    if (!joined) return false;
+    const bool within = CombineRgn(joined, a, b, RGN_OR) != ERROR && EqualRgn(joined, b);
+    DeleteObject(joined);
+    return within;
+}
+
+void AttachToRoof(DesignObject* attachment, DesignObject* roof)
+{
+    if (!attachment || !roof) return;
+    AppendToChain(&roof->firstChild, attachment);
+    attachment->owner = roof;
+}
 
 HRGN PointsOutlineRegion(const POINT* points, int32_t count)
 {
@@ -324,7 +346,7 @@ bool FindOtherRoofSurface(DesignObject* roof, DesignObject* attachment, DesignOb
         if (piece->kind != kKindRoofPlaneA || piece->subkind == record->sideCode) continue;
         HRGN region = ObjectOutlineRegion(piece);
         if (!region) continue;
-        if (RegionWithin(own, region)
+        if (RegionLiesWithin(own, region)
             && (attachment->kind != kKindSkylight
                 || !OverlapsRoofSkylight(roof, own, 1, attachment->identifier)))
             found = piece;
@@ -352,7 +374,7 @@ int FitRoofAttachment(DesignObject* attachment, DesignObject* roof)
         if (own) DeleteObject(own);
         return 0;
     }
-    bool misfit = !RegionWithin(own, roofRegion);
+    bool misfit = !RegionLiesWithin(own, roofRegion);
     if (!misfit && attachment->kind == kKindSkylight)
         misfit = OverlapsRoofSkylight(roof, own, 1, attachment->identifier);
     DeleteObject(roofRegion);
@@ -390,11 +412,10 @@ void ValidateRoofAttachments(DesignObject* roof)
     const DesignSettings* settings = CurrentDesignSettings();
     if (settings && settings->CrosshairCursor) SetCursorShown(true);
     // The system's own wording, spelling included.
-    MessageBoxA(nullptr,
-                TranslateText("The roof is either not large enough to hold one or more of the "
-                              "attachments or at least one attachment was moved outisde of the "
-                              "roof reigon."),
-                gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
+    ShowMessageBox(TranslateText("The roof is either not large enough to hold one or more of "
+                                 "the attachments or at least one attachment was moved outisde "
+                                 "of the roof reigon."),
+                   gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
 }
 
 void FitRoofOpeningPieces(DesignObject* skylight, DesignObject* face)
@@ -500,14 +521,8 @@ void BuildRoofOpeningPieces(DesignObject* opening, float centreX, float centreZ,
     }
     gMirrorCentre[0] = centreX;
     gMirrorCentre[1] = centreZ;
-    for (uint8_t horizontal : { (uint8_t)1, (uint8_t)0 }) {
-        if (!(horizontal ? record->mirrorX : record->mirrorZ)) continue;
-        for (DesignObject* piece = record->pieces; piece; piece = piece->next) {
-            SelectPoints(piece, 1);
-            MirrorSelectedSegments(piece, horizontal);
-            SelectPoints(piece, 0);
-        }
-    }
+    if (record->mirrorX) ApplyKindOpToList(record->pieces, 1);
+    if (record->mirrorZ) ApplyKindOpToList(record->pieces, 0);
 }
 
 void RoofOpeningExtent(DesignObject* opening, float* viewBox, float* worldBox)
@@ -539,4 +554,290 @@ void SetRoofOpeningRectPoints(DesignObject* object, const float* worldBox)
                                             0, 0, object);
         if (s) AppendSegment(s, object);
     }
+}
+
+void FreeRoofOpeningSources(RoofOpeningType* record)
+{
+    if (!record) return;
+    DesignObject** lists[] = { &record->pieces,       &record->outlineSources,
+                               &record->frameSources, &record->glassSources,
+                               &record->panelSources, &record->extraSources };
+    for (DesignObject** list : lists) {
+        FreeDetachedList(*list);
+        *list = nullptr;
+    }
+}
+
+void SetSkylightFrameFinish(DesignObject* skylight, int32_t material, const int16_t* colour,
+                            const int16_t* scales)
+{
+    if (!skylight || !skylight->kindData || !colour || !scales) return;
+    for (DesignObject* piece = ((RoofOpeningType*)skylight->kindData)->pieces; piece;
+         piece = piece->next)
+        if (piece->kind == kPlacedFrame || piece->kind == kPlacedGlass)
+            SetPieceFinish(piece, material, colour, scales);
+}
+
+// ---- outlines of the standard skylights -------------------------------------------
+
+namespace {
+
+const float kRadiansPerDegree = 3.14159265f / 180.0f;
+
+// The width and length of an outline: the record's, else the defaults'.
+void OutlineSize(const RoofOpeningType* record, float* width, float* length)
+{
+    *width = *length = 0.0f;
+    if (record) {
+        *width = record->width;
+        *length = record->length;
+        return;
+    }
+    const DesignSettings* settings = CurrentDesignSettings();
+    if (!settings) return;
+    *width = DesignToPageLength(settings->skylightValues[0], settings, 0);
+    *length = DesignToPageLength(settings->skylightValues[1], settings, 0);
+}
+
+// Points at the angles (degrees) on the circle of half the width.
+SkylightOutline RoundOutline(const RoofOpeningType* record, float x, float z, int count,
+                             float (*angleOf)(int))
+{
+    SkylightOutline outline = {};
+    float width = 0.0f, length = 0.0f;
+    OutlineSize(record, &width, &length);
+    for (int i = 0; i < count && i < kMostSkylightOutlinePoints; i++) {
+        float du = 0.0f, dv = 0.0f;
+        PolarOffset(angleOf(i) * kRadiansPerDegree, width / 2.0f, &du, &dv);
+        outline.points[i][0] = x + du;
+        outline.points[i][1] = z + dv;
+        outline.count++;
+    }
+    return outline;
+}
+
+}  // namespace
+
+SkylightOutline RectSkylightOutline(const RoofOpeningType* record, float x, float z)
+{
+    SkylightOutline outline = {};
+    float w = 0.0f, l = 0.0f;
+    OutlineSize(record, &w, &l);
+    const float corners[4][2] = { { x - w / 2, z - l / 2 },
+                                  { x + w / 2, z - l / 2 },
+                                  { x + w / 2, z + l / 2 },
+                                  { x - w / 2, z + l / 2 } };
+    for (const auto& corner : corners) {
+        outline.points[outline.count][0] = corner[0];
+        outline.points[outline.count][1] = corner[1];
+        outline.count++;
+    }
+    return outline;
+}
+
+SkylightOutline OctagonSkylightOutline(const RoofOpeningType* record, float x, float z)
+{
+    return RoundOutline(record, x, z, 8, [](int i) { return 45.0f * (float)(i + 1); });
+}
+
+SkylightOutline CircleSkylightOutline(const RoofOpeningType* record, float x, float z)
+{
+    // From 180 degrees down in steps of 10; 0 is written 360.
+    return RoundOutline(record, x, z, 36, [](int i) {
+        const float a = 180.0f - 10.0f * (float)i;
+        return a > 0.0f ? a : a + 360.0f;
+    });
+}
+
+SkylightOutline SkylightOutlineOfStyle(int16_t style, const RoofOpeningType* record, float x,
+                                       float z)
+{
+    if (style == kSkylightOctagonal) return OctagonSkylightOutline(record, x, z);
+    if (style == kSkylightCircular) return CircleSkylightOutline(record, x, z);
+    return RectSkylightOutline(record, x, z);
+}
+
+void AddSkylightOutlinePoints(DesignObject* skylight, DesignObject* roof, DesignObject* face,
+                              const SkylightOutline& outline, float x, float z, float angle)
+{
+    if (!skylight) return;
+    DesignObject* on = roof && roof->kind == kKindRoof ? FindRoofOpeningCut(skylight, roof) : nullptr;
+    if (!on && face && face->kind == kKindRoofPlaneA) on = face;
+    if (!on && roof) on = FirstRoofPiece(roof);
+    const float turn = angle - 90.0f;
+    for (int32_t i = 0; i < outline.count && i < kMostSkylightOutlinePoints; i++) {
+        float px = outline.points[i][0], pz = outline.points[i][1];
+        if (turn != 0.0f) RotatePointAbout(&px, &pz, x, z, turn * kRadiansPerDegree);
+        float py = 0.0f;
+        if (on) {
+            const FaceHeights f = HeightsOf(on);
+            py = f.At(px, pz) - f.thickness;
+        }
+        ObjectSegment* s = NewObjectSegment(1, 0, 0, 0, 0, 0, px, py, pz, 0, 0, 0, 0, 0, 0,
+                                            skylight);
+        if (s) AppendSegment(s, skylight);
+    }
+    UpdateObjectBounds(skylight);
+}
+
+// ---- the roof under a point or an outline -------------------------------------------
+
+namespace {
+
+// The roof of the working floor, with its face, whose face region (a
+// plane's top face, a freehand roof's outline) the test accepts; the last
+// one in the floor's order.
+template <typename Test>
+DesignObject* LastRoofWhere(Test accepts, DesignObject** face)
+{
+    if (face) *face = nullptr;
+    const DesignDocument* design = gCurrentDesign;
+    if (!design || !design->workingFloor) return nullptr;
+    DesignObject* found = nullptr;
+    DesignObject* foundFace = nullptr;
+    auto consider = [&](DesignObject* roof, DesignObject* candidate, HRGN region) {
+        if (!region) return;
+        if (accepts(roof, region)) {
+            found = roof;
+            foundFace = candidate;
+        }
+        DeleteObject(region);
+    };
+    for (DesignObject* o = design->workingFloor->firstObject; o; o = o->next) {
+        if (o->kind == kKindFreehandRoof) {
+            consider(o, FirstRoofPiece(o), ObjectOutlineRegion(o));
+        } else if (o->kind == kKindRoof) {
+            for (DesignObject* piece = (DesignObject*)o->kindData; piece; piece = piece->next)
+                if (piece->kind == kKindRoofPlaneA) consider(o, piece, ObjectOutlineRegion(piece));
+        }
+    }
+    if (face) *face = foundFace;
+    return found;
+}
+
+// The roof that holds the outline region wholly, clear of its skylights.
+DesignObject* RoofUnderRegion(HRGN own, DesignObject** face)
+{
+    if (face) *face = nullptr;
+    if (!own) return nullptr;
+    DesignObject* roof = LastRoofWhere(
+        [own](DesignObject* candidate, HRGN region) {
+            return RegionLiesWithin(own, region) && !OverlapsRoofSkylight(candidate, own, 0, 0);
+        },
+        face);
+    DeleteObject(own);
+    return roof;
+}
+
+}  // namespace
+
+DesignObject* FindRoofAtPoint(float x, float z, DesignObject** face)
+{
+    if (face) *face = nullptr;
+    LONG px = 0, pz = 0;
+    if (!RegionCoordinate(x, &px) || !RegionCoordinate(z, &pz)) return nullptr;
+    return LastRoofWhere(
+        [px, pz](DesignObject*, HRGN region) { return PtInRegion(region, px, pz) != FALSE; },
+        face);
+}
+
+DesignObject* FindRoofUnderOutline(const float (*points)[2], int32_t count, DesignObject** face)
+{
+    if (face) *face = nullptr;
+    if (!points || count < 1) return nullptr;
+    std::vector<POINT> corners((size_t)count);
+    for (int32_t i = 0; i < count; i++)
+        if (!RegionCoordinate(points[i][0], &corners[i].x)
+            || !RegionCoordinate(points[i][1], &corners[i].y))
+            return nullptr;
+    return RoofUnderRegion(PointsOutlineRegion(corners.data(), count), face);
+}
+
+DesignObject* FindRoofUnderPieces(const DesignObject* firstPiece, DesignObject** face)
+{
+    return RoofUnderRegion(OutlinePiecesRegion(firstPiece), face);
+}
+
+// ---- rebuilding and refitting skylights ---------------------------------------------
+
+void RebuildSkylight(DesignObject* skylight, DesignObject* roof)
+{
+    if (!skylight || skylight->kind != kKindSkylight || !skylight->kindData) return;
+    if (!CurrentDesignSettings()) return;
+    RoofOpeningType* record = (RoofOpeningType*)skylight->kindData;
+    float box[6];
+    SetEmptyBox3D(box);
+    MeasureObject3D(skylight, 1, box, 0);
+    // A skylight none of whose points is selected stays where it is rather
+    // than moving to the centre of an empty box.
+    if (box[kWorldMinX] > box[kWorldMaxX]) MeasureObject3D(skylight, 0, box, 0);
+    if (box[kWorldMinX] > box[kWorldMaxX]) return;
+    const float x = (box[kWorldMinX] + box[kWorldMaxX]) / 2.0f;
+    const float z = (box[kWorldMinZ] + box[kWorldMaxZ]) / 2.0f;
+    if (record->style == kSkylightCustom) {
+        gElementHooks.loadCustomSkylight(skylight);
+        BuildRoofOpeningPieces(skylight, x, z, record->angle);
+        // The pieces are placed at the component's own height: they go
+        // onto the face the skylight lies on, as the tools put them.
+        DesignObject* face = nullptr;
+        if (roof) face = roof->kind == kKindRoof ? FindRoofOpeningCut(skylight, roof)
+                                                 : FirstRoofPiece(roof);
+        if (face) FitRoofOpeningPieces(skylight, face);
+        float view[4], world[6];
+        SetEmptyViewBox(view);
+        SetEmptyBox3D(world);
+        RoofOpeningExtent(skylight, view, world);
+        // Without placed outline pieces there is no rectangle to take: the
+        // points stay.
+        if (world[kWorldMinX] <= world[kWorldMaxX]) {
+            SetRoofOpeningRectPoints(skylight, world);
+            memcpy(skylight->viewBox, view, sizeof view);
+            memcpy(skylight->worldBox, world, sizeof world);
+        }
+    } else {
+        const SkylightOutline outline = SkylightOutlineOfStyle(record->style, record, x, z);
+        FreeSegmentList(skylight);
+        FreeRoofOpeningSources(record);
+        AddSkylightOutlinePoints(skylight, roof, nullptr, outline, x, z, record->angle);
+        // A standard skylight always carries its two outline copies.
+        AddRoofOpeningOutline(skylight, 1);
+        AddRoofOpeningOutline(skylight, 0);
+    }
+    SetObjectSelected(skylight, 1, 0);
+}
+
+int RefitCustomSkylight(DesignObject* skylight, DesignObject* roof)
+{
+    if (!skylight || !roof || skylight->kind != kKindSkylight || !skylight->owner) return 0;
+    if (!skylight->kindData || !IsCustomSkylight(skylight)) return 0;
+    const float* box = skylight->worldBox;
+    BuildRoofOpeningPieces(skylight, (box[kWorldMinX] + box[kWorldMaxX]) / 2.0f,
+                           (box[kWorldMinZ] + box[kWorldMaxZ]) / 2.0f,
+                           ((RoofOpeningType*)skylight->kindData)->angle);
+    return FitRoofAttachment(skylight, roof);
+}
+
+int RefitCustomSkylightsOnFloor(FloorLayer* floor)
+{
+    if (!floor || !floor->shown) return 0;
+    int removed = 0;
+    for (DesignObject* roof = floor->firstObject; roof; roof = roof->next) {
+        if (roof->kind != kKindRoof && roof->kind != kKindFreehandRoof) continue;
+        DesignObject* next = nullptr;
+        for (DesignObject* child = roof->firstChild; child; child = next) {
+            // A refit may free the skylight.
+            next = child->next;
+            removed += RefitCustomSkylight(child, roof);
+        }
+    }
+    InvalidatePlanView();
+    return removed;
+}
+
+int RefitAllCustomSkylights(FloorLayer* firstFloor)
+{
+    int removed = 0;
+    for (FloorLayer* floor = firstFloor; floor; floor = floor->next)
+        removed += RefitCustomSkylightsOnFloor(floor);
+    return removed;
 }

@@ -13,8 +13,10 @@
 #include "plan/plan.h"
 #include "scene/scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -207,6 +209,139 @@ void RoofOnWallToolHandler(int, int, float x, float y, float z, int16_t phase)
         }
     }
     EndPlanGesture();
+}
+
+// ---- the early hip roof -----------------------------------------------------------
+
+namespace {
+
+const MaterialCode kEarlyRoofSlopeMaterial = 104;
+const MaterialCode kEarlyRoofHipMaterial = 68;
+const uint16_t kEarlyRoofFasciaColour = 32896;
+// The eaves stand this far (page units) above the floor's top, and the
+// fascia band under them is as deep.
+const float kEarlyRoofFascia = 12.0f;
+
+// The rectangle from the anchor to p at the anchor's height, and its ridge
+// line: along z at the middle x when p lies right of the anchor, else along
+// x at the middle z.
+void DrawEarlyHipRubberBand(HDC dc, const float* anchor, float px, float pz)
+{
+    const float y = anchor[1];
+    const float corners[4][3] = { { anchor[0], y, anchor[2] }, { px, y, anchor[2] },
+                                  { px, y, pz }, { anchor[0], y, pz } };
+    for (int i = 0; i < 4; i++) ProjectedLine(dc, corners[i], corners[(i + 1) % 4]);
+    if (px > anchor[0]) {
+        const float mx = (anchor[0] + px) / 2.0f;
+        const float a[3] = { mx, y, anchor[2] }, b[3] = { mx, y, pz };
+        ProjectedLine(dc, a, b);
+    } else {
+        const float mz = (anchor[2] + pz) / 2.0f;
+        const float a[3] = { anchor[0], y, mz }, b[3] = { px, y, mz };
+        ProjectedLine(dc, a, b);
+    }
+}
+
+// One closed kind-14 polygon of the hip roof on the floor, one-faced, every
+// point with the material on both sides and scale pairs of 100; with
+// `second` a second contour of the same number of points.
+DesignObject* EarlyRoofPolygon(const float* points, const float* second, int32_t count,
+                               FloorLayer* floor, MaterialCode material)
+{
+    float none[12] = {};
+    DesignObject* o = CreateClosedPolygon(points, second, none, none, second ? none : nullptr,
+                                          second ? none : nullptr, count, floor, 1);
+    if (!o) return nullptr;
+    o->kind = kKindRoof;
+    o->planMask = kPlanRoofing;
+    PutOnLayoutSheet(o);
+    o->closed = 1;
+    o->faceFlag = 1;
+    for (ObjectSegment* s = o->firstSegment; s; s = s->next) {
+        s->materialA = s->materialB = material;
+        s->percentA[0] = s->percentA[1] = s->percentB[0] = s->percentB[1] = 100;
+    }
+    return o;
+}
+
+}  // namespace
+
+void EarlyHipRoofToolHandler(int, int, float x, float y, float z, int16_t phase)
+{
+    (void)y;
+    DesignDocument* design = gCurrentDesign;
+    if (!design || !design->settings) {
+        if (phase == 3) EndPlanGesture();
+        return;
+    }
+    if (HDC dc = gPlanWindow ? GetDC(gPlanWindow) : nullptr) {
+        DrawEarlyHipRubberBand(dc, gAnchorPoint, x, z);
+        ReleaseDC(gPlanWindow, dc);
+    }
+    if (phase != 3) return;
+    FloorLayer* floor = design->workingFloor;
+    if (floor && !SameWhenRounded(gAnchorPoint, gReleasePoint)) {
+        if (gAnchorPoint[2] > gReleasePoint[2]) std::swap(gAnchorPoint[2], gReleasePoint[2]);
+        const float* a = gAnchorPoint;
+        const float* r = gReleasePoint;
+        const float y0 = a[1] - DesignToPageLength(floor->height, design->settings, 0)
+                         - kEarlyRoofFascia;
+        const float slope = design->settings->roofPitch / 12.0f;
+        // u runs across the ridge and v along it; the ridge lies at the
+        // middle of u.
+        const bool alongZ = r[0] > a[0];
+        const float u0 = alongZ ? a[0] : a[2], u1 = alongZ ? r[0] : r[2];
+        const float v0 = alongZ ? a[2] : a[0], v1 = alongZ ? r[2] : r[0];
+        const float rise = std::fabs(u1 - u0) / 2.0f * slope;
+        const float um = (u0 + u1) / 2.0f;
+        // The ridge ends are set in from the end lines by the rise; they
+        // meet at the middle at most, so that no face turns over itself.
+        const float run = std::fabs(v1 - v0);
+        const float inset = std::min(rise, run / 2.0f) * (v1 >= v0 ? 1.0f : -1.0f);
+        const float ridgeY = y0 - rise;
+        auto put = [&](float* out, float u, float py, float v) {
+            out[0] = alongZ ? u : v;
+            out[1] = py;
+            out[2] = alongZ ? v : u;
+        };
+        float slopeA[12], slopeB[12], hipA[9], hipB[9];
+        put(&slopeA[0], u0, y0, v0);
+        put(&slopeA[3], um, ridgeY, v0 + inset);
+        put(&slopeA[6], um, ridgeY, v1 - inset);
+        put(&slopeA[9], u0, y0, v1);
+        put(&slopeB[0], u1, y0, v1);
+        put(&slopeB[3], um, ridgeY, v1 - inset);
+        put(&slopeB[6], um, ridgeY, v0 + inset);
+        put(&slopeB[9], u1, y0, v0);
+        put(&hipA[0], u1, y0, v0);
+        put(&hipA[3], um, ridgeY, v0 + inset);
+        put(&hipA[6], u0, y0, v0);
+        put(&hipB[0], u0, y0, v1);
+        put(&hipB[3], um, ridgeY, v1 - inset);
+        put(&hipB[6], u1, y0, v1);
+        float eaves[12], fascia[12];
+        put(&eaves[0], u0, y0, v0);
+        put(&eaves[3], u1, y0, v0);
+        put(&eaves[6], u1, y0, v1);
+        put(&eaves[9], u0, y0, v1);
+        for (int i = 0; i < 12; i++) fascia[i] = i % 3 == 1 ? y0 + kEarlyRoofFascia : eaves[i];
+        DesignObject* made[5] = {
+            EarlyRoofPolygon(slopeA, nullptr, 4, floor, kEarlyRoofSlopeMaterial),
+            EarlyRoofPolygon(slopeB, nullptr, 4, floor, kEarlyRoofSlopeMaterial),
+            EarlyRoofPolygon(hipA, nullptr, 3, floor, kEarlyRoofHipMaterial),
+            EarlyRoofPolygon(hipB, nullptr, 3, floor, kEarlyRoofHipMaterial),
+            EarlyRoofPolygon(eaves, fascia, 4, floor, 0),
+        };
+        if (DesignObject* band = made[4]) {
+            for (int i = 0; i < 3; i++) band->penColor[i] = kEarlyRoofFasciaColour;
+            for (ObjectSegment* s = band->firstSegment; s; s = s->next)
+                for (int i = 0; i < 3; i++) s->colorB[i] = (int16_t)kEarlyRoofFasciaColour;
+        }
+        for (DesignObject* o : made)
+            if (o) RebuildObject3D(o);
+    }
+    EndPlanGesture();
+    InvalidatePlanView();
 }
 
 // ---- the four-point and three-point roofs ---------------------------------------------

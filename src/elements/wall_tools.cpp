@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -922,4 +923,38 @@ void RemoveCollinearWallPoints(DesignObject* wall)
         FitWallAttachments(wall);
         InvalidatePlanView();
     }
+}
+
+DesignObject* CreateWallFromSegments(const DesignObject* source, const ObjectSegment* first,
+                                     const ObjectSegment* second)
+{
+    if (!source || source->kind != kKindWall || !first || !second || !gCurrentDesign) return nullptr;
+    FloorLayer* floor = gCurrentDesign->workingFloor;
+    if (!floor) return nullptr;
+    static const uint16_t kNoColour[3] = { 0, 0, 0 };
+    DesignObject* wall = CreateDesignObject(kKindWall, 0, 1, kNoColour, kNoColour,
+                                            source->lineWidth, source->lineStyle,
+                                            source->fillPattern, nullptr, nullptr, nullptr,
+                                            nullptr, floor, nullptr);
+    if (!wall) return nullptr;
+    for (const ObjectSegment* from : { first, second }) {
+        ObjectSegment* s = CopySegmentFields(from, wall, 0.0f, 0.0f, from->selected);
+        if (!s) {
+            FreeDesignObject(wall);
+            return nullptr;
+        }
+        AppendSegment(s, wall);
+    }
+    wall->segmentCount = 2;
+    wall->material2 = source->material2;
+    wall->material3 = source->material3;
+    wall->material4 = source->material4;
+    wall->material5 = source->material5;
+    memcpy(wall->color2, source->color2, sizeof wall->color2);
+    memcpy(wall->color3, source->color3, sizeof wall->color3);
+    memcpy(wall->color4, source->color4, sizeof wall->color4);
+    memcpy(wall->color5, source->color5, sizeof wall->color5);
+    memcpy(wall->percent, source->percent, sizeof wall->percent);
+    AddObjectToLayer(wall, floor);
+    return wall;
 }

@@ -856,8 +856,29 @@ int RecordUndoStep(const char* label);
 void UndoStep();
 void RedoStep();
 // Empties the history and stores the state of now as its first snapshot;
-// nothing while undo is switched off.
+// nothing while undo is switched off. The pictures kept for it go.
 void ClearUndoHistory();
+// The view a 3D image box took back when its view closed is no step of its
+// own: it goes into the snapshot that the history shows now, so that an
+// undo of a later step keeps it, when the sheet differs from that snapshot
+// in this view alone (a change under way, stored as a step of its own
+// afterwards, is left to that step). `before` is the box as it was before
+// its view changed. Nothing without a history, while suspended or switched
+// off; a snapshot that cannot be stored is reported.
+void FoldBoxViewIntoUndoSnapshot(LayoutBox* box, const LayoutBox* before);
+// Snapshots hold no captured pictures. A 3D image box that an undo or a redo
+// brings back takes the picture of a box of the sheet it replaces that has
+// the same view (the same box first), else a picture kept here of that
+// view; no box is ever rendered for it. Kept here: the pictures that no
+// restored box took, and those that a capture of a new view replaced, each
+// with the view it shows, until the history is cleared (a picture of a view
+// kept before is replaced; the oldest go first beyond kKeptBoxPictures).
+const int kKeptBoxPictures = 16;
+// Takes over the picture (bits and 44-byte header) of the box's view.
+void KeepBoxPicture(const LayoutBox* view, uint8_t* bits, BITMAPINFO* info);
+void FreeKeptBoxPictures();
+// Whether two boxes hold the same view snapshot, field by field.
+bool SameLayoutBoxView(const LayoutBox* a, const LayoutBox* b);
 // The number of slots from `from` to `to`, both counted, stepping forward
 // around the ring; 0 when either is not a slot of the ring.
 int32_t UndoRingDistance(int32_t from, int32_t to);

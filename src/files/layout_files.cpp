@@ -8,6 +8,7 @@
 #include "ui/ui.h"
 #include "ui/commands.h"
 #include "elements/elements.h"
+#include "model/layoutbox.h"
 #include "model/model.h"
 #include "openings/openings.h"
 #include "plan/plan.h"
@@ -62,6 +63,14 @@ bool HasThreeFloors()
 {
     return FindFloorLayer(kFirstFloorName) && FindFloorLayer(kSecondFloorName)
         && FindFloorLayer(kThirdFloorName);
+}
+
+// A 3D image box's view is open: the 3D view stands over the sheet.
+bool BoxViewOpen()
+{
+    for (const LayoutBox* box = gLayoutBoxes; box; box = box->next)
+        if (box->spaceviewOpen) return true;
+    return false;
 }
 
 // ---- writers ----------------------------------------------------------------
@@ -513,7 +522,10 @@ uint8_t LoadLayoutRecords(const char* path, uint8_t keep)
         }
         result = (ok && HasThreeFloors()) ? 1 : 0;
         InvalidatePlanView();
-        RebuildScene3D();
+        // The model is built now only for a box's view that shows it over
+        // the sheet; otherwise when a view next does.
+        if (BoxViewOpen()) RebuildScene3D();
+        else DeferScene3DRebuild();
     }
     gStatusBarHooks.resetStatusBar();
     return result;

@@ -101,43 +101,126 @@ int32_t PreviousSlot(int32_t slot)
     return slot <= 1 ? RingSize() : slot - 1;
 }
 
-// The view snapshot a 3D image box keeps, field by field.
-bool SameBoxView(const LayoutBox* a, const LayoutBox* b)
+// ---- pictures kept for undo and redo ----
+
+// A picture no box holds, with a copy of the box whose view it shows.
+struct KeptPicture {
+    LayoutBox view;
+    uint8_t* bits;
+    BITMAPINFO* info;
+    uint32_t age;
+};
+KeptPicture gKept[kKeptBoxPictures] = {};
+uint32_t gKeptAge = 0;
+
+void FreeKept(KeptPicture& kept)
 {
-    return a->viewHeading == b->viewHeading && a->viewCameraX == b->viewCameraX
-        && a->viewCameraZ == b->viewCameraZ && a->viewCutAwayPosition == b->viewCutAwayPosition
-        && a->viewCutAwayDirection == b->viewCutAwayDirection && a->viewPitch == b->viewPitch
-        && a->viewOrbitHeading == b->viewOrbitHeading && a->viewLightMode == b->viewLightMode
-        && a->viewRenderPasses == b->viewRenderPasses
-        && a->viewFinalQuality == b->viewFinalQuality && a->viewRenderMode == b->viewRenderMode
-        && a->viewShadows == b->viewShadows && a->viewSeeThrough == b->viewSeeThrough
-        && a->viewLightValue == b->viewLightValue
-        && a->viewShadowQuality == b->viewShadowQuality && a->viewAlpha == b->viewAlpha
-        && a->viewMoveSpeed == b->viewMoveSpeed
-        && a->viewCategoryFilter == b->viewCategoryFilter
-        && a->viewCameraMode == b->viewCameraMode
-        && a->viewNavigationSpeed == b->viewNavigationSpeed
-        && a->viewBrightness == b->viewBrightness && a->viewOtherZoom == b->viewOtherZoom
-        && a->viewEyeHeight == b->viewEyeHeight && a->viewOrbitDistance == b->viewOrbitDistance;
+    free(kept.bits);
+    free(kept.info);
+    kept.bits = nullptr;
+    kept.info = nullptr;
 }
 
-// Snapshots carry no captured pictures: a restored 3D image box takes the
-// picture of a box of the former sheet that keeps the same view, so that
-// undo and redo do not cost the sheet its pictures.
+// The picture of the restored box taken from a box of the former sheet:
+// the same box (its view and rectangle) first, then any of its view.
+LayoutBox* FormerBoxWithPicture(LayoutBox* former, const LayoutBox* to)
+{
+    LayoutBox* sameView = nullptr;
+    for (LayoutBox* from = former; from; from = from->next) {
+        if (from->kind != kLayoutBoxSpaceview || !from->imageBits || !from->imageInfo
+            || !SameLayoutBoxView(from, to))
+            continue;
+        if (memcmp(from->rect, to->rect, sizeof to->rect) == 0) return from;
+        if (!sameView) sameView = from;
+    }
+    return sameView;
+}
+
+// ---- views folded into snapshots ----
+
+// A view a 3D image box took back while the history showed `slot`: that
+// snapshot stands for the sheet with the box's new view. The box is found
+// again in a restored sheet by its kind, rectangle and former view (at its
+// place in the list first).
+struct FoldedView {
+    int32_t slot;
+    int32_t index;
+    LayoutBox before;
+    LayoutBox after;
+};
+const int kFoldedViews = 32;
+FoldedView gFolded[kFoldedViews];
+int gFoldCount = 0;
+// The slot whose snapshot is being restored; 0 otherwise.
+int32_t gRestoringSlot = 0;
+
+// The snapshot of the slot was stored again: what was folded into it went.
+void ForgetFoldedViews(int32_t slot)
+{
+    int kept = 0;
+    for (int i = 0; i < gFoldCount; i++)
+        if (slot > 0 && gFolded[i].slot != slot) gFolded[kept++] = gFolded[i];
+    gFoldCount = kept;
+}
+
+// The view snapshot's fields: two runs of the record, around `next`.
+void CopyBoxView(LayoutBox* to, const LayoutBox* from)
+{
+    const size_t first = offsetof(LayoutBox, viewHeading);
+    const size_t firstEnd = offsetof(LayoutBox, viewCameraMode) + sizeof to->viewCameraMode;
+    const size_t second = offsetof(LayoutBox, viewNavigationSpeed);
+    memcpy((char*)to + first, (const char*)from + first, firstEnd - first);
+    memcpy((char*)to + second, (const char*)from + second, sizeof(LayoutBox) - second);
+}
+
+// The views folded into the slot's snapshot given to the boxes restored
+// from it, in the order they were taken.
+void ApplyFoldedViews(int32_t slot, LayoutBox* restored)
+{
+    for (int i = 0; i < gFoldCount; i++) {
+        const FoldedView& fold = gFolded[i];
+        if (fold.slot != slot) continue;
+        LayoutBox* target = nullptr;
+        int32_t index = 0;
+        for (LayoutBox* box = restored; box; box = box->next, index++) {
+            if (box->kind != fold.before.kind
+                || memcmp(box->rect, fold.before.rect, sizeof box->rect) != 0
+                || !SameLayoutBoxView(box, &fold.before))
+                continue;
+            if (!target || index == fold.index) target = box;
+        }
+        if (target) CopyBoxView(target, &fold.after);
+    }
+}
+
+// Snapshots carry no captured pictures: each restored 3D image box takes a
+// picture of its view from the former sheet or from the kept ones, and the
+// former sheet's pictures that none took are kept for a later step.
 void KeepCapturedPictures(LayoutBox* former, LayoutBox* restored)
 {
     for (LayoutBox* to = restored; to; to = to->next) {
         if (to->kind != kLayoutBoxSpaceview || to->imageBits || to->imageInfo) continue;
-        for (LayoutBox* from = former; from; from = from->next) {
-            if (from->kind != kLayoutBoxSpaceview || !from->imageBits || !from->imageInfo
-                || !SameBoxView(from, to))
-                continue;
+        if (LayoutBox* from = FormerBoxWithPicture(former, to)) {
             to->imageBits = from->imageBits;
             to->imageInfo = from->imageInfo;
             from->imageBits = nullptr;
             from->imageInfo = nullptr;
+            continue;
+        }
+        for (KeptPicture& kept : gKept) {
+            if (!kept.bits || !SameLayoutBoxView(&kept.view, to)) continue;
+            to->imageBits = kept.bits;
+            to->imageInfo = kept.info;
+            kept.bits = nullptr;
+            kept.info = nullptr;
             break;
         }
+    }
+    for (LayoutBox* from = former; from; from = from->next) {
+        if (from->kind != kLayoutBoxSpaceview || !from->imageBits || !from->imageInfo) continue;
+        KeepBoxPicture(from, from->imageBits, from->imageInfo);
+        from->imageBits = nullptr;
+        from->imageInfo = nullptr;
     }
 }
 
@@ -215,7 +298,10 @@ void StepThroughHistory(bool back)
     h.current = back ? PreviousSlot(h.current) : NextSlot(h.current);
     char path[MAX_PATH];
     gStreamError = 0;
-    if (!UndoSlotPath(h.current, path, sizeof path) || !ReadUndoSnapshot(path)) {
+    gRestoringSlot = h.current;
+    const bool read = UndoSlotPath(h.current, path, sizeof path) && ReadUndoSnapshot(path);
+    gRestoringSlot = 0;
+    if (!read) {
         h.current = before;
         ShowUndoFileWarning(kRestoreError, path);
     }
@@ -223,6 +309,78 @@ void StepThroughHistory(bool back)
 }
 
 }  // namespace
+
+bool SameLayoutBoxView(const LayoutBox* a, const LayoutBox* b)
+{
+    return a->viewHeading == b->viewHeading && a->viewCameraX == b->viewCameraX
+        && a->viewCameraZ == b->viewCameraZ && a->viewCutAwayPosition == b->viewCutAwayPosition
+        && a->viewCutAwayDirection == b->viewCutAwayDirection && a->viewPitch == b->viewPitch
+        && a->viewOrbitHeading == b->viewOrbitHeading && a->viewLightMode == b->viewLightMode
+        && a->viewRenderPasses == b->viewRenderPasses
+        && a->viewFinalQuality == b->viewFinalQuality && a->viewRenderMode == b->viewRenderMode
+        && a->viewShadows == b->viewShadows && a->viewSeeThrough == b->viewSeeThrough
+        && a->viewLightValue == b->viewLightValue
+        && a->viewShadowQuality == b->viewShadowQuality && a->viewAlpha == b->viewAlpha
+        && a->viewMoveSpeed == b->viewMoveSpeed
+        && a->viewCategoryFilter == b->viewCategoryFilter
+        && a->viewCameraMode == b->viewCameraMode
+        && a->viewNavigationSpeed == b->viewNavigationSpeed
+        && a->viewBrightness == b->viewBrightness && a->viewOtherZoom == b->viewOtherZoom
+        && a->viewEyeHeight == b->viewEyeHeight && a->viewOrbitDistance == b->viewOrbitDistance;
+}
+
+void KeepBoxPicture(const LayoutBox* view, uint8_t* bits, BITMAPINFO* info)
+{
+    if (!view || !bits || !info) {
+        free(bits);
+        free(info);
+        return;
+    }
+    // The slot of a picture of the same view, else a free one, else the
+    // oldest.
+    KeptPicture* slot = nullptr;
+    for (KeptPicture& kept : gKept)
+        if (kept.bits && SameLayoutBoxView(&kept.view, view)) slot = &kept;
+    for (KeptPicture& kept : gKept)
+        if (!slot && !kept.bits) slot = &kept;
+    if (!slot) {
+        slot = &gKept[0];
+        for (KeptPicture& kept : gKept)
+            if (kept.age < slot->age) slot = &kept;
+    }
+    FreeKept(*slot);
+    slot->view = *view;
+    slot->view.prev = slot->view.next = nullptr;
+    slot->view.imageBits = nullptr;
+    slot->view.imageInfo = nullptr;
+    slot->bits = bits;
+    slot->info = info;
+    slot->age = ++gKeptAge;
+}
+
+void FreeKeptBoxPictures()
+{
+    for (KeptPicture& kept : gKept) FreeKept(kept);
+}
+
+void FoldBoxViewIntoUndoSnapshot(LayoutBox* box, const LayoutBox* before)
+{
+    const UndoHistory& h = gUndoHistory;
+    if (!box || !before || gUndoSuspended || !h.enabled || h.oldest <= 0 || h.current <= 0)
+        return;
+    int32_t index = 0;
+    for (const LayoutBox* b = gLayoutBoxes; b && b != box; b = b->next) index++;
+    // Full: the oldest fold goes.
+    if (gFoldCount == kFoldedViews) {
+        memmove(&gFolded[0], &gFolded[1], sizeof gFolded[0] * (kFoldedViews - 1));
+        gFoldCount--;
+    }
+    FoldedView& fold = gFolded[gFoldCount++];
+    fold.slot = h.current;
+    fold.index = index;
+    fold.before = *before;
+    fold.after = *box;
+}
 
 int32_t UndoRingDistance(int32_t from, int32_t to)
 {
@@ -306,6 +464,7 @@ int RecordUndoStep(const char* label)
     char path[MAX_PATH];
     UndoSlotPath(h.current, path, sizeof path);
     int stored = WriteUndoSnapshot(path);
+    if (stored) ForgetFoldedViews(h.current);
     if (!stored) {
         h.oldest = oldest;
         h.newest = newest;
@@ -332,6 +491,8 @@ void RedoStep()
 void ClearUndoHistory()
 {
     UndoHistory& h = gUndoHistory;
+    FreeKeptBoxPictures();
+    ForgetFoldedViews(0);
     if (!h.enabled) return;
     memset(h.labels, 0, sizeof h.labels);
     h.oldest = h.newest = h.current = -1;
@@ -436,6 +597,7 @@ uint8_t ReadUndoSnapshot(const char* path)
     DesignSettings* settings = design->settings;
     LayoutBox* restoredBoxes = gLayoutBoxes;
     gLayoutBoxes = formerBoxes;
+    ApplyFoldedViews(gRestoringSlot, restoredBoxes);
     KeepCapturedPictures(formerBoxes, restoredBoxes);
     gFileHooks.applyLayoutBoxCommand(kLayoutBoxesClearAll, settings);
     if (restoredBoxes) {
@@ -457,7 +619,10 @@ uint8_t ReadUndoSnapshot(const char* path)
     ShowMergedElevation(&record);
 
     InvalidatePlanView();
-    RebuildScene3D();
+    // No box's view is open now (the former boxes went, their views
+    // closed): the model is built again when a view next shows it, not on
+    // every step through the history.
+    DeferScene3DRebuild();
     SetCursor(cursor);
     gFileHooks.activateToolGroupPlan();
     return 1;

@@ -19,6 +19,7 @@
 namespace {
 
 const int16_t kLengthDimensionTool = 7805;
+const float kShortestViewDimension = 6.0f;
 const float kDegree = 0.017453292f;
 const float kHalfPi = 1.5707964f;
 
@@ -32,16 +33,17 @@ bool ShiftDown()
     return (gToolInput.modifierFlags & kModifierShift) != 0;
 }
 
-// The point moved onto the nearest 15-degree direction from S in the plan.
-void FifteenDegreeSteps(const float* s, float* p)
+// The point moved onto the nearest 15-degree direction from S in the plan
+// (or in the plane of the two axes given).
+void FifteenDegreeSteps(const float* s, float* p, int first = 0, int second = 2)
 {
     float length = 0.0f;
-    const float a = DistanceAndAngle(s[0], s[2], p[0], p[2], &length);
+    const float a = DistanceAndAngle(s[first], s[second], p[first], p[second], &length);
     const int k = (int)(a / kDegree / 15.0f + 0.5f);
     float du = 0.0f, dv = 0.0f;
     PolarOffset((float)k * 15.0f * kDegree, length, &du, &dv);
-    p[0] = s[0] + du;
-    p[2] = s[2] + dv;
+    p[first] = s[first] + du;
+    p[second] = s[second] + dv;
 }
 
 struct ViewPt {
@@ -55,6 +57,16 @@ ViewPt ToView(const float* p)
     return v;
 }
 
+// A design point in view coordinates with its height.
+ViewPt ToViewWithHeight(const float* p)
+{
+    float x = p[0], y = p[1], z = p[2];
+    TransformPointToView(&x, &y, &z, gViewTiltCos, gViewTiltSin, gViewTurnCos, gViewTurnSin,
+                         gViewEye[0], gViewEye[1], gViewEye[2], 1);
+    if (gViewPerspective) ApplyPerspective(&x, &y, &z, gPerspectiveDistance, 0.0f, 0.0f, 0.0f);
+    return { x, y };
+}
+
 void Line(HDC dc, ViewPt a, ViewPt b)
 {
     MoveToEx(dc, (int)floorf(a.x + 0.5f), (int)floorf(a.y + 0.5f), nullptr);
@@ -63,9 +75,11 @@ void Line(HDC dc, ViewPt a, ViewPt b)
 
 // A pointer point Q tracked without a button held until a left click, the
 // band for it drawn inverted (drawn again to erase). Q starts as `start`.
-// False when the input was given up (Escape, the program closing).
+// With `postMoves` a scroll of the plan is followed by a mouse move posted
+// to it at the cursor. False when the input was given up (Escape, the
+// program closing).
 bool TrackPointer(float* q, bool watchModifiers,
-                  const std::function<void(HDC, const float*)>& band)
+                  const std::function<void(HDC, const float*)>& band, bool postMoves = false)
 {
     HDC dc = gPlanWindow ? GetDC(gPlanWindow) : nullptr;
     if (!dc) return true;
@@ -100,6 +114,11 @@ bool TrackPointer(float* q, bool watchModifiers,
         const int oldMode = SetROP2(dc, R2_COPYPEN);
         const bool scrolls = AutoScrollPlanView(gPlanWindow, cursor.x, cursor.y) != 0;
         SetROP2(dc, oldMode);
+        if (scrolls && postMoves) {
+            POINT client = cursor;
+            LPtoDP(dc, &client, 1);
+            PostMessageA(gPlanWindow, WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+        }
         if (scrolled && !scrolls)
             RedrawWindow(gPlanWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         scrolled = scrolls;
@@ -193,9 +212,12 @@ bool DrawOrthogonalDimensionBand(HDC dc, const float* s, const float* e, const f
     return vertical;
 }
 
-void DrawAlignedDimensionBand(HDC dc, const float* s, const float* e, const float* pointer)
+namespace {
+
+// The aligned dimension of S'-E' on the side of the pointer q, at its
+// distance from the line, with an extension line at each end.
+void DrawAlignedBand(HDC dc, ViewPt sv, ViewPt ev, ViewPt q)
 {
-    const ViewPt sv = ToView(s), ev = ToView(e), q = ToView(pointer);
     float length = 0.0f;
     const float d = DistanceAndAngle(sv.x, sv.y, ev.x, ev.y, &length);
     float ax = 0.0f, ay = 0.0f, bx = 0.0f, by = 0.0f;
@@ -215,6 +237,13 @@ void DrawAlignedDimensionBand(HDC dc, const float* s, const float* e, const floa
     PolarOffset(side, 5.0f, &nx, &ny);
     PolarOffset(side, r + 7.0f, &fx2, &fy2);
     for (const ViewPt& m : { sv, ev }) Line(dc, { m.x + nx, m.y + ny }, { m.x + fx2, m.y + fy2 });
+}
+
+}  // namespace
+
+void DrawAlignedDimensionBand(HDC dc, const float* s, const float* e, const float* pointer)
+{
+    DrawAlignedBand(dc, ToView(s), ToView(e), ToView(pointer));
 }
 
 void LeaderDimensionToolHandler(float x, float y, float z, int16_t phase)
@@ -268,6 +297,53 @@ void OffsetDimensionToolHandler(float x, float y, float z, int16_t phase)
         }
     }
     ReleaseIfCaptured();
+}
+
+void ViewLayerDimensionToolHandler(float x, float y, float z, int16_t phase)
+{
+    if (!HaveDesign()) return;
+    DesignDocument* design = gCurrentDesign;
+    int first = 0, second = 2;
+    ViewPlaneAxes(design->settings->viewKind, &first, &second);
+    float p[3] = { x, y, z };
+    const float* s = gAnchorPoint;
+    if (ShiftDown()) FifteenDegreeSteps(s, p, first, second);
+    if (HDC dc = gPlanWindow ? GetDC(gPlanWindow) : nullptr) {
+        Line(dc, ToViewWithHeight(s), ToViewWithHeight(p));
+        ReleaseDC(gPlanWindow, dc);
+    }
+    if (phase != 3) {
+        const float length = Distance2D(s[first], s[second], p[first], p[second]);
+        ShowLengthReadout(PageToDesignLength(length, design->settings, 0));
+        return;
+    }
+    ShowLengthReadout(0.0f);
+    float* e = gReleasePoint;
+    e[first] = p[first];
+    e[second] = p[second];
+    FloorLayer* layer = design->viewLayer;
+    // A line of 6 page units or less measures nothing worth a dimension.
+    if (layer && Distance3D(s[0], s[1], s[2], e[0], e[1], e[2]) > kShortestViewDimension) {
+        float q[3] = { e[0], e[1], e[2] };
+        const bool given = TrackPointer(
+            q, false,
+            [&](HDC dc, const float* pointer) {
+                DrawAlignedBand(dc, ToViewWithHeight(s), ToViewWithHeight(e),
+                                ToViewWithHeight(pointer));
+            },
+            true);
+        if (given) {
+            DesignObject* dimension = CreateOffsetDimension(s[first], s[second], e[first],
+                                                            e[second], q[first], q[second], layer);
+            if (dimension) {
+                gToolInput.pendingObject = dimension;
+                gToolInput.pendingObjectFlag = 1;
+                // Shown at once with its handles, where it was made.
+                SetObjectSelected(dimension->owner ? dimension->owner : dimension, 1, 1);
+            }
+        }
+    }
+    EndPlanGesture();
 }
 
 void DimensionToolHandler(int, int, float x, float y, float z, int16_t phase)

@@ -522,6 +522,13 @@ void LeaderDimensionToolHandler(float x, float y, float z, int16_t phase);
 void OffsetDimensionToolHandler(float x, float y, float z, int16_t phase);
 void DimensionToolHandler(int windowX, int windowY, float x, float y, float z, int16_t phase);
 void DiameterDimensionToolHandler(float x, float y, float z, int16_t phase);
+// The aligned dimension drag of the view layer, which no tool id reaches:
+// the drag of the Length Dimension Tool (15-degree steps with Shift, in the
+// view's plane) with the length read out; a line longer than 6 page units
+// then takes the offset click and the dimension is made on the design's
+// view layer from the points' coordinates in the view's plane, and shown
+// selected. Nothing without a view layer.
+void ViewLayerDimensionToolHandler(float x, float y, float z, int16_t phase);
 // The dimension tools' inverted bands, in view coordinates (drawn twice
 // they leave the plan as it was): the leader's second leg from the elbow
 // (with Shift only along the larger offset), the horizontal or vertical
@@ -570,6 +577,11 @@ void SetShapeRectFromCorners(float x1, float y1, float x2, float y2, ShapeRect* 
                              RECT* window, uint8_t zoom, uint8_t centred);
 void ConstrainEqualExtent(int16_t modifiers, float x1, float y1, float x2, float y2,
                           ShapeRect* shape, RECT* window, uint8_t zoom, uint8_t centred);
+// The module's second entry to ConstrainEqualExtent, the same in every
+// way; and an operation that answers false. Nothing calls either.
+void ConstrainEqualExtentTwin(int16_t modifiers, float x1, float y1, float x2, float y2,
+                              ShapeRect* shape, RECT* window, uint8_t zoom, uint8_t centred);
+uint8_t ReturnFalse();
 // The span of the object's outline nearest to (x, z) in the plan: the
 // nearest point and whichever of its neighbours lies nearer (the outline
 // wraps at its ends, an open one too); both null when it has no points.

@@ -82,6 +82,17 @@ void ConstrainEqualExtent(int16_t modifiers, float x1, float y1, float x2, float
     SetShapeRectFromCorners(x1, y1, x2, y2, shape, window, zoom, centred);
 }
 
+void ConstrainEqualExtentTwin(int16_t modifiers, float x1, float y1, float x2, float y2,
+                              ShapeRect* shape, RECT* window, uint8_t zoom, uint8_t centred)
+{
+    ConstrainEqualExtent(modifiers, x1, y1, x2, y2, shape, window, zoom, centred);
+}
+
+uint8_t ReturnFalse()
+{
+    return 0;
+}
+
 void FindNearestSpan(const DesignObject* object, float x, float z, ObjectSegment** first,
                      ObjectSegment** second)
 {

@@ -3,11 +3,15 @@
 // the sheet and deselecting; and the print-size capture of the 3D images.
 #include "layout/layout.h"
 
-#include "ui/commands.h"
+#include "files/files.h"
 #include "model/model.h"
 #include "plan/plan.h"
+#include "ui/commands.h"
 #include "ui/ui.h"
 #include "view3d/view3d.h"
+
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -18,10 +22,9 @@ void CloseOpenView(LayoutBox* box, DesignSettings* settings)
     if (!box->spaceviewOpen) return;
     box->spaceviewOpen = 0;
     if (settings) {
-        StoreViewInLayoutBox(box, settings);
         const bool shown = gSpaceviewWindow && IsWindowVisible(gSpaceviewWindow);
         if (gSpaceviewWindow) ShowWindow(gSpaceviewWindow, SW_HIDE);
-        RenderForLayoutBox(box);
+        StoreAndCaptureBoxView(box, settings);
         if (shown) ShowWindow(gSpaceviewWindow, SW_SHOW);
     }
     if (gRenderWindow) ShowWindow(gRenderWindow, SW_HIDE);
@@ -54,6 +57,31 @@ int16_t NudgeDirection(int32_t command)
 }
 
 }  // namespace
+
+void StoreAndCaptureBoxView(LayoutBox* box, DesignSettings* settings)
+{
+    if (!box || !settings) return;
+    const LayoutBox before = *box;
+    StoreViewInLayoutBox(box, settings);
+    const bool changed = !SameLayoutBoxView(&before, box);
+    if (changed && LayoutImagePaintable(box)) {
+        // A copy: the render keeps the box's picture when its frame comes
+        // out partial.
+        const size_t bytes = box->imageInfo->bmiHeader.biSizeImage;
+        uint8_t* bits = (uint8_t*)malloc(bytes);
+        BITMAPINFO* info = (BITMAPINFO*)malloc(sizeof(BITMAPINFO));
+        if (bits && info) {
+            memcpy(bits, box->imageBits, bytes);
+            memcpy(info, box->imageInfo, sizeof(BITMAPINFO));
+            KeepBoxPicture(&before, bits, info);
+        } else {
+            free(bits);
+            free(info);
+        }
+    }
+    RenderForLayoutBox(box);
+    if (changed) FoldBoxViewIntoUndoSnapshot(box, &before);
+}
 
 void NudgeLayoutBox(LayoutBox* box, float step, int16_t direction)
 {

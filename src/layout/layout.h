@@ -561,6 +561,13 @@ int32_t ApplyLayoutBoxCommand(int32_t command, void* argument);
 // Moves the box by `step`: direction 0 up, 1 left, 2 down, 3 right; any
 // other direction changes nothing.
 void NudgeLayoutBox(LayoutBox* box, float step, int16_t direction);
+// The view open over the box handed back to it as its view closes: the box
+// takes the view (StoreViewInLayoutBox) and a picture of it
+// (RenderForLayoutBox). When the view changed, a picture the box held of
+// its former view is kept for undo and the new view goes into the undo
+// snapshot of now (FoldBoxViewIntoUndoSnapshot), as it is no step of its
+// own. Nothing when either pointer is null.
+void StoreAndCaptureBoxView(LayoutBox* box, DesignSettings* settings);
 // Renders the image of every 3D image box at print size, in list order.
 void CaptureSpaceviewBoxImages();
 

@@ -602,6 +602,11 @@ extern float gMirrorCentre[2];
 // Mirrors the selected points and their tangents (horizontally: u about
 // the centre's u; else v about its v); both boxes are recomputed.
 void MirrorSelectedSegments(DesignObject* object, uint8_t horizontal);
+// Every object of the list (through its next links) mirrored whole: its
+// points selected, MirrorSelectedSegments in the direction, deselected. The
+// points are marked directly, so that it works on generated pieces before
+// any plan window exists.
+void ApplyKindOpToList(DesignObject* first, uint8_t direction);
 // Moves the selected points by the distance in the view pair: direction
 // 0 up (v -), 1 left (u -), 2 down (v +), 3 right (u +).
 void NudgeSelectedSegments(DesignObject* object, float distance, int32_t direction);

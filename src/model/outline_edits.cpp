@@ -709,6 +709,15 @@ void MirrorSelectedSegments(DesignObject* object, uint8_t horizontal)
     UpdateObjectBounds(object);
 }
 
+void ApplyKindOpToList(DesignObject* first, uint8_t direction)
+{
+    for (DesignObject* object = first; object; object = object->next) {
+        for (ObjectSegment* s = object->firstSegment; s; s = s->next) s->selected = 1;
+        MirrorSelectedSegments(object, direction);
+        for (ObjectSegment* s = object->firstSegment; s; s = s->next) s->selected = 0;
+    }
+}
+
 void NudgeSelectedSegments(DesignObject* object, float distance, int32_t direction)
 {
     if (!object) return;

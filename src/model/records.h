@@ -202,6 +202,8 @@ enum : int32_t {
     kDeckSegmentHandrail = 0x1,         // decks: handrail included
     kDeckSegmentSkirtTrim = 0x4,        // decks: skirt trim included
     kDeckStepsSegmentFlag = 0x2,        // deck steps read this bit
+    kDeckSegmentSideStepsLeftRail = 0x8,   // decks of an older form: the side's own
+    kDeckSegmentSideStepsRightRail = 0x10, // steps have a left, a right handrail
     kFlattenedSegmentFlags = 0x1 | 0x2, // a point inserted when a curved span is flattened
 };
 

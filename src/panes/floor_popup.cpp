@@ -175,8 +175,7 @@ void ClickToolTab(HWND window, int x, int y)
 
 void AskForNewDesign()
 {
-    const int answer = MessageBoxA(
-        nullptr,
+    const int answer = ShowMessageBox(
         TranslateText("No design windows are open.  To use this option, you must either open an "
                       "existing design, or create a new design.  Would you like to create a new "
                       "design?"),

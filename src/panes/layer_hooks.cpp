@@ -29,4 +29,5 @@ void RegisterLayerHooks()
     gFileHooks.activateToolGroupPlan = ActivateToolGroupPlan;
     gDialogHooks.findPlantByName = FindPlantByName;
     gDialogHooks.refreshUnitPanes = RefreshUnitPanes;
+    gElementHooks.loadCustomSkylight = LoadCustomSkylight;
 }

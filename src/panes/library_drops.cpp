@@ -103,6 +103,18 @@ bool ScreenPointOnLot(POINT screen, const DesignSettings* settings)
     return PointOnLot(settings, x, y, z);
 }
 
+// The design point of a drop: the two coordinates of the view's plane as
+// whole numbers, as the lot test takes them; the third as it is.
+void DropPointAt(POINT screen, const DesignSettings* settings, float* x, float* y, float* z)
+{
+    DesignPointAt(screen, x, y, z);
+    switch (settings->viewKind) {
+    case 1: *x = LotUnit(*x); *y = LotUnit(*y); break;
+    case 3: *z = LotUnit(*z); *y = LotUnit(*y); break;
+    default: *x = LotUnit(*x); *z = LotUnit(*z); break;
+    }
+}
+
 void SetProgramCursor(int which)
 {
     if (HCURSOR cursor = ProgramCursorHandle(which)) SetCursor(cursor);
@@ -223,6 +235,17 @@ void DropLayoutTemplate(const LibraryEntry* entry)
     gLayoutTemplateIO = 0;
 }
 
+// The entry's object file read into the working floor, its objects
+// selected.
+void ReadLibraryObject(const LibraryEntry* entry)
+{
+    gReadingLibraryObject = 1;
+    SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    ReadFormcraftObjectFile(entry->MainPath);
+    SetProgramCursor(kCursorFinger);
+    gReadingLibraryObject = 0;
+}
+
 void InsertAtDropPoint(const LibraryEntry* entry, HWND window, POINT drop,
                        DesignSettings* settings)
 {
@@ -230,14 +253,7 @@ void InsertAtDropPoint(const LibraryEntry* entry, HWND window, POINT drop,
     FloorLayer* floor = design->workingFloor;
     ApplySelectionAllLayers(design->firstLayer, 2, 1);
     float x = 0, y = 0, z = 0;
-    DesignPointAt(drop, &x, &y, &z);
-    // The two coordinates of the view's plane as whole numbers, as the lot
-    // test takes them; the third as it is.
-    switch (settings->viewKind) {
-    case 1: x = LotUnit(x); y = LotUnit(y); break;
-    case 3: z = LotUnit(z); y = LotUnit(y); break;
-    default: x = LotUnit(x); z = LotUnit(z); break;
-    }
+    DropPointAt(drop, settings, &x, &y, &z);
     const int16_t mode = gLibraryMode;
     if (entry->MainPath || mode == kPanePlants) {
         ApplySelectionAllLayers(design->firstLayer, 2, 1);
@@ -263,11 +279,7 @@ void InsertAtDropPoint(const LibraryEntry* entry, HWND window, POINT drop,
             SetProgramCursor(kCursorFinger);
             break;
         default:
-            gReadingLibraryObject = 1;
-            SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-            ReadFormcraftObjectFile(entry->MainPath);
-            SetProgramCursor(kCursorFinger);
-            gReadingLibraryObject = 0;
+            ReadLibraryObject(entry);
             FlyToDropPoint(window, drop, floor);
             SendMessageA(gFrameWindow, WM_COMMAND, kCmdGroupQuiet, 0);
             break;
@@ -279,6 +291,8 @@ void InsertAtDropPoint(const LibraryEntry* entry, HWND window, POINT drop,
         InvalidatePlanView();
         if (mode == kPanePlants) PushUndoStep("Insert Plant");
         else if (mode == kPaneObjects) PushUndoStep("Insert Object");
+        // The drop's result is on the screen as the drop ends.
+        PaintPlanViewNow();
     }
     float box[6];
     SetEmptyBox3D(box);
@@ -288,6 +302,8 @@ void InsertAtDropPoint(const LibraryEntry* entry, HWND window, POINT drop,
         ShowSizeReadout(PageToDesignLength(box[kWorldMaxY] - box[kWorldMinY], settings, 0),
                         PageToDesignLength(box[kWorldMaxX] - box[kWorldMinX], settings, 0),
                         PageToDesignLength(box[kWorldMaxZ] - box[kWorldMinZ], settings, 0));
+        // What was dropped is taken up with the Select tool.
+        gFrameHooks.applyToolCursor(1);
     }
 }
 
@@ -296,8 +312,7 @@ void InsertAtDropPoint(const LibraryEntry* entry, HWND window, POINT drop,
 void DropLibraryItemInPlan(LibraryEntry* entry, HWND window, UINT message)
 {
     if (message == WM_LBUTTONDOWN && !gPlanWindow) {
-        MessageBoxA(nullptr, kNoDesignForObject, gCaption,
-                    MB_TASKMODAL | MB_ICONINFORMATION);
+        ShowMessageBox(kNoDesignForObject, gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
         return;
     }
     DesignSettings* settings = CurrentDesignSettings();
@@ -348,4 +363,43 @@ void DropLibraryItemInPlan(LibraryEntry* entry, HWND window, UINT message)
     }
     default: return;
     }
+}
+
+void PlaceLibraryItemRepeatedly(LibraryEntry* entry, HWND window)
+{
+    if (!gPlanWindow) {
+        ShowMessageBox(kNoDesignForObject, gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
+        return;
+    }
+    if (!window || !entry || !gFrameWindow || !gCurrentDesign) return;
+    SetProgramCursor(kCursorFinger);
+    DesignSettings* settings = CurrentDesignSettings();
+    if (!settings) return;
+    DesignDocument* design = gCurrentDesign;
+    const int16_t mode = gLibraryMode;
+    FollowRepeatedClicks(window, &gPlanDragActive, [&](POINT cursor) {
+        // A command of the frame may have taken the design away.
+        if (gCurrentDesign != design || !CurrentDesignSettings() || !entry->MainPath) return;
+        if (WindowFromPoint(cursor) != gPlanWindow || !ScreenPointOnLot(cursor, settings)) return;
+        float x = 0, y = 0, z = 0;
+        DropPointAt(cursor, settings, &x, &y, &z);
+        // Only what this click reads is moved to its point.
+        ApplySelectionAllLayers(design->firstLayer, 2, 1);
+        if (mode == kPaneEmpty) {
+            SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+            ReadTemplateFile(entry->MainPath);
+            SetProgramCursor(kCursorFinger);
+        } else {
+            ReadLibraryObject(entry);
+            SendMessageA(gFrameWindow, WM_COMMAND, kCmdGroupQuiet, 0);
+        }
+        if (gCurrentDesign != design || !CurrentDesignSettings()) return;
+        MoveSelectionToPoint(settings, design->workingFloor, x, y, z);
+        ApplySelectionAllLayers(design->firstLayer, 2, 1);
+        InvalidatePlanView();
+    });
+    if (gCurrentDesign != design || !CurrentDesignSettings()) return;
+    ShowSizeReadout(0.0f, 0.0f, 0.0f);
+    gFrameHooks.applyToolCursor(1);
+    if (mode == kPaneObjects) PushUndoStep("Insert Objects");
 }

@@ -182,7 +182,7 @@ const LibraryEntry* SelectedTemplateEntry(int32_t selection)
 void DeleteTemplateFile(const char* path, const char* failure)
 {
     if (path && DeleteFileA(path)) return;
-    MessageBoxA(nullptr, failure, "Error Deleting Layout", MB_OK);
+    ShowMessageBox(failure, "Error Deleting Layout", MB_OK);
 }
 
 }  // namespace
@@ -199,13 +199,13 @@ void DeleteLayoutTemplate()
         GetPrivateProfileStringA("Description", "ObjectDescription", "Done", description,
                                  sizeof description, entry->InfoPath);
     if (!entry || !entry->InfoPath || strcmp(description, "Master Copy") == 0) {
-        MessageBoxA(nullptr, "Sorry, this layout cannot be deleted.", gCaption, MB_OK);
+        ShowMessageBox("Sorry, this layout cannot be deleted.", gCaption, MB_OK);
         return;
     }
     const char* question = TranslateText(
         "Deleting a Layout cannot be undone. The Layout will be permanently deleted from your "
         "hard drive.  Are you sure you want to permanently delete the selected Layout?");
-    if (MessageBoxA(nullptr, question, gCaption, MB_TASKMODAL | MB_ICONQUESTION | MB_YESNO)
+    if (ShowMessageBox(question, gCaption, MB_TASKMODAL | MB_ICONQUESTION | MB_YESNO)
         != IDYES)
         return;
     // The files are deleted from the program folder; the process's own

@@ -32,11 +32,10 @@ const char kWireFrame[] =
 const int16_t kWireFrameStyle = 1;
 
 POINT gDragBoxAt = {};
-POINT gPaintBoxAt = {};
 
 void Inform(const char* text)
 {
-    MessageBoxA(nullptr, text, gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
+    ShowMessageBox(text, gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
 }
 
 void SetProgramCursor(int which)
@@ -244,43 +243,30 @@ void DragMaterialTo3DView(int32_t item, LibraryEntry* entry, HWND window, UINT m
     }
 }
 
-void PaintMaterialRepeatedly(int32_t item, LibraryEntry* entry, HWND window)
+void FollowRepeatedClicks(HWND window, uint8_t* active, const std::function<void(POINT)>& click)
 {
-    if (!gPlanWindow || !gRenderWindow) {
-        Inform(kNoDesignForPainting);
-        return;
-    }
-    if (!window || !gFrameWindow || !gCurrentDesign) return;
-    SetProgramCursor(kCursorFinger);
-    DesignSettings* settings = CurrentDesignSettings();
-    if (!settings) return;
-    if (settings->renderMode == kWireFrameStyle) {
-        Inform(kWireFrame);
-        return;
-    }
     POINT cursor;
     GetCursorPos(&cursor);
-    gMaterialDragActive = 1;
+    *active = 1;
     SetCapture(window);
-    gPaintBoxAt = cursor;
-    DrawLibraryFeedbackBox(gPaintBoxAt, true);
+    POINT boxAt = cursor;
+    DrawLibraryFeedbackBox(boxAt, true);
     auto follow = [&] {
         GetCursorPos(&cursor);
-        if (cursor.x == gPaintBoxAt.x && cursor.y == gPaintBoxAt.y) return;
-        DrawLibraryFeedbackBox(gPaintBoxAt, true);
-        gPaintBoxAt = cursor;
-        DrawLibraryFeedbackBox(gPaintBoxAt, true);
+        if (cursor.x == boxAt.x && cursor.y == boxAt.y) return;
+        DrawLibraryFeedbackBox(boxAt, true);
+        boxAt = cursor;
+        DrawLibraryFeedbackBox(boxAt, true);
     };
-    // The press that started the painting is still held.
+    // The press that started it is still held.
     while (MouseButtonsDown()) {
         follow();
         Sleep(1);
     }
-    bool applied = false;
     for (;;) {
         MSG message;
         // Only the mouse and the keyboard are taken here: timers, posted
-        // messages and the like stay queued for after the painting.
+        // messages and the like stay queued for after the loop.
         const bool any = PeekMessageA(&message, nullptr, WM_KEYFIRST, WM_KEYLAST,
                                       PM_REMOVE | PM_NOYIELD)
                          || PeekMessageA(&message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST,
@@ -298,17 +284,37 @@ void PaintMaterialRepeatedly(int32_t item, LibraryEntry* entry, HWND window)
             continue;
         }
         GetCursorPos(&cursor);
-        if (WindowFromPoint(cursor) != gRenderWindow) continue;
+        click(cursor);
+    }
+    if (*active) DrawLibraryFeedbackBox(boxAt, true);
+    *active = 0;
+    ReleaseCapture();
+}
+
+void PaintMaterialRepeatedly(int32_t item, LibraryEntry* entry, HWND window)
+{
+    if (!gPlanWindow || !gRenderWindow) {
+        Inform(kNoDesignForPainting);
+        return;
+    }
+    if (!window || !gFrameWindow || !gCurrentDesign) return;
+    SetProgramCursor(kCursorFinger);
+    DesignSettings* settings = CurrentDesignSettings();
+    if (!settings) return;
+    if (settings->renderMode == kWireFrameStyle) {
+        Inform(kWireFrame);
+        return;
+    }
+    bool applied = false;
+    FollowRepeatedClicks(window, &gMaterialDragActive, [&](POINT cursor) {
+        if (WindowFromPoint(cursor) != gRenderWindow) return;
         FlyTo(window, cursor);
         HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
         ApplyItemAt(item, entry, cursor);
         SetCursor(previous);
         MarkPaintedPoint(cursor);
         applied = true;
-    }
+    });
     if (const char* label = PaintingLabel()) PushUndoStep(label);
-    if (gMaterialDragActive) DrawLibraryFeedbackBox(gPaintBoxAt, true);
-    gMaterialDragActive = 0;
-    ReleaseCapture();
     if (applied) InvalidateRect(gRenderWindow, nullptr, FALSE);
 }

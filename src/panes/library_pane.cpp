@@ -399,10 +399,9 @@ void FindPlantByName(char* text, int32_t mask)
         }
     }
     if (!found) {
-        MessageBoxA(nullptr,
-                    "No plants were found containing this name.  Please try your search again "
-                    "using a more general plant name.",
-                    gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
+        ShowMessageBox("No plants were found containing this name.  Please try your search "
+                       "again using a more general plant name.",
+                       gCaption, MB_TASKMODAL | MB_ICONINFORMATION);
         return;
     }
     gPlantFirst = found->first;
@@ -699,7 +698,7 @@ void HandOverRightButton(HWND window, LibraryEntry* entry, DesignSettings* setti
         GetCursorPos(&at);
         TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, gFrameWindow, nullptr);
         DestroyMenu(menu);
-        return;
+        break;
     }
     default: return;
     }
@@ -752,12 +751,13 @@ LRESULT CALLBACK SymEntryWndProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_LBUTTONDOWN:
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
+        // A press on an entry is taken even just after a popup closed.
+        if (message == WM_LBUTTONDOWN) gLibraryCaptionPressed = 0;
         ClearHoverHighlight();
         if (message == WM_LBUTTONDOWN) SelectEntry(window, entry);
         HandOverLeftButton(window, entry, message, settings);
-        // Only a press starts what can change the design; merely moving the
-        // mouse over the pane leaves the design as it is.
-        if (message == WM_LBUTTONDOWN) settings->modified = 1;
+        // The design may have gone with a command the drop sent.
+        if (gCurrentDesign && gCurrentDesign->settings == settings) settings->modified = 1;
         return 0;
     case WM_LBUTTONDBLCLK:
         if (!gFrameWindow) return 0;

@@ -418,6 +418,17 @@ void RefreshUnitPanes();
 void DragMaterialTo3DView(int32_t item, LibraryEntry* entry, HWND window, UINT message);
 void PaintMaterialRepeatedly(int32_t item, LibraryEntry* entry, HWND window);
 void DropLibraryItemInPlan(LibraryEntry* entry, HWND window, UINT message);
+// The right-button variant of the drop, which nothing in the program calls:
+// every right click in the plan on the lot reads the entry's file there
+// (mode 6 as a design template, else as an object, grouped) until a left
+// click ends it with one undo step "Insert Objects" (mode 3 only).
+void PlaceLibraryItemRepeatedly(LibraryEntry* entry, HWND window);
+// The loop of repeated painting and placing, started by a right press on an
+// entry: the green box follows the cursor while that press is held and then
+// until a left press (taken), with the mouse captured for the entry and
+// `active` set; only mouse and key messages are taken off the queue, and
+// each right press calls `click` with the cursor (screen).
+void FollowRepeatedClicks(HWND window, uint8_t* active, const std::function<void(POINT)>& click);
 // Set from the press to the release of a left-button drag of a material.
 extern uint8_t gLeftDragHeld;
 // A material drag or repeated painting is under way (its box is shown);

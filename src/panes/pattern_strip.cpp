@@ -294,8 +294,7 @@ int DrawPatternButton(HDC dc, const ToolButton* button, HWND window)
 void HandlePatternButtonClick(HDC dc, const ToolButton* button, HWND window, int, int)
 {
     if (!gCurrentDesign || !gPlanWindow) {
-        const int answer = MessageBoxA(
-            nullptr,
+        const int answer = ShowMessageBox(
             TranslateText("No design windows are open.  To use this option, you must either open "
                           "an existing design, or create a new design window.  Would you like to "
                           "create a new design window?"),

@@ -841,11 +841,10 @@ void DragElevationArrow(HWND arrow, UINT, POINT)
         gElevationValue = metric ? MetresToInches(feet) / 12.0f : feet;
         bool apply = settings->selectionElevation.valid != 0;
         if (!apply) {
-            apply = MessageBoxA(nullptr,
-                                "This new elevation setting will be applied to all objects that "
-                                "are currently selected.  Are you sure you want to move all "
-                                "selected objects to this new elevation?",
-                                gCaption, MB_TASKMODAL | MB_ICONQUESTION | MB_YESNO)
+            apply = ShowMessageBox("This new elevation setting will be applied to all objects "
+                                   "that are currently selected.  Are you sure you want to move "
+                                   "all selected objects to this new elevation?",
+                                   gCaption, MB_TASKMODAL | MB_ICONQUESTION | MB_YESNO)
                     == IDYES;
             if (!apply) ShowWindow(arrow, SW_HIDE);
         }

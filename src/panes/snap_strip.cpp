@@ -28,8 +28,7 @@ ToolButton* ButtonRecord(HWND window)
 void HandleSnapPaneClick(HDC, ToolButton* button, HWND window)
 {
     if (!gCurrentDesign) {
-        const int answer = MessageBoxA(
-            nullptr,
+        const int answer = ShowMessageBox(
             TranslateText("No design windows are open.  To use these tools, you must either open "
                           "an existing design, or create a new design window.  Would you like to "
                           "create a new design window?"),

@@ -432,11 +432,8 @@ void CloseSpaceview(HWND window)
     for (LayoutBox* box = gLayoutBoxes; box; box = box->next) {
         SetLayoutBoxSelection(box, 0);
         if (!box->spaceviewOpen) continue;
-        if (s) {
-            StoreViewInLayoutBox(box, s);
-            RenderForLayoutBox(box);
-        }
         box->spaceviewOpen = 0;
+        if (s) StoreAndCaptureBoxView(box, s);
         if (gRenderWindow) ShowWindow(gRenderWindow, SW_HIDE);
         // Sent on the render window's behalf: the view handed back to its
         // box is no change of the user's to undo.

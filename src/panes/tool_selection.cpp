@@ -177,8 +177,7 @@ void PutSpaceviewAway(DesignSettings* settings)
     for (LayoutBox* box = gLayoutBoxes; box; box = box->next) {
         if (box->kind != kLayoutBoxSpaceview || !box->spaceviewOpen) continue;
         box->spaceviewOpen = 0;
-        StoreViewInLayoutBox(box, settings);
-        RenderForLayoutBox(box);
+        StoreAndCaptureBoxView(box, settings);
         if (gRenderWindow) ShowWindow(gRenderWindow, SW_HIDE);
         SendFrameCommand(kCmdReset3DView);
     }
@@ -427,8 +426,7 @@ void SelectTool(ToolButton* button, HWND window, UINT message, POINT)
 
     DesignDocument* design = gCurrentDesign;
     if (!design) {
-        const int answer = MessageBoxA(
-            nullptr,
+        const int answer = ShowMessageBox(
             TranslateText("No design windows are open.  To use these tools, you must either "
                           "open an existing design, or create a new design.  Would you like to "
                           "create a new design?"),

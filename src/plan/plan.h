@@ -303,6 +303,11 @@ void ShrinkRectLowEdges(POINT* corners);
 // gives 0 from -0.1 up and 1 below; 1 for null.
 int16_t LineWidthInPixels(const DesignObject* object, uint8_t zoomed);
 
+// Paints what is invalid of the plan window at once and has the window
+// system take in what was drawn, without dispatching any message: for an
+// action whose result is to be on the screen as the action ends, not with
+// a paint that waits until the queue is empty.
+void PaintPlanViewNow();
 // The cross-hair at a design point on the plan window.
 void DrawGuideLines(float x, float unused, float z);
 // Drives the cursor display counter to exactly 0 (shown) or -1 (hidden);

@@ -755,6 +755,16 @@ int16_t LineWidthInPixels(const DesignObject* object, uint8_t zoomed)
 
 // ---- window routines ------------------------------------------------------------------------
 
+void PaintPlanViewNow()
+{
+    if (!gPlanWindow) return;
+    UpdateWindow(gPlanWindow);
+    GdiFlush();
+    // Waiting for no message lets the window system show the window's
+    // drawing; nothing of the queue is dispatched.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+}
+
 namespace {
 
 void StrokeOn(HDC dc, int x1, int y1, int x2, int y2)

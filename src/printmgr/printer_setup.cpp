@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "layout/layout.h"
 #include "model/model.h"
+#include "ui/ui.h"
 
 #include <cstdio>
 
@@ -60,7 +61,7 @@ void TellNotWritten(const char* path, DWORD error)
                     TranslateText("The printer settings could not be written, so the paper size "
                                   "stays as it was:"),
                     path, error);
-    MessageBoxA(nullptr, message, gCaption, MB_OK | MB_ICONWARNING);
+    ShowMessageBox(message, gCaption, MB_OK | MB_ICONWARNING);
 }
 
 // The page of the printer's context: its longer side 500 page units, the
@@ -136,10 +137,10 @@ uint8_t LaunchSheetpress(uint8_t withDialog)
     }
     if (failed) {
         gPaperSizeKnown = 1;
-        MessageBoxA(nullptr,
-                    TranslateText("An error occurred while trying access your printer settings or "
-                                  "there is no printer installed. Paper size set to default."),
-                    gCaption, MB_OK);
+        ShowMessageBox(TranslateText("An error occurred while trying access your printer "
+                                     "settings or there is no printer installed. Paper size set "
+                                     "to default."),
+                       gCaption, MB_OK);
         if (!error) {
             error = WriteDefaultPage(path);
             written = !error;

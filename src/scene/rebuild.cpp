@@ -220,6 +220,11 @@ bool Scene3DViewInUse()
     return true;
 }
 
+void DeferScene3DRebuild()
+{
+    gScene3DStale = 1;
+}
+
 void RebuildScene3D()
 {
     if (!Scene3DViewInUse()) return;

@@ -12,8 +12,9 @@
 #include "model/records.h"
 #include "model/settings.h"
 
-// Set when the model changed while the 3D window was hidden; showing the 3D
-// window rebuilds the model when it is set.
+// Set when the model changed while the 3D window was hidden, or while no
+// view showed it (DeferScene3DRebuild); showing the 3D window or opening a
+// box's view rebuilds the model when it is set.
 extern uint8_t gScene3DStale;
 
 // ---- scene rebuild and object dispatch ---------------------------------------
@@ -28,6 +29,10 @@ bool Scene3DViewInUse();
 // Frees the scene and generates every object of every floor from "First
 // Floor" on.
 void RebuildScene3D();
+// Marks the model stale instead of building it now: for a change made while
+// no view shows the model (the 3D window alone shows none), so that it is
+// built once, when a view next needs it, and not on every such change.
+void DeferScene3DRebuild();
 // Generates the surfaces of every top-level object of the floor.
 void PrepareSpaceviewModel(FloorLayer* floor);
 // Generates the object's surfaces, then its children's, depth first.

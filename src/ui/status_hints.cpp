@@ -87,10 +87,11 @@ void ShowStatusHelpText(int id)
     if (id == kPromptHint3) GetStatusPromptText3(id, text);
     else if (id == kPromptHint) GetStatusPromptText(id, text);
     else if (LoadStringA(gResourceInstance, (UINT)id, text, sizeof text) <= 0) text[0] = '\0';
-    // A hint without a text leaves the bar as it was.
-    if (!text[0]) return;
+    // A string id without a text leaves the bar as it was; an empty
+    // prepared text is shown as it is: the bar is left empty.
+    if (!text[0] && id != kPromptHint) return;
     gStatusBarHooks.clearStatusBar();
-    gStatusBarHooks.drawStatusBarText(text);
+    if (text[0]) gStatusBarHooks.drawStatusBarText(text);
 }
 
 void PaintCaptionHint(HWND window, bool active)

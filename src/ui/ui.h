@@ -263,7 +263,8 @@ extern int gStatusHelpId;
 // Shows the hint of a string id (loaded from gResourceInstance), -1 the
 // default "Press F1 for Help", -4 gStatusPromptText or -3
 // gStatusPromptText3. Nothing when the id is already shown or there is no
-// frame; an empty text or an id without a string leaves the bar as it was.
+// frame; an id without a string (or an empty -3 prompt) leaves the bar as
+// it was, an empty -4 prompt empties it.
 void ShowStatusHelpText(int id);
 // Copy gStatusPromptText (id -4) or gStatusPromptText3 (id -3) into a
 // buffer of kStatusPromptSize and return its length; 0 for any other id or

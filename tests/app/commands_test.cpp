@@ -88,6 +88,7 @@ TEST_F(FrameTest, WithoutADesignOnlyTheStartAndEndCommandsRunTheRestOfferANewDes
                   "existing design, or create a new design.  Would you like to create a new "
                   "design?",
                   answerer.Boxes()[0].text);
+        EXPECT_EQ(frame_, answerer.Boxes()[0].owner);
         EXPECT_EQ(0, DesignWindowCount());
 
         // These run without asking.

@@ -219,10 +219,16 @@ TEST_F(MenuStateTest, PromptsShowAfterTheRememberedIdIsReset)
     strcpy(gStatusPromptText3, "Library prompt");
     ShowStatusHelpText(-3);
     EXPECT_EQ("Library prompt", StatusText());
-    // An empty prompt leaves the bar as it was.
+    // An empty prompt of -3 leaves the bar as it was; an empty prepared
+    // text (-4) is shown as it is: the bar is empty.
+    gStatusPromptText3[0] = '\0';
+    gStatusHelpId = -1;
+    ShowStatusHelpText(-3);
+    EXPECT_EQ("Library prompt", StatusText());
     gStatusPromptText[0] = '\0';
     ShowStatusHelpText(-4);
-    EXPECT_EQ("Library prompt", StatusText());
+    EXPECT_EQ("", StatusText());
+    strcpy(gStatusPromptText3, "Library prompt");
 
     char buffer[kStatusPromptSize];
     EXPECT_EQ(14, GetStatusPromptText3(-3, buffer));

@@ -61,6 +61,8 @@ TEST_F(LandscapeTest, PathwayWidthMustBeAboveZero)
         EXPECT_TRUE(driver.Seen(0).InArea(IDC_LANDSCAPE_EDGING));
         EXPECT_TRUE(driver.Seen(1).Checked(IDC_LANDSCAPE_EDGING));
         EXPECT_EQ(std::vector<std::string>{ kWidthMessage }, answerer.Texts());
+        // Over the dialog it refuses.
+        EXPECT_EQ(driver.dialog(), answerer.Boxes()[0].owner);
         EXPECT_EQ(0, settings_->pathwayFlag);
         EXPECT_FLOAT_EQ(36.0f, settings_->pathwayWidth);
         EXPECT_FLOAT_EQ(36.0f, gPathwayToolWidth);

@@ -82,12 +82,12 @@ TEST_F(LotScaleTest, MetricDesignShowsTheLotInMetres)
 }
 
 // A lot smaller than the design grows to it, with a message of its own
-// (no owner, the program's caption, not translated).
+// (over the program's window, the program's caption, not translated).
 TEST_F(LotScaleTest, LotGrowsToTheDesignWithAMessage)
 {
     ASSERT_NE(nullptr, AddBoxObject(kKindCadShape, 3000, -100, 3100, 200));
     DialogDriver box(gCaption);
-    HWND owner = (HWND)1;
+    HWND owner = nullptr;
     box.Look().Do([&](HWND b) {
         owner = GetWindow(b, GW_OWNER);
         return true;
@@ -100,7 +100,7 @@ TEST_F(LotScaleTest, LotGrowsToTheDesignWithAMessage)
     EXPECT_EQ("The new lot size is smaller than the boundary of the design.  The lot size will "
               "be adjusted to fit the boundary of the design.",
               box.Seen().Text(0xFFFF));
-    EXPECT_EQ(nullptr, owner);
+    EXPECT_TRUE(owner == driver.dialog() || owner == frame_) << owner;
     EXPECT_EQ(-3100.0f, settings_->lotRect[kBoxLeft]);
     EXPECT_EQ(3100.0f, settings_->lotRect[kBoxRight]);
     EXPECT_EQ(-200.0f, settings_->lotRect[kBoxTop]);

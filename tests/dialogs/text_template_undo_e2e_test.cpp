@@ -5,8 +5,10 @@
 // as a layout template, whose info file holds the typed name; Edit > Undo
 // Preferences... turns undo off after its question, so that a move made
 // afterwards is not undone by Ctrl+Z. The host reads the title and its
-// place back from the sheet kept at File > Exit. Real input reaches the
-// program, so the suite has the desktop to itself.
+// place back from the sheet kept at File > Exit. Confirmed without a
+// change, Edit Text leaves the title as it was, on the screen and in the
+// sheet kept. Real input reaches the program, so the suite has the desktop
+// to itself.
 #include "running_program.h"
 #include "support/dialog_driver.h"
 #include "support/gui.h"
@@ -124,27 +126,44 @@ protected:
         return names;
     }
 
+    // The sample's title shown in the plan window (`image`): its middle
+    // and the area above the plan box, which stays as it is, that it is
+    // looked for in.
+    void FindTitle(ScreenImage* image)
+    {
+        title_ = At(kTitleMiddle[0], kTitleMiddle[1]);
+        const int reach = (planBox_.right - planBox_.left) / 2;
+        area_ = { title_.x - reach, 0, title_.x + reach, planBox_.top - 2 };
+        ASSERT_TRUE(ShowsTitle(area_, image)) << "the sample's title was not shown";
+    }
+
+    // The title's Edit Text opened by a double-click on the title and
+    // played by the driver; the dialog showed the title's text.
+    void EditTitle(DialogDriver& edit)
+    {
+        edit.Start();
+        InputScript click = Keys();
+        click.DoubleClick(plan_, title_.x, title_.y);
+        ASSERT_TRUE(click.Run()) << click.failure();
+        ASSERT_TRUE(edit.Finish()) << edit.failure();
+        EXPECT_EQ(sample_exchange::kTitleText, edit.Seen().Text(IDC_TEXT_FIELD));
+    }
+
+    POINT title_ = {};
+    RECT area_ = {};
 };
 
 TEST_F(TextTemplateUndoEndToEndDesktop, TitleTurnedSavedAsTemplateAndUndoSwitchedOff)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
-    const POINT title = At(kTitleMiddle[0], kTitleMiddle[1]);
-    // Above the plan box, which stays as it is.
-    const int reach = (planBox_.right - planBox_.left) / 2;
-    const RECT area = { title.x - reach, 0, title.x + reach, planBox_.top - 2 };
     ScreenImage before;
-    ASSERT_TRUE(ShowsTitle(area, &before)) << "the sample's title was not shown";
+    ASSERT_NO_FATAL_FAILURE(FindTitle(&before));
+    const RECT area = area_;
 
     // The title's dialog: a new text turned a quarter.
     DialogDriver edit("Edit Text", host_->processId());
     edit.Look().Type(IDC_TEXT_FIELD, "North Elevation").Click(IDC_TEXT_ANGLE_FIRST + 2).Ok();
-    edit.Start();
-    InputScript click = Keys();
-    click.DoubleClick(plan_, title.x, title.y);
-    ASSERT_TRUE(click.Run()) << click.failure();
-    ASSERT_TRUE(edit.Finish()) << edit.failure();
-    EXPECT_EQ(sample_exchange::kTitleText, edit.Seen().Text(IDC_TEXT_FIELD));
+    ASSERT_NO_FATAL_FAILURE(EditTitle(edit));
     EXPECT_EQ(IDC_TEXT_ANGLE_FIRST, edit.Seen().CheckedAmong(IDC_TEXT_ANGLE_FIRST,
                                                               IDC_TEXT_ANGLE_CUSTOM));
 
@@ -190,6 +209,8 @@ TEST_F(TextTemplateUndoEndToEndDesktop, TitleTurnedSavedAsTemplateAndUndoSwitche
     ASSERT_TRUE(yes.WaitForBoxes(1)) << "no question before undo was turned off";
     EXPECT_FALSE(undo.Seen().Checked(IDC_UNDO_DEACTIVATE));
     EXPECT_NE(std::string::npos, yes.Texts()[0].find("Are you sure you want to Deactivate Undo?"));
+    // Over the dialog that asks it.
+    EXPECT_EQ(undo.dialog(), yes.Boxes()[0].owner);
 
     // Ctrl+S: the sheet as a layout template under the typed name.
     DialogDriver save("Save to Layout Template Library", host_->processId());
@@ -248,6 +269,46 @@ TEST_F(TextTemplateUndoEndToEndDesktop, TitleTurnedSavedAsTemplateAndUndoSwitche
     ASSERT_EQ(6u, line->points.size());
     const float dx = 120.0f / sample_exchange::kPlanScaleRatio * 72.0f;
     EXPECT_NEAR(-3000.0f + dx, line->points[0], 0.01f) << "the move was undone";
+}
+
+// OK in Edit Text without a change leaves the title as the host wrote it:
+// the same size and place on the screen, the same font in the sheet kept.
+TEST_F(TextTemplateUndoEndToEndDesktop, TheTitleConfirmedUnchangedStaysAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ScreenImage before;
+    ASSERT_NO_FATAL_FAILURE(FindTitle(&before));
+    const RECT area = area_;
+    const RECT shown = InkOnlyIn(before, nullptr, area);
+
+    DialogDriver edit("Edit Text", host_->processId());
+    edit.Look().Ok();
+    ASSERT_NO_FATAL_FAILURE(EditTitle(edit));
+
+    // The sheet drawn again after the edit (its undo step repaints it before
+    // the double-click's handling ends, which a round trip waits for) shows
+    // the title where and as large as it was.
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(plan_, WM_NULL, 0, 0, SMTO_NORMAL, kPaintTimeout, &answer));
+    RECT now = {};
+    const bool same = testing_support::PumpUntil(
+        [&] {
+            ScreenImage after;
+            if (!ShowsTitle(area, &after)) return false;
+            now = InkOnlyIn(after, nullptr, area);
+            return EqualRect(&now, &shown) != 0;
+        },
+        5000);
+    EXPECT_TRUE(same) << "the title was " << shown.right - shown.left << " x "
+                      << shown.bottom - shown.top << " at " << shown.left << ", " << shown.top
+                      << "; it is " << now.right - now.left << " x " << now.bottom - now.top
+                      << " at " << now.left << ", " << now.top;
+
+    const WriteBack back = ExitKeepingTheSheet();
+    const WriteBack::SheetObject* written = dialog_testing::FindSheetObject(back, 144);
+    ASSERT_NE(nullptr, written);
+    EXPECT_EQ(sample_exchange::kTitleText, written->text);
+    EXPECT_EQ(-sample_exchange::kTitleFontHeight, written->fontHeight);
 }
 
 }  // namespace

@@ -377,6 +377,25 @@ TEST_F(ComponentToolsDesktop, ASwitchIsDraggedAlongTheWallAndSlidByTheSelectTool
     EXPECT_NEAR(placement->centreOffset, 280.0f, 1.0f);
     EXPECT_EQ(placement->flipped, 1);
     EXPECT_NEAR(sw->firstSegment->point[0], 374.0f, 1.0f);
+
+    // A coarse snap grid (24 inches, 48 page units) does not hold the slide:
+    // it goes by whole inches to 440, and both grids are as they were.
+    settings_->snapToGrid = 1;
+    settings_->snapSpacingX = settings_->snapSpacingZ = 24.0f;
+    const float shownX = settings_->gridSpacingX, shownZ = settings_->gridSpacingZ;
+    testing_support::InputScript coarse;
+    coarse.SetFocusWindow(frame_);
+    coarse.MoveTo(plan_, 380, 100).LeftDown();
+    coarse.MoveTo(plan_, 410, 96).WaitForLoopTurns();
+    coarse.MoveTo(plan_, 440, 92).WaitForLoopTurns();
+    coarse.LeftUp().WaitForNoCapture();
+    ASSERT_TRUE(coarse.Run()) << coarse.failure();
+    ASSERT_EQ(wall->firstChild, sw);
+    EXPECT_NEAR(placement->centreOffset, 340.0f, 1.0f);
+    EXPECT_EQ(shownX, settings_->gridSpacingX);
+    EXPECT_EQ(shownZ, settings_->gridSpacingZ);
+    EXPECT_EQ(24.0f, settings_->snapSpacingX);
+    EXPECT_EQ(24.0f, settings_->snapSpacingZ);
 }
 
 }  // namespace

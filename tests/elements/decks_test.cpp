@@ -62,7 +62,8 @@ protected:
     void TearDown() override { DropDesign(); }
 
     // A deck 24 high through the plan points, every side with `flags`.
-    DesignObject* Deck(const std::vector<Plan2>& points, int32_t flags, float spacing = 6.0f)
+    DesignObject* Deck(const std::vector<Plan2>& points, int32_t flags, float spacing = 6.0f,
+                       FloorLayer* floor = nullptr)
     {
         DesignObject* deck = MakeBlackObject(kKindDeck, 1);
         EXPECT_NE(deck, nullptr);
@@ -78,7 +79,7 @@ protected:
             s->offsetsA[0] = 36.0f;
             s->materialA = s->materialB = 2300;
         }
-        Place(deck, floor_);
+        Place(deck, floor ? floor : floor_);
         return deck;
     }
 
@@ -198,13 +199,16 @@ TEST_F(DeckTest, ASideWithStepsHasTwoRunsAndPostsWhereTheStepsHaveNoHandrail)
         std::vector<float> posts;
         int railsOnSide = 0, inOpening = 0, atEdges = 0;
         for (DesignObject* piece : ChainObjects((DesignObject*)deck->kindData)) {
+            // The rails of a straight side are of the balusters' kind, as
+            // those of a free-standing straight railing.
+            EXPECT_NE(piece->kind, kPieceSlopedRail);
             const Footprint f = FootprintOf(piece);
             if (std::fabs(f.z) > 0.5f) continue;   // not on the side line
-            if (piece->kind == kPieceSlopedRail) {
+            if (piece->kind != kPieceBaluster) continue;
+            if (f.size > 20.0f) {
                 railsOnSide++;
                 continue;
             }
-            if (piece->kind != kPieceBaluster) continue;
             const bool atEdge = std::fabs(f.x - 170.0f) < 0.5f || std::fabs(f.x - 230.0f) < 0.5f;
             if (f.size > 7.0f && f.size < 12.0f) {
                 // The stairs' own posts stand inside the opening.
@@ -435,6 +439,102 @@ TEST_F(DeckTest, TheFloorPassSkipsHiddenFloorsAndEveryPieceGoesWithTheDeck)
     ASSERT_NE(deck->kindData, nullptr);
     FreeDesignObject(deck);
     EXPECT_EQ(testing_support::MeasureHeap(), before);
+}
+
+// The side steps of an older design, built for a whole side without a steps
+// object, are the stairs that a steps object of their width and height
+// centred on the side would get, with the handrails of the side's flags;
+// their height is taken as stored (inches), never converted back from plan
+// units, and kept under the deck's height.
+TEST_F(DeckTest, SideStepsAreTheStairsOfACentredOpeningOfTheirSize)
+{
+    using testing_support::ExpectedPiece;
+    auto piecesOf = [](const DesignObject* deck) {
+        std::vector<ExpectedPiece> out;
+        for (DesignObject* p : ChainObjects((DesignObject*)deck->kindData))
+            out.push_back({ p->kind, p->contourCount, testing_support::OutlinePoints(p) });
+        return out;
+    };
+    struct Case {
+        const char* name;
+        float scaleRatio;
+        float width, height;   // the side's values: plan units, inches
+        int32_t flags;
+        int16_t left, right;
+        float stepsHeight;     // plan units of the steps object alike
+        size_t treads;
+    } cases[] = {
+        { "left handrail", 72.0f, 40.0f, 24.0f, 0x8, 1, 0, 24.0f, 3u },
+        { "right handrail", 72.0f, 60.0f, 17.0f, 0x10, 0, 1, 17.0f, 2u },
+        { "both", 72.0f, 40.0f, 24.0f, 0x18, 1, 1, 24.0f, 3u },
+        { "higher than the deck", 72.0f, 40.0f, 100.0f, 0x8, 1, 0, 100.0f, 3u },
+        // Two plan units an inch: 24 inches are 48 plan units.
+        { "at another scale", 36.0f, 40.0f, 24.0f, 0x8, 1, 0, 48.0f, 3u },
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings_->planScaleRatio = c.scaleRatio;
+        DesignObject* side = Deck({ { x, 0 }, { x + 200, 0 }, { x + 200, 200 } }, 0);
+        ObjectSegment* p = side->firstSegment;
+        p->segmentFlags = c.flags | 0x2;
+        p->offsetsA[1] = c.width;
+        p->offsetsB[0] = c.height;
+        BuildDeckSideSteps(side, p, p->next);
+        EXPECT_EQ(Pieces(side, kPieceTread).size(), c.treads);
+        // The same side with a steps object in the middle of it.
+        DesignObject* alike = Deck({ { x, 0 }, { x + 200, 0 }, { x + 200, 200 } }, 0);
+        DesignObject* steps = Steps(alike, 0, 100.0f, c.width, c.stepsHeight, c.left, c.right);
+        ASSERT_NE(steps, nullptr);
+        BuildDeckSteps(alike, alike->firstSegment, alike->firstSegment->next, steps);
+        EXPECT_TRUE(testing_support::ChainMatches((DesignObject*)side->kindData, piecesOf(alike),
+                                                  1e-3f));
+        x += 400.0f;
+    }
+    settings_->planScaleRatio = 72.0f;
+    // What is not a deck, or a side without its points, builds nothing.
+    DesignObject* railing = MakeBlackObject(kKindRailing, 0);
+    LinkPoint(railing, 0, 0, 0);
+    LinkPoint(railing, 100, 0, 0);
+    Place(railing, floor_);
+    BuildDeckSideSteps(railing, railing->firstSegment, railing->firstSegment->next);
+    EXPECT_EQ(railing->kindData, nullptr);
+    DesignObject* deck = Square(0);
+    BuildDeckSideSteps(deck, deck->firstSegment, nullptr);
+    EXPECT_EQ(deck->kindData, nullptr);
+}
+
+// The refit over every floor: the decks of the shown floors lose the steps
+// that no longer fit, each deck telling the user once; a hidden floor's
+// deck keeps its steps.
+TEST_F(DeckTest, TheRefitOverAllFloorsSkipsHiddenOnesAndTellsPerDeck)
+{
+    FloorLayer* second = AddFloor("Second", 1);
+    FloorLayer* hidden = AddFloor("Third", 0);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    std::vector<DesignObject*> decks;
+    for (FloorLayer* floor : { floor_, second, hidden }) {
+        DesignObject* deck = Deck({ { 0, 0 }, { 200, 0 }, { 200, 100 } }, 0, 6.0f, floor);
+        Steps(deck, 0, 100.0f, 60.0f, 24.0f);
+        Steps(deck, 1, 50.0f, 40.0f, 24.0f);
+        // The first side shrinks to 8: nothing can stand on it.
+        deck->firstSegment->next->point[0] = 8.0f;
+        deck->firstSegment->next->next->point[0] = 8.0f;
+        decks.push_back(deck);
+    }
+    testing_support::BoxAnswerer answerer;
+    EXPECT_EQ(ReportRemovedDeckStepsOnAllFloors(design_->firstLayer), 2);
+    EXPECT_EQ(answerer.Count(), 2u);
+    for (size_t i = 0; i < decks.size(); i++) {
+        size_t left = 0;
+        for (DesignObject* c = decks[i]->firstChild; c; c = c->next) left++;
+        EXPECT_EQ(left, i < 2 ? 1u : 2u) << i;
+    }
+    // Nothing more to remove: nothing more is said.
+    EXPECT_EQ(ReportRemovedDeckStepsOnAllFloors(design_->firstLayer), 0);
+    EXPECT_EQ(answerer.Count(), 2u);
+    EXPECT_EQ(ReportRemovedDeckStepsOnAllFloors(nullptr), 0);
 }
 
 }  // namespace

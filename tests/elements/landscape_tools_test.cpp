@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,16 +33,11 @@ protected:
     {
         CadShapeTest::SetUp();
         if (HasFatalFailure()) return;
-        char speed[32] = "";
-        hadSpeed_ = GetProfileStringA("windows", "DoubleClickSpeed", "", speed, sizeof speed) > 0;
-        savedSpeed_ = speed;
-        // The outline input drops what follows its finish for the
-        // double-click time: a short one keeps the tests short.
-        WriteProfileStringA("windows", "DoubleClickSpeed", "200");
+        doubleClick_.emplace();
     }
     void TearDown() override
     {
-        WriteProfileStringA("windows", "DoubleClickSpeed", hadSpeed_ ? savedSpeed_.c_str() : nullptr);
+        doubleClick_.reset();
         CadShapeTest::TearDown();
     }
 
@@ -49,26 +45,6 @@ protected:
     {
         ASSERT_NE(ChooseToolByButton(tool), nullptr);
         ASSERT_EQ(gCurrentTool, tool);
-    }
-
-    // Corners clicked one by one from the first (pressed and let go), then a
-    // right click that finishes the outline.
-    bool ClickOutline(const std::vector<POINT>& corners)
-    {
-        InputScript s;
-        s.SetFocusWindow(frame_);
-        s.MoveTo(plan_, corners[0].x, corners[0].y).LeftDown().WaitForCapture(plan_).LeftUp();
-        for (size_t i = 1; i < corners.size(); i++)
-            s.MoveTo(plan_, corners[i].x - 7, corners[i].y)
-                .MoveTo(plan_, corners[i].x, corners[i].y)
-                .LeftDown()
-                .LeftUp();
-        const POINT& last = corners.back();
-        s.MoveTo(plan_, last.x + 40, last.y + 40).RightDown().RightUp();
-        s.WaitForNoCapture();
-        const bool ran = s.Run();
-        if (!ran) ADD_FAILURE() << s.failure();
-        return ran;
     }
 
     // The object the last gesture made, of the kind, new since `before`,
@@ -98,8 +74,7 @@ protected:
     float Page(float inches) const { return DesignToPageLength(inches, settings_, 0); }
 
 private:
-    bool hadSpeed_ = false;
-    std::string savedSpeed_;
+    std::optional<input_testing::ShortDoubleClickTime> doubleClick_;
 };
 
 // ---- outline tools ----------------------------------------------------------------

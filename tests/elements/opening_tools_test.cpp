@@ -445,6 +445,46 @@ TEST_F(OpeningToolsDesktop, TheSlideStartsWhereTheOpeningWasPressed)
     EXPECT_NEAR(310.0f, Point(door, 1)->point[0], 1.0f);
 }
 
+// With a coarse snap grid a door still slides by whole inches, and the grid
+// shown keeps its spacing all the while: the slide takes the snap grid
+// down to an inch for its time only. Grabbed 10 left of its middle and
+// let go 30 on, the door runs from 250 to 310, off the grid of 24 inches
+// (48 page units).
+TEST_F(OpeningToolsDesktop, ADoorSlidesOffACoarseSnapGridAndTheShownGridStays)
+{
+    DesignObject* door = PlaceCasedOpening();
+    ASSERT_NE(nullptr, door);
+    settings_->snapToGrid = 1;
+    settings_->snapSpacingX = settings_->snapSpacingZ = 24.0f;
+    const float shownX = settings_->gridSpacingX, shownZ = settings_->gridSpacingZ;
+    ASSERT_NE(1.0f, shownX);
+    gCurrentTool = 200;
+    const DrawnFeedback slid = PlanBefore();
+    const DesignSettings* settings = settings_;
+    InputScript script;
+    script.SetFocusWindow(frame_);
+    script.MoveTo(plan_, 240, 100).LeftDown();
+    script.MoveTo(plan_, 255, 100);
+    StrokeAlong(slid, script, { 235, 295 }, { 220, 280 });
+    script.WaitUntil(
+        [settings, shownX, shownZ] {
+            const volatile DesignSettings* s = settings;
+            return s->gridSpacingX == shownX && s->gridSpacingZ == shownZ
+                   && s->snapSpacingX == 1.0f && s->snapSpacingZ == 1.0f;
+        },
+        "the grid shown as it was and the snap grid an inch while the door slides");
+    script.MoveTo(plan_, 270, 100);
+    StrokeAlong(slid, script, { 250, 310 }, { 235, 295 });
+    script.LeftUp().WaitForNoCapture();
+    ASSERT_TRUE(script.Run()) << script.failure();
+    EXPECT_NEAR(250.0f, Point(door, 0)->point[0], 1.0f);
+    EXPECT_NEAR(310.0f, Point(door, 1)->point[0], 1.0f);
+    EXPECT_EQ(shownX, settings_->gridSpacingX);
+    EXPECT_EQ(shownZ, settings_->gridSpacingZ);
+    EXPECT_EQ(24.0f, settings_->snapSpacingX);
+    EXPECT_EQ(24.0f, settings_->snapSpacingZ);
+}
+
 // A click that the swing's loop takes after the pointer has gone on (a
 // quick click and move while the swing is drawn) sets the swing where it
 // was made. The click at (230, 140) and the pointer then at (270, 60) are

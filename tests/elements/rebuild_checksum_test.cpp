@@ -346,7 +346,8 @@ TEST_F(RebuiltPiecesTest, EveryPieceIsTheSameBitForBit)
               Deck(0.0f, 0.0f, false);
               Deck(440.0f, 17.0f, true);
           },
-          RebuildAllDecks, 279, 0x11d2a8bb6c521032ull },
+          // The rails of straight deck sides are of kind 39.
+          RebuildAllDecks, 279, 0xb90ff5a3cbcabd2aull },
         { "railings",
           [this] {
               Railing(0.0f, 0.0f, false);

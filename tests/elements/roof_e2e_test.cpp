@@ -2,8 +2,9 @@
 // stand-in host builds the gable roof's pieces from the exchange file and
 // fits its skylight onto the slope that holds it; the sheet's 3D view box,
 // flying around the house, captures a picture in which the roof's slopes,
-// its yellow edge faces and the skylight's opening in the slope show; the
-// host's request to close leaves its file as it wrote it.
+// its yellow edge faces and the skylight's opening in the slope show, the
+// skylight's frame in its own grey around it; the host's request to close
+// leaves its file as it wrote it.
 #include "support/gui.h"
 #include "support/house_view.h"
 #include "support/injected_input.h"
@@ -32,11 +33,19 @@ const DWORD kPaintTimeout = 60000;
 // What the picture shows of the roof: the share of its pixels in the
 // slopes' colour and in the edge faces' colour, and the largest patch of
 // other pixels that the slopes enclose on every side (an opening in a
-// slope: nothing outside the roof reaches it without crossing the roof).
+// slope: nothing outside the roof reaches it without crossing the roof),
+// with the shares of black in that patch and in its rim (its pixels next
+// to the slopes: the frame around the opening).
 struct RoofInPicture {
     double slopes = 0.0, edges = 0.0;
     int largestEnclosed = 0;
+    double enclosedBlack = 0.0, rimBlack = 0.0;
 };
+
+bool IsBlack(uint32_t pixel)
+{
+    return ((pixel >> 16) & 0xFF) < 40 && ((pixel >> 8) & 0xFF) < 40 && (pixel & 0xFF) < 40;
+}
 
 RoofInPicture MeasureRoof(const RgbPicture& p)
 {
@@ -71,29 +80,38 @@ RoofInPicture MeasureRoof(const RgbPicture& p)
         const int x = (int)(i % p.width), y = (int)(i / p.width);
         reach(x + 1, y), reach(x - 1, y), reach(x, y + 1), reach(x, y - 1);
     }
-    // The enclosed patches, each measured by its size.
+    // The enclosed patches, each measured by its size and its black.
     std::vector<uint8_t> seen(n, 0);
     for (size_t start = 0; start < n; start++) {
         if (roof[start] || outside[start] || seen[start]) continue;
-        int size = 0;
+        int size = 0, black = 0, rim = 0, rimBlack = 0;
         seen[start] = 1;
         todo.push_back(start);
         while (!todo.empty()) {
             const size_t i = todo.back();
             todo.pop_back();
             size++;
+            black += IsBlack(p.pixels[i]);
             const int x = (int)(i % p.width), y = (int)(i / p.width);
             const int nx[4] = { x + 1, x - 1, x, x };
             const int ny[4] = { y, y, y + 1, y - 1 };
+            bool onRim = false;
             for (int k = 0; k < 4; k++) {
                 if (nx[k] < 0 || ny[k] < 0 || nx[k] >= p.width || ny[k] >= p.height) continue;
                 const size_t j = (size_t)ny[k] * p.width + nx[k];
+                onRim = onRim || roof[j];
                 if (roof[j] || outside[j] || seen[j]) continue;
                 seen[j] = 1;
                 todo.push_back(j);
             }
+            rim += onRim;
+            rimBlack += onRim && IsBlack(p.pixels[i]);
         }
-        if (size > r.largestEnclosed) r.largestEnclosed = size;
+        if (size > r.largestEnclosed) {
+            r.largestEnclosed = size;
+            r.enclosedBlack = (double)black / size;
+            r.rimBlack = rim ? (double)rimBlack / rim : 0.0;
+        }
     }
     return r;
 }
@@ -168,6 +186,10 @@ TEST_F(RoofEndToEndDesktop, TheThreeDBoxShowsTheRoofWithItsSkylightAndTheFileSta
     EXPECT_GT(roof.slopes, 0.05) << "the roof's slopes";
     EXPECT_GT(roof.edges, 0.002) << "the roof's edge faces";
     EXPECT_GE(roof.largestEnclosed, 12) << "the skylight's opening in the slope";
+    // The skylight is no black hole: its frame shows in its grey around the
+    // opening, and the house shows through it.
+    EXPECT_LT(roof.rimBlack, 0.25) << "the skylight's frame";
+    EXPECT_LT(roof.enclosedBlack, 0.1) << "the skylight";
 
     // The host's request: the program ends without a word and hands
     // nothing back.

@@ -148,10 +148,18 @@ TEST_F(RoofOpeningsTest, AMisfitMovesToTheSlopeThatHoldsIt)
 }
 
 // A skylight across the ridge (on neither slope wholly) and a dormer
-// cut-out beyond the plane are freed; one message covers both, without an
-// owner, and the roof's boxes are measured again.
+// cut-out beyond the plane are freed; one message over the program's frame
+// covers both, and the roof's boxes are measured again.
 TEST_F(RoofOpeningsTest, MisfitsWithoutAFaceAreFreedWithOneMessage)
 {
+    // A window standing in for the frame.
+    HWND frame = CreateWindowExA(0, "STATIC", "frame", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100,
+                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(frame, nullptr);
+    SetForegroundWindow(frame);
+    SetActiveWindow(frame);
+    HWND savedFrame = gFrameWindow;
+    gFrameWindow = frame;
     DesignObject* across = Attachment(kKindSkylight, 100, 50, 140, 70, kRoofSideBack);
     DesignObject* stays = Attachment(kKindSkylight, 10, 80, 40, 100, kRoofSideBack);
     Attachment(kKindDormerCutOut, 300, 10, 340, 40, kRoofSideFront);
@@ -163,7 +171,9 @@ TEST_F(RoofOpeningsTest, MisfitsWithoutAFaceAreFreedWithOneMessage)
     const testing_support::ShownBox box = boxes.Boxes()[0];
     EXPECT_EQ(box.text, kRemovalMessage);
     EXPECT_EQ(box.caption, gCaption);
-    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_EQ(box.owner, frame);
+    gFrameWindow = savedFrame;
+    DestroyWindow(frame);
     EXPECT_EQ(Children(), (std::vector<DesignObject*>{ stays }));
     EXPECT_EQ(stays->prev, nullptr);
     EXPECT_FLOAT_EQ(roof_->worldBox[kWorldMaxX], 240.0f);

@@ -18,8 +18,12 @@
 #include "support/dialog_driver.h"
 #include "support/gui.h"
 #include "support/injected_input.h"
+#include "support/model_chain.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -332,6 +336,123 @@ TEST_F(RoofToolsTest, APlaneOnTheSecondFloorStandsOnTheFirst)
     EXPECT_EQ(roof->elevation, 192.0f);
     EXPECT_EQ(roof->rotation, 270.0f);
     design_->workingFloor = floor_;
+}
+
+// The earlier hip roof tool, which nothing calls: at a release that moved
+// it orders the z values and builds five kind-14 polygons directly: two
+// slopes (material 104) up to the ridge at the rise above the eaves, two
+// hip ends (68) with the ridge's ends set in by the rise (meeting in the
+// middle at most), and a band of two contours under the eaves, 12 above
+// the floor's top; a release at the press, or no working floor, makes
+// nothing; the gesture ends in every case.
+TEST_F(RoofToolsTest, TheEarlyHipRoofIsFivePolygonsOverTheRectangle)
+{
+    floor_->height = 96.0f;
+    const float y0 = -DesignToPageLength(96.0f, settings_, 0) - 12.0f;
+    using Points = std::vector<std::array<float, 3>>;
+    struct Case {
+        const char* name;
+        float pitch;
+        float press[3], release[3];
+        float anchorZ, releaseZ;   // after the release
+        Points slopeA, slopeB, hipA, hipB;
+        float ridgeY;
+    } cases[] = {
+        // Right of the anchor: the ridge along z at x 60, 60 up (pitch 12).
+        { "ridge along z", 12.0f, { 0, 0, 0 }, { 120, 0, 240 }, 0, 240,
+          { { 0, y0, 0 }, { 60, y0 - 60, 60 }, { 60, y0 - 60, 180 }, { 0, y0, 240 } },
+          { { 120, y0, 240 }, { 60, y0 - 60, 180 }, { 60, y0 - 60, 60 }, { 120, y0, 0 } },
+          { { 120, y0, 0 }, { 60, y0 - 60, 60 }, { 0, y0, 0 } },
+          { { 0, y0, 240 }, { 60, y0 - 60, 180 }, { 120, y0, 240 } }, y0 - 60 },
+        // Left of the anchor, and the anchor below: the z values swap and
+        // the ridge runs along x at z 100, 100 / 3 up (pitch 4).
+        { "ridge along x", 4.0f, { 100, 0, 200 }, { 0, 0, 0 }, 0, 200,
+          { { 100, y0, 0 }, { 200.0f / 3, y0 - 100.0f / 3, 100 },
+            { 100.0f / 3, y0 - 100.0f / 3, 100 }, { 0, y0, 0 } },
+          { { 0, y0, 200 }, { 100.0f / 3, y0 - 100.0f / 3, 100 },
+            { 200.0f / 3, y0 - 100.0f / 3, 100 }, { 100, y0, 200 } },
+          { { 100, y0, 200 }, { 200.0f / 3, y0 - 100.0f / 3, 100 }, { 100, y0, 0 } },
+          { { 0, y0, 0 }, { 100.0f / 3, y0 - 100.0f / 3, 100 }, { 0, y0, 200 } },
+          y0 - 100.0f / 3 },
+        // A rise of 120 over a run of 120: the ridge's ends meet in the
+        // middle, a pyramid rather than faces turned over themselves.
+        { "a pyramid", 12.0f, { 0, 0, 0 }, { 240, 0, 120 }, 0, 120,
+          { { 0, y0, 0 }, { 120, y0 - 120, 60 }, { 120, y0 - 120, 60 }, { 0, y0, 120 } },
+          { { 240, y0, 120 }, { 120, y0 - 120, 60 }, { 120, y0 - 120, 60 }, { 240, y0, 0 } },
+          { { 240, y0, 0 }, { 120, y0 - 120, 60 }, { 0, y0, 0 } },
+          { { 0, y0, 120 }, { 120, y0 - 120, 60 }, { 240, y0, 120 } }, y0 - 120 },
+    };
+    auto toExpected = [](const Points& points) {
+        std::vector<testing_support::ExpectedPoint> out;
+        for (const auto& p : points) out.push_back({ p[0], p[1], p[2] });
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings_->roofPitch = c.pitch;
+        const int before = Count(floor_, kKindRoof);
+        memcpy(gAnchorPoint, c.press, sizeof gAnchorPoint);
+        memcpy(gReleasePoint, c.release, sizeof gReleasePoint);
+        gPlanCaptured = 1;
+        EarlyHipRoofToolHandler(0, 0, c.release[0], c.release[1], c.release[2], 3);
+        EXPECT_EQ(0, gPlanCaptured);
+        EXPECT_EQ(c.anchorZ, gAnchorPoint[2]);
+        EXPECT_EQ(c.releaseZ, gReleasePoint[2]);
+        ASSERT_EQ(Count(floor_, kKindRoof), before + 5);
+        std::vector<DesignObject*> made;
+        for (DesignObject* o = floor_->firstObject; o; o = o->next)
+            if (o->kind == kKindRoof) made.push_back(o);
+        made.erase(made.begin(), made.end() - 5);
+        EXPECT_TRUE(testing_support::PointsMatch(made[0], toExpected(c.slopeA), 0.01f));
+        EXPECT_TRUE(testing_support::PointsMatch(made[1], toExpected(c.slopeB), 0.01f));
+        EXPECT_TRUE(testing_support::PointsMatch(made[2], toExpected(c.hipA), 0.01f));
+        EXPECT_TRUE(testing_support::PointsMatch(made[3], toExpected(c.hipB), 0.01f));
+        // The band: the eaves' rectangle and the same 12 lower.
+        DesignObject* band = made[4];
+        EXPECT_EQ(2, band->contourCount);
+        int i = 0;
+        for (const ObjectSegment* p = band->firstSegment; p; p = p->next, i++)
+            EXPECT_EQ(i < 4 ? y0 : y0 + 12.0f, p->point[1]) << i;
+        EXPECT_EQ(8, i);
+        for (int k = 0; k < 3; k++) EXPECT_EQ(32896, band->penColor[k]);
+        EXPECT_EQ(32896, (uint16_t)band->firstSegment->colorB[0]);
+        const MaterialCode materials[5] = { 104, 104, 68, 68, 0 };
+        for (int n = 0; n < 5; n++) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(1, made[n]->closed);
+            EXPECT_EQ(1, made[n]->faceFlag);
+            EXPECT_EQ(nullptr, made[n]->kindData) << "built without pieces";
+            for (const ObjectSegment* p = made[n]->firstSegment; p; p = p->next) {
+                EXPECT_EQ(materials[n], p->materialA);
+                EXPECT_EQ(materials[n], p->materialB);
+                EXPECT_EQ(100, p->percentA[0]);
+                EXPECT_EQ(100, p->percentB[1]);
+            }
+        }
+        float top = 0.0f;
+        for (const ObjectSegment* p = made[0]->firstSegment; p; p = p->next)
+            top = std::min(top, p->point[1]);
+        EXPECT_NEAR(c.ridgeY, top, 0.01f);
+    }
+    // A release that rounds to the press, or no working floor: nothing.
+    const int before = Count(floor_, kKindRoof);
+    const float press[3] = { 10.2f, 0, 5 }, release[3] = { 10.4f, 0, 5.3f };
+    memcpy(gAnchorPoint, press, sizeof press);
+    memcpy(gReleasePoint, release, sizeof release);
+    gPlanCaptured = 1;
+    EarlyHipRoofToolHandler(0, 0, release[0], release[1], release[2], 3);
+    EXPECT_EQ(0, gPlanCaptured);
+    const float away[3] = { 200, 0, 100 };
+    memcpy(gReleasePoint, away, sizeof away);
+    design_->workingFloor = nullptr;
+    gPlanCaptured = 1;
+    EarlyHipRoofToolHandler(0, 0, away[0], away[1], away[2], 3);
+    EXPECT_EQ(0, gPlanCaptured);
+    design_->workingFloor = floor_;
+    EXPECT_EQ(Count(floor_, kKindRoof), before);
+    // The drag steps only draw.
+    EarlyHipRoofToolHandler(0, 0, away[0], away[1], away[2], 2);
+    EXPECT_EQ(Count(floor_, kKindRoof), before);
 }
 
 // ---- four-point and three-point roofs -------------------------------------------------

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -175,6 +176,80 @@ TEST_F(WallGeometryTest, AttachmentsOnARemovedPointMoveToItsNeighbours)
     RemoveCollinearWallPoints(wall);
     EXPECT_EQ(record->startSegment, a);
     EXPECT_EQ(record->endSegment, b);
+}
+
+// A wall of two points copied from two segments of another: the points
+// with their edge values, the source's thickness, style, pattern, accents
+// and scales, a black pen and fill, on the working floor; nothing without a
+// source wall, both segments or a working floor.
+TEST_F(WallGeometryTest, AWallIsMadeFromTwoSegmentsOfAnother)
+{
+    DesignObject* source = Wall({ { 0, 0 }, { 100, 0 }, { 100, 80 } });
+    source->lineWidth = 6.0f;
+    source->lineStyle = 3;
+    source->fillPattern = 5;
+    source->material = 1700;
+    source->material2 = 2213;
+    source->material3 = 2212;
+    source->material4 = 2219;
+    source->material5 = 850;
+    const uint16_t accent[3] = { 10, 20, 30 };
+    memcpy(source->color2, accent, sizeof accent);
+    memcpy(source->color5, accent, sizeof accent);
+    for (int i = 0; i < 10; i++) source->percent[i] = (int16_t)(50 + i);
+    source->subkind = kSubkindExteriorWall;
+    ObjectSegment* a = source->firstSegment->next;
+    ObjectSegment* b = a->next;
+    a->point[1] = -3.0f;
+    a->offsetsA[0] = 96.0f;
+    a->materialA = 1250;
+    b->dimensionFlipped = 1;
+    a->sideA = (WallSideRecord*)calloc(1, sizeof(WallSideRecord));
+    ASSERT_NE(a->sideA, nullptr);
+
+    DesignObject* wall = CreateWallFromSegments(source, a, b);
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->kind, kKindWall);
+    EXPECT_EQ(wall->closed, 0);
+    EXPECT_EQ(wall->floor, floor_);
+    EXPECT_EQ(CountWalls(floor_), 2);
+    ExpectPlan(wall, { { 100, 0 }, { 100, 80 } });
+    EXPECT_EQ(wall->segmentCount, 2);
+    ObjectSegment* first = wall->firstSegment;
+    EXPECT_NE(first, a);
+    EXPECT_EQ(first->point[1], -3.0f);
+    EXPECT_EQ(first->offsetsA[0], 96.0f);
+    EXPECT_EQ(first->materialA, 1250);
+    EXPECT_EQ(first->sideA, nullptr);
+    EXPECT_EQ(first->owner, wall);
+    EXPECT_EQ(first->next->dimensionFlipped, 1);
+    EXPECT_EQ(wall->lineWidth, 6.0f);
+    EXPECT_EQ(wall->lineStyle, 3);
+    EXPECT_EQ(wall->fillPattern, 5);
+    EXPECT_EQ(wall->material2, 2213);
+    EXPECT_EQ(wall->material3, 2212);
+    EXPECT_EQ(wall->material4, 2219);
+    EXPECT_EQ(wall->material5, 850);
+    for (int k = 0; k < 3; k++) {
+        EXPECT_EQ(wall->color2[k], accent[k]);
+        EXPECT_EQ(wall->color5[k], accent[k]);
+        EXPECT_EQ(wall->penColor[k], 0);
+        EXPECT_EQ(wall->fillColor[k], 0);
+    }
+    for (int i = 0; i < 10; i++) EXPECT_EQ(wall->percent[i], 50 + i);
+    // The source is as it was.
+    EXPECT_EQ(PlanPoints(source).size(), 3u);
+    EXPECT_NE(a->sideA, nullptr);
+
+    EXPECT_EQ(CreateWallFromSegments(nullptr, a, b), nullptr);
+    EXPECT_EQ(CreateWallFromSegments(source, a, nullptr), nullptr);
+    DesignObject* line = MakeBlackObject(kKindCadShape, 0);
+    Place(line, floor_);
+    EXPECT_EQ(CreateWallFromSegments(line, a, b), nullptr);
+    design_->workingFloor = nullptr;
+    EXPECT_EQ(CreateWallFromSegments(source, a, b), nullptr);
+    design_->workingFloor = floor_;
+    EXPECT_EQ(CountWalls(floor_), 2);
 }
 
 // ---- the tools on the real plan window ------------------------------------------

@@ -2,6 +2,7 @@
 // restore the sheet, and snapshots that cannot be stored or read.
 #include "design_file_fixtures.h"
 #include "model/kind_records.h"
+#include "scene/scene.h"
 #include "support/gui.h"
 #include "view3d/view3d.h"
 
@@ -277,7 +278,8 @@ TEST_F(UndoTest, UndoAndRedoRestoreTheSheet)
 }
 
 // Snapshots hold no captured pictures: the 3D image boxes that come back
-// take the pictures of the boxes they replace, matched by their views.
+// take the pictures of the boxes they replace, matched by their views; a
+// picture that no box takes is kept for a later step.
 TEST_F(UndoTest, UndoAndRedoKeepTheCapturedPicturesOfThreeDImageBoxes)
 {
     LayoutBox* kept = CreateLayoutBox(kLayoutBoxSpaceview, 1.0f, 6, nullptr);
@@ -309,9 +311,103 @@ TEST_F(UndoTest, UndoAndRedoKeepTheCapturedPicturesOfThreeDImageBoxes)
         EXPECT_EQ(first->imageBits[0], 0x11);
         EXPECT_NE(first->imageInfo, nullptr);
         // Undone, the turned box has the view of no picture; redone, it
-        // finds its picture again only if one was kept: none was.
-        EXPECT_EQ(second->imageBits, nullptr);
+        // takes the picture of its view kept at the undo.
+        if (undo) {
+            EXPECT_EQ(second->imageBits, nullptr);
+        } else {
+            ASSERT_NE(second->imageBits, nullptr);
+            EXPECT_EQ(second->imageBits[0], 0x22);
+            EXPECT_NE(second->imageInfo, nullptr);
+        }
     }
+}
+
+// While the 3D view window stands but no box's view is open, nothing shows
+// the 3D model: a step through the history leaves it to be built when a
+// view next shows it, instead of building it on every step.
+TEST_F(UndoTest, StepsThroughTheHistoryLeaveThe3DModelToBeBuiltWhenAViewShowsIt)
+{
+    HWND spaceview = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0,
+                                     10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(spaceview, nullptr);
+    HWND savedSpaceview = gSpaceviewWindow;
+    gSpaceviewWindow = spaceview;
+    AddSheetShape(0.0f);
+    ClearUndoHistory();
+    first->firstObject->firstSegment->point[0] = 40.0f;
+    ASSERT_EQ(PushUndoStep("Move"), 1);
+    for (bool undo : { true, false }) {
+        SCOPED_TRACE(undo ? "undo" : "redo");
+        RebuildScene3D();
+        ASSERT_EQ(gScene3DStale, 0);
+        if (undo) UndoStep();
+        else RedoStep();
+        EXPECT_EQ(SheetPoints(), std::vector<float>{ undo ? 0.0f : 40.0f });
+        EXPECT_EQ(gScene3DStale, 1);
+    }
+    gSpaceviewWindow = savedSpaceview;
+    DestroyWindow(spaceview);
+    FreeScene3D();
+}
+
+// A 3D image box's view closed with a new view is no step: the snapshot of
+// that moment stands for the sheet with the new view, so undoing a later
+// move keeps the view and its picture; undoing past that moment brings the
+// former view back with the picture kept of it. Nothing is rendered.
+TEST_F(UndoTest, AViewTakenBackBetweenStepsStaysThroughTheUndoOfTheNextStep)
+{
+    const float planRect[4] = { 0.0f, 0.0f, 100.0f, 100.0f };
+    const float viewRect[4] = { 200.0f, 0.0f, 300.0f, 100.0f };
+    LayoutBox* plan = CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, planRect);
+    LayoutBox* box = CreateLayoutBox(kLayoutBoxSpaceview, 1.0f, 6, viewRect);
+    ASSERT_TRUE(plan && box);
+    auto picture = [](uint8_t shade, uint8_t** bits, BITMAPINFO** info) {
+        *info = (BITMAPINFO*)calloc(1, sizeof(BITMAPINFO));
+        *bits = (uint8_t*)malloc(12);
+        memset(*bits, shade, 12);
+    };
+    picture(0x11, &box->imageBits, &box->imageInfo);
+    box->viewHeading = 10.0f;
+    ClearUndoHistory();
+    plan->rect[kBoxLeft] = 5.0f;
+    ASSERT_EQ(PushUndoStep("Move"), 1);
+
+    // The view opened over the box and closed with another heading: the
+    // box keeps a copy of its former picture for undo and takes the new.
+    const LayoutBox before = *box;
+    box->viewHeading = 40.0f;
+    uint8_t* formerBits = nullptr;
+    BITMAPINFO* formerInfo = nullptr;
+    picture(0x11, &formerBits, &formerInfo);
+    KeepBoxPicture(&before, formerBits, formerInfo);
+    free(box->imageBits);
+    free(box->imageInfo);
+    picture(0x33, &box->imageBits, &box->imageInfo);
+    FoldBoxViewIntoUndoSnapshot(box, &before);
+
+    plan->rect[kBoxLeft] = 9.0f;
+    ASSERT_EQ(PushUndoStep("Move"), 1);
+    ExpectHistory(1, 3, 3);
+
+    struct Step {
+        bool undo;
+        float planLeft, heading;
+        uint8_t shade;
+    } steps[] = { { true, 5.0f, 40.0f, 0x33 }, { true, 0.0f, 10.0f, 0x11 },
+                  { false, 5.0f, 40.0f, 0x33 }, { false, 9.0f, 40.0f, 0x33 } };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << (s.undo ? "undo to " : "redo to ") << s.planLeft);
+        if (s.undo) UndoStep();
+        else RedoStep();
+        ASSERT_EQ(CountBoxes(), 2);
+        LayoutBox* restoredPlan = gLayoutBoxes;
+        LayoutBox* restored = restoredPlan->next;
+        EXPECT_EQ(restoredPlan->rect[kBoxLeft], s.planLeft);
+        EXPECT_EQ(restored->viewHeading, s.heading);
+        ASSERT_NE(restored->imageBits, nullptr);
+        EXPECT_EQ(restored->imageBits[0], s.shade);
+    }
+    ClearUndoHistory();
 }
 
 // Storing a snapshot leaves a dimension on the sheet as it was, end marks

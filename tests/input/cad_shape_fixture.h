@@ -8,9 +8,34 @@
 #include "tool_drag_fixture.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace input_testing {
+
+// A short double-click time in WIN.INI while it lives: the outline input
+// drops what follows its finish for that time, and a short one keeps the
+// tests short.
+class ShortDoubleClickTime {
+public:
+    ShortDoubleClickTime()
+    {
+        char speed[32] = "";
+        had_ = GetProfileStringA("windows", "DoubleClickSpeed", "", speed, sizeof speed) > 0;
+        saved_ = speed;
+        WriteProfileStringA("windows", "DoubleClickSpeed", "200");
+    }
+    ~ShortDoubleClickTime()
+    {
+        WriteProfileStringA("windows", "DoubleClickSpeed", had_ ? saved_.c_str() : nullptr);
+    }
+    ShortDoubleClickTime(const ShortDoubleClickTime&) = delete;
+    ShortDoubleClickTime& operator=(const ShortDoubleClickTime&) = delete;
+
+private:
+    bool had_ = false;
+    std::string saved_;
+};
 
 class CadShapeTest : public ToolDragTest {
 protected:
@@ -41,6 +66,26 @@ protected:
         EXPECT_EQ(0, gPlanCaptured);
         EXPECT_EQ(nullptr, GetCapture());
         return o;
+    }
+
+    // The corners of an outline clicked one by one from the first (pressed
+    // and let go), then a right click that finishes it.
+    bool ClickOutline(const std::vector<POINT>& corners)
+    {
+        testing_support::InputScript s;
+        s.SetFocusWindow(frame_);
+        s.MoveTo(plan_, corners[0].x, corners[0].y).LeftDown().WaitForCapture(plan_).LeftUp();
+        for (size_t i = 1; i < corners.size(); i++)
+            s.MoveTo(plan_, corners[i].x - 7, corners[i].y)
+                .MoveTo(plan_, corners[i].x, corners[i].y)
+                .LeftDown()
+                .LeftUp();
+        const POINT& last = corners.back();
+        s.MoveTo(plan_, last.x + 40, last.y + 40).RightDown().RightUp();
+        s.WaitForNoCapture();
+        const bool ran = s.Run();
+        if (!ran) ADD_FAILURE() << s.failure();
+        return ran;
     }
 
     // The points' x and z.

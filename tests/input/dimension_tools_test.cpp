@@ -265,4 +265,73 @@ TEST_F(DimensionToolsDesktop, TheAngularDimensionTakesTwoLegsAndARadius)
     EXPECT_EQ(nullptr, GetCapture());
 }
 
+// The view layer's aligned dimension, put on a spare tool id (no tool id
+// reaches it): the drag and offset click of the Length Dimension Tool, the
+// dimension made on the design's view layer and left selected; a line of 6
+// page units or less, or a design without a view layer, takes no offset
+// click and makes nothing.
+TEST_F(DimensionToolsDesktop, TheViewLayerDimensionIsMadeOnTheViewLayer)
+{
+    const int16_t kSpareTool = 7899;
+    ToolDispatchEntry row = {};
+    row.firstTool = row.lastTool = kSpareTool;
+    row.handler.shortForm = ViewLayerDimensionToolHandler;
+    ASSERT_TRUE(AddToolDispatchEntry(row));
+    FloorLayer* layer = NewFloorLayer("X_TOP_FIRST_FLOOR", 1, 1, nullptr);
+    ASSERT_NE(nullptr, layer);
+    AppendFloorLayer(layer);
+    auto made = [layer] {
+        std::vector<DesignObject*> out;
+        for (DesignObject* o = layer->firstObject; o; o = o->next)
+            if (o->kind == kAlignedDimension) out.push_back(o);
+        return out;
+    };
+    const float slanted = std::hypot(60.0f, 28.0f);
+    struct Case {
+        const char* name;
+        FloorLayer* viewLayer;
+        POINT s, e;
+        std::vector<POINT> clicks;
+        bool shift;
+        std::vector<std::array<float, 2>> points;   // none: nothing made
+    } cases[] = {
+        { "offset below", layer, { 100, 200 }, { 200, 200 }, { { 150, 230 } }, false,
+          { { 200, 200 }, { 200, 230 }, { 100, 230 }, { 100, 200 } } },
+        // 25 degrees below the level turns to 30 with Shift; the click on
+        // the line gives no offset.
+        { "fifteen-degree steps", layer, { 100, 100 }, { 160, 128 },
+          { { 100, 100 } }, true,
+          { { 100 + slanted * std::cos(30 * kDegree), 100 + slanted * std::sin(30 * kDegree) },
+            { 100 + slanted * std::cos(30 * kDegree), 100 + slanted * std::sin(30 * kDegree) },
+            { 100, 100 },
+            { 100, 100 } } },
+        { "6 or shorter", layer, { 300, 300 }, { 304, 302 }, {}, false, {} },
+        { "no view layer", nullptr, { 100, 300 }, { 200, 300 }, {}, false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        design_->viewLayer = c.viewLayer;
+        gCurrentTool = kSpareTool;
+        const size_t before = made().size();
+        ASSERT_TRUE(DragThenClicks(c.s, c.e, c.clicks, c.shift));
+        EXPECT_EQ(0, gPlanCaptured);
+        EXPECT_EQ(nullptr, GetCapture());
+        const std::vector<DesignObject*> now = made();
+        if (c.points.empty()) {
+            EXPECT_EQ(before, now.size());
+            continue;
+        }
+        ASSERT_EQ(before + 1, now.size());
+        DesignObject* o = now.back();
+        ExpectPlanPoints(o, c.points, 0.05f);
+        EXPECT_EQ(layer, o->floor);
+        // It stays with the design, shown selected.
+        EXPECT_EQ(0, o->identifier);
+        ASSERT_NE(nullptr, o->firstSegment);
+        EXPECT_TRUE(o->firstSegment->selected);
+    }
+    design_->viewLayer = nullptr;
+    RemoveToolDispatchEntry(kSpareTool);
+}
+
 }  // namespace

@@ -99,14 +99,23 @@ TEST_F(ShapeDragTest, ShiftMakesTheSecondExtentEqualToTheFirst)
         { kModifierShift, { "leftwards and centred", 10, 10, 6, 12, 0, 1, 1, { 6, 6, 14, 14 },
                             { 6, 6, 14, 14 } } },
     };
-    // The window values round half up toward zero: -2 + 0.5 gives -1.
-    for (const auto& k : cases) {
-        const RectCase& c = k.c;
-        ShapeRect shape = {};
-        RECT window = {};
-        ConstrainEqualExtent(k.keys, c.x1, c.y1, c.x2, c.y2, &shape, &window, c.zoom, c.centred);
-        ExpectRect(c, shape, window);
+    // The window values round half up toward zero: -2 + 0.5 gives -1. The
+    // module's second entry does the same in every case.
+    for (auto constrain : { ConstrainEqualExtent, ConstrainEqualExtentTwin }) {
+        for (const auto& k : cases) {
+            const RectCase& c = k.c;
+            ShapeRect shape = {};
+            RECT window = {};
+            constrain(k.keys, c.x1, c.y1, c.x2, c.y2, &shape, &window, c.zoom, c.centred);
+            ExpectRect(c, shape, window);
+        }
+        // Without a rectangle to fill nothing happens.
+        RECT window = { 1, 2, 3, 4 };
+        constrain(kModifierShift, 0, 0, 5, 5, nullptr, &window, 0, 0);
+        EXPECT_EQ(1, window.left);
+        EXPECT_EQ(4, window.bottom);
     }
+    EXPECT_EQ(0, ReturnFalse());
 }
 
 TEST_F(ShapeDragTest, TheNearestSpanIsTheNearestPointAndItsNearerNeighbour)

@@ -187,6 +187,7 @@ TEST_F(SnapStripTest, WithoutADesignAClickAsksForOne)
         ASSERT_EQ(1u, answerer.Count());
         EXPECT_EQ(question, answerer.Boxes()[0].text);
         EXPECT_EQ(std::string(gCaption), answerer.Boxes()[0].caption);
+        EXPECT_EQ(frame_, answerer.Boxes()[0].owner);
     }
     EXPECT_EQ(kSnapNone, gSnapMode);
     EXPECT_EQ(nullptr, gCurrentDesign);

@@ -172,7 +172,7 @@ TEST_F(ExchangeWriteTest, WriteBackReadsBackEqual)
         if (o->identifier != kLayoutSheetIdentifier || o->kind != kKindText) continue;
         texts++;
         EXPECT_STREQ((const char*)o->kindData, kTitleText);
-        EXPECT_EQ(((LOGFONTA*)o->auxValue)->lfHeight, -300);
+        EXPECT_EQ(((LOGFONTA*)o->auxValue)->lfHeight, -kTitleFontHeight);
     }
     EXPECT_EQ(texts, 1);
     ASSERT_NE(gLayoutBoxes, nullptr);

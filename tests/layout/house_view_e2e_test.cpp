@@ -22,8 +22,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,6 +68,27 @@ std::string VisibleDialogs()
 const int kSpaceviewBoxToolButton = 8008;
 const int kCmdPrint = 9;
 const int kCmdUndo = 5367;
+const int kCmdFlyAround = 5190;
+
+// The share of the pixels in which two pictures of one size differ, the
+// second shifted by up to `shift` pixels either way (the least found); 1
+// for pictures of different sizes.
+double ChangedShare(const RgbPicture& a, const RgbPicture& b, int shift = 0)
+{
+    if (a.pixels.empty() || a.width != b.width || a.height != b.height) return 1.0;
+    double least = 1.0;
+    for (int dy = -shift; dy <= shift; dy++)
+        for (int dx = -shift; dx <= shift; dx++) {
+            size_t n = 0, compared = 0;
+            for (int y = shift; y < a.height - shift; y++)
+                for (int x = shift; x < a.width - shift; x++) {
+                    compared++;
+                    n += a.At(x, y) != b.At(x + dx, y + dy);
+                }
+            if (compared) least = std::min(least, (double)n / compared);
+        }
+    return least;
+}
 
 // The share of a picture's pixels that are nearly black.
 double BlackShare(const RgbPicture& p)
@@ -131,6 +154,22 @@ protected:
                                                               kPaintTimeout));
     }
 
+    // Waits until the box shows a picture, not black, before any view was
+    // opened over it: its placeholder.
+    ::testing::AssertionResult ShowsPlaceholder(RgbPicture* picture)
+    {
+        testing_support::PumpUntil(
+            [&] {
+                *picture = BoxPicture();
+                return !picture->pixels.empty() && BlackShare(*picture) < 0.1;
+            },
+            kPaintTimeout);
+        if (picture->pixels.empty() || BlackShare(*picture) >= 0.1)
+            return ::testing::AssertionFailure()
+                << "the box before its view was opened: " << BlackShare(*picture) << " black";
+        return ::testing::AssertionSuccess();
+    }
+
     // Waits until the box shows the house; the last picture is kept.
     ::testing::AssertionResult BoxShowsTheHouse()
     {
@@ -158,13 +197,7 @@ TEST_F(HouseViewEndToEndDesktop, TheCapturedHouseStaysInTheBoxAndPrintsAsShown)
 {
     // Never rendered: the placeholder, not black.
     RgbPicture before;
-    ASSERT_TRUE(testing_support::PumpUntil(
-        [&] {
-            before = BoxPicture();
-            return !before.pixels.empty() && BlackShare(before) < 0.1;
-        },
-        kPaintTimeout))
-        << "the box before its view was opened: " << BlackShare(before) << " black";
+    ASSERT_TRUE(ShowsPlaceholder(&before));
     EXPECT_FALSE(ShowsSampleHouse(before));
 
     ASSERT_NO_FATAL_FAILURE(OpenAndCloseTheView());
@@ -334,6 +367,81 @@ TEST_F(HouseViewEndToEndDesktop, TheSpaceviewArrowsTurnTheOpenViewIntoAnElevatio
         << "the box shows no front elevation: the walk-through picture "
         << (bool)ShowsSampleHouse(elevation) << ", black " << BlackShare(elevation)
         << ", wall " << brickShare(elevation);
+}
+
+// A view changed in its box and closed is no step of its own, yet the box
+// keeps it, with its picture, through the undo and the redo of a later
+// move: never the placeholder, and nothing is rendered for it.
+TEST_F(HouseViewEndToEndDesktop, AViewChangedInItsBoxStaysThroughTheUndoAndRedoOfALaterMove)
+{
+    RgbPicture placeholder;
+    ASSERT_TRUE(ShowsPlaceholder(&placeholder));
+
+    // The box's view opened, turned to fly around the house and closed
+    // beside the box, which captures it.
+    ASSERT_TRUE(testing_support::OpenAndCloseSpaceviewBox(
+        *host_, frame_, plan_, sheet_, kPaintTimeout, [&]() -> ::testing::AssertionResult {
+            DWORD_PTR answer = 0;
+            if (!PostMessageA(frame_, WM_COMMAND, kCmdFlyAround, 0)
+                || !SendMessageTimeoutA(frame_, WM_NULL, 0, 0, SMTO_NORMAL, kPaintTimeout,
+                                        &answer))
+                return ::testing::AssertionFailure() << "the view did not turn";
+            return ::testing::AssertionSuccess();
+        }));
+    RgbPicture captured;
+    ASSERT_TRUE(testing_support::PumpUntil(
+        [&] {
+            captured = BoxPicture();
+            return ChangedShare(captured, placeholder) > 0.3 && BlackShare(captured) < 0.1
+                && ChangedShare(captured, BoxPicture()) == 0.0;
+        },
+        kPaintTimeout))
+        << "no picture of the turned view";
+
+    // Everything selected and nudged right: one step. Then Ctrl+Z and
+    // Ctrl+Y, each answered with the box's picture. Each waits until the
+    // program has taken its keys.
+    HANDLE program = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE,
+                                 host_->processId());
+    ASSERT_NE(program, nullptr);
+    auto press = [&](std::function<void(testing_support::InputScript&)> keys) {
+        testing_support::InputScript script;
+        script.SetKeysProcess(host_->processId());
+        script.SetFocusWindow(frame_);
+        keys(script);
+        const bool ran = script.Run();
+        const bool taken = WaitForInputIdle(program, kPaintTimeout) == 0;
+        return ::testing::AssertionResult(ran && taken) << script.failure();
+    };
+    ASSERT_TRUE(press([](testing_support::InputScript& s) {
+        s.KeyDown(VK_CONTROL).Key('A').KeyUp(VK_CONTROL).Key(VK_RIGHT);
+    }));
+    ASSERT_TRUE(press([](testing_support::InputScript& s) {
+        s.KeyDown(VK_CONTROL).Key('Z').KeyUp(VK_CONTROL);
+    }));
+    RgbPicture now;
+    EXPECT_TRUE(testing_support::PumpUntil(
+        [&] {
+            now = BoxPicture();
+            return ChangedShare(now, captured) < 0.02;
+        },
+        kPaintTimeout))
+        << "after the undo the box shows another picture: " << ChangedShare(now, captured)
+        << " changed, " << ChangedShare(now, placeholder) << " from the placeholder";
+
+    ASSERT_TRUE(press([](testing_support::InputScript& s) {
+        s.KeyDown(VK_CONTROL).Key('Y').KeyUp(VK_CONTROL);
+    }));
+    CloseHandle(program);
+    // Moved by a window unit, the picture stays the turned view's.
+    EXPECT_TRUE(testing_support::PumpUntil(
+        [&] {
+            now = BoxPicture();
+            return ChangedShare(now, captured, 2) < 0.02;
+        },
+        kPaintTimeout))
+        << "after the redo: " << ChangedShare(now, captured, 2) << " changed, "
+        << ChangedShare(now, placeholder, 2) << " from the placeholder";
 }
 
 }  // namespace

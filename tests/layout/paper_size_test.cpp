@@ -77,7 +77,8 @@ TEST_F(PaperSizeWithTestPrinter, TheStandInsReportSetsThePageAndTheNextPaperSize
     EXPECT_EQ(testing_support::TakeRecordedCommandLine(plugIn_), quoted + handOver + "\x01");
 
     // With no print manager to start, the user is told and the page stays.
-    ASSERT_TRUE(DeleteFileA(program_.c_str()));
+    // The stand-in has reported, but its process may still be ending.
+    ASSERT_TRUE(testing_support::DeleteStartedProgram(program_, kRoundTrip));
     DesignSettings* settings = gCurrentDesign->settings;
     float lot[4];
     memcpy(lot, settings->lotRect, sizeof lot);

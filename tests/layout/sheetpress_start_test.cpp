@@ -134,7 +134,7 @@ TEST_F(SheetpressStartTest, LaunchSheetpressStartsTheSetUpJobsOrTellsTheUser)
     }
 
     // The print manager goes away; its file is free once it has ended.
-    ASSERT_TRUE(testing_support::DeleteFileWithin(plugIn + "\\Sheetpress.EXE", kStartTimeout));
+    ASSERT_TRUE(testing_support::DeleteStartedProgram(plugIn + "\\Sheetpress.EXE", kStartTimeout));
     // The page is computed from the paper size it has: 100 by 150.
     const float lot[4] = { -1.0f, -2.0f, 3.0f, 4.0f };
     memcpy(settings_->lotRect, lot, sizeof lot);

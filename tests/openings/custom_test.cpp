@@ -5,6 +5,7 @@
 #include "files/files.h"
 #include "panes/panes.h"
 #include "scene/scene.h"
+#include "support/component_library.h"
 #include "support/gui.h"
 #include "support/heap_use.h"
 #include "support/testing.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,13 +25,6 @@
 namespace {
 
 using namespace testing_support;
-
-const char kEntryClass[] = "OpeningsTestEntryClass";
-
-LRESULT CALLBACK EntryProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(window, message, wParam, lParam);
-}
 
 // A design with a plan window, a library pane of entry windows each keeping
 // a LibraryEntry in window long 0, and a folder for the files.
@@ -40,64 +35,30 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpeningFixture::SetUp());
         ASSERT_NO_FATAL_FAILURE(MakePlanWindow());
         wall_ = MakeWall(6.0f, 0.5f, -100, 0, 200, 0);
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = EntryProc;
-        wc.cbWndExtra = sizeof(LONG_PTR);
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = kEntryClass;
-        RegisterClassA(&wc);
-        pane_ = CreateWindowA("STATIC", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(pane_, nullptr);
-        savedPane_ = gLibraryPane;
-        gLibraryPane = pane_;
-        savedMode_ = gLibraryMode;
+        library_.reset(new StandInLibraryPane);
+        ASSERT_NE(library_->pane(), nullptr);
         savedDirectory_ = gAppDirectory;
         gAppDirectory = (char*)dir_.path().c_str();
     }
 
     void TearDown() override
     {
-        gLibraryPane = savedPane_;
-        gLibraryMode = savedMode_;
         gAppDirectory = savedDirectory_;
-        gSelectedDoorItem = 1;
-        gSelectedWindowItem = 1;
-        gSelectedTrimItem = 1;
-        DestroyWindow(pane_);
-        for (LibraryEntry* e : entries_) {
-            free(e->MainPath);
-            free(e);
-        }
+        library_.reset();
         OpeningFixture::TearDown();
     }
 
     // An entry window at position n naming the file.
     void AddEntry(int32_t position, const std::string& mainPath)
     {
-        LibraryEntry* entry = (LibraryEntry*)calloc(1, sizeof(LibraryEntry));
-        ASSERT_NE(entry, nullptr);
-        entry->Kind = 2;
-        entry->Position = position;
-        entry->MainPath = _strdup(mainPath.c_str());
-        entries_.push_back(entry);
-        HWND child = CreateWindowA(kEntryClass, "", WS_CHILD, 0, 0, 53, 53, pane_,
-                                   (HMENU)(intptr_t)position, GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(child, nullptr);
-        SetWindowLongPtrA(child, 0, (LONG_PTR)entry);
+        ASSERT_TRUE(library_->AddEntry(position, mainPath));
     }
 
-    // A component or trim file of the objects (a design template, version
-    // 10500), written by the design stream; the objects are freed.
+    // A component or trim file of the objects, written by the design
+    // stream; the objects are freed.
     void WriteComponent(const std::string& path, const std::vector<DesignObject*>& objects)
     {
-        gDesignStream.writeVersion = kDesignVersion10500;
-        ASSERT_EQ(OpenStreamForWriting(path.c_str()), 1);
-        WriteDesignFileHeader();
-        WriteSettingsBlock();
-        for (DesignObject* o : objects) WriteObjectRecord(o);
-        WriteShortBE(kStreamEndTag);
-        ASSERT_EQ(CloseStream(), 1);
-        for (DesignObject* o : objects) FreeDesignObject(o);
+        ASSERT_TRUE(WriteComponentFile(path, objects));
     }
 
     // An object of the kind in the elevation plane (x, y; y negative up).
@@ -147,11 +108,8 @@ protected:
 
     TempDir dir_;
     DesignObject* wall_ = nullptr;
-    HWND pane_ = nullptr;
-    HWND savedPane_ = nullptr;
-    int16_t savedMode_ = 0;
     char* savedDirectory_ = nullptr;
-    std::vector<LibraryEntry*> entries_;
+    std::unique_ptr<StandInLibraryPane> library_;
 };
 
 TEST_F(CustomTest, LoadingFilesTheComponentsObjectsByKindAndNamesTheDoor)
@@ -262,7 +220,7 @@ protected:
     {
         std::string path = dir_.file(withOutline ? "door.tcd" : "bare.tcd");
         WriteComponent(path, DoorComponent(withOutline));
-        if (entries_.empty()) AddEntry(1, path);
+        if (library_->size() == 0) AddEntry(1, path);
         gLibraryMode = kLibraryModeCustomDoors;
         DesignObject* door = Door();
         LoadCustomDoorWindow(door);

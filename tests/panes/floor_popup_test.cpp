@@ -23,6 +23,7 @@
 namespace {
 
 using strip_testing::StripTest;
+using testing_support::BoxAnswerer;
 using testing_support::InputScript;
 
 const char* const kFloors[3] = { "First Floor", "Second Floor", "Third Floor" };
@@ -299,7 +300,8 @@ TEST_F(SidePaneDesktop, TheHiddenToolbarPassesKeysOnAndNoOtherPaneIsMade)
 // The elevation slider, made by hand: its arrow carries the slider's
 // tooltip, stands at a whole foot's level and hides for a fraction or
 // mixed elevations; a drag past the top stops at +20 feet and sets the
-// working elevation with an undo step.
+// working elevation with an undo step. With objects of mixed elevations
+// selected, a drag asks first, over the frame.
 TEST_F(SidePaneDesktop, AnElevationSliderMadeByHandShowsAndSetsTheElevation)
 {
     ASSERT_NE(nullptr, EnsureToolTips());
@@ -349,6 +351,22 @@ TEST_F(SidePaneDesktop, AnElevationSliderMadeByHandShowsAndSetsTheElevation)
     EXPECT_EQ("Elevation Slider", LastUndoLabel());
     EXPECT_TRUE(IsWindowVisible(arrow));
     EXPECT_EQ((int)std::lround(2 * unit) - 6, arrowTop());
+
+    settings_->selectionElevation.first = 0;
+    settings_->selectionElevation.valid = 0;
+    {
+        BoxAnswerer no(IDNO, gCaption);
+        InputScript again;
+        again.SetFocusWindow(frame_);
+        again.MoveTo(pane, 11, 20).LeftDown().Pause(60).MoveTo(pane, 11, 100).Pause(60).LeftUp();
+        again.WaitUntil([] { return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0; }, "the release");
+        ASSERT_TRUE(again.Run()) << again.failure();
+        ASSERT_TRUE(no.WaitForBoxes(1));
+        EXPECT_NE(std::string::npos, no.Texts()[0].find("This new elevation setting will be "
+                                                         "applied to all objects"));
+        EXPECT_EQ(frame_, no.Boxes()[0].owner);
+    }
+    frame_testing::Pump();
     DestroyWindow(pane);
     gElevationArrowPosition = 22;
 }

@@ -14,11 +14,13 @@
 #include "model/kind_records.h"
 #include "model/layoutbox.h"
 #include "model/model.h"
+#include "scene/scene.h"
 #include "support/dialog_driver.h"
 #include "support/injected_input.h"
 
 #include "resource.h"
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -273,6 +275,7 @@ TEST_F(LibraryPaneTest, FindingAPlantByNameShowsItOrSaysThereIsNone)
         EXPECT_EQ("No plants were found containing this name.  Please try your search again "
                   "using a more general plant name.",
                   boxes.Texts()[0]);
+        EXPECT_EQ(frame_, boxes.Boxes()[0].owner);
     }
     BoxAnswerer boxes;
     char text[32] = "ABELIA";
@@ -430,8 +433,8 @@ TEST_F(LibraryPaneDesktop, ALayoutBoxToolListsTheTemplatesAndHoveringNamesThem)
                 ink += image.Colour(x, y) != GetSysColor(COLOR_BTNFACE);
         EXPECT_GT(ink, 200) << Record(entry)->MainPath;
     }
-    // Hovering an entry names its template in the status bar, and leaves
-    // the design unchanged.
+    // Hovering an entry names its template in the status bar; a move over
+    // an entry counts as a change of the design.
     settings_->modified = 0;
     for (HWND entry : entries) {
         char name[128] = "";
@@ -442,7 +445,32 @@ TEST_F(LibraryPaneDesktop, ALayoutBoxToolListsTheTemplatesAndHoveringNamesThem)
         hover.WaitUntil([&] { return StatusText() == name; }, "the template's name");
         EXPECT_TRUE(hover.Run()) << hover.failure() << " shows " << StatusText();
     }
-    EXPECT_EQ(0, settings_->modified);
+    EXPECT_EQ(1, settings_->modified);
+}
+
+// A template named "Done" has no name to show: hovering it after another
+// leaves the status bar empty, not with the other's name.
+TEST_F(LibraryPaneDesktop, HoveringATemplateNamedDoneEmptiesTheStatusBar)
+{
+    WriteTemplate("T1", "Front Elevation Sheet", "Two views");
+    WriteTemplate("T2", "Done", "Nameless");
+    ListTemplates();
+    HWND named = nullptr, nameless = nullptr;
+    for (HWND entry : Entries()) {
+        const std::string path = Record(entry)->MainPath;
+        (path.find("T2.TLD") != std::string::npos ? nameless : named) = entry;
+    }
+    ASSERT_NE(nullptr, named);
+    ASSERT_NE(nullptr, nameless);
+    InputScript hover;
+    hover.MoveTo(named, 20, 20).MoveTo(named, 22, 22);
+    hover.WaitUntil([&] { return StatusText() == "Front Elevation Sheet"; }, "the name");
+    hover.MoveTo(nameless, 20, 20).MoveTo(nameless, 22, 22);
+    hover.WaitUntil([&] { return gHoveredLibraryItem == Record(nameless)->Position; },
+                    "the nameless entry hovered");
+    ASSERT_TRUE(hover.Run()) << hover.failure() << " shows " << StatusText();
+    frame_testing::Pump();
+    EXPECT_EQ("", StatusText());
 }
 
 TEST_F(LibraryPaneDesktop, DeleteLayoutRemovesATemplateButNeverAMasterCopy)
@@ -467,6 +495,7 @@ TEST_F(LibraryPaneDesktop, DeleteLayoutRemovesATemplateButNeverAMasterCopy)
         EXPECT_EQ("Delete Layout", item);
         ASSERT_EQ(1u, boxes.Count());
         EXPECT_EQ("Sorry, this layout cannot be deleted.", boxes.Texts()[0]);
+        EXPECT_EQ(frame_, boxes.Boxes()[0].owner);
         EXPECT_TRUE(testing_support::FileExists(master + ".TLD"));
         EXPECT_EQ(3u, Entries().size());
     }
@@ -477,6 +506,7 @@ TEST_F(LibraryPaneDesktop, DeleteLayoutRemovesATemplateButNeverAMasterCopy)
         ASSERT_TRUE(DeleteWithPopup(entryOf(plain), &item));
         ASSERT_EQ(1u, boxes.Count());
         EXPECT_NE(std::string::npos, boxes.Texts()[0].find("permanently delete the selected Layout"));
+        EXPECT_EQ(frame_, boxes.Boxes()[0].owner);
         EXPECT_TRUE(testing_support::FileExists(plain + ".TLD"));
     }
     // Yes: its three files go and the list closes up.
@@ -498,10 +528,31 @@ TEST_F(LibraryPaneDesktop, DeleteLayoutRemovesATemplateButNeverAMasterCopy)
         ASSERT_EQ(2u, boxes.Count());
         EXPECT_EQ("An error was detected while attempting to delete the layout TLP file.",
                   boxes.Texts()[1]);
+        for (const testing_support::ShownBox& box : boxes.Boxes()) EXPECT_EQ(frame_, box.owner);
         EXPECT_FALSE(testing_support::FileExists(bare + ".TLI"));
         EXPECT_FALSE(testing_support::FileExists(bare + ".TLD"));
         EXPECT_EQ(1u, Entries().size());
     }
+}
+
+// The "Delete Layout" popup counts as a change of the design whatever is
+// chosen from it.
+TEST_F(LibraryPaneDesktop, TheTemplatePopupMarksTheDesignChanged)
+{
+    WriteTemplate("T1", "Scratch Sheet", "Try-out");
+    ListTemplates();
+    ASSERT_EQ(1u, Entries().size());
+    settings_->modified = 0;
+    InputScript script;
+    script.SetFocusWindow(frame_);
+    script.MoveTo(Entries()[0], 20, 20).RightDown().WaitForMenu().RightUp().Pause(50);
+    script.Key(VK_ESCAPE);
+    script.WaitUntil([] { return testing_support::FindOwnPopupMenu() == nullptr; },
+                     "the popup to close");
+    ASSERT_TRUE(script.Run()) << script.failure();
+    frame_testing::Pump();
+    EXPECT_EQ(1, settings_->modified);
+    EXPECT_EQ(1u, Entries().size());
 }
 
 TEST_F(LibraryPaneDesktop, ScrollBarAndClicksMoveAndSelectEntries)
@@ -523,15 +574,22 @@ TEST_F(LibraryPaneDesktop, ScrollBarAndClicksMoveAndSelectEntries)
 
     // A click selects an entry: it is the plants' selection from then on
     // and it is drawn sunken.
+    // A click just after a popup closed without a choice is taken all the
+    // same, and ends the popup's hold on the next click.
     gLibrarySelection = 2;
     InvalidateRect(GetDlgItem(gLibraryPane, 2), nullptr, TRUE);
     HWND third = GetDlgItem(gLibraryPane, 3);
     ASSERT_NE(nullptr, third);
+    gLibraryCaptionPressed = 1;
     InputScript click;
     click.SetFocusWindow(frame_);
-    click.LeftClick(third, 20, 20);
+    click.MoveTo(third, 20, 20);
+    click.WaitUntil([] { return *(volatile uint8_t*)&gLibraryCaptionPressed == 1; },
+                    "the hold still on before the press");
+    click.LeftDown().LeftUp();
     ASSERT_TRUE(click.Run()) << click.failure();
     frame_testing::Pump();
+    EXPECT_EQ(0, gLibraryCaptionPressed);
     EXPECT_EQ(3, gLibrarySelection);
     EXPECT_EQ(3, RememberedLibrarySelection(kPanePlants));
     testing_support::ScreenImage image;
@@ -988,6 +1046,40 @@ protected:
         frame_testing::Pump();
         return ran;
     }
+    // A message-only window of a class of the test's own.
+    static HWND MessageWindow(const char* className, WNDPROC procedure)
+    {
+        WNDCLASSA type = {};
+        type.lpfnWndProc = procedure;
+        type.hInstance = GetModuleHandleA(nullptr);
+        type.lpszClassName = className;
+        RegisterClassA(&type);
+        return CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               type.hInstance, nullptr);
+    }
+    // A template of the boxes in the library, listed alone, and the sheet
+    // left with one plan box at `rect`, on a lot around the drop point; the
+    // template's entry.
+    HWND ListTemplateOf(const char* name, std::initializer_list<LayoutBoxKind> kinds,
+                        const float* rect)
+    {
+        LotAround(true);
+        float below[4];
+        memcpy(below, rect, sizeof below);
+        for (LayoutBoxKind kind : kinds) {
+            EXPECT_NE(nullptr, CreateLayoutBox(kind, 1.0f, 6, below));
+            below[0] += 60.0f;
+            below[2] += 60.0f;
+        }
+        WriteTemplate("T1", name, "Boxes");
+        FreeLayoutBoxes(gLayoutBoxes);
+        gLayoutBoxes = nullptr;
+        EXPECT_NE(nullptr, CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, rect));
+        ListTemplates();
+        EXPECT_EQ(1u, Entries().size());
+        return Entries().empty() ? nullptr : Entries()[0];
+    }
+
     POINT dropAt_ = {};
     float drop_[3] = {};
     int presses_ = 0;
@@ -998,17 +1090,26 @@ TEST_F(LibraryDropDesktop, APlantDroppedOnTheLotStandsAtTheDropPointAndOffItNoth
     Command(5251);
     HWND entry = GetDlgItem(gLibraryPane, 6);
     ASSERT_NE(nullptr, entry);
-    // Beside the lot: "NoDrag", nothing made, no undo step.
+    // A tool that stays current is in hand.
+    HWND rectangle = Button(gShapeStrip, 7700);
+    ASSERT_NE(nullptr, rectangle);
+    gCurrentTool = 7700;
+    gCurrentToolButton = rectangle;
+    // Beside the lot: "NoDrag", nothing made, no undo step, the tool kept.
     LotAround(false);
     ASSERT_TRUE(DragToPlan(entry, kCursorNoDrag));
     EXPECT_EQ(0, Plants());
     EXPECT_EQ(0, UndoSteps());
+    EXPECT_EQ(7700, gCurrentTool);
 
+    // On the lot: the plant is made and taken up with the Select tool.
     LotAround(true);
     ASSERT_TRUE(DragToPlan(entry, kCursorFinger));
     ASSERT_EQ(1, Plants());
     EXPECT_EQ(1, UndoSteps());
     EXPECT_EQ("Insert Plant", LastUndoLabel());
+    EXPECT_EQ(200, gCurrentTool);
+    EXPECT_EQ(Button(gSelectToolStrip, 200), gCurrentToolButton);
     DesignObject* plant = design_->workingFloor->firstObject;
     while (plant && plant->kind != kKindPlant) plant = plant->next;
     ASSERT_NE(nullptr, plant);
@@ -1024,19 +1125,41 @@ TEST_F(LibraryDropDesktop, APlantDroppedOnTheLotStandsAtTheDropPointAndOffItNoth
     EXPECT_FALSE(plant->firstSegment->selected);
 }
 
+// A press on an entry while no design window is open only tells the user,
+// over the frame; so does the repeated placement.
+TEST_F(LibraryDropDesktop, APressWithoutADesignWindowOnlyTells)
+{
+    Command(5251);
+    HWND entry = GetDlgItem(gLibraryPane, 6);
+    ASSERT_NE(nullptr, entry);
+    HWND plan = gPlanWindow;
+    gPlanWindow = nullptr;
+    BoxAnswerer boxes(IDOK, gCaption);
+    InputScript script;
+    script.SetFocusWindow(frame_);
+    script.MoveTo(entry, 20, 20).LeftDown().LeftUp();
+    const bool ran = script.Run();
+    const bool told = boxes.WaitForBoxes(1);
+    PlaceLibraryItemRepeatedly((LibraryEntry*)GetWindowLongPtrA(entry, 0), entry);
+    gPlanWindow = plan;
+    ASSERT_TRUE(ran) << script.failure();
+    ASSERT_TRUE(told);
+    ASSERT_EQ(2u, boxes.Count());
+    for (const testing_support::ShownBox& box : boxes.Boxes()) {
+        EXPECT_EQ("Please create a new design, or open an existing design before attempting to "
+                  "place an object.",
+                  box.text);
+        EXPECT_EQ(frame_, box.owner);
+    }
+    EXPECT_EQ(nullptr, GetCapture());
+    EXPECT_EQ(0, Plants());
+}
+
 TEST_F(LibraryDropDesktop, ATemplateDropAsksWhetherItReplacesTheLayout)
 {
-    LotAround(true);
     const float rect[4] = { 10, 10, 60, 80 };
-    ASSERT_NE(nullptr, CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, rect));
-    ASSERT_NE(nullptr, CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, rect));
-    WriteTemplate("T1", "Two Boxes", "Two plan boxes");
-    FreeLayoutBoxes(gLayoutBoxes);
-    gLayoutBoxes = nullptr;
-    ASSERT_NE(nullptr, CreateLayoutBox(kLayoutBoxPlanView, 1.0f, 6, rect));
-    ListTemplates();
-    ASSERT_EQ(1u, Entries().size());
-    HWND entry = Entries()[0];
+    HWND entry = ListTemplateOf("Two Boxes", { kLayoutBoxPlanView, kLayoutBoxPlanView }, rect);
+    ASSERT_NE(nullptr, entry);
     struct Case {
         int answer;
         int boxes;
@@ -1055,6 +1178,52 @@ TEST_F(LibraryDropDesktop, ATemplateDropAsksWhetherItReplacesTheLayout)
         }
         entry = Entries()[0];
     }
+}
+
+// The entry's window procedure wrapped: whether the plan window had
+// nothing left to paint as the entry's handling of the release ended.
+WNDPROC gEntryProcedure = nullptr;
+int gReleasesHandled = 0;
+bool gPlanPaintedAtRelease = false;
+
+LRESULT CALLBACK WatchedEntry(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = CallWindowProcA(gEntryProcedure, window, message, wParam, lParam);
+    if (message == WM_LBUTTONUP) {
+        gReleasesHandled++;
+        gPlanPaintedAtRelease = gPlanWindow && !GetUpdateRect(gPlanWindow, nullptr, FALSE);
+    }
+    return result;
+}
+
+// A template added to the layout while the 3D view window stands (a box's
+// view was open before) is painted before the drop's release is done with,
+// and the 3D model is not built for it: no view shows it.
+TEST_F(LibraryDropDesktop, AnAppendedTemplateIsPaintedAsTheDropEndsWithoutBuildingThe3DModel)
+{
+    const float rect[4] = { 10, 10, 60, 80 };
+    HWND entry = ListTemplateOf("Plan and View", { kLayoutBoxPlanView, kLayoutBoxSpaceview }, rect);
+    ASSERT_NE(nullptr, entry);
+    ASSERT_NE(nullptr, gSpaceviewWindow);
+    ShowWindow(gSpaceviewWindow, SW_SHOWNOACTIVATE);
+    RebuildScene3D();
+    ASSERT_EQ(0, gScene3DStale);
+
+    gEntryProcedure = (WNDPROC)SetWindowLongPtrA(entry, GWLP_WNDPROC, (LONG_PTR)WatchedEntry);
+    gReleasesHandled = 0;
+    gPlanPaintedAtRelease = false;
+    {
+        BoxAnswerer answerer(IDNO, "Replace/Append Layout");
+        ASSERT_TRUE(DragToPlan(entry, kCursorFinger));
+        ASSERT_TRUE(answerer.WaitForBoxes(1));
+    }
+    SetWindowLongPtrA(entry, GWLP_WNDPROC, (LONG_PTR)gEntryProcedure);
+    ShowWindow(gSpaceviewWindow, SW_HIDE);
+    EXPECT_EQ(3, Boxes());
+    EXPECT_EQ(1, gReleasesHandled);
+    EXPECT_TRUE(gPlanPaintedAtRelease) << "the drop's result waited for a later paint";
+    // Built when a view next shows it.
+    EXPECT_EQ(1, gScene3DStale);
 }
 
 TEST_F(LibraryDropDesktop, ADamagedTemplateLeavesTheLayoutAsItWas)
@@ -1078,6 +1247,100 @@ TEST_F(LibraryDropDesktop, ADamagedTemplateLeavesTheLayoutAsItWas)
     ASSERT_TRUE(answerer.WaitForBoxes(1));
     EXPECT_EQ(1, Boxes());
     EXPECT_EQ(before, UndoSteps());
+}
+
+// Starts the repeated placement on the entry window a message names.
+LRESULT CALLBACK StartPlacement(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_APP + 8) {
+        HWND on = (HWND)lParam;
+        PlaceLibraryItemRepeatedly((LibraryEntry*)GetWindowLongPtrA(on, 0), on);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The right-button placement, which nothing in the program starts (a
+// window of the test starts it on the entry): every right click in the
+// plan on the lot reads the object there, a click beside the lot reads
+// nothing, and the left click ends it with one undo step "Insert Objects"
+// and the Select tool in hand.
+TEST_F(LibraryDropDesktop, RepeatedPlacementReadsTheObjectAtEveryRightClickOnTheLot)
+{
+    LotAround(true);
+    // The object file: a small shape as the workshop's file holds it,
+    // with the settings block the library's files carry.
+    FloorLayer* floor = design_->workingFloor;
+    const float shape[9] = { 0, 0, 0, 10, 0, 0, 10, 0, 10 }, none[9] = {};
+    DesignObject* source = CreateClosedPolygon(shape, nullptr, none, none, nullptr, nullptr, 3,
+                                               floor, 1);
+    ASSERT_NE(nullptr, source);
+    source->kind = kKindCadShape;
+    ApplySelectionAllLayers(design_->firstLayer, 2, 0);
+    SetObjectSelected(source, 1, 0);
+    const std::string exchange = Path("\\shape.tmp");
+    ASSERT_EQ(1, WriteFormcraftExchangeFile(exchange.c_str()));
+    std::vector<uint8_t> bytes = testing_support::ReadFileBytes(exchange);
+    ASSERT_GT(bytes.size(), 10u);
+    bytes.insert(bytes.begin() + 10, 680, 0);
+    ASSERT_TRUE(testing_support::WriteFileBytes(Path("\\Objects\\Kitchen\\Appliances\\Range.TOB"),
+                                                bytes));
+    ApplySelectionAllLayers(design_->firstLayer, 2, 0);
+    gObjectCategory = 36;
+    Command(5248);
+    ASSERT_EQ(1u, Entries().size());
+    HWND entry = Entries()[0];
+    gCurrentTool = 7700;
+    gCurrentToolButton = Button(gShapeStrip, 7700);
+    auto objects = [floor] {
+        std::vector<DesignObject*> out;
+        for (DesignObject* o = floor->firstObject; o; o = o->next)
+            if (o->kind == kKindLibraryObject3D) out.push_back(o);
+        return out;
+    };
+
+    HWND starter = MessageWindow("PlacementStarter", StartPlacement);
+    ASSERT_NE(nullptr, starter);
+    const int32_t steps = UndoSteps();
+    InputScript script;
+    script.SetFocusWindow(frame_);
+    script.MoveTo(entry, 20, 20);
+    script.WaitUntil([&] { return PostMessageA(starter, WM_APP + 8, 0, (LPARAM)entry) != 0; },
+                     "the placement started");
+    script.WaitForCapture(entry);
+    script.MoveTo(plan_, dropAt_.x, dropAt_.y).RightDown().RightUp();
+    script.MoveTo(plan_, dropAt_.x + 40, dropAt_.y + 20).RightDown().RightUp();
+    // Beside the lot (it reaches 100 about the drop point): nothing.
+    script.MoveTo(plan_, dropAt_.x, dropAt_.y + 300).RightDown().RightUp();
+    script.MoveTo(plan_, dropAt_.x + 10, dropAt_.y + 20).LeftDown().LeftUp();
+    script.WaitForNoCapture();
+    ASSERT_TRUE(script.Run(30000)) << script.failure();
+    frame_testing::Pump();
+    DestroyWindow(starter);
+
+    const std::vector<DesignObject*> placed = objects();
+    ASSERT_EQ(2u, placed.size());
+    const POINT first = Logical(dropAt_.x, dropAt_.y);
+    const POINT second = Logical(dropAt_.x + 40, dropAt_.y + 20);
+    float a[3], b[3];
+    ComputeInputPoint(first.x, first.y, &a[0], &a[1], &a[2], 1, nullptr, 1);
+    ComputeInputPoint(second.x, second.y, &b[0], &b[1], &b[2], 1, nullptr, 1);
+    ASSERT_NE(nullptr, placed[0]->firstSegment);
+    ASSERT_NE(nullptr, placed[1]->firstSegment);
+    // The drop point's plan coordinates as whole numbers, as the lot test
+    // takes them; the shape's first point lay at the origin.
+    auto whole = [](float v) { return (float)(int)(v + 0.5f); };
+    EXPECT_NEAR(whole(a[0]), placed[0]->firstSegment->point[0], 0.01f);
+    EXPECT_NEAR(whole(a[2]), placed[0]->firstSegment->point[2], 0.01f);
+    EXPECT_NEAR(whole(b[0]), placed[1]->firstSegment->point[0], 0.01f);
+    EXPECT_NEAR(whole(b[2]), placed[1]->firstSegment->point[2], 0.01f);
+    // Nothing stays selected.
+    EXPECT_FALSE(placed[1]->firstSegment->selected);
+    EXPECT_EQ(steps + 1, UndoSteps());
+    EXPECT_EQ("Insert Objects", LastUndoLabel());
+    EXPECT_EQ(200, gCurrentTool);
+    EXPECT_EQ(0, gPlanDragActive);
+    EXPECT_EQ(nullptr, GetCapture());
 }
 
 // ---- materials carried onto the 3D view -------------------------------------------
@@ -1135,6 +1398,7 @@ TEST_F(LibraryMaterialDesktop, WireFrameRenderingRefusesColoursWithItsMessage)
         EXPECT_EQ("Colors and textures cannot be applied when viewing in the Wire Frame 3D "
                   "Rendering Style.  Please change your 3D Rendering Style to Textured.",
                   boxes.Texts()[0]);
+        EXPECT_EQ(frame_, boxes.Boxes()[0].owner);
         frame_testing::Pump();
         EXPECT_EQ(0, UndoSteps());
         EXPECT_EQ(nullptr, GetCapture());
@@ -1149,13 +1413,7 @@ TEST_F(LibraryMaterialDesktop, RepeatedPaintingEndsWithALeftClickInOneUndoStep)
     Command(5246);
     HWND entry = GetDlgItem(gLibraryPane, 2);
     ASSERT_NE(nullptr, entry);
-    WNDCLASSA type = {};
-    type.lpfnWndProc = Counter;
-    type.hInstance = GetModuleHandleA(nullptr);
-    type.lpszClassName = "PaintingCounter";
-    RegisterClassA(&type);
-    HWND counter = CreateWindowExA(0, "PaintingCounter", "", 0, 0, 0, 0, 0, HWND_MESSAGE,
-                                   nullptr, type.hInstance, nullptr);
+    HWND counter = MessageWindow("PaintingCounter", Counter);
     ASSERT_NE(nullptr, counter);
     Counted() = 0;
     InputScript script;

@@ -136,6 +136,7 @@ TEST_F(PatternStripTest, WithoutADesignAClickAsksAndChangesNothing)
         ASSERT_EQ(1u, answerer.Count());
         EXPECT_NE(std::string::npos,
                   answerer.Texts()[0].find("create a new design window?"));
+        EXPECT_EQ(frame_, answerer.Boxes()[0].owner);
     }
     gCurrentDesign = design;
     EXPECT_EQ(0, gCurrentFillPattern);

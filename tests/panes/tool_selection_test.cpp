@@ -349,6 +349,7 @@ TEST_F(ToolSelectionTest, WithoutADesignAToolAsksForOne)
         Click(Button(gSelectToolStrip, 204));
         ASSERT_EQ(1u, answerer.Count());
         EXPECT_NE(std::string::npos, answerer.Texts()[0].find("No design windows are open."));
+        EXPECT_EQ(frame_, answerer.Boxes()[0].owner);
     }
     EXPECT_EQ(200, gCurrentTool);
     EXPECT_TRUE(Commands().empty());

@@ -300,8 +300,9 @@ TEST_F(ToolVariantDesktop, HoveringAPictureRaisesIt)
 
 // The multigon's pictures set its sides (there is no four-sided one); the
 // tenth asks for the number in Customize Multigon, which first shows 4,
-// selected in its field; what OK takes is kept for the next opening, while
-// Cancel and a value the dialog does not take keep the count it held.
+// selected in its field; what OK takes is kept for the next opening, text
+// that is no number gives the fewest sides, 3, while Cancel and a count
+// beyond 360 (or a text too long to read) keep the count it held.
 TEST_F(ToolVariantDesktop, TheMultigonPicturesSetItsSidesAndTheLastAsksForThem)
 {
     ClickOn(Button(gShapeStrip, 7706), 10, 10);
@@ -319,8 +320,8 @@ TEST_F(ToolVariantDesktop, TheMultigonPicturesSetItsSidesAndTheLastAsksForThem)
     } cases[] = {
         { "7", true, 7 },        { "-5", true, 5 },        { "0", true, 3 },
         { "2", true, 3 },        { "12.9", true, 12 },     { "360", true, 360 },
-        { "361", true, 360 },    { "abc", true, 360 },     { "", false, 360 },
-        { "99999999999", true, 360 }, { longText.c_str(), false, 360 },
+        { "361", true, 360 },    { "abc", true, 3 },       { "", false, 3 },
+        { "360", true, 360 },    { "99999999999", true, 360 }, { longText.c_str(), false, 360 },
         { "9", true, 9 },        { nullptr, false, 9 },
     };
     bool first = true;

@@ -255,6 +255,8 @@ TEST_F(SheetpressWithTestPrinter, PaperSizeWithoutAPrinterReportsTheDefaultPage)
     ASSERT_EQ(boxes.size(), 1u) << Describe(boxes);
     EXPECT_EQ(boxes[0].caption, kCaption);
     EXPECT_EQ(boxes[0].text, kNoPrinter);
+    // Over the print manager's frame, which lies where the caller's lies.
+    EXPECT_EQ(boxes[0].ownerClass, "FrameClass");
     EXPECT_EQ(Setting("PaperSize", "Width"), 363);
     EXPECT_EQ(Setting("PaperSize", "Height"), 500);
     EXPECT_EQ(Setting("Orientation", "Mode"), 1);

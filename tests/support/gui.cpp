@@ -207,6 +207,9 @@ bool BoxAnswerer::Record(HWND box, const std::string& caption)
     shown.caption = caption;
     shown.text = WindowText(GetDlgItem(box, 0xFFFF));
     shown.owner = GetWindow(box, GW_OWNER);
+    char ownerClass[64] = "";
+    if (shown.owner) GetClassNameA(shown.owner, ownerClass, sizeof ownerClass);
+    shown.ownerClass = ownerClass;
     boxes_.push_back(shown);
     answered_.push_back(box);
     return true;

@@ -62,6 +62,7 @@ struct ShownBox {
     std::string caption;
     std::string text;
     HWND owner = nullptr;   // the window the box belongs to; null for none
+    std::string ownerClass; // its window class, read while the box was up
 };
 
 // While it lives, a second thread answers every message box of one process

@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace testing_support {
@@ -300,11 +301,11 @@ inline RgbPicture SpaceviewBoxPicture(HWND plan, const SampleSheetOnScreen& shee
 // The 3D view box's view opened with the box tool (the layout box strip's
 // third button, child id 8008) and a real press into the box, then closed
 // by a press on the sheet beside it, which captures its picture into the
-// box.
-inline ::testing::AssertionResult OpenAndCloseSpaceviewBox(const StandInHost& host, HWND frame,
-                                                           HWND plan,
-                                                           const SampleSheetOnScreen& sheet,
-                                                           DWORD timeout)
+// box. `whileOpen`, when given, runs while the view is open; a failure of
+// it ends the steps.
+inline ::testing::AssertionResult OpenAndCloseSpaceviewBox(
+    const StandInHost& host, HWND frame, HWND plan, const SampleSheetOnScreen& sheet,
+    DWORD timeout, const std::function<::testing::AssertionResult()>& whileOpen = nullptr)
 {
     HWND tool = FindVisibleChild(frame, "ToolPaneClass", 8008);
     if (!tool) return ::testing::AssertionFailure() << "no 3D view box tool button";
@@ -315,6 +316,10 @@ inline ::testing::AssertionResult OpenAndCloseSpaceviewBox(const StandInHost& ho
     if (!open.Run()) return ::testing::AssertionFailure() << open.failure();
     if (!PumpUntil([&] { return host.FindProgramChild("RenderClass") != nullptr; }, timeout))
         return ::testing::AssertionFailure() << "the box's view does not open";
+    if (whileOpen) {
+        const ::testing::AssertionResult done = whileOpen();
+        if (!done) return done;
+    }
     InputScript close;
     close.LeftClick(plan, sheet.beside.x, sheet.beside.y);
     if (!close.Run()) return ::testing::AssertionFailure() << close.failure();

@@ -19,6 +19,8 @@
 // started in to "StandIn.cwd", then records its raw command line.
 // The stand-in 3D print program ("Solidpress.EXE") copies "PRINT3D.BMP" of
 // its folder to "StandIn.PRINT3D.BMP", then records its command line.
+// A lingering program ("Lingering.EXE") records its command line and then
+// runs until "StandIn.go" appears in its folder.
 // The stand-in workshop ("T!3DFCR.EXE"), cabinet program ("T!Cabinet.EXE")
 // and estimator ("T!3DCST.EXE") record their raw command line to
 // "StandIn.cmdline". When the folder holds "StandIn.return", the workshop

@@ -75,13 +75,55 @@ std::string ReadFileText(const std::string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-bool DeleteFileWithin(const std::string& path, unsigned timeoutMs) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        if (DeleteFileA(path.c_str())) return true;
-        if (GetTickCount() - start >= timeoutMs) return false;
-        Sleep(20);
+// The same file, whatever letter case and short or long names the two
+// paths are written with.
+static bool SameFile(const std::string& a, const std::string& b) {
+    char longA[MAX_PATH] = "", longB[MAX_PATH] = "";
+    const DWORD na = GetLongPathNameA(a.c_str(), longA, sizeof longA);
+    const DWORD nb = GetLongPathNameA(b.c_str(), longB, sizeof longB);
+    if (na == 0 || na >= sizeof longA || nb == 0 || nb >= sizeof longB)
+        return _stricmp(a.c_str(), b.c_str()) == 0;
+    return _stricmp(longA, longB) == 0;
+}
+
+bool WaitForStartedPrograms(const std::string& path, unsigned timeoutMs) {
+    const size_t slash = path.find_last_of("\\/");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const DWORD self = GetCurrentProcessId();
+    std::vector<HANDLE> running;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+        if (entry.th32ParentProcessID != self) continue;
+        const char* exe = strrchr(entry.szExeFile, '\\');
+        if (_stricmp(exe ? exe + 1 : entry.szExeFile, name.c_str()) != 0) continue;
+        HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                                     entry.th32ProcessID);
+        if (!process) continue;   // ended since the snapshot
+        char image[MAX_PATH] = "";
+        DWORD size = sizeof image;
+        if (QueryFullProcessImageNameA(process, 0, image, &size) && !SameFile(image, path)) {
+            CloseHandle(process);
+            continue;
+        }
+        running.push_back(process);
     }
+    CloseHandle(snapshot);
+    const DWORD start = GetTickCount();
+    bool ended = true;
+    for (HANDLE process : running) {
+        const DWORD spent = GetTickCount() - start;
+        const DWORD left = spent < timeoutMs ? timeoutMs - spent : 0;
+        if (WaitForSingleObject(process, left) != WAIT_OBJECT_0) ended = false;
+        CloseHandle(process);
+    }
+    return ended;
+}
+
+bool DeleteStartedProgram(const std::string& path, unsigned timeoutMs) {
+    return WaitForStartedPrograms(path, timeoutMs) && DeleteFileA(path.c_str());
 }
 
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -249,6 +291,13 @@ bool RunStandInIfCopied()
     std::string folder = path.substr(0, slash);
     if (_stricmp(name.c_str(), "Sheetpress.EXE") == 0) {
         StandInSheetpress(folder);
+        ExitProcess(0);
+    }
+    // A program that stays after it has started, until the test lets it
+    // go: records its command line, then ends once "StandIn.go" is there.
+    if (_stricmp(name.c_str(), "Lingering.EXE") == 0) {
+        RecordCommandLine(folder);
+        WaitForFile(folder + "\\StandIn.go", 60000);
         ExitProcess(0);
     }
     if (_stricmp(name.c_str(), "PlugInStandIn.EXE") == 0) {

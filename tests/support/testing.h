@@ -28,10 +28,14 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path);
 std::string ReadFileText(const std::string& path);
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool FileExists(const std::string& path);
-// Deletes a file that a program may still hold for a while (a started
-// program's own executable until it has ended), trying for up to
-// `timeoutMs`; false when it could not.
-bool DeleteFileWithin(const std::string& path, unsigned timeoutMs);
+// Waits, each by its process handle, until every program that this process
+// started from the executable at `path` has ended: the file of a program
+// that is still ending can be neither deleted nor replaced. False when one
+// still runs after `timeoutMs`.
+bool WaitForStartedPrograms(const std::string& path, unsigned timeoutMs);
+// The executable of programs this process started, deleted once they have
+// ended; false when one still runs after `timeoutMs` or the delete fails.
+bool DeleteStartedProgram(const std::string& path, unsigned timeoutMs);
 // The names of the files (not folders) in a folder, to see what a call
 // left behind.
 std::vector<std::string> FilesIn(const std::string& folder);

@@ -248,8 +248,9 @@ TEST_F(CaptureTest, PrintingHandsThePictureToTheThreeDPrintProgramAfterTheFileIs
     EXPECT_EQ(ReadFileBytes(InFolder("PRINT3D.BMP")), low);
     settings_->elevationView = 0;
 
-    // Without the program: told.
-    ASSERT_TRUE(DeleteFileA(program.c_str()));
+    // Without the program: told. The last stand-in has recorded its line,
+    // but its process may still be ending.
+    ASSERT_TRUE(testing_support::DeleteStartedProgram(program, 30000));
     PrintSpaceview(kCmdPrint3DLow);
     ASSERT_EQ(answerer.Count(), 1u);
     EXPECT_EQ(answerer.Boxes()[0].caption, "3D Print Manager Cannot Open");
