@@ -1,14 +1,18 @@
 // Puts a few layout templates into a program folder's template library, as
 // "Save as Layout Template..." writes them: the info file (name and
-// description), the layout file and the preview drawn from the plan.
+// description), the layout file and the preview drawn from the plan: the
+// sheet with the template's boxes on it, each box shown as the picture that
+// stands for its kind.
 //   make_sample_templates PROGRAM-FOLDER
 // Templates already there are left alone. It needs a display: the preview
-// is read from the plan window on the screen.
+// is read from the plan window on the screen, and the placeholder pictures
+// (PlugIns\Sheetwright\Private, as the build puts them) must be there.
 #include "app/app.h"
 #include "app/commands.h"
 #include "files/files.h"
 #include "layout/layout.h"
 #include "model/layoutbox.h"
+#include "model/model.h"
 #include "model/settings.h"
 #include "sample_templates.h"
 
@@ -20,9 +24,39 @@
 
 namespace {
 
+// Pixels of the preview's plan window around the sheet.
+const int kSheetMargin = 6;
+
 bool Exists(const char* path)
 {
     return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The preview is the plan window made a square as large as the smaller
+// side of the frame's client area, shrunk to 50 pixels, with the sheet at
+// the plan's smallest zoom in its middle. The frame is sized so that this
+// square just holds the sheet, which then fills the preview.
+void FitFrameToSheet(HWND frame, const DesignSettings* settings)
+{
+    // The design window fills the client area, as the program shows it.
+    if (gMdiClient && gPlanWindow)
+        SendMessageA(gMdiClient, WM_MDIMAXIMIZE, (WPARAM)GetParent(gPlanWindow), 0);
+    SendMessageA(frame, WM_COMMAND, kCmdResetPlanView, 0);
+    const float* lot = settings->lotRect;   // top, left, bottom, right
+    const float height = ZoomFloat(lot[2]) - ZoomFloat(lot[0]);
+    const float width = ZoomFloat(lot[3]) - ZoomFloat(lot[1]);
+    const int side = (int)(height > width ? height : width) + 2 * kSheetMargin;
+    // The client area follows the frame with its strips and panes: twice
+    // to settle.
+    for (int round = 0; round < 2 && gMdiClient; round++) {
+        RECT window = {}, client = {};
+        GetWindowRect(frame, &window);
+        GetClientRect(gMdiClient, &client);
+        const int width = window.right - window.left, height = window.bottom - window.top;
+        const int wider = client.right < side ? side - client.right : 0;
+        SetWindowPos(frame, nullptr, 0, 0, width + wider, height + side - client.bottom,
+                     SWP_NOMOVE | SWP_NOZORDER);
+    }
 }
 
 }  // namespace
@@ -39,6 +73,9 @@ int main(int argc, char** argv)
         return 1;
     }
     gAppDirectory = _strdup(folder);
+    // The preview draws each box as its placeholder picture, which the
+    // program finds where a host's exchange file would have put it.
+    BuildPrivatePicturePaths();
     char templates[MAX_PATH];
     snprintf(templates, sizeof templates, "%s\\PlugIns\\Sheetwright\\Templates", folder);
     char parent[MAX_PATH];
@@ -74,6 +111,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "make_sample_templates: no design\n");
         return 1;
     }
+    FitFrameToSheet(frame, settings);
     int written = 0, failed = 0;
     for (const sample_templates::Template& t : sample_templates::kTemplates) {
         char base[MAX_PATH];
@@ -86,7 +124,13 @@ int main(int argc, char** argv)
         for (int i = 0; i < t.count; i++) {
             float rect[4];
             sample_templates::BoxRect(t.boxes[i], settings->lotRect, rect);
-            CreateLayoutBox(t.boxes[i].kind, 1.0f, 6, rect);
+            // Drawn as the sheet shows it, without its selection handles. A
+            // picture box waits for its picture: the preview shows it as
+            // the picture that stands for one.
+            if (LayoutBox* box = CreateLayoutBox(t.boxes[i].kind, 1.0f, 6, rect)) {
+                SetLayoutBoxSelection(box, 0);
+                if (box->kind == kLayoutBoxBitmap) box->hasImage = 1;
+            }
         }
         // The plan shows the boxes before its picture is taken; a redraw
         // puts its own prompt into the texts the name is taken from.
