@@ -100,11 +100,11 @@ if [ -z "$EXCHANGE" ]; then
   [ "$SAMPLE" = 1 ] && fresh=(--fresh)
   /usr/lib/wine/wine64 "$BUILD/run_host.exe" 'PlugIns\Sheetwright\Data.TXF' 'Host\Sheet.TXF' \
     "${fresh[@]}" </dev/null | tr -d '\r'
-  # A few layout templates in the template library, unless it has some.
-  if ! ls "$BUILD/PlugIns/Sheetwright/Templates/"*.TLD >/dev/null 2>&1; then
-    /usr/lib/wine/wine64 "$BUILD/make_sample_templates.exe" . </dev/null | tr -d '\r' \
-      || echo "run: the sample layout templates could not be written"
-  fi
+  # The sample layout templates in the template library (written when one
+  # is missing or of an earlier edition).
+  /usr/lib/wine/wine64 "$BUILD/make_sample_templates.exe" . </dev/null | tr -d '\r' \
+    || echo "run: the sample layout templates could not be written"
+
   set -- 'PlugIns\Sheetwright\Data.TXF'
 else
   set -- "$(winepath -w "$EXCHANGE" 2>/dev/null)"

@@ -4,7 +4,9 @@
 // sheet with the template's boxes on it, each box shown as the picture that
 // stands for its kind.
 //   make_sample_templates PROGRAM-FOLDER
-// Templates already there are left alone. It needs a display: the preview
+// Templates already there are left alone, unless they are the sample's own
+// of an earlier edition (their files are then written again). It needs a
+// display: the preview
 // is read from the plan window on the screen, and the placeholder pictures
 // (PlugIns\Sheetwright\Private, as the build puts them) must be there.
 #include "app/app.h"
@@ -21,15 +23,33 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
 // Pixels of the preview's plan window around the sheet.
 const int kSheetMargin = 6;
 
+// The edition of the sample templates, kept in their info files: an
+// earlier edition (whose previews were blank) is written again.
+const char kEditionSection[] = "SampleTemplate";
+const char kEdition[] = "2";
+
 bool Exists(const char* path)
 {
     return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Whether the template's files are there, of this edition.
+bool Current(const std::string& base)
+{
+    char edition[16] = "";
+    GetPrivateProfileStringA(kEditionSection, "Edition", "", edition, sizeof edition,
+                             (base + ".TLI").c_str());
+    return Exists((base + ".TLD").c_str()) && Exists((base + ".TLP").c_str())
+        && strcmp(edition, kEdition) == 0;
 }
 
 // The preview is the plan window made a square as large as the smaller
@@ -86,6 +106,13 @@ int main(int argc, char** argv)
     CreateDirectoryA(templates, nullptr);
     snprintf(parent, sizeof parent, "%s\\PlugIns\\Sheetwright\\Data", folder);
     CreateDirectoryA(parent, nullptr);
+    std::vector<std::string> due;
+    for (const sample_templates::Template& t : sample_templates::kTemplates)
+        if (!Current(std::string(templates) + "\\" + t.file)) due.push_back(t.file);
+    if (due.empty()) {
+        printf("make_sample_templates: the templates in %s are up to date\n", templates);
+        return 0;
+    }
 
     HINSTANCE instance = GetModuleHandleA(nullptr);
     gResourceInstance = instance;
@@ -114,11 +141,9 @@ int main(int argc, char** argv)
     FitFrameToSheet(frame, settings);
     int written = 0, failed = 0;
     for (const sample_templates::Template& t : sample_templates::kTemplates) {
+        if (std::find(due.begin(), due.end(), t.file) == due.end()) continue;
         char base[MAX_PATH];
         snprintf(base, sizeof base, "%s\\%s", templates, t.file);
-        char layout[MAX_PATH];
-        snprintf(layout, sizeof layout, "%s.TLD", base);
-        if (Exists(layout)) continue;
         FreeLayoutBoxes(gLayoutBoxes);
         gLayoutBoxes = nullptr;
         for (int i = 0; i < t.count; i++) {
@@ -138,8 +163,12 @@ int main(int argc, char** argv)
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
         lstrcpynA(gStatusPromptText, t.name, kStatusPromptSize);
         lstrcpynA(gStatusPromptText2, t.description, kStatusPromptSize);
-        if (SaveLayoutTemplateFiles(base)) written++;
-        else failed++;
+        if (SaveLayoutTemplateFiles(base)
+            && WritePrivateProfileStringA(kEditionSection, "Edition", kEdition,
+                                          (std::string(base) + ".TLI").c_str()))
+            written++;
+        else
+            failed++;
         gTemplateMode = 0;
     }
     printf("make_sample_templates: %d written into %s\n", written, templates);

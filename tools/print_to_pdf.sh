@@ -13,6 +13,8 @@ folder=$1
 mkdir -p "$folder" || exit 1
 part=$(mktemp "$folder/.printing.XXXXXX") || exit 1
 trap 'rm -f "$part"' EXIT
+# A print is a file like any other the user makes (mktemp's is private).
+chmod "$(printf '%o' $((0666 & ~0$(umask))))" "$part"
 if ! ps2pdf - "$part"; then
   echo "print_to_pdf: ps2pdf could not turn the print into a PDF file" >&2
   exit 1

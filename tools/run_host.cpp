@@ -101,6 +101,8 @@ int main(int argc, char** argv)
                     kept);
         else
             printf("run_host: the house is handed over with the kept sheet\n");
+    } else {
+        printf("run_host: the sample house is handed over with the sample's sheet\n");
     }
     if (!WriteWholeFile(exchange, sample_exchange::SampleHouse(options))) {
         fprintf(stderr, "run_host: cannot write %s\n", exchange);

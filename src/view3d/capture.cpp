@@ -232,7 +232,12 @@ void PrepareBoxForPrinting(LayoutBox* box, DesignSettings* s)
     gFinalQuality = 1;
     int width = 0, height = 0;
     PrintedBoxSize(box, &width, &height);
-    if (!IsWindowVisible(gSpaceviewWindow)) ShowWindow(gSpaceviewWindow, SW_SHOWNOACTIVATE);
+    if (!IsWindowVisible(gSpaceviewWindow)) {
+        ShowWindow(gSpaceviewWindow, SW_SHOWNOACTIVATE);
+        // Painted now: the thread is busy until the views are done.
+        RedrawWindow(gSpaceviewWindow, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
     RebuildScene3D();
     ShowWindow(gSpaceviewWindow, SW_HIDE);
     MoveWindow(gRenderWindow, 0, 0, width, height, FALSE);
