@@ -42,6 +42,29 @@ bool Exists(const char* path)
     return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+// Sets the placeholder pictures' paths from the first of the program folder
+// and this tool's folder that holds them all; false when neither does.
+bool FindPlaceholders(const char* programFolder)
+{
+    char own[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, own, sizeof own);
+    if (length == 0 || length >= sizeof own) own[0] = '\0';
+    if (char* slash = strrchr(own, '\\')) *slash = '\0';
+    for (const char* folder : { programFolder, (const char*)own }) {
+        if (!folder[0]) continue;
+        char* saved = gAppDirectory;
+        gAppDirectory = (char*)folder;
+        BuildPrivatePicturePaths();
+        gAppDirectory = saved;
+        bool all = true;
+        for (const char* path : { gPrivate3DPicturePath, gPrivatePlanPicturePath,
+                                  gPrivateImagePicturePath, gPrivateBitmapPicturePath })
+            all = all && path[0] && Exists(path);
+        if (all) return true;
+    }
+    return false;
+}
+
 // Whether the template's files are there, of this edition.
 bool Current(const std::string& base)
 {
@@ -92,10 +115,16 @@ int main(int argc, char** argv)
         fprintf(stderr, "make_sample_templates: no such folder %s\n", argv[1]);
         return 1;
     }
-    gAppDirectory = _strdup(folder);
     // The preview draws each box as its placeholder picture, which the
-    // program finds where a host's exchange file would have put it.
-    BuildPrivatePicturePaths();
+    // program finds where a host's exchange file would have put it: in the
+    // program folder's plug-in folder, else in this tool's (the build's).
+    // A picture that cannot be found would stop the tool at a message.
+    if (!FindPlaceholders(folder)) {
+        fprintf(stderr, "make_sample_templates: the placeholder pictures (PlugIns\\Sheetwright\\"
+                        "Private) are neither in %s nor beside this program\n", folder);
+        return 1;
+    }
+    gAppDirectory = _strdup(folder);
     char templates[MAX_PATH];
     snprintf(templates, sizeof templates, "%s\\PlugIns\\Sheetwright\\Templates", folder);
     char parent[MAX_PATH];
