@@ -733,7 +733,8 @@ void DragLayoutBoxes(LayoutBox* box, int windowX, int windowY, float x, float y,
 // The picture of a bitmap box, asked for in the open-image dialog: false
 // when it was cancelled, the path does not fit a box or the picture cannot
 // be read (MakeLayoutImageCopy tells the user). The box takes a chosen
-// picture, whose cached copy is then made, and the plan is redrawn at once.
+// picture (its cached copy made anew when it was chosen), and the plan is
+// redrawn at once.
 bool ChooseLayoutBoxImage(char* path);   // kLayoutImagePathBytes characters
 void GiveLayoutBoxImage(LayoutBox* box, const char* path);
 // Ends the plan window's hold on the mouse for the press being handled.
