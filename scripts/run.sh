@@ -1,18 +1,49 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine, builds Sheetwright and starts it under Wine
-# on the X display named by DISPLAY.
+# Sets up a fresh Debian machine, builds what the running program uses and
+# starts Sheetwright under Wine on the X display named by DISPLAY.
+#
+#   bash scripts/run.sh            the sample house, with the sheet kept from the last run
+#   bash scripts/run.sh --sample   the sample house with its own sheet (the kept one is dropped)
+#   bash scripts/run.sh PATH       Sheetwright on the host's exchange file at PATH
+#
+# The build folder plays the house design program's folder: a stand-in host
+# (build/run_host.exe) writes the sample house into its exchange file,
+# build/PlugIns/Sheetwright/Data.TXF. When Sheetwright is closed with Yes it
+# writes the sheet back into that file; the next run keeps that sheet
+# (build/Host/Sheet.TXF) and hands it over with the house again.
+#
+# The run's Wine prefix has a PDF printer as its default printer: File >
+# Print makes a new PDF file in build/prints ("Sheet 1.pdf", "Sheet 2.pdf"
+# ...). Without ps2pdf there is no such printer, and the run says so.
 #
 # Without a DISPLAY there is no screen to show it on: the script says so and
 # runs the program on a private virtual display for a limited time
 # (SHEET_RUN_SECONDS, 60 by default), printing which display that is and how
 # to look at it, and saving a picture of it just before it ends the program.
-# Arguments are passed to Sheetwright (the path of the exchange file);
-# without any it is started on a fresh sample house.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${SHEET_BUILD_DIR:-$ROOT/build}"
 SECONDS_ON_VIRTUAL="${SHEET_RUN_SECONDS:-60}"
 [[ "$SECONDS_ON_VIRTUAL" =~ ^[0-9]+$ ]] || { echo "run: SHEET_RUN_SECONDS must be a number of seconds" >&2; exit 2; }
+
+usage() {
+  echo "usage: bash scripts/run.sh [--sample | PATH]" >&2
+  exit 2
+}
+SAMPLE=0
+EXCHANGE=""
+if [ "$#" -gt 1 ]; then usage; fi
+if [ "$#" -eq 1 ]; then
+  case "$1" in
+    --sample) SAMPLE=1 ;;
+    -*) usage ;;
+    *)
+      # Taken from the folder the command was started in.
+      [ -f "$1" ] || { echo "run: there is no file $1" >&2; exit 2; }
+      EXCHANGE="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+      ;;
+  esac
+fi
 
 if [ -z "${DISPLAY:-}" ]; then
   echo "run: no X display is set (DISPLAY is empty), so Sheetwright cannot appear on your screen."
@@ -22,24 +53,39 @@ fi
 
 bash "$ROOT/scripts/setup.sh"
 bash "$ROOT/scripts/configure.sh"
-# Only what running needs: the program, its language module, the writer
-# of the sample house and the writer of the sample layout templates.
-cmake --build "$BUILD" -j "$(nproc)" --target Sheetwright layoutres_en make_sample_exchange \
-  make_sample_templates
+# What running needs: the two programs, the language module, the help
+# file, the stand-in host and the sample template writer, and the printer's
+# installer.
+cmake --build "$BUILD" -j "$(nproc)" --target Sheetwright Sheetpress layoutres_en sheet_help \
+  run_host make_sample_templates install_pdf_printer
 
 EXE="$BUILD/Sheetwright.exe"
-if [ ! -f "$EXE" ]; then
-  echo "error: the build did not produce $EXE" >&2
-  exit 1
-fi
+for built in "$EXE" "$BUILD/PlugIns/Sheetwright/Sheetpress.exe" "$BUILD/PlugIns/Sheetwright/Layout.chm"; do
+  if [ ! -f "$built" ]; then
+    echo "error: the build did not produce $built" >&2
+    exit 1
+  fi
+done
 . "$ROOT/scripts/wine-env.sh"
 trap sheet_wine_down EXIT
 sheet_wine_up "$BUILD/wineprefix-run"
-cd "$BUILD"
 
-if [ "$#" -eq 0 ]; then
-  # A fresh sample house from a stand-in host: the build folder plays the
-  # host's folder, and closing with Yes writes the sheet back over it.
+# The printer: each print goes through ps2pdf into a new file of the
+# prints folder.
+PRINTS="$BUILD/prints"
+if command -v ps2pdf >/dev/null; then
+  mkdir -p "$PRINTS"
+  /usr/lib/wine/wine64 "$BUILD/install_pdf_printer.exe" "$ROOT/tools/print_to_pdf.sh" "$PRINTS" \
+    </dev/null | tr -d '\r' \
+    || echo "run: the PDF printer could not be installed; File > Print will find no printer."
+else
+  /usr/lib/wine/wine64 "$BUILD/install_pdf_printer.exe" --remove </dev/null || true
+  echo "run: ps2pdf is not installed (Debian package ghostscript), so the run has no PDF printer:"
+  echo "run: File > Print and Setup > Paper Size will find no printer."
+fi
+
+cd "$BUILD"
+if [ -z "$EXCHANGE" ]; then
   # The plug-in folder is spelt as the build spells it: a second folder
   # differing only in letter case (left by older runs) would split the
   # program's files between the two.
@@ -47,14 +93,22 @@ if [ "$#" -eq 0 ]; then
     echo "run: removing $BUILD/Plugins, an older copy of $BUILD/PlugIns"
     rm -rf "$BUILD/Plugins"
   fi
-  mkdir -p "$BUILD/PlugIns/Sheetwright/Data"
-  /usr/lib/wine/wine64 "$BUILD/make_sample_exchange.exe" 'PlugIns\Sheetwright\Data.TXF'
-  # A few layout templates in the template library, unless it has some.
-  if ! ls "$BUILD/PlugIns/Sheetwright/Templates/"*.TLD >/dev/null 2>&1; then
-    /usr/lib/wine/wine64 "$BUILD/make_sample_templates.exe" . \
-      || echo "run: the sample layout templates could not be written"
-  fi
+  mkdir -p "$BUILD/PlugIns/Sheetwright/Data" "$BUILD/Host"
+  # The host hands over the house, with the sheet Sheetwright last wrote
+  # back unless a fresh sample is asked for.
+  fresh=()
+  [ "$SAMPLE" = 1 ] && fresh=(--fresh)
+  /usr/lib/wine/wine64 "$BUILD/run_host.exe" 'PlugIns\Sheetwright\Data.TXF' 'Host\Sheet.TXF' \
+    "${fresh[@]}" </dev/null | tr -d '\r'
+  # The sample layout templates in the template library (written when one
+  # is missing or of an earlier edition).
+  /usr/lib/wine/wine64 "$BUILD/make_sample_templates.exe" . </dev/null | tr -d '\r' \
+    || echo "run: the sample layout templates could not be written"
+
   set -- 'PlugIns\Sheetwright\Data.TXF'
+else
+  set -- "$(winepath -w "$EXCHANGE" 2>/dev/null)"
+  [ -n "$1" ] || { echo "error: Wine has no path for $EXCHANGE" >&2; exit 1; }
 fi
 
 if [ -z "$SHEET_XVFB_PID" ]; then

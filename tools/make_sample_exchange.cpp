@@ -1,11 +1,12 @@
 // Writes the sample house as a host exchange file:
 //   make_sample_exchange OUTPUT [VERSION] [HOST-FOLDER] [EXTRA-ELEMENTS]
 // The host folder defaults to the current folder, so that a program started
-// there finds its plug-in folder below it ("." names it too). The sheet
-// holds a plan view box and a 3D view box; the house has its stairs and
-// railing, a railed deck with steps stands beside it, and a fence, a
-// pathway and an edging lie in front. EXTRA-ELEMENTS further elements
-// beyond the house make a large design.
+// there finds its plug-in folder below it ("." names it too). It is the
+// run command's sample (RunSampleOptions): the sheet holds a plan view box
+// and a 3D view box; the house has its stairs and railing, a railed deck
+// with steps stands beside it, and a fence, a pathway and an edging lie in
+// front. EXTRA-ELEMENTS further elements beyond the house make a large
+// design.
 #include "sample_exchange.h"
 
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -21,16 +23,9 @@ int main(int argc, char** argv)
                 "usage: make_sample_exchange OUTPUT [VERSION] [HOST-FOLDER] [EXTRA-ELEMENTS]\n");
         return 2;
     }
-    sample_exchange::Options options;
-    options.spaceviewBox = true;
-    options.stairs = true;
-    options.sheetElements = true;
-    options.deck = true;
-    options.landscape = true;
-    if (argc >= 3) options.version = atoi(argv[2]);
-    if (argc >= 5) options.extraElements = atoi(argv[4]);
+    std::string host;
     if (argc >= 4 && strcmp(argv[3], ".") != 0) {
-        options.hostDirectory = argv[3];
+        host = argv[3];
     } else {
         char folder[MAX_PATH];
         DWORD n = GetCurrentDirectoryA(sizeof folder, folder);
@@ -38,8 +33,11 @@ int main(int argc, char** argv)
             fprintf(stderr, "make_sample_exchange: cannot tell the current folder\n");
             return 1;
         }
-        options.hostDirectory = folder;
+        host = folder;
     }
+    sample_exchange::Options options = sample_exchange::RunSampleOptions(host);
+    if (argc >= 3) options.version = atoi(argv[2]);
+    if (argc >= 5) options.extraElements = atoi(argv[4]);
     std::vector<uint8_t> bytes = sample_exchange::SampleHouse(options);
     FILE* out = fopen(argv[1], "wb");
     if (!out) {

@@ -182,7 +182,8 @@ std::vector<uint8_t> SampleWriter::Write()
     Header();
     Settings();
     Floors();
-    if (o_.objectsSection) Objects();
+    if (!o_.sheet.empty()) b_.Raw(o_.sheet.data(), o_.sheet.size());
+    else if (o_.objectsSection) Objects();
     return b_.data;
 }
 
@@ -242,9 +243,7 @@ void SampleWriter::Settings()
     b_.I16(1);                      // render mode (read as 5)
     b_.I16(11);
     b_.I16(3);                      // English units
-    b_.F32(45.0f);                  // walk-through heading, x, z
-    b_.F32(480.0f);
-    b_.F32(1200.0f);
+    for (float f : o_.currentView) b_.F32(f);   // walk-through heading, x, z
     b_.F32(66.0f);                  // eye height
     for (int c : kSkyColour) b_.I16(c * 257);
     Material(kSkyTexture);          // sky
@@ -497,9 +496,11 @@ void SampleWriter::Segments(const Element& e)
         const Point& in = i < e.inTangents.size() ? e.inTangents[i] : none;
         const Point& out = i < e.outTangents.size() ? e.outTangents[i] : none;
         for (float t : { in.x, in.y, in.z }) b_.F32(t);
-        b_.F32(p.x);
+        // The tangents are offsets from the point: only the point moves
+        // with the house.
+        b_.F32(p.x + o_.houseOrigin[0]);
         b_.F32(p.y);
-        b_.F32(p.z);
+        b_.F32(p.z + o_.houseOrigin[1]);
         for (float t : { out.x, out.y, out.z }) b_.F32(t);
         for (int k = 0; k < 3; k++) b_.F32(0.0f);   // values
         Material(e.pointMaterial);
@@ -1269,8 +1270,8 @@ void SampleWriter::SpaceviewBox()
     for (int i = 0; i < 4; i++) box.PutF(544 + 4 * i, kSpaceviewBoxRect[i]);
     box.PutF(576, kSpaceviewHeading);
     // Flying around, the camera circles the house's middle.
-    box.PutF(580, o_.flyAroundView ? kHouseWidth / 2 : kSpaceviewEye[0]);
-    box.PutF(584, o_.flyAroundView ? kHouseDepth / 2 : kSpaceviewEye[1]);
+    box.PutF(580, (o_.flyAroundView ? kHouseWidth / 2 : kSpaceviewEye[0]) + o_.houseOrigin[0]);
+    box.PutF(584, (o_.flyAroundView ? kHouseDepth / 2 : kSpaceviewEye[1]) + o_.houseOrigin[1]);
     box.PutF(594, o_.flyAroundView ? kFlyAroundPitch : 20.0f);   // fly-around pitch and heading
     box.PutF(598, o_.flyAroundView ? kFlyAroundHeading : 60.0f);
     box.Put32(606, 8);              // render passes
@@ -1295,6 +1296,7 @@ class Reader {
 public:
     explicit Reader(const std::vector<uint8_t>& bytes) : b_(bytes) {}
     bool Have(size_t n) const { return at_ + n <= b_.size(); }
+    size_t Position() const { return at_; }
     bool ok = true;
     int32_t I16()
     {
@@ -1386,6 +1388,24 @@ std::vector<uint8_t> SampleReturnFile(const ReturnOptions& options)
     return SampleWriter(o).WriteReturn(options);
 }
 
+Options RunSampleOptions(const std::string& hostDirectory)
+{
+    Options options;
+    options.hostDirectory = hostDirectory;
+    options.spaceviewBox = true;
+    options.stairs = true;
+    options.sheetElements = true;
+    options.deck = true;
+    options.landscape = true;
+    options.houseOrigin[0] = kRunHouseOrigin[0];
+    options.houseOrigin[1] = kRunHouseOrigin[1];
+    // The 3D view box's view: its eye at the origin.
+    options.currentView[0] = kSpaceviewHeading;
+    options.currentView[1] = kSpaceviewEye[0] + kRunHouseOrigin[0];
+    options.currentView[2] = kSpaceviewEye[1] + kRunHouseOrigin[1];
+    return options;
+}
+
 WriteBack ParseWriteBack(const std::vector<uint8_t>& bytes)
 {
     WriteBack w;
@@ -1393,7 +1413,9 @@ WriteBack ParseWriteBack(const std::vector<uint8_t>& bytes)
     w.mark = r.I32();
     w.version = r.I32();
     w.headerWord = (int16_t)r.I16();
-    if (r.I16() != 500 || r.I16() != 600) return w;
+    if (r.I16() != 500) return w;
+    w.sheetStart = r.Position();
+    if (r.I16() != 600) return w;
     w.sectionSize = r.I32();
     if (r.I16() != 602) return w;
     for (;;) {
@@ -1451,7 +1473,15 @@ WriteBack ParseWriteBack(const std::vector<uint8_t>& bytes)
         if (!r.ok) return w;
     }
     w.complete = r.ok;
+    w.end = r.Position();
     return w;
+}
+
+std::vector<uint8_t> WriteBackSheet(const std::vector<uint8_t>& bytes)
+{
+    const WriteBack w = ParseWriteBack(bytes);
+    if (!w.complete || w.mark != 104 || w.end <= w.sheetStart) return {};
+    return std::vector<uint8_t>(bytes.begin() + w.sheetStart, bytes.begin() + w.end);
 }
 
 }  // namespace sample_exchange

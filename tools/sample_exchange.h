@@ -41,7 +41,29 @@ struct Options {
     // The 3D view box flies around the house's middle (from above, at the
     // pitch, heading and distance below) instead of walking up to it.
     bool flyAroundView = false;
+    // Where the house is set down on the plan: every point of the floors'
+    // elements is moved by this (x, z), and so is the 3D view box's eye.
+    // The sheet and the lot stay where they are.
+    float houseOrigin[2] = { 0.0f, 0.0f };
+    // The host's current 3D view: the walk-through heading and the eye's
+    // x and z.
+    float currentView[3] = { 45.0f, 480.0f, 1200.0f };
+    // An objects section to write in place of the sample's sheet, from the
+    // 600 that opens it to the 601 that ends it (WriteBackSheet), as a host
+    // hands over the sheet a plug-in wrote back with its design; none when
+    // empty.
+    std::vector<uint8_t> sheet;
 };
+
+// The sample of the run command (make_sample_exchange, run_host): the
+// sheet's elements, the 3D view box, the stairs, the deck and the
+// landscape, with the host's folder given. Sheetwright puts the eye of the
+// host's current 3D view at the plan's origin when it reads the file
+// (keeping its heading), so the house is set down where the 3D view box's
+// eye sees it from there: a new 3D view box then shows the house as the
+// sample's box does.
+Options RunSampleOptions(const std::string& hostDirectory);
+const float kRunHouseOrigin[2] = { -1280.0f, 560.0f };   // minus kSpaceviewEye
 
 // Where the sheet elements lie (page units): each its first and last point
 // (x, z); the deck, floor and cutout are rectangles between the two. The
@@ -233,10 +255,16 @@ struct WriteBack {
     };
     std::vector<Box> boxes;
     bool complete = false;           // every byte up to the final 601 was there
+    size_t sheetStart = 0;           // where the objects section's 600 lies
+    size_t end = 0;                  // just after the final 601, when complete
 };
 // Reads a write-back file as the host would; `complete` false when it does
 // not hold a whole write-back.
 WriteBack ParseWriteBack(const std::vector<uint8_t>& bytes);
+// The sheet of a complete write-back: its objects section, from the 600
+// that opens it to the final 601 (bytes an older, longer file left after it
+// are no part of it); empty when the bytes hold no complete write-back.
+std::vector<uint8_t> WriteBackSheet(const std::vector<uint8_t>& bytes);
 
 // Byte helpers of the writer, for tests that build their own records.
 class Bytes {

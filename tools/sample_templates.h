@@ -25,7 +25,7 @@ struct Template {
 };
 
 const Template kTemplates[] = {
-    { "Plan and Views", "Plan and 3D View", "A plan view beside a 3D view",
+    { "Plan and Views", "Plan and 3D View", "A plan view beside a 3D view and a picture",
       { { kLayoutBoxPlanView, { 0.05f, 0.05f, 0.95f, 0.6f } },
         { kLayoutBoxSpaceview, { 0.05f, 0.65f, 0.5f, 0.95f } },
         { kLayoutBoxBitmap, { 0.55f, 0.65f, 0.95f, 0.95f } } },

@@ -10,6 +10,7 @@
 #include "ui/ui.h"
 #include "view3d/view3d.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -54,6 +55,20 @@ int16_t NudgeDirection(int32_t command)
     case kCmdNudgeDown: return 2;
     default: return 3;
     }
+}
+
+// "Preparing the 3D views for printing: 2 of 5" on the status bar.
+void ShowCaptureProgress(int done, int total)
+{
+    char count[16], of[16];
+    snprintf(count, sizeof count, "%d", done);
+    snprintf(of, sizeof of, "%d", total);
+    const char* values[2] = { count, of };
+    FillTextPattern(gStatusPromptText, sizeof gStatusPromptText,
+                    TranslateText("Preparing the 3D views for printing: %s of %s"), values, 2);
+    gStatusPromptText2[0] = '\0';
+    gStatusHelpId = -1;
+    ShowStatusHelpText(-4);
 }
 
 }  // namespace
@@ -175,12 +190,20 @@ int32_t ApplyLayoutBoxCommand(int32_t command, void* argument)
 
 void CaptureSpaceviewBoxImages()
 {
+    int total = 0;
+    for (const LayoutBox* box = gLayoutBoxes; box; box = box->next)
+        if (box->kind == kLayoutBoxSpaceview) total++;
+    int done = 0;
     for (LayoutBox* box = gLayoutBoxes; box; box = box->next) {
         if (box->kind != kLayoutBoxSpaceview) continue;
+        // Each view takes seconds to render: the status bar says which one
+        // is on its way (the render adds its own progress bar).
+        ShowCaptureProgress(++done, total);
         InvalidatePlanView();
         gRecordingMetafile = 1;
         RenderForLayoutBox(box);
         gRecordingMetafile = 0;
         InvalidatePlanView();
     }
+    if (total > 0) ShowStatusHelpText(-1);
 }

@@ -248,6 +248,10 @@ bool ChooseLayoutBoxImage(char* path)
     const size_t length = strnlen(chosen, sizeof chosen);
     // A path that does not fit the box would name another file.
     if (length >= (size_t)kLayoutImagePathBytes) return false;
+    // The picture is converted now, while the user knows which file was
+    // chosen: one that cannot be read is told of instead of leaving an
+    // empty box.
+    if (!MakeLayoutImageCopy(chosen)) return false;
     memcpy(path, chosen, length + 1);
     return true;
 }
@@ -255,9 +259,9 @@ bool ChooseLayoutBoxImage(char* path)
 void GiveLayoutBoxImage(LayoutBox* box, const char* path)
 {
     if (!box || !path) return;
+    // Its cached copy was made when it was chosen.
     snprintf(box->imagePath, sizeof box->imagePath, "%s", path);
     box->hasImage = 1;
-    DeleteLayoutImageCopy(box->imagePath);
     if (gPlanWindow) RedrawWindow(gPlanWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 

@@ -197,6 +197,25 @@ void DeleteLayoutImageCopy(const char* imagePath)
     if (LayoutImageCachePath(imagePath, copy, sizeof copy)) DeleteFileA(copy);
 }
 
+int MakeLayoutImageCopy(const char* imagePath)
+{
+    char copy[MAX_PATH];
+    if (!imagePath || !LayoutImageCachePath(imagePath, copy, sizeof copy)) return 1;
+    DeleteFileA(copy);
+    MakeCacheFolder();
+    if (ReadImageFile(imagePath, copy) && CanOpenFile(copy)) return 1;
+    const char* why = gImageUnrecognised
+        ? "Its name does not end in the extension of a picture format this program reads "
+          "(BMP, JPG, PNG, TIF, TGA, PCX, PSD, WMF or EMF)."
+        : "It is not a picture of the format its name says, or the file is damaged or cut short.";
+    char message[2 * MAX_PATH + 600];
+    snprintf(message, sizeof message, "%s\n\n%s\n\n%s",
+             TranslateText("The picture could not be placed in the layout box:"), imagePath,
+             TranslateText(why));
+    ShowMessageBox(message, gCaption, MB_OK | MB_ICONWARNING);
+    return 0;
+}
+
 void LayoutImageFolderPath(char* imagePath, size_t imageSize, char* out, size_t outSize)
 {
     if (!gAppDirectory || !gCurrentDesign || !gPlanWindow || !imagePath || !out || outSize == 0)

@@ -617,6 +617,12 @@ void LayoutImageFolderPath(char* imagePath, size_t imageSize, char* out, size_t 
 int LayoutImageCachePath(const char* imagePath, char* out, size_t outSize);
 // Deletes the cached copy of an image, so that it is converted again.
 void DeleteLayoutImageCopy(const char* imagePath);
+// Converts a picture chosen for a bitmap box into its cached copy anew, the
+// old copy deleted first. When the picture cannot be read (not a picture of
+// a format the program reads, damaged or cut short) the user is told which
+// file and why, and the result is 0. Without a program folder nothing is
+// converted and the result is 1: the box shows what its paint finds.
+int MakeLayoutImageCopy(const char* imagePath);
 // Shows the picture messages that paints put off; also run by a timer
 // once the paint that queued them is over.
 void ShowPendingLayoutBoxMessages();
@@ -689,8 +695,10 @@ void DragLayoutBoxes(LayoutBox* box, int windowX, int windowY, float x, float y,
                      int16_t phase, uint8_t move);
 
 // The picture of a bitmap box, asked for in the open-image dialog: false
-// when it was cancelled (or the path does not fit a box). The box takes a
-// picture with its cached copy made again, and the plan is redrawn at once.
+// when it was cancelled, the path does not fit a box or the picture cannot
+// be read (MakeLayoutImageCopy tells the user). The box takes a chosen
+// picture (its cached copy made anew when it was chosen), and the plan is
+// redrawn at once.
 bool ChooseLayoutBoxImage(char* path);   // kLayoutImagePathBytes characters
 void GiveLayoutBoxImage(LayoutBox* box, const char* path);
 // Ends the plan window's hold on the mouse for the press being handled.

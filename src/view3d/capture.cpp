@@ -222,19 +222,27 @@ void PrintedBoxSize(const LayoutBox* box, int* width, int* height)
 // The box's own view, rendered in final quality at its proportions, for
 // printing. The model is built again for that view while the Spaceview
 // window shows (the rebuild works only then), and the window is hidden for
-// the render.
+// the render. The render window goes under the sheet rather than over it:
+// the picture is read from its own buffer, and the user keeps the sheet in
+// sight, with the progress on the status bar, instead of a panel that
+// shows nothing while the views are rendered.
 void PrepareBoxForPrinting(LayoutBox* box, DesignSettings* s)
 {
     LoadViewFromLayoutBox(box, s);
     gFinalQuality = 1;
     int width = 0, height = 0;
     PrintedBoxSize(box, &width, &height);
-    if (!IsWindowVisible(gSpaceviewWindow)) ShowWindow(gSpaceviewWindow, SW_SHOWNOACTIVATE);
+    if (!IsWindowVisible(gSpaceviewWindow)) {
+        ShowWindow(gSpaceviewWindow, SW_SHOWNOACTIVATE);
+        // Painted now: the thread is busy until the views are done.
+        RedrawWindow(gSpaceviewWindow, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
     RebuildScene3D();
     ShowWindow(gSpaceviewWindow, SW_HIDE);
     MoveWindow(gRenderWindow, 0, 0, width, height, FALSE);
-    SetWindowPos(gRenderWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ShowWindow(gRenderWindow, SW_SHOW);
+    SetWindowPos(gRenderWindow, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowWindow(gRenderWindow, SW_SHOWNA);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // plan view at zoom 1, where a window point is the design point.
 #include "box_fixture.h"
 
+#include "images/images.h"
 #include "input/input.h"
 
 namespace {
@@ -205,9 +206,16 @@ BOOL WINAPI Cancelled(LPOPENFILENAMEA)
     return FALSE;
 }
 
+// The file the open-image dialog chooses.
+std::string& ChosenPicture()
+{
+    static std::string path;
+    return path;
+}
+
 BOOL WINAPI ChoosesPicture(LPOPENFILENAMEA record)
 {
-    snprintf(record->lpstrFile, record->nMaxFile, "%s", "C:\\pictures\\porch.bmp");
+    snprintf(record->lpstrFile, record->nMaxFile, "%s", ChosenPicture().c_str());
     return TRUE;
 }
 
@@ -239,14 +247,73 @@ TEST_F(BoxMouseTest, EachBoxToolDragsABoxOfItsKindAndAClickMakesNone)
     gRunOpenFileDialog = Cancelled;
     Gesture({ { 600, 100 }, { 700, 160 } });
     EXPECT_EQ(2, CountLayoutBoxes());
+    ChosenPicture() = folder_.path() + "\\porch.bmp";
+    ASSERT_TRUE(testing_support::WriteFileBytes(
+        ChosenPicture(), box_testing::TwoColourBmp(8, 8, RGB(0, 128, 0), RGB(0, 0, 255))));
     gRunOpenFileDialog = ChoosesPicture;
     Gesture({ { 600, 100 }, { 700, 160 } });
     ASSERT_EQ(3, CountLayoutBoxes());
     LayoutBox* bitmap = view->next;
     EXPECT_EQ(kLayoutBoxBitmap, bitmap->kind);
-    EXPECT_STREQ("C:\\pictures\\porch.bmp", bitmap->imagePath);
+    EXPECT_STREQ(ChosenPicture().c_str(), bitmap->imagePath);
     EXPECT_EQ(1, bitmap->hasImage);
     EXPECT_EQ((std::vector<float>{ 100, 600, 160, 700 }), RectOf(bitmap));
+}
+
+// A picture that cannot be read is told of when it is placed, naming the
+// file and why, instead of leaving an empty box: no new box is made, and a
+// box given another picture keeps its own.
+TEST_F(BoxMouseTest, APictureThatCannotBeReadIsToldOfWhenPlaced)
+{
+    const std::string good = folder_.path() + "\\porch.bmp";
+    const std::vector<uint8_t> bmp = box_testing::TwoColourBmp(40, 40, RGB(200, 0, 0), RGB(0, 0, 200));
+    ASSERT_TRUE(testing_support::WriteFileBytes(good, bmp));
+    const std::string png = folder_.path() + "\\whole.png";
+    ASSERT_EQ(WriteImageFile(good.c_str(), png.c_str()), 1);
+    std::vector<uint8_t> cutPng = testing_support::ReadFileBytes(png);
+    ASSERT_GT(cutPng.size(), 100u);
+    cutPng.resize(cutPng.size() / 2);
+    const std::string text = "These are my notes, not a picture.";
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* why;
+    } cases[] = {
+        { "notes.jpg", std::vector<uint8_t>(text.begin(), text.end()), "damaged or cut short" },
+        { "cut.png", cutPng, "damaged or cut short" },
+        { "cut.bmp", std::vector<uint8_t>(bmp.begin(), bmp.begin() + bmp.size() / 2),
+          "damaged or cut short" },
+        { "notes.txt", std::vector<uint8_t>(text.begin(), text.end()), "extension" },
+    };
+    gCurrentTool = 8001;
+    gRunOpenFileDialog = ChoosesPicture;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChosenPicture() = folder_.path() + "\\" + c.name;
+        ASSERT_TRUE(testing_support::WriteFileBytes(ChosenPicture(), c.bytes));
+        testing_support::BoxAnswerer answerer(IDOK);
+        Gesture({ { 600, 100 }, { 700, 160 } });
+        EXPECT_EQ(0, CountLayoutBoxes());
+        ASSERT_EQ(1u, answerer.Count());
+        const std::string shown = answerer.Texts()[0];
+        EXPECT_NE(std::string::npos, shown.find("could not be placed")) << shown;
+        EXPECT_NE(std::string::npos, shown.find(ChosenPicture())) << shown;
+        EXPECT_NE(std::string::npos, shown.find(c.why)) << shown;
+    }
+
+    // A box with a picture, offered one that cannot be read, keeps its own.
+    ChosenPicture() = good;
+    Gesture({ { 600, 100 }, { 700, 160 } });
+    ASSERT_EQ(1, CountLayoutBoxes());
+    ChosenPicture() = folder_.path() + "\\cut.png";
+    char path[kLayoutImagePathBytes] = "unchanged";
+    {
+        testing_support::BoxAnswerer answerer(IDOK);
+        EXPECT_FALSE(ChooseLayoutBoxImage(path));
+        EXPECT_EQ(1u, answerer.Count());
+    }
+    EXPECT_STREQ("unchanged", path);
+    EXPECT_STREQ(good.c_str(), gLayoutBoxes->imagePath);
 }
 
 TEST_F(BoxMouseTest, SelectToolMovesAllSelectedBoxesOrResizesFromTheOppositeCorner)

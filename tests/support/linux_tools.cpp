@@ -1,5 +1,6 @@
 #include "support/linux_tools.h"
 #include "support/testing.h"
+#include "printer_setup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,15 +13,7 @@ namespace {
 // result is allocated on the process heap.
 typedef char*(CDECL* UnixFileNameProc)(LPCWSTR);
 
-std::string ShellQuoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'') quoted += "'\\''";
-        else quoted += c;
-    }
-    return quoted + "'";
-}
+using pdf_printer::ShellWord;
 
 }  // namespace
 
@@ -65,12 +58,12 @@ LinuxRun RunLinuxProgram(const std::vector<std::string>& argv, DWORD timeout)
     // shell lets go of the output it inherited from the test executable (a
     // pipe that ctest reads to its end): neither outlives the test.
     std::string command = "timeout -k 5 " + std::to_string((timeout + 999) / 1000) + " ";
-    for (const std::string& arg : argv) command += ShellQuoted(arg) + " ";
+    for (const std::string& arg : argv) command += ShellWord(arg) + " ";
     // The exit code arrives by a rename, so it is never seen half written.
     std::string text = "exec </dev/null >/dev/null 2>&1\n" + command + ">" +
-                       ShellQuoted(unixOutput) + " 2>&1\n" +
-                       "echo $? >" + ShellQuoted(unixCode + ".tmp") + "\n" +
-                       "mv " + ShellQuoted(unixCode + ".tmp") + " " + ShellQuoted(unixCode) + "\n";
+                       ShellWord(unixOutput) + " 2>&1\n" +
+                       "echo $? >" + ShellWord(unixCode + ".tmp") + "\n" +
+                       "mv " + ShellWord(unixCode + ".tmp") + " " + ShellWord(unixCode) + "\n";
     if (!WriteFileBytes(script, std::vector<uint8_t>(text.begin(), text.end()))) return run;
 
     // Wine splits the command line the Windows way: double quotes.

@@ -1,4 +1,5 @@
 #include "support/pdf_printer.h"
+#include "printer_setup.h"
 #include "support/linux_tools.h"
 #include "support/testing.h"
 
@@ -14,119 +15,22 @@ namespace {
 
 const char kPrinterName[] = "Sheet Test PDF";
 const char kDriverName[] = "Sheet Test PostScript";
-const char kPpdName[] = "sheet_test_generic.ppd";
-
-// Wine's generic PostScript description, from its spooler's resources, in
-// the printer driver folder where the driver looks for it.
-bool InstallPpd()
-{
-    char folder[MAX_PATH];
-    DWORD needed = 0;
-    if (!GetPrinterDriverDirectoryA(nullptr, nullptr, 1, (LPBYTE)folder, sizeof folder, &needed))
-        return false;
-    HMODULE spooler = LoadLibraryExA("winspool.drv", nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    HRSRC resource = spooler ? FindResourceA(spooler, MAKEINTRESOURCEA(1), "PPDFILE") : nullptr;
-    HGLOBAL loaded = resource ? LoadResource(spooler, resource) : nullptr;
-    const uint8_t* bytes = loaded ? (const uint8_t*)LockResource(loaded) : nullptr;
-    const DWORD size = resource ? SizeofResource(spooler, resource) : 0;
-    bool written = bytes && size
-        && WriteFileBytes(std::string(folder) + "\\" + kPpdName,
-                          std::vector<uint8_t>(bytes, bytes + size));
-    if (spooler) FreeLibrary(spooler);
-    return written;
-}
-
-bool InstallDriver()
-{
-    AddPrintProcessorA(nullptr, nullptr, (LPSTR) "wineps.drv", (LPSTR) "wineps");
-    if (!InstallPpd()) return false;
-    DRIVER_INFO_3A driver = {};
-    driver.cVersion = 3;
-    driver.pName = (LPSTR)kDriverName;
-    driver.pDriverPath = (LPSTR) "wineps.drv";
-    driver.pDataFile = (LPSTR)kPpdName;
-    driver.pConfigFile = (LPSTR) "wineps.drv";
-    return AddPrinterDriverExA(nullptr, 3, (LPBYTE)&driver, APD_COPY_NEW_FILES) != 0;
-}
-
-void DeleteTestPrinter()
-{
-    HANDLE printer = nullptr;
-    PRINTER_DEFAULTSA access = { nullptr, nullptr, PRINTER_ALL_ACCESS };
-    if (OpenPrinterA((LPSTR)kPrinterName, &printer, &access)) {
-        DeletePrinter(printer);
-        ClosePrinter(printer);
-    }
-}
-
-// Portrait and one copy, for this process and for the programs it starts:
-// a dialog confirmed in an earlier test may have left this process with
-// another orientation for the printer's name.
-bool SetPortraitDefaults()
-{
-    HANDLE printer = nullptr;
-    PRINTER_DEFAULTSA access = { nullptr, nullptr, PRINTER_ALL_ACCESS };
-    if (!OpenPrinterA((LPSTR)kPrinterName, &printer, &access)) return false;
-    bool set = false;
-    LONG size = DocumentPropertiesA(nullptr, printer, (LPSTR)kPrinterName, nullptr, nullptr, 0);
-    std::vector<uint8_t> buffer(size > 0 ? (size_t)size : 0);
-    DEVMODEA* mode = (DEVMODEA*)buffer.data();
-    if (size > 0
-        && DocumentPropertiesA(nullptr, printer, (LPSTR)kPrinterName, mode, nullptr,
-                               DM_OUT_BUFFER) == IDOK) {
-        mode->dmOrientation = DMORIENT_PORTRAIT;
-        mode->dmCopies = 1;
-        mode->dmFields |= DM_ORIENTATION | DM_COPIES;
-        DocumentPropertiesA(nullptr, printer, (LPSTR)kPrinterName, mode, mode,
-                            DM_IN_BUFFER | DM_OUT_BUFFER | DM_UPDATE);
-        DWORD needed = 0;
-        GetPrinterA(printer, 2, nullptr, 0, &needed);
-        std::vector<uint8_t> info(needed);
-        if (needed && GetPrinterA(printer, 2, info.data(), needed, &needed)) {
-            PRINTER_INFO_2A* two = (PRINTER_INFO_2A*)info.data();
-            two->pDevMode = mode;
-            two->pSecurityDescriptor = nullptr;
-            set = SetPrinterA(printer, 2, info.data(), 0) != 0;
-        }
-    }
-    ClosePrinter(printer);
-    return set;
-}
-
-std::string ShellWord(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'') quoted += "'\\''";
-        else quoted += c;
-    }
-    return quoted + "'";
-}
 
 }  // namespace
 
 PdfPrinter::PdfPrinter(const std::string& pdfPath)
 {
-    DeleteTestPrinter();
+    pdf_printer::Remove(kPrinterName);
     const std::string target = LinuxPath(pdfPath);
-    if (target.empty() || !InstallDriver()) return;
+    if (target.empty()) return;
     // A port that names a command after a bar is a pipe to it.
-    std::string port = "|ps2pdf - " + ShellWord(target);
-    PRINTER_INFO_2A info = {};
-    info.pPrinterName = (LPSTR)kPrinterName;
-    info.pPortName = &port[0];
-    info.pDriverName = (LPSTR)kDriverName;
-    info.pPrintProcessor = (LPSTR) "WinPrint";
-    info.pDatatype = (LPSTR) "RAW";
-    HANDLE printer = AddPrinterA(nullptr, 2, (LPBYTE)&info);
-    if (!printer) return;
-    ClosePrinter(printer);
-    installed_ = SetPortraitDefaults() && SetDefaultPrinterA(kPrinterName) != 0;
+    installed_ = pdf_printer::Install(kPrinterName, kDriverName,
+                                      "|ps2pdf - " + pdf_printer::ShellWord(target));
 }
 
 PdfPrinter::~PdfPrinter()
 {
-    DeleteTestPrinter();
+    pdf_printer::Remove(kPrinterName);
 }
 
 const char* PdfPrinter::Name()
@@ -232,8 +136,8 @@ PdfPage RenderPdfPage(const std::string& pdfPath, int page, int dpi)
     LinuxRun run = RunLinuxProgram({ "sh", "-c",
                                      "pdftoppm -r " + std::to_string(dpi) + " -f " + number
                                          + " -l " + number + " "
-                                         + ShellWord(LinuxPath(pdfPath)) + " > "
-                                         + ShellWord(LinuxPath(image)) });
+                                         + pdf_printer::ShellWord(LinuxPath(pdfPath)) + " > "
+                                         + pdf_printer::ShellWord(LinuxPath(image)) });
     if (run.exitCode != 0) return rendered;
     std::vector<uint8_t> bytes = ReadFileBytes(image);
     DeleteFileA(image.c_str());

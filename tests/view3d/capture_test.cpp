@@ -337,6 +337,74 @@ TEST_F(CaptureTest, ALayoutBoxGetsThePictureOfTheViewOrForPrintingItsOwnViewAtIt
     free(box);
 }
 
+// The render window while a box's picture is made for printing: under the
+// sheet, whose window stays over it, and drawing all the same. (Shown over
+// the sheet it was a panel of nothing for the seconds each view takes.)
+HWND gWatchedSheet = nullptr;
+bool gRenderShown = false;
+bool gRenderShownOverSheet = false;
+
+LRESULT CALLBACK WatchRenderWindow(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPRETSTRUCT* m = (const CWPRETSTRUCT*)lParam;
+    if (code == HC_ACTION && m->hwnd == gRenderWindow && m->message == WM_WINDOWPOSCHANGED
+        && IsWindowVisible(gRenderWindow)) {
+        gRenderShown = true;
+        for (HWND below = GetWindow(gRenderWindow, GW_HWNDNEXT); below;
+             below = GetWindow(below, GW_HWNDNEXT))
+            if (below == gWatchedSheet) gRenderShownOverSheet = true;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(CaptureTest, ForPrintingTheRenderWindowDrawsUnderTheSheet)
+{
+    LayoutBox* box = (LayoutBox*)calloc(1, sizeof(LayoutBox));
+    ASSERT_NE(box, nullptr);
+    box->kind = kLayoutBoxSpaceview;
+    StoreViewInLayoutBox(box, settings_);
+    box->rect[kBoxTop] = 0.0f;
+    box->rect[kBoxLeft] = 0.0f;
+    box->rect[kBoxBottom] = 200.0f;
+    box->rect[kBoxRight] = 300.0f;
+    // The sheet: a window over the whole of the render window's parent.
+    RECT parent = {};
+    GetClientRect(GetParent(gRenderWindow), &parent);
+    gWatchedSheet = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, parent.right,
+                                    parent.bottom, GetParent(gRenderWindow), nullptr,
+                                    GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(gWatchedSheet, nullptr);
+    // Over the render window, as the program's plan window is (made
+    // first, a child is put under the ones made before it).
+    SetWindowPos(gWatchedSheet, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    gRenderShown = gRenderShownOverSheet = false;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROCRET, WatchRenderWindow, nullptr,
+                                   GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    ShowWindow(gSpaceviewWindow, SW_SHOW);
+    gRecordingMetafile = 1;
+    RenderForLayoutBox(box);
+    gRecordingMetafile = 0;
+    UnhookWindowsHookEx(hook);
+    DestroyWindow(gWatchedSheet);
+    gWatchedSheet = nullptr;
+    EXPECT_TRUE(gRenderShown);
+    EXPECT_FALSE(gRenderShownOverSheet);
+    // The picture is the view at the box's proportions, drawn to its far
+    // corner: the sky there.
+    ASSERT_NE(box->imageInfo, nullptr);
+    const LONG w = box->imageInfo->bmiHeader.biWidth, h = box->imageInfo->bmiHeader.biHeight;
+    EXPECT_EQ(w, 500);
+    EXPECT_EQ(h, 333);
+    const uint32_t stride = ((uint32_t)w * 3 + 3) & ~3u;
+    const uint8_t* corner = box->imageBits + stride * (h - 1) + 3 * (w - 1);
+    EXPECT_GT(corner[0] + corner[1] + corner[2], 60)
+        << (int)corner[2] << ", " << (int)corner[1] << ", " << (int)corner[0];
+    free(box->imageBits);
+    free(box->imageInfo);
+    free(box);
+}
+
 // A plan window of one colour, inside an MDI client of its own.
 LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
