@@ -190,6 +190,33 @@ TEST_F(ReaderSweepTest, DesignTemplate)
                              [](const char* p) { return (int)ReadTemplateFile(p); }, 20240614u));
 }
 
+// A design template and a copy buffer found by fuzzing from outside the
+// project: each holds a window whose grille asks for 16,480 bars, a piece
+// of its model each (the read ran for seconds). Both are damaged: turned
+// away, the design saving the bytes it saved before.
+TEST_F(ReaderSweepTest, FilesFoundByFuzzingAreTurnedAway)
+{
+    testing_support::MessageBoxCatcher boxes;
+    const Bytes saved = Saved();
+    const Bytes found = testing_support::ReadFixtureFile("template-hang-1545-min.bin");
+    ASSERT_FALSE(found.empty());
+    const std::string path = dir.file("found.bin");
+    ASSERT_TRUE(testing_support::WriteFileBytes(path, found));
+    EXPECT_EQ(ReadTemplateFile(path.c_str()), 0);
+    EXPECT_EQ(Saved(), saved);
+
+    const Bytes copied = testing_support::ReadFixtureFile("memory-hang-853.bin");
+    ASSERT_FALSE(copied.empty());
+    BeginMemoryWrite();
+    WriteStreamBytes(copied.data(), (int32_t)copied.size());
+    ASSERT_EQ(EndMemoryWrite(), 1);
+    gDesignStream.readVersion = kDesignVersion10500;
+    ASSERT_EQ(BeginMemoryRead(), 1);
+    EXPECT_EQ(ReadDesignRecords(), 0);
+    EndMemoryRead();
+    EXPECT_EQ(Saved(), saved);
+}
+
 TEST_F(ReaderSweepTest, UndoSnapshot)
 {
     Bytes file = Written([](const char* p) { return (int)WriteUndoSnapshot(p); });
