@@ -274,7 +274,9 @@ TEST_F(ExchangeFuzzTest, SeededMutationsAreHandled)
 // its read failed. Both are damaged files: turned away, the design kept.
 TEST_F(ExchangeFuzzTest, FilesFoundByFuzzingAreTurnedAway)
 {
-    for (const char* name : { "host-hang-3695-min.TXF", "host-failed_changed_design-9137-min.TXF" }) {
+    const char* const found[] = { "host-hang-3695-min.TXF",
+                                  "host-failed_changed_design-9137-min.TXF" };
+    for (const char* name : found) {
         const std::vector<uint8_t> bytes = testing_support::ReadFixtureFile(name);
         ASSERT_FALSE(bytes.empty()) << name;
         DesignSettings* held = design_->settings;

@@ -541,7 +541,8 @@ TEST_F(ExchangeReadTest, HostileRecordsAreReadSafely)
     ASSERT_LT(wallCorner, sample.size());
     // The lot in the settings record and again in the page values, the
     // plan box, and the plan zoom two fields after the plan scale.
-    const std::vector<uint8_t> lot = LeFloats({ kLotRect[0], kLotRect[1], kLotRect[2], kLotRect[3] });
+    const std::vector<uint8_t> lot =
+        LeFloats({ kLotRect[0], kLotRect[1], kLotRect[2], kLotRect[3] });
     const size_t settingsLot = Find(sample, lot);
     const size_t pageLot = Find(sample, lot, settingsLot + 1);
     ASSERT_LT(pageLot, sample.size());
