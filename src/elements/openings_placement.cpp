@@ -28,14 +28,6 @@ const float kDegreesPerRadian = 57.29578f;
 const float kSectionMargin = 5.0f;
 const float kNarrowestOpening = 18.0f;
 
-// A grille count of the window tool's defaults, held to the 0 to 4 bars the
-// window dialog gives.
-int16_t GrilleDefault(int16_t bars)
-{
-    if (bars < 0) return 0;
-    return bars > kMostGrilleBars ? kMostGrilleBars : bars;
-}
-
 bool HaveSettings()
 {
     return gCurrentDesign && gCurrentDesign->settings;
@@ -224,8 +216,8 @@ DesignObject* PlaceOpening(int16_t kind, const HitRecord& hit, const float* size
         record->swingFlags = door ? 0 : (gWindowFlipV ? 1 : 0);
         // The defaults come from the design's settings, which a file may
         // have carried in from anywhere: the grille keeps the dialog's range.
-        record->verticalBars = door ? 1 : GrilleDefault(settings->windowGrilleColumns);
-        record->horizontalBars = door ? 0 : GrilleDefault(settings->windowGrilleRows);
+        record->verticalBars = door ? 1 : HeldGrilleCount(settings->windowGrilleColumns);
+        record->horizontalBars = door ? 0 : HeldGrilleCount(settings->windowGrilleRows);
         record->trimWidth = door ? settings->doorTrimWidth : settings->windowTrimWidth;
         object->kindData = record;
         RebuildDoorWindowModel(object);

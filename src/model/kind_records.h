@@ -133,6 +133,13 @@ inline bool GrilleCountsInRange(int kind, const DoorWindowType* record)
         && record->horizontalBars >= 0 && record->horizontalBars <= kMostGrilleBars;
 }
 
+// A grille count held to the 0 to kMostGrilleBars bars the program makes.
+inline int16_t HeldGrilleCount(int16_t bars)
+{
+    if (bars < 0) return 0;
+    return bars > kMostGrilleBars ? kMostGrilleBars : bars;
+}
+
 // The seven custom part lists of a record, in record order.
 inline DesignObject** DoorWindowPartList(DoorWindowType* record, int index)
 {

@@ -30,12 +30,6 @@ int CountAtLeastOne(float v, int most)
     return (int)v;
 }
 
-// A grille count held to what a record can ask for.
-int GrilleCount(int16_t bars)
-{
-    return bars < kMostGrilleBars ? bars : kMostGrilleBars;
-}
-
 }  // namespace
 
 void BuildGarageDoor(DesignObject* object, DoorWindowType* record)
@@ -100,7 +94,7 @@ void BuildDividerBars(DesignObject* object, DoorWindowType* record, const Openin
         p = 2.0f;
 
     // The points of a bar are stored in the reverse of the order given.
-    int n = GrilleCount(record->horizontalBars);
+    int n = HeldGrilleCount(record->horizontalBars);
     if (n > 0) {
         float height = Distance2D(0.0f, lowLeft.y, 0.0f, topLeft.y);
         float q = height / (float)(n + 1);
@@ -115,7 +109,7 @@ void BuildDividerBars(DesignObject* object, DoorWindowType* record, const Openin
                 return;
         }
     }
-    n = GrilleCount(record->verticalBars);
+    n = HeldGrilleCount(record->verticalBars);
     if (n > 0) {
         float width = 0.0f;
         float t = DistanceAndAngle(lowLeft.x, lowLeft.z, lowRight.x, lowRight.z, &width);
