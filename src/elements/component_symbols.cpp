@@ -179,10 +179,9 @@ void PlaceComponentFromPlacement(DesignObject* component)
         front->point[0] = mx + du;
         front->point[1] = 0.0f;
         front->point[2] = mz + dv;
-        component->segmentCount = 3;
-    } else {
-        component->segmentCount = 2;
     }
+    // The count is that of the points held, whatever their number.
+    component->segmentCount = CountOutlinePoints(component);
     UpdateObjectBounds(component);
     RebuildDoorWindowModel(component);
 }

@@ -219,8 +219,10 @@ DesignObject* PlaceOpening(int16_t kind, const HitRecord& hit, const float* size
         record->elevation = door ? 0.0f : size[2];
         record->flipped = side;
         record->swingFlags = door ? 0 : (gWindowFlipV ? 1 : 0);
-        record->verticalBars = door ? 1 : settings->windowGrilleColumns;
-        record->horizontalBars = door ? 0 : settings->windowGrilleRows;
+        // The defaults come from the design's settings, which a file may
+        // have carried in from anywhere: the grille keeps the dialog's range.
+        record->verticalBars = door ? 1 : HeldGrilleCount(settings->windowGrilleColumns);
+        record->horizontalBars = door ? 0 : HeldGrilleCount(settings->windowGrilleRows);
         record->trimWidth = door ? settings->doorTrimWidth : settings->windowTrimWidth;
         object->kindData = record;
         RebuildDoorWindowModel(object);

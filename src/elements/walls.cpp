@@ -393,10 +393,10 @@ int16_t FitWallAttachment(DesignObject* attachment)
         third->point[0] = cx + du;
         third->point[1] = 0.0f;
         third->point[2] = cz + dv;
-        attachment->segmentCount = 3;
-    } else {
-        attachment->segmentCount = 2;
     }
+    // The count is that of the points held: a record may bring more than
+    // the three that are placed, and the count must agree with the list.
+    attachment->segmentCount = CountOutlinePoints(attachment);
     UpdateObjectBounds(attachment);
     RebuildDoorWindowModel(attachment);
     return 0;

@@ -257,12 +257,19 @@ void WriteByteLE(uint8_t value);
 // A MaterialCode on the design stream: a big-endian int32; a custom texture
 // (20000 and up) as -1, the length of its registered name (0 when it has
 // none) and the name's bytes. Reading -1 registers the name read and yields
-// its code. A length of 0 or less gives 0; so does a name longer than a
+// its code; any other number is kept as KeptMaterialNumber keeps it. A
+// length of 0 or less gives 0; so does a name longer than a
 // path, one that could leave the custom textures folder ('\', '/', ':',
 // "..") or one whose length runs past the data (the rest of the stream is
 // then given up). The name's bytes are consumed in every case.
 int32_t ReadMaterialCode();
 void WriteMaterialCode(int32_t code);
+// A material read as a number: a custom texture code this run has never
+// given out (no registered texture, no picture's own id) names nothing
+// here, is saved as a nameless custom texture that reads back as none, and
+// a later registration would hand it to an unrelated texture: it is read
+// as no material (0). Other codes stay.
+int32_t KeptMaterialNumber(int32_t code);
 // The same with little-endian integers for the host exchange file (nothing
 // calls the writer).
 int32_t ReadMaterialCodeLE();

@@ -41,6 +41,11 @@ int32_t ReadCustomTextureName(int32_t n)
 
 }  // namespace
 
+int32_t KeptMaterialNumber(int32_t code)
+{
+    return code >= 20000 && code >= gNextCustomTextureId ? 0 : code;
+}
+
 void WriteMaterialCode(int32_t code)
 {
     if (code < 20000) {
@@ -58,7 +63,7 @@ int32_t ReadMaterialCode()
 {
     int32_t code = 0;
     ReadLongBE(&code);
-    if (code != -1) return code;
+    if (code != -1) return KeptMaterialNumber(code);
     int32_t length = 0;
     ReadLongBE(&length);
     return ReadCustomTextureName(length);

@@ -82,7 +82,9 @@ int ReadAttachment(DesignObject* host, FloorLayer* floor)
     int ok = ReadVersion() >= kDesignVersion10800
         ? ReadDoorWindowRecord(record, attachment, floor)
         : ReadDoorWindowRecordOld(record, attachment);
-    if (!ok) {
+    // A door or window whose grille no dialog gives comes from a damaged
+    // file: its model would be bars without end.
+    if (!ok || !GrilleCountsInRange(attachment->kind, record)) {
         FreeRecord(record);
         return FailRecord(attachment);
     }

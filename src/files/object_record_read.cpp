@@ -35,13 +35,14 @@ int gRecordDepth = 0;
 int16_t gStoredKind = 0;
 
 // A material in the stream form or as a plain int32. A plain slot holding
-// the custom texture marker names no texture: it is read as no material,
-// so that the design saves into a file that reads back.
+// the custom texture marker, or a custom texture code this run never gave
+// out, names no texture: it is read as no material, so that the design
+// saves into a file that reads back as the same design.
 MaterialCode ReadMaterialSlot(bool streamForm)
 {
     if (streamForm) return ReadMaterialCode();
     int32_t code = GetLong();
-    return code == kCustomTextureMarker ? 0 : code;
+    return code == kCustomTextureMarker ? 0 : KeptMaterialNumber(code);
 }
 
 void FreeSide(WallSideRecord* side)

@@ -269,6 +269,10 @@ int ReadHostSegments(DesignObject* e)
         ReadByteLE(&selected);
         for (float& v : f) ReadFloatLE(&v);
         if (ExchangeDamaged()) return 0;
+        if (!IsSoundSegmentPlace(f, f + 3, f + 6)) {
+            MarkExchangeDamaged();
+            return 0;
+        }
         ObjectSegment* s = NewObjectSegment(kind, selected, 0, f[0], f[1], f[2], f[3], f[4], f[5],
                                             f[6], f[7], f[8], f[9], f[10], f[11], e);
         if (!s) {
@@ -452,6 +456,9 @@ void ReadOpening(DesignObject* host, FloorLayer* layer)
             ReadHostDoorWindowType(record, child, layer, &start, &end);
         else
             ReadHostOldDoorWindowType(record, child, &start, &end);
+        // A door or window whose grille no dialog gives is damage: its
+        // model would be bars without end.
+        if (!GrilleCountsInRange(child->kind, record)) MarkExchangeDamaged();
     }
     if (ExchangeDamaged() || !HoldsDoorWindowRecord(child->kind)) {
         if (record) {

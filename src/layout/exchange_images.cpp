@@ -229,6 +229,7 @@ void MakeExchangeObjectImage(const DesignObject* object, ExchangeObjectImage* im
 int ReadHostSegmentImage(DesignObject* element, const ExchangeSegmentImage* image)
 {
     if (!element || !image) return 0;
+    if (!IsSoundSegmentPlace(image->inTangent, image->point, image->outTangent)) return 0;
     ObjectSegment* s = NewObjectSegment(image->kind, image->selected, image->pinned,
                                         image->inTangent[0], image->inTangent[1],
                                         image->inTangent[2], image->point[0], image->point[1],

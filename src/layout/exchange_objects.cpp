@@ -137,6 +137,11 @@ bool ReadSheetLayoutBox()
     ReadHostLayoutBoxImage(box, &image);
     memcpy(box->imagePath, path, sizeof box->imagePath);
     box->imagePath[sizeof box->imagePath - 1] = '\0';
+    // The box stays on the sheet until the pass is undone.
+    if (!IsSoundLayoutBox(box)) {
+        MarkExchangeDamaged();
+        return false;
+    }
     return true;
 }
 
@@ -156,12 +161,17 @@ bool ReadPageValues()
     float values[6] = {};
     for (float& v : values) ReadFloatLE(&v);
     if (ExchangeDamaged()) return false;
+    // A lot beyond the design's space, or a paper size that is no number,
+    // is damage.
+    if (!IsSoundLotRect(values) || !std::isfinite(values[4]) || !std::isfinite(values[5])) {
+        MarkExchangeDamaged();
+        return false;
+    }
     gPaperSizeKnown = flag;
     DesignSettings* settings = gCurrentDesign->settings;
-    float* targets[6] = { &settings->lotRect[0], &settings->lotRect[1], &settings->lotRect[2],
-                          &settings->lotRect[3], &settings->lotWidth, &settings->lotDepth };
-    for (int i = 0; i < 6; i++)
-        if (std::isfinite(values[i])) *targets[i] = values[i];
+    memcpy(settings->lotRect, values, sizeof settings->lotRect);
+    settings->lotWidth = values[4];
+    settings->lotDepth = values[5];
     return true;
 }
 

@@ -174,6 +174,14 @@ void KeepInRange(int32_t* value, int32_t low, int32_t high, int32_t fallback)
     if (*value < low || *value > high) *value = fallback;
 }
 
+// A lot beyond the design's space, or a plan scale or zoom that is no
+// positive number, is damage: no design holds them.
+bool IsSoundSettings(const DesignSettings* s)
+{
+    return IsSoundLotRect(s->lotRect) && std::isfinite(s->planScaleRatio)
+        && s->planScaleRatio > 0.0f && std::isfinite(s->viewZoom) && s->viewZoom > 0.0f;
+}
+
 void KeepSettingsInRange(DesignSettings* s, const DesignSettings* defaults)
 {
     KeepInRange(&s->gridSpacingX, 0.01f, 1.0e6f, defaults->gridSpacingX);
@@ -527,7 +535,7 @@ int ReadHostSettings()
     ReadShortLE(&tag);
     bool ok = !ExchangeDamaged();
     if (ok && tag == kExchangeTagSettings) {
-        ok = ReadSettingsRows(settings);
+        ok = ReadSettingsRows(settings) && IsSoundSettings(settings);
         KeepSettingsInRange(settings, defaults);
         if (ok && gDesignStream.readVersion >= kExchangeVersion10000)
             ok = ReadHostViewSnapshots() && ReadHostMaterialPalettes();
@@ -640,6 +648,11 @@ HostExchangeResult ReadOpenHostExchange()
     gUndoSuspended = 1;
     BeginWallMeasurePass();
     bool whole = ReadHostSettings() && ReadHostFloors() && ReadHostObjects();
+    // A design has its three floors: a file without one of them is damaged
+    // and takes nothing from what is held.
+    FloorLayer* floors[3] = { FindFloorLayer(kFirstFloorName), FindFloorLayer(kSecondFloorName),
+                              FindFloorLayer(kThirdFloorName) };
+    whole = whole && floors[0] && floors[1] && floors[2];
     EndWallMeasurePass(whole);
     gUndoSuspended = undoSuspended;
     CloseExchangeReading();
@@ -658,16 +671,10 @@ HostExchangeResult ReadOpenHostExchange()
     if (gReadToolFontSet) gTextFontDefault = gReadToolFont;
     gExchangeVersion = header.version;
 
-    FloorLayer* floors[3] = { FindFloorLayer(kFirstFloorName), FindFloorLayer(kSecondFloorName),
-                              FindFloorLayer(kThirdFloorName) };
-    HostExchangeResult result = kExchangeIncomplete;
-    if (floors[0] && floors[1] && floors[2]) {
-        ChooseWorkingFloor(design, floors);
-        PrepareReadSettings(design->settings, gReadTopographyNamed);
-        result = kExchangeRead;
-    }
+    ChooseWorkingFloor(design, floors);
+    PrepareReadSettings(design->settings, gReadTopographyNamed);
     InvalidatePlanView();
     RebuildScene3D();
     gStatusBarHooks.resetStatusBar();
-    return result;
+    return kExchangeRead;
 }

@@ -4,8 +4,10 @@
 #include "layout/layout.h"
 #include "files/files.h"
 #include "model/model.h"
+#include "model/records.h"
 #include "ui/ui.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -198,6 +200,57 @@ int SkipExchangeBytes(int64_t n)
     if (n <= 0) return 1;
     if (!ExchangeFits(n, 1)) return 0;
     return SeekExchange(ExchangePosition() + n);
+}
+
+namespace {
+
+// The longest tangent a curve of a design has, per axis: a half circle
+// across the whole coordinate space (radius 32000) has tangents of about
+// its radius times pi.
+const float kLongestTangent = 4.0f * kEmptyBoxValue;
+
+bool WithinRange(float value, float limit)
+{
+    return value >= -limit && value <= limit;   // false for NaN
+}
+
+}  // namespace
+
+bool IsDesignCoordinate(float value)
+{
+    return WithinRange(value, kEmptyBoxValue);
+}
+
+bool IsSoundSegmentPlace(const float* inTangent, const float* point, const float* outTangent)
+{
+    for (int i = 0; i < 3; i++) {
+        if (!IsDesignCoordinate(point[i])) return false;
+        if (!WithinRange(inTangent[i], kLongestTangent)) return false;
+        if (!WithinRange(outTangent[i], kLongestTangent)) return false;
+    }
+    return true;
+}
+
+bool IsSoundLotRect(const float* lot)
+{
+    for (int i = 0; i < 4; i++)
+        if (!IsDesignCoordinate(lot[i])) return false;
+    return true;
+}
+
+bool IsSoundLayoutBox(const LayoutBox* box)
+{
+    if (!box) return false;
+    for (float v : box->rect)
+        if (!IsDesignCoordinate(v)) return false;
+    if (!IsDesignCoordinate(box->viewCameraX) || !IsDesignCoordinate(box->viewCameraZ))
+        return false;
+    const float values[] = { box->frameWidth,   box->viewHeading,     box->viewPitch,
+                             box->viewOrbitHeading, box->viewLightValue, box->viewBrightness,
+                             box->viewOtherZoom, box->viewEyeHeight,   box->viewOrbitDistance };
+    for (float v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
 }
 
 int ReadCountedTextInto(char* field, size_t size)

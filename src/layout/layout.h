@@ -131,6 +131,16 @@ void MarkExchangeDamaged();
 bool ExchangeDamaged();
 bool ExchangeFits(int64_t count, int64_t bytesEach);
 int SkipExchangeBytes(int64_t n);
+// Values read that no design can hold, which only damage gives: a
+// coordinate outside the space every design lies in (the +-32000 page
+// units its boxes are measured in), a point or a curve's tangent outside
+// it (a tangent longer than that of a half circle across the whole
+// space), a lot or a layout box beyond it, a 3D view box whose camera
+// stands beyond it or whose view values are not numbers.
+bool IsDesignCoordinate(float value);
+bool IsSoundSegmentPlace(const float* inTangent, const float* point, const float* outTangent);
+bool IsSoundLotRect(const float* lot);
+bool IsSoundLayoutBox(const LayoutBox* box);
 // A counted text (int32 length, then the bytes, no terminator): into a
 // fixed field, cut to it and terminated (a length of 0 or less leaves the
 // field as it was); or as a new heap text (null for a length of 0 or less,
@@ -170,9 +180,10 @@ void ReadHostExchangeHeader(HostExchangeHeader* header);
 // The design (settings, floors, sheet objects, layout boxes and page values)
 // is read into new records and replaces the held one only when the whole
 // file was read; a damaged file is reported and changes nothing of the
-// design. Needs a current design and its plan window. 1 when the design was
-// loaded and has "First Floor", "Second Floor" and "Third Floor"; 0
-// otherwise. A file that cannot be opened is told as an empty sheet.
+// design; so is a file that lacks "First Floor", "Second Floor" or "Third
+// Floor". Needs a current design and its plan window. 1 when the design was
+// loaded; 0 otherwise. A file that cannot be opened is told as an empty
+// sheet.
 int ReadHostExchangeFile(const char* path);
 // What reading an exchange file that OpenExchangeForReading (or
 // OpenExchangeFromMemory) made ready gave; the file is closed afterwards.
@@ -182,7 +193,6 @@ enum HostExchangeResult : int {
     kExchangeWrittenBack = -3,     // a write-back of this program; nothing changed
     kExchangeUnknownVersion = -2,  // nothing changed
     kExchangeDamaged = -1,         // the header taken, the design kept
-    kExchangeIncomplete = 0,       // read, but a floor of the three is missing
     kExchangeRead = 1,
 };
 HostExchangeResult ReadOpenHostExchange();

@@ -118,6 +118,28 @@ enum WindowStyle : int16_t {
 const int16_t kDoubleHungVerticalBars = 0;
 const int16_t kDoubleHungHorizontalBars = 1;
 
+// The most grille bars a door or window has each way: the window dialog's
+// scroll bars run from 0 to 4, the door tool gives one vertical bar. Each
+// bar is a piece of the opening's model.
+const int16_t kMostGrilleBars = 4;
+
+// Whether the grille counts of a door's or window's record (kind 16 or 17)
+// are ones the program makes; the records of other kinds keep no grille
+// there and pass. A record beyond them comes from a damaged file.
+inline bool GrilleCountsInRange(int kind, const DoorWindowType* record)
+{
+    if (!record || (kind != kKindDoor && kind != kKindWindow)) return true;
+    return record->verticalBars >= 0 && record->verticalBars <= kMostGrilleBars
+        && record->horizontalBars >= 0 && record->horizontalBars <= kMostGrilleBars;
+}
+
+// A grille count held to the 0 to kMostGrilleBars bars the program makes.
+inline int16_t HeldGrilleCount(int16_t bars)
+{
+    if (bars < 0) return 0;
+    return bars > kMostGrilleBars ? kMostGrilleBars : bars;
+}
+
 // The seven custom part lists of a record, in record order.
 inline DesignObject** DoorWindowPartList(DoorWindowType* record, int index)
 {

@@ -15,11 +15,18 @@ const float kGarageHalfThickness = 2.0f;
 // Grille bars lie this far behind the line of the opening's corners.
 const float kVerticalBarSetBack = 0.5f;
 
-// Truncated toward zero, at least 1.
-int CountAtLeastOne(float v)
+// The most columns (one about every 24 inches) and rows (about every 21
+// inches) of a garage door: a door 200 feet wide or 175 feet high, which no
+// garage has. The door's size has no bound of its own, so a larger one
+// takes wider sections rather than a model without end.
+const int kMostGarageColumns = 100;
+const int kMostGarageRows = 100;
+
+// Truncated toward zero, from 1 to `most`.
+int CountAtLeastOne(float v, int most)
 {
     if (!(v >= 1.0f)) return 1;
-    if (v > 32767.0f) return 32767;
+    if (v > (float)most) return most;
     return (int)v;
 }
 
@@ -40,9 +47,9 @@ void BuildGarageDoor(DesignObject* object, DoorWindowType* record)
     float angle = DistanceAndAngle(p1.x, p1.z, p2.x, p2.z, &d);
     float w = DesignToPageLength(4.0f, settings, 0);
     float e = DesignToPageLength(8.0f, settings, 0);
-    int n = CountAtLeastOne(d / DesignToPageLength(24.0f, settings, 0) + 0.5f);
+    int n = CountAtLeastOne(d / DesignToPageLength(24.0f, settings, 0) + 0.5f, kMostGarageColumns);
     float s = d / (float)n;
-    int m = CountAtLeastOne(h / DesignToPageLength(21.0f, settings, 0) + 0.5f);
+    int m = CountAtLeastOne(h / DesignToPageLength(21.0f, settings, 0) + 0.5f, kMostGarageRows);
     float r = h / (float)m;
     const float t = kGarageHalfThickness;
 
@@ -87,7 +94,7 @@ void BuildDividerBars(DesignObject* object, DoorWindowType* record, const Openin
         p = 2.0f;
 
     // The points of a bar are stored in the reverse of the order given.
-    int n = record->horizontalBars;
+    int n = HeldGrilleCount(record->horizontalBars);
     if (n > 0) {
         float height = Distance2D(0.0f, lowLeft.y, 0.0f, topLeft.y);
         float q = height / (float)(n + 1);
@@ -102,7 +109,7 @@ void BuildDividerBars(DesignObject* object, DoorWindowType* record, const Openin
                 return;
         }
     }
-    n = record->verticalBars;
+    n = HeldGrilleCount(record->verticalBars);
     if (n > 0) {
         float width = 0.0f;
         float t = DistanceAndAngle(lowLeft.x, lowLeft.z, lowRight.x, lowRight.z, &width);

@@ -523,7 +523,9 @@ TEST_F(OpeningToolsDesktop, TheWindowToolPlacesAWindowWhereTheDragAlongTheWallEn
     DesignObject* wall = AddWall();
     ASSERT_NE(nullptr, wall);
     settings_->windowWidth = 20.0f;
-    settings_->windowGrilleColumns = 2;
+    // The settings' grille as a file may bring it: beyond the 4 bars the
+    // window dialog gives across, within them down.
+    settings_->windowGrilleColumns = 9;
     settings_->windowGrilleRows = 3;
     HWND windowButton = ChooseToolByButton(7058);
     ASSERT_NE(nullptr, windowButton);
@@ -563,7 +565,7 @@ TEST_F(OpeningToolsDesktop, TheWindowToolPlacesAWindowWhereTheDragAlongTheWallEn
     EXPECT_EQ(1, record->flipped);
     EXPECT_EQ(0, record->swingFlags);
     EXPECT_FLOAT_EQ(0.0f, record->swingAngle);
-    EXPECT_EQ(2, record->verticalBars);
+    EXPECT_EQ(kMostGrilleBars, record->verticalBars);
     EXPECT_EQ(3, record->horizontalBars);
     EXPECT_FLOAT_EQ(3.0f, record->trimWidth);
     EXPECT_NE(nullptr, record->model);

@@ -441,6 +441,117 @@ TEST_F(DesignFileTest, GroupMemberKeepsItsOwnAttachments)
     EXPECT_EQ(member->firstChild->owner, member);
 }
 
+// A version-10500 wall from (0, 0) to (240, 0), tag included, with one
+// attachment: `kind` with `points` points and an old record of the style
+// and grille, 36 wide at the wall's middle.
+void WallWithOpening10500(Builder& b, int16_t kind, int16_t style, int points, int16_t columns,
+                          int16_t rows)
+{
+    Object10500(b, kKindWall, 7, { { 0, 0 }, { 240, 0 } });
+    b.bytes.resize(b.bytes.size() - 4);   // no attachment list
+    b.be32(1).be16(201).object10500(kind, 8);
+    b.bytes.resize(b.bytes.size() - 4);   // its empty segment list
+    b.be32(points);
+    for (int i = 0; i < points; i++) Segment10500(b, 102.0f + 12.0f * (float)i, 0.0f);
+    // The old record lies as it lies in memory: little-endian.
+    uint8_t record[60] = {};
+    const int32_t start = 0, end = 1;
+    const float fields[5] = { 120.0f, 120.0f, 36.0f, 80.0f, 0.0f };
+    const float trim = 3.0f;
+    memcpy(record + 0, &kind, 2);
+    memcpy(record + 2, &style, 2);
+    memcpy(record + 4, &start, 4);
+    memcpy(record + 8, &end, 4);
+    memcpy(record + 12, fields, sizeof fields);
+    memcpy(record + 52, &columns, 2);
+    memcpy(record + 54, &rows, 2);
+    memcpy(record + 56, &trim, 4);
+    b.raw(record, sizeof record);
+}
+
+// The objects under `object` (itself, its children, a door's or window's
+// model) whose segment count is not the number of segments they link.
+int CountsOffTheirLists(const DesignObject* object)
+{
+    int off = 0;
+    for (; object; object = object->next) {
+        int32_t linked = 0;
+        for (const ObjectSegment* s = object->firstSegment; s; s = s->next) linked++;
+        if (linked != object->segmentCount) off++;
+        off += CountsOffTheirLists(object->firstChild);
+        if ((object->kind == kKindDoor || object->kind == kKindWindow) && object->kindData)
+            off += CountsOffTheirLists(((const DoorWindowType*)object->kindData)->model);
+    }
+    return off;
+}
+
+// A grouped wall's door, fitted to its span once read, keeps a segment count
+// that is the number of its points, however many the record brought.
+TEST_F(DesignFileTest, EveryObjectReadCountsTheSegmentsItLinks)
+{
+    for (int points : { 2, 3, 4 }) {
+        SCOPED_TRACE(points);
+        Builder b;
+        b.header(10500).floor("First Floor", 1, 1, 96.0f);
+        Object10500(b, kKindGroup, 5, {});
+        b.be16(202);
+        WallWithOpening10500(b, kKindDoor, kDoorHinged, points, 1, 0);
+        b.be16(203).be16(400);
+        OpenFixture(b.bytes);
+        ASSERT_EQ(ReadDesignRecords(), 1);
+        DiscardStreamFile();
+        DesignObject* group = design->firstLayer->firstObject;
+        ASSERT_NE(group, nullptr);
+        ASSERT_NE(group->firstChild, nullptr);
+        DesignObject* door = group->firstChild->firstChild;
+        ASSERT_NE(door, nullptr);
+        EXPECT_EQ(door->segmentCount, points);
+        EXPECT_NE(((DoorWindowType*)door->kindData)->model, nullptr);
+        EXPECT_EQ(CountsOffTheirLists(group), 0);
+        ReplaceDesign();
+    }
+}
+
+// Each grille bar is a piece of the window's model: the window dialog's
+// most bars each way are read and built, one bar more (or a count below
+// none) is a damaged file, which adds nothing.
+TEST_F(DesignFileTest, GrillesBeyondTheWindowDialogsAreDamage)
+{
+    struct Case {
+        int16_t kind, style, columns, rows;
+        bool read;
+    } cases[] = {
+        { kKindWindow, kWindowRectangular, kMostGrilleBars, kMostGrilleBars, true },
+        { kKindWindow, kWindowRectangular, kMostGrilleBars + 1, 0, false },
+        { kKindWindow, kWindowRectangular, 0, 16480, false },
+        { kKindWindow, kWindowRectangular, -1, 1, false },
+        { kKindDoor, kDoorSlidingGlass, 1, kMostGrilleBars + 1, false },
+        // A style without bars carries the counts all the same.
+        { kKindDoor, kDoorHinged, 20480, 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.columns << "x" << c.rows);
+        Builder b;
+        b.header(10500).floor("First Floor", 1, 1, 96.0f);
+        WallWithOpening10500(b, c.kind, c.style, 2, c.columns, c.rows);
+        b.be16(400);
+        OpenFixture(b.bytes);
+        EXPECT_EQ(ReadDesignRecords(), c.read ? 1 : 0);
+        DiscardStreamFile();
+        if (c.read) {
+            DesignObject* window = design->firstLayer->firstObject->firstChild;
+            ASSERT_NE(window, nullptr);
+            int pieces = 0;
+            for (DesignObject* p = ((DoorWindowType*)window->kindData)->model; p; p = p->next)
+                pieces++;
+            EXPECT_EQ(pieces, 1 + c.columns + c.rows);   // the opening group and the bars
+        } else {
+            EXPECT_EQ(design->firstLayer, nullptr);
+        }
+        ReplaceDesign();
+    }
+}
+
 TEST_F(DesignFileTest, TemplateAndMergeReadsPlaceObjectsOnExistingFloors)
 {
     FloorLayer* first = AddFloor("First Floor");

@@ -6,6 +6,7 @@
 // one.
 #include "design_file_fixtures.h"
 
+#include "panes/panes.h"
 #include "support/message_box_catcher.h"
 #include "support/sample_design.h"
 #include "view3d/view3d.h"
@@ -189,6 +190,82 @@ TEST_F(ReaderSweepTest, DesignTemplate)
     b.be16(400);
     ExpectBothOutcomes(Sweep(b.bytes, kRecordsAfterSettings,
                              [](const char* p) { return (int)ReadTemplateFile(p); }, 20240614u));
+}
+
+// A design template and a copy buffer found by fuzzing from outside the
+// project: each holds a window whose grille asks for 16,480 bars, a piece
+// of its model each (the read ran for seconds). Both are damaged: turned
+// away, the design saving the bytes it saved before.
+TEST_F(ReaderSweepTest, FilesFoundByFuzzingAreTurnedAway)
+{
+    testing_support::MessageBoxCatcher boxes;
+    const Bytes saved = Saved();
+    const Bytes found = testing_support::ReadFixtureFile("template-hang-1545-min.bin");
+    ASSERT_FALSE(found.empty());
+    const std::string path = dir.file("found.bin");
+    ASSERT_TRUE(testing_support::WriteFileBytes(path, found));
+    EXPECT_EQ(ReadTemplateFile(path.c_str()), 0);
+    EXPECT_EQ(Saved(), saved);
+
+    const Bytes copied = testing_support::ReadFixtureFile("memory-hang-853.bin");
+    ASSERT_FALSE(copied.empty());
+    BeginMemoryWrite();
+    WriteStreamBytes(copied.data(), (int32_t)copied.size());
+    ASSERT_EQ(EndMemoryWrite(), 1);
+    gDesignStream.readVersion = kDesignVersion10500;
+    ASSERT_EQ(BeginMemoryRead(), 1);
+    EXPECT_EQ(ReadDesignRecords(), 0);
+    EndMemoryRead();
+    EXPECT_EQ(Saved(), saved);
+}
+
+// A template's material held as a plain number: a custom texture code this
+// run never gave out names no texture (a later registration would hand it
+// to an unrelated one), and was saved as a nameless texture that read back
+// as none, so the design taken did not save into a file that read back as
+// itself. It is read as no material; a code the run gave out stays.
+TEST_F(ReaderSweepTest, TemplateMaterialsSaveIntoAFileThatReadsBack)
+{
+    testing_support::MessageBoxCatcher boxes;
+    const int32_t registered = RegisterCustomTexture("stone.bmp");
+    ASSERT_GE(registered, 20000);
+    struct Case {
+        int32_t identifier, material, read;
+    } cases[] = {
+        { 501, 1476395008, 0 },                     // as the fuzzing found it
+        { 502, gNextCustomTextureId + 2, 0 },       // the run's next ids
+        { 503, gNextCustomTextureId, 0 },
+        { 504, registered, registered },
+        { 505, 1700, 1700 },                        // a library material
+    };
+    Builder b;
+    b.header(10500).be32(3650).fill(3650, 0x5A);
+    for (const Case& c : cases) {
+        const size_t record = b.bytes.size();
+        Object10500(b, 1, c.identifier, { { 10, 20 }, { 30, 20 }, { 30, 60 } });
+        // The header's material: after the tag and 39 bytes of the body.
+        for (int i = 0; i < 4; i++)
+            b.bytes[record + 2 + 39 + (size_t)i] = (uint8_t)((uint32_t)c.material >> (24 - 8 * i));
+    }
+    b.be16(400);
+    const std::string path = dir.file("materials.bin");
+    ASSERT_TRUE(testing_support::WriteFileBytes(path, b.bytes));
+    ASSERT_EQ(ReadTemplateFile(path.c_str()), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.material);
+        const DesignObject* found = nullptr;
+        for (const DesignObject* o = design->workingFloor->firstObject; o; o = o->next)
+            if (o->identifier == c.identifier) found = o;
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->material, c.read);
+    }
+
+    const Bytes saved = Written([](const char* p) { return (int)SavePrintFile(p); });
+    ASSERT_FALSE(saved.empty());
+    ASSERT_TRUE(testing_support::WriteFileBytes(path, saved));
+    ASSERT_EQ(LoadLayoutFile(path.c_str()), 1);
+    EXPECT_EQ(Written([](const char* p) { return (int)SavePrintFile(p); }), saved);
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 TEST_F(ReaderSweepTest, UndoSnapshot)

@@ -268,6 +268,23 @@ TEST_F(ExchangeFuzzTest, SeededMutationsAreHandled)
     EXPECT_GT(refused, 0);
 }
 
+// Mutants found by fuzzing from outside the project: a window whose grille
+// asks for 20,480 bars (its model was built for seconds, a piece each), and
+// a file without all three floors, which replaced the held design although
+// its read failed. Both are damaged files: turned away, the design kept.
+TEST_F(ExchangeFuzzTest, FilesFoundByFuzzingAreTurnedAway)
+{
+    const char* const found[] = { "host-hang-3695-min.TXF",
+                                  "host-failed_changed_design-9137-min.TXF" };
+    for (const char* name : found) {
+        const std::vector<uint8_t> bytes = testing_support::ReadFixtureFile(name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        DesignSettings* held = design_->settings;
+        EXPECT_EQ(ReadBytes(bytes, name), kExchangeDamaged) << name;
+        ExpectHeldDesign(held, name);
+    }
+}
+
 
 // ---- plug-in return files ------------------------------------------------------------
 

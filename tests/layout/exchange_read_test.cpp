@@ -443,6 +443,24 @@ std::vector<uint8_t> Le32(int32_t v)
     return b;
 }
 
+std::vector<uint8_t> LeF(float f)
+{
+    int32_t bits;
+    memcpy(&bits, &f, sizeof bits);
+    return Le32(bits);
+}
+
+// The floats in the file's order.
+std::vector<uint8_t> LeFloats(std::initializer_list<float> values)
+{
+    std::vector<uint8_t> b;
+    for (float f : values) {
+        std::vector<uint8_t> le = LeF(f);
+        b.insert(b.end(), le.begin(), le.end());
+    }
+    return b;
+}
+
 std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts)
 {
     std::vector<uint8_t> all;
@@ -466,6 +484,12 @@ void Put16(std::vector<uint8_t>& bytes, size_t at, int32_t v)
 {
     bytes[at] = (uint8_t)v;
     bytes[at + 1] = (uint8_t)((uint32_t)v >> 8);
+}
+
+void PutF(std::vector<uint8_t>& bytes, size_t at, float f)
+{
+    std::vector<uint8_t> le = LeF(f);
+    std::copy(le.begin(), le.end(), bytes.begin() + (long)at);
 }
 
 // Just after the "First Floor" floor record of a sample: where the wall's
@@ -507,6 +531,27 @@ TEST_F(ExchangeReadTest, HostileRecordsAreReadSafely)
     sheetLayer.insert(sheetLayer.end(), first.begin(), first.end());
     const size_t lineLayer = Find(sample, sheetLayer) + 2;
     ASSERT_LT(lineLayer, sample.size());
+    // The window's record after the door's: its grille counts follow the
+    // links, the flip, the swing and the swing bits.
+    const size_t windowLinks = Find(sample, Join({ Le32(0x0BADF00D), Le32(0x0BADF00D),
+                                                    Le32(0x0BADF00D) }), doorLinks + 12);
+    ASSERT_LT(windowLinks, sample.size());
+    const size_t windowColumns = windowLinks + 19, windowRows = windowLinks + 21;
+    // The wall's second point, its out-tangent after it.
+    const size_t wallCorner = Find(sample, LeFloats({ kHouseWidth, 0.0f, 0.0f }), wallAt);
+    ASSERT_LT(wallCorner, sample.size());
+    // The lot in the settings record and again in the page values, the
+    // plan box, and the plan zoom two fields after the plan scale.
+    const std::vector<uint8_t> lot =
+        LeFloats({ kLotRect[0], kLotRect[1], kLotRect[2], kLotRect[3] });
+    const size_t settingsLot = Find(sample, lot);
+    const size_t pageLot = Find(sample, lot, settingsLot + 1);
+    ASSERT_LT(pageLot, sample.size());
+    const size_t planBox = Find(sample, LeFloats({ kPlanBoxRect[0], kPlanBoxRect[1],
+                                                   kPlanBoxRect[2], kPlanBoxRect[3] }));
+    ASSERT_LT(planBox, sample.size());
+    const size_t planZoom = Find(sample, LeF(kPlanScaleRatio), settingsLot) + 6;
+    ASSERT_EQ(Find(sample, LeF(1.0f), planZoom), planZoom);
 
     struct Case {
         const char* name;
@@ -596,6 +641,48 @@ TEST_F(ExchangeReadTest, HostileRecordsAreReadSafely)
               EXPECT_EQ(wall()->subkind, kSubkindExteriorWall);
               EXPECT_EQ(ObjectAt(Floor(kFirstFloorName), kSlabAt)->owner, nullptr);
           } },
+        // A grille makes a bar a piece: the window dialog's most bars are
+        // read, a grille beyond them (a model of bars without end) is damage.
+        { "a window grille of the most bars each way",
+          [&](std::vector<uint8_t>& b) {
+              Put16(b, windowColumns, kMostGrilleBars);
+              Put16(b, windowRows, kMostGrilleBars);
+          },
+          true,
+          [&] {
+              DesignObject* window = wall()->firstChild->next;
+              ASSERT_NE(window, nullptr);
+              int pieces = 0;
+              for (DesignObject* p = ((DoorWindowType*)window->kindData)->model; p; p = p->next)
+                  pieces++;
+              EXPECT_EQ(pieces, 1 + 2 * kMostGrilleBars);   // the opening group and the bars
+          } },
+        { "a window grille of one bar more across",
+          [&](std::vector<uint8_t>& b) { Put16(b, windowColumns, kMostGrilleBars + 1); }, false,
+          [] {} },
+        { "a window grille of 20,480 bars down",
+          [&](std::vector<uint8_t>& b) { Put16(b, windowRows, 20480); }, false, [] {} },
+        { "a window grille of a negative count",
+          [&](std::vector<uint8_t>& b) { Put16(b, windowColumns, -1); }, false, [] {} },
+        // Coordinates: the design's space ends at 32000 page units.
+        { "a wall point at the edge of the design's space",
+          [&](std::vector<uint8_t>& b) { PutF(b, wallCorner, 32000.0f); }, true,
+          [&] { EXPECT_EQ(wall()->firstSegment->next->point[0], 32000.0f); } },
+        { "a wall point beyond the design's space",
+          [&](std::vector<uint8_t>& b) { PutF(b, wallCorner, 32001.0f); }, false, [] {} },
+        { "a wall point that is no number",
+          [&](std::vector<uint8_t>& b) { PutF(b, wallCorner + 8, std::nanf("")); }, false,
+          [] {} },
+        { "a curve's tangent far beyond the design's space",
+          [&](std::vector<uint8_t>& b) { PutF(b, wallCorner + 12, -6.6e22f); }, false, [] {} },
+        { "a lot beyond the design's space",
+          [&](std::vector<uint8_t>& b) { PutF(b, settingsLot + 4, -40000.0f); }, false, [] {} },
+        { "page values with a lot beyond the design's space",
+          [&](std::vector<uint8_t>& b) { PutF(b, pageLot + 8, 1.0e30f); }, false, [] {} },
+        { "a plan box beyond the design's space",
+          [&](std::vector<uint8_t>& b) { PutF(b, planBox + 12, 50000.0f); }, false, [] {} },
+        { "a plan zoom that is no number",
+          [&](std::vector<uint8_t>& b) { PutF(b, planZoom, std::nanf("")); }, false, [] {} },
         { "a text box block of negative length",
           [&](std::vector<uint8_t>& b) { Put32(b, textBoxBlock, -1); }, false, [] {} },
         { "a text box block longer than the file",
@@ -691,11 +778,20 @@ TEST_F(ExchangeReadTest, DamagedFileKeepsTheHeldDesign)
     std::vector<uint8_t> noEnd(good.begin(), good.end() - 2);
     std::vector<uint8_t> unknown = good;
     unknown[4] = 0x99;   // version 0x2399
+    // The run command's sample with 64 random bytes written into it: into
+    // the floor slab's points (a curve's tangent of -6.6e22), and into a
+    // staircase's (its head at x -517,814); each drew the house small and
+    // beside the plan box that should show it.
     std::vector<Case> cases = {
         { "cut in the floors", cut }, { "no end tag", noEnd }, { "unknown version", unknown },
+        { "random bytes in the floor slab",
+          testing_support::ReadFixtureFile("sample-damaged-at-5000.TXF") },
+        { "random bytes in a staircase",
+          testing_support::ReadFixtureFile("sample-damaged-at-14798.TXF") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
         ASSERT_TRUE(testing_support::WriteFileBytes(path_, c.bytes));
         testing_support::MessageBoxCatcher boxes;
         testing_support::HeapUse before = testing_support::MeasureHeap();
@@ -718,6 +814,58 @@ TEST_F(ExchangeReadTest, DamagedFileKeepsTheHeldDesign)
     EXPECT_EQ(ReadHostExchangeFile(dir_.file("none.TXF").c_str()), 0);
     EXPECT_EQ(answerer.Texts(), std::vector<std::string>{
         "The Plug-In Exchange file could not be opened, so an empty layout sheet is shown." });
+    EXPECT_EQ(design_->settings, held);
+}
+
+// The run command's sample (every option of its writer) is read whole, and
+// the sheet the program writes back from it reads back: the checks of
+// values no design holds turn none of them away. A 3D view box whose
+// camera stands beyond the design's space is damage.
+TEST_F(ExchangeReadTest, TheRunCommandsSampleAndItsWriteBackAreRead)
+{
+    sample_exchange::Options o = Sample(9000);
+    o.spaceviewBox = o.stairs = o.sheetElements = o.deck = o.landscape = true;
+    const std::vector<uint8_t> sample = SampleHouse(o);
+    ASSERT_TRUE(testing_support::WriteFileBytes(path_, sample));
+    {
+        testing_support::MessageBoxCatcher boxes;
+        ASSERT_EQ(ReadHostExchangeFile(path_.c_str()), 1);
+        EXPECT_EQ(boxes.Count(), 0);
+    }
+    const std::string back = dir_.file("Back.TXF");
+    ASSERT_EQ(WriteHostExchangeFile(back.c_str()), 1);
+    const std::vector<uint8_t> written = testing_support::ReadFileBytes(back);
+    ASSERT_GT(written.size(), 12u);
+    // Its objects section, after the header and the end of the floors.
+    ASSERT_TRUE(testing_support::WriteFileBytes(
+        path_, std::vector<uint8_t>(written.begin() + 12, written.end())));
+    while (gLayoutBoxes) {
+        LayoutBox* next = gLayoutBoxes->next;
+        free(gLayoutBoxes);
+        gLayoutBoxes = next;
+    }
+    ASSERT_TRUE(OpenExchangeForReading(path_.c_str()));
+    EXPECT_EQ(ReadHostObjects(), 1);
+    CloseExchangeReading();
+    int boxes = 0;
+    for (LayoutBox* b = gLayoutBoxes; b; b = b->next) boxes++;
+    EXPECT_EQ(boxes, 2);
+
+    // The 3D view box's camera (after its heading; the settings record holds
+    // the same view before it) moved beyond the space.
+    const std::vector<uint8_t> view =
+        LeFloats({ kSpaceviewHeading, kSpaceviewEye[0], kSpaceviewEye[1] });
+    size_t camera = sample.size();
+    for (size_t at = Find(sample, view); at < sample.size(); at = Find(sample, view, at + 1))
+        camera = at + 4;
+    ASSERT_LT(camera, sample.size());
+    std::vector<uint8_t> moved = sample;
+    PutF(moved, camera, 40000.0f);
+    ASSERT_TRUE(testing_support::WriteFileBytes(path_, moved));
+    const DesignSettings* held = design_->settings;
+    testing_support::MessageBoxCatcher caught;
+    EXPECT_EQ(ReadHostExchangeFile(path_.c_str()), 0);
+    EXPECT_EQ(caught.Count(), 1);
     EXPECT_EQ(design_->settings, held);
 }
 

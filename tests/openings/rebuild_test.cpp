@@ -319,6 +319,46 @@ TEST_F(RebuildTest, GarageMembersKeepTheirDesignSizeAtAnotherScale)
     EXPECT_TRUE(PointsMatch(chain[2], GarageBox(0, 48, -0.5f - 17, -0.5f - 25).points));
 }
 
+// The counts that decide how many pieces a model makes stop at their
+// bounds: a garage door at 100 columns (about every 24 inches) and 100 rows
+// (21 inches), however large it is; a grille at the window dialog's 4 bars
+// each way, whatever its record holds.
+TEST_F(RebuildTest, PieceCountsStopAtTheirBounds)
+{
+    // At two units to the inch a column is 48 units and a row 42.
+    struct Case {
+        float width, height;
+        size_t columns, rows;
+    } cases[] = {
+        { 4800.0f, 168.0f, 100, 4 },      // 100 columns exactly
+        { 96000.0f, 168.0f, 100, 4 },     // 2000 asked for
+        { 384.0f, 4200.0f, 8, 100 },      // 100 rows exactly
+        { 384.0f, 1.0e9f, 8, 100 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        DesignObject* door = MakeOpening(wall_, kKindDoor, kDoorGarage, { 0, 0, 0 },
+                                         { c.width, 0, 0 }, c.height);
+        RebuildDoorWindowModel(door);
+        std::vector<DesignObject*> chain = ChainObjects(ModelOf(door));
+        // The group, the inner members, two stiles, two rails and the pane.
+        EXPECT_EQ(chain.size(), 1 + (c.columns - 1) + (c.rows - 1) + 5);
+        // The first vertical member stands on the first column line.
+        const float pitch = c.width / (float)c.columns;
+        ASSERT_GE(chain.size(), 2u);
+        const std::vector<ExpectedPoint> first = OutlinePoints(chain[1]);
+        ASSERT_FALSE(first.empty());
+        EXPECT_NEAR(first[0].x, pitch - 4.0f, pitch * 1e-4f);
+    }
+
+    DesignObject* window = MakeOpening(wall_, kKindWindow, kWindowRectangular, { 0, 0, 0 },
+                                       { 36, 0, 0 }, 80.0f);
+    RecordOf(window)->verticalBars = 9;
+    RecordOf(window)->horizontalBars = 20480;
+    RebuildDoorWindowModel(window);
+    EXPECT_EQ(ChainObjects(ModelOf(window)).size(), 1u + 2 * kMostGrilleBars);
+}
+
 // A divider bar's four points, stored in reverse order.
 ExpectedPiece Bar(std::vector<ExpectedPoint> p)
 {

@@ -65,6 +65,18 @@ inline bool InstallTextures(const std::string& programFolder)
 }
 #endif
 
+#ifdef SHEET_SOURCE_DIR
+// The bytes of a file kept in tests/fixtures (damaged files found outside
+// the project, kept as they were found); empty when it cannot be read.
+inline std::vector<uint8_t> ReadFixtureFile(const char* name)
+{
+    std::string path = std::string(SHEET_SOURCE_DIR) + "/tests/fixtures/" + name;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return ReadFileBytes(path[0] == '\\' ? "Z:" + path : path);
+}
+#endif
+
 }  // namespace testing_support
 
 #endif
