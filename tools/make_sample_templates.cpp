@@ -16,6 +16,7 @@
 #include "model/layoutbox.h"
 #include "model/model.h"
 #include "model/settings.h"
+#include "panes/panes.h"
 #include "sample_templates.h"
 #include "view3d/view3d.h"
 
@@ -144,6 +145,10 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // The layers' hooks, registered as the program registers them at its
+    // start: the plan draws the sheet's boxes through them.
+    RegisterLayerHooks();
+    RegisterFrameHooks();
     HINSTANCE instance = GetModuleHandleA(nullptr);
     gResourceInstance = instance;
     LoadProgramCursors(instance);
