@@ -53,6 +53,10 @@ fi
 
 bash "$ROOT/scripts/setup.sh"
 bash "$ROOT/scripts/configure.sh"
+# A build folder configured by an earlier checkout may not know the targets
+# named below yet: make reads its old makefiles before CMake regenerates
+# them, so regenerate them first.
+cmake -S "$ROOT" -B "$BUILD" >/dev/null
 # What running needs: the two programs, the language module, the help
 # file, the stand-in host and the sample template writer, and the printer's
 # installer.
