@@ -8,6 +8,7 @@
 #include "model/model.h"
 #include "plan/plan.h"
 #include "scene/scene.h"
+#include "view3d/view3d.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -163,16 +164,6 @@ void ForgetFoldedViews(int32_t slot)
     gFoldCount = kept;
 }
 
-// The view snapshot's fields: two runs of the record, around `next`.
-void CopyBoxView(LayoutBox* to, const LayoutBox* from)
-{
-    const size_t first = offsetof(LayoutBox, viewHeading);
-    const size_t firstEnd = offsetof(LayoutBox, viewCameraMode) + sizeof to->viewCameraMode;
-    const size_t second = offsetof(LayoutBox, viewNavigationSpeed);
-    memcpy((char*)to + first, (const char*)from + first, firstEnd - first);
-    memcpy((char*)to + second, (const char*)from + second, sizeof(LayoutBox) - second);
-}
-
 // The views folded into the slot's snapshot given to the boxes restored
 // from it, in the order they were taken.
 void ApplyFoldedViews(int32_t slot, LayoutBox* restored)
@@ -189,7 +180,7 @@ void ApplyFoldedViews(int32_t slot, LayoutBox* restored)
                 continue;
             if (!target || index == fold.index) target = box;
         }
-        if (target) CopyBoxView(target, &fold.after);
+        if (target) CopyViewBetweenBoxes(target, &fold.after);
     }
 }
 

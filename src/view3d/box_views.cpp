@@ -97,6 +97,11 @@ uint8_t* At(LayoutBox* box, size_t offset)
     return reinterpret_cast<uint8_t*>(box) + offset;
 }
 
+const uint8_t* At(const LayoutBox* box, size_t offset)
+{
+    return reinterpret_cast<const uint8_t*>(box) + offset;
+}
+
 uint8_t* At(DesignSettings* settings, size_t offset)
 {
     return reinterpret_cast<uint8_t*>(settings) + offset;
@@ -116,7 +121,7 @@ void CopyViewFromBox(LayoutBox* box, DesignSettings* settings)
     for (const GlobalPair& p : kGlobalPairs) memcpy(p.value, At(box, p.box), p.bytes);
 }
 
-void CopyViewBetweenBoxes(LayoutBox* to, LayoutBox* from)
+void CopyViewBetweenBoxes(LayoutBox* to, const LayoutBox* from)
 {
     for (const SettingsPair& p : kSettingsPairs) memcpy(At(to, p.box), At(from, p.box), p.bytes);
     for (const GlobalPair& p : kGlobalPairs) memcpy(At(to, p.box), At(from, p.box), p.bytes);

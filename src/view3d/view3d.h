@@ -223,7 +223,7 @@ LayoutBox* CreateLayoutBox(int16_t kind, float frameWidth, int16_t frameStyle,
 // into the box, back, and from one box to another.
 void CopyViewIntoBox(LayoutBox* box, DesignSettings* settings);
 void CopyViewFromBox(LayoutBox* box, DesignSettings* settings);
-void CopyViewBetweenBoxes(LayoutBox* to, LayoutBox* from);
+void CopyViewBetweenBoxes(LayoutBox* to, const LayoutBox* from);
 
 // ---- image capture ------------------------------------------------------------------
 
