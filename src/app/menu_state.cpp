@@ -40,13 +40,6 @@ const int kView3DItems[] = {
     IDM_WALK_THROUGH, IDM_FLY_AROUND, IDM_WALK_THROUGH_ELEVATION, IDM_FLY_AROUND_ALTITUDE,
 };
 
-bool AnyBoxShowsItsView()
-{
-    for (LayoutBox* box = gLayoutBoxes; box; box = box->next)
-        if (box->kind == kLayoutBoxSpaceview && box->spaceviewOpen) return true;
-    return false;
-}
-
 void Check(HMENU menu, int item, bool checked)
 {
     CheckMenuItem(menu, item, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));

@@ -65,14 +65,6 @@ bool HasThreeFloors()
         && FindFloorLayer(kThirdFloorName);
 }
 
-// A 3D image box's view is open: the 3D view stands over the sheet.
-bool BoxViewOpen()
-{
-    for (const LayoutBox* box = gLayoutBoxes; box; box = box->next)
-        if (box->spaceviewOpen) return true;
-    return false;
-}
-
 // ---- writers ----------------------------------------------------------------
 
 // Header, optional settings block, records, optional page trailer; every
@@ -524,7 +516,7 @@ uint8_t LoadLayoutRecords(const char* path, uint8_t keep)
         InvalidatePlanView();
         // The model is built now only for a box's view that shows it over
         // the sheet; otherwise when a view next does.
-        if (BoxViewOpen()) RebuildScene3D();
+        if (AnyBoxShowsItsView()) RebuildScene3D();
         else DeferScene3DRebuild();
     }
     gStatusBarHooks.resetStatusBar();

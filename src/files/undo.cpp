@@ -610,9 +610,9 @@ uint8_t ReadUndoSnapshot(const char* path)
     ShowMergedElevation(&record);
 
     InvalidatePlanView();
-    // No box's view is open now (the former boxes went, their views
-    // closed): the model is built again when a view next shows it, not on
-    // every step through the history.
+    // The model is built again when a view next shows it, not on every
+    // step through the history; a restored box whose view is open builds
+    // it as the box is drawn.
     DeferScene3DRebuild();
     SetCursor(cursor);
     gFileHooks.activateToolGroupPlan();

@@ -1,5 +1,6 @@
 // The sheet's layout box records: their selection, and whether a 3D view
 // box's captured image can be painted.
+#include "model/document.h"
 #include "model/layoutbox.h"
 #include "model/model.h"
 
@@ -25,4 +26,11 @@ bool LayoutImagePaintable(const LayoutBox* box)
     const uint64_t rows = (uint64_t)(h.biHeight < 0 ? -(int64_t)h.biHeight : h.biHeight);
     const uint64_t stride = ((uint64_t)h.biWidth * h.biBitCount + 31) / 32 * 4;
     return stride * rows <= h.biSizeImage;
+}
+
+bool AnyBoxShowsItsView()
+{
+    for (const LayoutBox* box = gLayoutBoxes; box; box = box->next)
+        if (box->kind == kLayoutBoxSpaceview && box->spaceviewOpen) return true;
+    return false;
 }

@@ -1313,6 +1313,9 @@ void SetLayoutBoxSelection(LayoutBox* box, uint8_t value);
 // table beyond the one entry the block holds), and rows that fit the
 // header's image size, which is the length of the bits block.
 bool LayoutImagePaintable(const LayoutBox* box);
+// Whether a 3D view box of the sheet has its view open: the 3D view then
+// stands over the sheet.
+bool AnyBoxShowsItsView();
 
 // ---- material palettes -------------------------------------------------------
 
