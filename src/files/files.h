@@ -267,8 +267,9 @@ void WriteMaterialCode(int32_t code);
 // A material read as a number: a custom texture code this run has never
 // given out (no registered texture, no picture's own id) names nothing
 // here, is saved as a nameless custom texture that reads back as none, and
-// a later registration would hand it to an unrelated texture: it is read
-// as no material (0). Other codes stay.
+// a later registration would hand it to an unrelated texture; the custom
+// texture marker (-1) names nothing either, and would be saved as the
+// opening of a name. Both are read as no material (0). Other codes stay.
 int32_t KeptMaterialNumber(int32_t code);
 // The same with little-endian integers for the host exchange file (nothing
 // calls the writer).

@@ -1,6 +1,7 @@
 // MaterialCode values in the design stream and the host exchange file: a
 // custom texture travels as the name it is registered under.
 #include "files/files.h"
+#include "files/record_io.h"
 
 #include "model/model.h"
 
@@ -43,6 +44,7 @@ int32_t ReadCustomTextureName(int32_t n)
 
 int32_t KeptMaterialNumber(int32_t code)
 {
+    if (code == record_io::kCustomTextureMarker) return 0;
     return code >= 20000 && code >= gNextCustomTextureId ? 0 : code;
 }
 

@@ -41,8 +41,7 @@ int16_t gStoredKind = 0;
 MaterialCode ReadMaterialSlot(bool streamForm)
 {
     if (streamForm) return ReadMaterialCode();
-    int32_t code = GetLong();
-    return code == kCustomTextureMarker ? 0 : KeptMaterialNumber(code);
+    return KeptMaterialNumber(GetLong());
 }
 
 void FreeSide(WallSideRecord* side)

@@ -292,7 +292,7 @@ int32_t ReadExchangeMaterial()
     if (ReadingVersion() >= kExchangeVersion8000) return ReadMaterialCodeLE();
     int32_t code = 0;
     ReadLongLE(&code);
-    return code;
+    return KeptMaterialNumber(code);
 }
 
 void ReadExchangeFont(LOGFONTA* font)

@@ -148,7 +148,8 @@ bool IsSoundLayoutBox(const LayoutBox* box);
 int ReadCountedTextInto(char* field, size_t size);
 char* ReadCountedTextCopy(int32_t* length);
 // A MaterialCode: with custom texture names from version 8000 on
-// (ReadMaterialCodeLE), a plain int32 before.
+// (ReadMaterialCodeLE), a plain int32 before (as KeptMaterialNumber keeps
+// it).
 int32_t ReadExchangeMaterial();
 // A 60-byte LOGFONT as stored, its face name terminated; the font is left
 // as it was when the bytes are cut short.

@@ -759,6 +759,65 @@ TEST_F(ExchangeReadTest, PaletteBeyondItsGroupsAndEntriesStaysInStep)
     EXPECT_EQ(ObjectAt(Floor(kFirstFloorName), kWallAt)->kind, kKindWall);
 }
 
+// Before version 8000 a material is a plain int32. The custom texture
+// marker there names no texture, and neither does a custom texture code
+// this run never gave out: both are read as no material, as the design
+// files' readers read them, so that the design saves into a file that
+// reads back as the same design (each was held, and came back from the
+// saved file as no material).
+TEST_F(ExchangeReadTest, OldPlainMaterialsSaveIntoAFileThatReadsBack)
+{
+    sample_exchange::Options o = Sample(7500);
+    o.landscape = true;
+    const std::vector<uint8_t> sample = SampleHouse(o);
+    struct Case {
+        const char* name;
+        int32_t material;
+    } cases[] = {
+        { "the custom texture marker", -1 },
+        { "a custom texture code never given out", gNextCustomTextureId + 5000 },
+    };
+    // The pathway's sides: the only 1103 of the file, both sides of each
+    // of its segments.
+    const std::vector<uint8_t> pathway = Le32(1103);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeSheet();
+        std::vector<uint8_t> bytes = sample;
+        int replaced = 0;
+        for (size_t at = Find(bytes, pathway); at < bytes.size(); at = Find(bytes, pathway, at + 4)) {
+            const std::vector<uint8_t> code = Le32(c.material);
+            std::copy(code.begin(), code.end(), bytes.begin() + (long)at);
+            replaced++;
+        }
+        ASSERT_EQ(replaced, 6);
+        ASSERT_TRUE(testing_support::WriteFileBytes(path_, bytes));
+        testing_support::MessageBoxCatcher boxes;
+        ASSERT_EQ(ReadHostExchangeFile(path_.c_str()), 1);
+        // The pathway's sides, read from the exchange file and then from
+        // the design file saved from it.
+        const auto expectNoMaterial = [&] {
+            int sides = 0;
+            for (FloorLayer* f = design_->firstLayer; f; f = f->next)
+                for (DesignObject* e = f->firstObject; e; e = e->next) {
+                    if (e->kind != kKindPathway) continue;
+                    for (ObjectSegment* s = e->firstSegment; s; s = s->next) {
+                        EXPECT_EQ(s->materialA, 0);
+                        EXPECT_EQ(s->materialB, 0);
+                        sides += 2;
+                    }
+                }
+            EXPECT_EQ(sides, replaced);
+        };
+        expectNoMaterial();
+        const std::string saved = dir_.file("saved.bin");
+        ASSERT_EQ(SavePrintFile(saved.c_str()), 1);
+        ASSERT_EQ(LoadLayoutFile(saved.c_str()), 1);
+        expectNoMaterial();
+        EXPECT_EQ(boxes.Count(), 0);
+    }
+}
+
 // A file that is not what it claims leaves the design as it was, tells the
 // user, and gives the heap back.
 TEST_F(ExchangeReadTest, DamagedFileKeepsTheHeldDesign)
