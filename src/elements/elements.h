@@ -13,7 +13,6 @@ struct DesignObject;
 struct DesignSettings;
 struct FloorLayer;
 struct ObjectSegment;
-struct DesignSettings;
 struct DragRecord;
 struct DoorWindowType;
 struct HitRecord;
