@@ -13,7 +13,6 @@ struct DesignObject;
 struct DesignSettings;
 struct FloorLayer;
 struct ObjectSegment;
-struct DesignSettings;
 struct DragRecord;
 struct DoorWindowType;
 struct HitRecord;
@@ -279,6 +278,9 @@ HRGN OutlinePiecesRegion(const DesignObject* firstPiece);
 // Region a lies within region b when their union is b; false when either
 // is missing.
 bool RegionLiesWithin(HRGN a, HRGN b);
+// Links the object last into the chain that starts at *head; its owner and
+// floor stay as they are.
+void AppendToChain(DesignObject** head, DesignObject* object);
 // Makes the attachment the roof's last child, owned by it.
 void AttachToRoof(DesignObject* attachment, DesignObject* roof);
 // Rebuild the generated pieces of a roof opening: a custom skylight's

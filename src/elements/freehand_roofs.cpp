@@ -158,17 +158,6 @@ void FreeSurfaces(DesignObject* roof)
     }
 }
 
-// Links the object last into the list that starts at `head`.
-void AppendToList(DesignObject** head, DesignObject* object)
-{
-    DesignObject* last = *head;
-    while (last && last->next) last = last->next;
-    object->prev = last;
-    object->next = nullptr;
-    if (last) last->next = object;
-    else *head = object;
-}
-
 }  // namespace
 
 // ---- the roof's derived objects ------------------------------------------------------
@@ -343,7 +332,7 @@ void RebuildFreehandRoof(DesignObject* roof)
         FinishSurface(surface, roof);
         ComputeFreehandRoofHeights(roof, surface);
         UpdateObjectBounds(surface);
-        AppendToList(&roof->firstPart, surface);
+        AppendToChain(&roof->firstPart, surface);
     }
 
     ValidateRoofAttachments(roof);
@@ -351,7 +340,7 @@ void RebuildFreehandRoof(DesignObject* roof)
     DesignObject* line = FindRoofDirectionLine(roof);
     if (!line) {
         line = CreateRoofDirectionLine(roof, 0);
-        if (line) AppendToList(&roof->firstChild, line);
+        if (line) AppendToChain(&roof->firstChild, line);
     }
     if (line) PlaceDirectionLine(line, roof, roof->rotation);
     for (float* array : arrays) free(array);

@@ -111,12 +111,7 @@ bool IsElevationMode(int mode)
 // Appends the object at the end of the wall's attachments.
 void AppendAttachment(DesignObject* wall, DesignObject* object)
 {
-    DesignObject* last = wall->firstChild;
-    while (last && last->next) last = last->next;
-    object->prev = last;
-    object->next = nullptr;
-    if (last) last->next = object;
-    else wall->firstChild = object;
+    AppendToChain(&wall->firstChild, object);
     object->owner = wall;
 }
 

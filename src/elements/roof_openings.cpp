@@ -147,17 +147,6 @@ bool FitGeneratedPiece(DesignObject* piece, const FaceHeights& f)
     }
 }
 
-// Links the object at the end of the chain that starts at *head.
-void AppendToChain(DesignObject** head, DesignObject* object)
-{
-    DesignObject* last = *head;
-    while (last && last->next) last = last->next;
-    object->prev = last;
-    object->next = nullptr;
-    if (last) last->next = object;
-    else *head = object;
-}
-
 void AppendGenerated(RoofOpeningType* record, DesignObject* piece)
 {
     AppendToChain(&record->pieces, piece);
@@ -273,6 +262,16 @@ void ApplyFrameFinish(DesignObject* piece, const DesignObject* skylight)
 }
 
 }  // namespace
+
+void AppendToChain(DesignObject** head, DesignObject* object)
+{
+    DesignObject* last = *head;
+    while (last && last->next) last = last->next;
+    object->prev = last;
+    object->next = nullptr;
+    if (last) last->next = object;
+    else *head = object;
+}
 
 bool RegionLiesWithin(HRGN a, HRGN b)
 {
