@@ -64,11 +64,10 @@ void ShowCaptureProgress(int done, int total)
     snprintf(count, sizeof count, "%d", done);
     snprintf(of, sizeof of, "%d", total);
     const char* values[2] = { count, of };
-    FillTextPattern(gStatusPromptText, sizeof gStatusPromptText,
+    char text[kStatusPromptSize];
+    FillTextPattern(text, sizeof text,
                     TranslateText("Preparing the 3D views for printing: %s of %s"), values, 2);
-    gStatusPromptText2[0] = '\0';
-    gStatusHelpId = -1;
-    ShowStatusHelpText(-4);
+    ShowStatusPrompt(text);
 }
 
 }  // namespace

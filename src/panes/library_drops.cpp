@@ -142,10 +142,7 @@ void ShowDropItemName(const LibraryEntry* entry)
     GetPrivateProfileStringA("Description", gLibraryMode == kPanePlants ? "CommonName" : "ObjectName",
                              "Done", name, sizeof name, info);
     if (strcmp(name, "Done") == 0) name[0] = 0;
-    lstrcpynA(gStatusPromptText, name, kStatusPromptSize);
-    gStatusPromptText2[0] = 0;
-    gStatusHelpId = -1;
-    ShowStatusHelpText(-4);
+    ShowStatusPrompt(name);
 }
 
 // The centre of the entry window on the screen.

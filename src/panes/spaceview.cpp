@@ -226,11 +226,7 @@ void DrawZoneEdge(HWND window, const RECT& zone, bool raised)
 
 void ShowZoneHint(int zone)
 {
-    strncpy(gStatusPromptText, TranslateText(kZones[zone].hint), kStatusPromptSize - 1);
-    gStatusPromptText[kStatusPromptSize - 1] = '\0';
-    gStatusPromptText2[0] = '\0';
-    gStatusHelpId = -1;
-    ShowStatusHelpText(-4);
+    ShowStatusPrompt(TranslateText(kZones[zone].hint));
 }
 
 void HoverZone(HWND window, LPARAM lParam)

@@ -94,6 +94,14 @@ void ShowStatusHelpText(int id)
     if (text[0]) gStatusBarHooks.drawStatusBarText(text);
 }
 
+void ShowStatusPrompt(const char* text)
+{
+    lstrcpynA(gStatusPromptText, text ? text : "", kStatusPromptSize);
+    gStatusPromptText2[0] = '\0';
+    gStatusHelpId = kDefaultHint;
+    ShowStatusHelpText(kPromptHint);
+}
+
 void PaintCaptionHint(HWND window, bool active)
 {
     if (!window || !IsWindow(window)) return;

@@ -249,10 +249,8 @@ extern int32_t gPlanCaptured;
 // ---- status bar ----------------------------------------------------------------
 
 // The prompt texts shown for the status hints -4 and -3; the first two also
-// carry the name and the description of a new layout template. A caller
-// that shows a prompt copies it into gStatusPromptText, empties
-// gStatusPromptText2, sets gStatusHelpId to -1 and calls
-// ShowStatusHelpText(-4).
+// carry the name and the description of a new layout template. A prompt
+// is shown with ShowStatusPrompt.
 enum : int { kStatusPromptSize = 256 };
 extern char gStatusPromptText[kStatusPromptSize];
 extern char gStatusPromptText2[kStatusPromptSize];
@@ -266,6 +264,10 @@ extern int gStatusHelpId;
 // frame; an id without a string (or an empty -3 prompt) leaves the bar as
 // it was, an empty -4 prompt empties it.
 void ShowStatusHelpText(int id);
+// Shows a prompt text on the status bar even when a prompt is shown
+// already: the text (cut to kStatusPromptSize) as gStatusPromptText, an
+// empty gStatusPromptText2, then hint -4.
+void ShowStatusPrompt(const char* text);
 // Copy gStatusPromptText (id -4) or gStatusPromptText3 (id -3) into a
 // buffer of kStatusPromptSize and return its length; 0 for any other id or
 // no buffer.
